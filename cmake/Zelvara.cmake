@@ -1,0 +1,42 @@
+# Helpers shared by every target: warnings, precompiled Qt headers, folder globs.
+
+function(zelvara_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+function(zelvara_pch target)
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
+endfunction()
+
+# zelvara_library(name DIRS dir... LIBS lib...): a static library of every
+# source under the folders, so adding a file needs no edit here.
+function(zelvara_library name)
+  cmake_parse_arguments(Z "" "" "DIRS;LIBS" ${ARGN})
+  set(files)
+  foreach(dir IN LISTS Z_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND files ${found})
+  endforeach()
+  if(NOT files)
+    set(files ${PROJECT_SOURCE_DIR}/src/pch.h)
+  endif()
+  add_library(${name} STATIC ${files})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${Z_LIBS})
+  zelvara_warnings(${name})
+  zelvara_pch(${name})
+endfunction()
+
+# Every file under resources/ (images, data) goes into the app's resources,
+# addressed as ":/<path below resources>".
+function(zelvara_resources target)
+  file(GLOB_RECURSE res CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources
+    ${PROJECT_SOURCE_DIR}/resources/*)
+  list(FILTER res EXCLUDE REGEX "(^|/)README")
+  if(res)
+    qt_add_resources(${target} zelvara_resources
+      PREFIX "/" BASE ${PROJECT_SOURCE_DIR}/resources
+      FILES ${res})
+  endif()
+endfunction()

@@ -1,0 +1,91 @@
+// JSON-over-HTTP client bound to one base address, in the shape the app's
+// API clients need: default headers, form-encoded parameters, multipart
+// upload, success/failure callbacks on the main thread, a context object per
+// call, and "cancel what is not yet sent".
+#pragma once
+
+#include "Error.h"
+
+#include <QJsonValue>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace net {
+
+using Success = std::function<void(const QJsonValue &json)>;
+using Failure = std::function<void(const Error &error)>;
+
+// One part of a multipart/form-data body: a file when fileName is set,
+// otherwise a plain field whose value is data.
+struct FormPart
+{
+    QString name;
+    QString fileName;
+    QString mimeType;
+    QByteArray data;
+};
+
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    // baseUrl should end in "/"; paths are resolved relative to it.
+    explicit HttpClient(const QUrl &baseUrl, QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    QUrl baseUrl() const;
+
+    void setDefaultHeader(const QString &name, const QString &value);
+    void removeDefaultHeader(const QString &name);
+    QString defaultHeader(const QString &name) const;
+    bool hasDefaultHeader(const QString &name) const;
+
+    // Time-out of one request in milliseconds (default 30 s, or
+    // ZELVARA_HTTP_TIMEOUT_MS).
+    void setTimeout(int milliseconds);
+    int timeout() const;
+
+    // Every call: path relative to the base (a query in it is kept and the
+    // parameters follow it), parameters form-encoded UTF-8, context whose
+    // destruction drops the callbacks. While a reply is awaited the context is
+    // counted in PendingReplies.
+    void get(const QString &path, const QVariantMap &parameters, QObject *context,
+             Success success, Failure failure);
+    void post(const QString &path, const QVariantMap &parameters, QObject *context,
+              Success success, Failure failure);
+    void put(const QString &path, const QVariantMap &parameters, QObject *context,
+             Success success, Failure failure);
+    void del(const QString &path, const QVariantMap &parameters, QObject *context,
+             Success success, Failure failure);
+    // multipart/form-data POST: the parameters as plain fields, then the parts.
+    void postMultipart(const QString &path, const QVariantMap &parameters,
+                       const QList<FormPart> &parts, QObject *context,
+                       Success success, Failure failure);
+
+    // Cancels every request not yet handed to the network; those call neither
+    // callback. Requests already sent run to their end.
+    void cancelAllOperations();
+
+    // Requests queued but not yet sent, and sent but not yet answered.
+    int queuedCount() const;
+    int runningCount() const;
+
+    // GET of an absolute URL with no headers and no callbacks.
+    static void fireAndForget(const QUrl &url);
+
+    // The URL a call with this path and these parameters goes to (GET form).
+    QUrl urlForPath(const QString &path, const QVariantMap &parameters = {}) const;
+
+    // "a=1&b=%E4%B8%AD": numbers as decimal text, booleans as given by the
+    // caller (pass texts), lists as repeated keys, in the map's order.
+    static QByteArray formEncode(const QVariantMap &parameters);
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace net

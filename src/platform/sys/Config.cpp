@@ -1,0 +1,130 @@
+#include "Config.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace sys {
+
+namespace {
+
+struct State
+{
+    QList<Config::Key> keys;
+    QHash<QString, QString> fileValues;
+    QHash<QString, QString> overrides;
+    bool fileRead = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QString configFilePath()
+{
+    const QString named = qEnvironmentVariable("ZELVARA_CONFIG");
+    if (!named.isEmpty())
+        return named;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/zelvara.conf";
+}
+
+void readFile()
+{
+    State &s = state();
+    if (s.fileRead)
+        return;
+    s.fileRead = true;
+    QFile file(configFilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const int eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        QString key = line.left(eq).trimmed();
+        if (key.startsWith("ZELVARA_"))
+            key = key.mid(8);
+        s.fileValues.insert(key, line.mid(eq + 1).trimmed());
+    }
+}
+
+} // namespace
+
+QString Config::declare(const QString &name, const QString &defaultValue, const QString &description)
+{
+    for (const Key &key : state().keys)
+        if (key.name == name)
+            return name;
+    state().keys.append({name, defaultValue, description});
+    return name;
+}
+
+QList<Config::Key> Config::declaredKeys()
+{
+    return state().keys;
+}
+
+QString Config::value(const QString &name, const QString &fallback)
+{
+    State &s = state();
+    if (s.overrides.contains(name))
+        return s.overrides.value(name);
+    const QByteArray env = qgetenv(("ZELVARA_" + name).toUtf8().constData());
+    if (!env.isEmpty())
+        return QString::fromUtf8(env);
+    readFile();
+    if (s.fileValues.contains(name))
+        return s.fileValues.value(name);
+    for (const Key &key : s.keys)
+        if (key.name == name)
+            return key.defaultValue;
+    return fallback;
+}
+
+int Config::intValue(const QString &name, int fallback)
+{
+    bool ok = false;
+    const int v = value(name).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QString Config::helpText()
+{
+    QString text;
+    QTextStream out(&text);
+    out << "Configuration is read from the environment (ZELVARA_<KEY>), then from\n"
+        << "KEY=value lines in " << configFilePath() << " (or the file named by ZELVARA_CONFIG).\n\n";
+    for (const Key &key : state().keys) {
+        out << "  ZELVARA_" << key.name << "\n      " << key.description;
+        if (!key.defaultValue.isEmpty())
+            out << " (default: " << key.defaultValue << ")";
+        out << "\n";
+    }
+    return text;
+}
+
+void Config::setOverride(const QString &name, const QString &value)
+{
+    state().overrides.insert(name, value);
+}
+
+void Config::clearOverrides()
+{
+    state().overrides.clear();
+}
+
+void Config::reload()
+{
+    state().fileValues.clear();
+    state().fileRead = false;
+}
+
+} // namespace sys

@@ -1,0 +1,115 @@
+#include "TestHome.h"
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QFileInfo>
+#include <vector>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace zt {
+
+namespace {
+
+std::map<std::string, TestFactory> &registry()
+{
+    static std::map<std::string, TestFactory> tests;
+    return tests;
+}
+
+QString &homePath()
+{
+    static QString path;
+    return path;
+}
+
+std::vector<ResetHook> &resetHooks()
+{
+    static std::vector<ResetHook> hooks;
+    return hooks;
+}
+
+} // namespace
+
+int registerTest(const char *name, TestFactory factory)
+{
+    registry()[name] = std::move(factory);
+    return 0;
+}
+
+QString testHome()
+{
+    return homePath();
+}
+
+void resetTestHome()
+{
+    const auto kinds = {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation,
+                        QStandardPaths::CacheLocation, QStandardPaths::DocumentsLocation,
+                        QStandardPaths::AppConfigLocation, QStandardPaths::ConfigLocation,
+                        QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation};
+    for (auto kind : kinds) {
+        const QString path = QStandardPaths::writableLocation(kind);
+        if (!path.isEmpty() && path.startsWith(homePath()))
+            QDir(path).removeRecursively();
+    }
+    for (auto hook : resetHooks())
+        hook();
+}
+
+void addResetHook(ResetHook hook)
+{
+    resetHooks().push_back(hook);
+}
+
+} // namespace zt
+
+int main(int argc, char **argv)
+{
+    // A fresh home before Qt reads any path, so no test sees the user's files.
+    QTemporaryDir home(QDir::tempPath() + "/zelvara-test-XXXXXX");
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary home\n");
+        return 2;
+    }
+    zt::homePath() = home.path();
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (home.path() + "/.runtime").toUtf8());
+    QDir().mkpath(home.path() + "/.runtime");
+    QFile::setPermissions(home.path() + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Zelvara");
+    QApplication::setApplicationName("Zelvara");
+
+    // "tests_x ClassName [QtTest args]" runs one class; otherwise all of them.
+    QStringList args = app.arguments();
+    QString only;
+    if (args.size() > 1 && zt::registry().count(args.at(1).toStdString())) {
+        only = args.takeAt(1);
+    }
+
+    int failed = 0;
+    for (auto &[name, factory] : zt::registry()) {
+        if (!only.isEmpty() && only != QString::fromStdString(name))
+            continue;
+        zt::resetTestHome();
+        QObject *test = factory();
+        failed += QTest::qExec(test, args);
+        delete test;
+    }
+    std::printf("%s: %d test class(es) failed\n", qPrintable(QFileInfo(args.value(0)).fileName()), failed);
+    return failed == 0 ? 0 : 1;
+}
