@@ -1,0 +1,63 @@
+#include "Animation.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+int &enabledState()
+{
+    // -1: not read yet from the environment.
+    static int state = -1;
+    return state;
+}
+} // namespace
+
+bool Animation::isEnabled()
+{
+    int &state = enabledState();
+    if (state < 0)
+        state = qEnvironmentVariable("ZELVARA_ANIMATIONS") == QLatin1String("0") ? 0 : 1;
+    return state == 1;
+}
+
+void Animation::setEnabled(bool enabled)
+{
+    enabledState() = enabled ? 1 : 0;
+}
+
+int Animation::duration(int milliseconds)
+{
+    return isEnabled() ? milliseconds : 0;
+}
+
+void Animation::animate(QObject *target, const QByteArray &property, const QVariant &endValue,
+                        int milliseconds, std::function<void()> finished)
+{
+    if (!target)
+        return;
+    const int ms = duration(milliseconds);
+    if (ms <= 0) {
+        target->setProperty(property.constData(), endValue);
+        if (finished)
+            QTimer::singleShot(0, target, std::move(finished));
+        return;
+    }
+    auto *animation = new QPropertyAnimation(target, property, target);
+    animation->setDuration(ms);
+    animation->setEndValue(endValue);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    if (finished)
+        QObject::connect(animation, &QPropertyAnimation::finished, target, std::move(finished));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Animation::after(int milliseconds, QObject *context, std::function<void()> action)
+{
+    QTimer::singleShot(duration(milliseconds), context, std::move(action));
+}
+
+} // namespace ui
