@@ -1,0 +1,137 @@
+// A stand-in HTTP server for tests: cpp-httplib on 127.0.0.1 at a free port,
+// serving canned replies from a route table in a background thread and
+// recording every request it receives for later assertions.
+//
+//     zt::FakeServer server;
+//     server.json("GET", "/api/Mobile_X", QJsonObject{{"Result", 1}});
+//     server.route("POST", "/api/Mobile_Y", zt::Reply::html("<h1>oops</h1>", 500));
+//     client.setBaseUrl(server.baseUrl());              // "http://127.0.0.1:PORT/"
+//     QTRY_COMPARE(server.requestCount(), 1);
+//     QCOMPARE(server.lastRequest().formValue("name"), QString("小明"));
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace zt {
+
+// What the server answers on a route.
+struct Reply
+{
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+    // Wait this long before answering (cut short when the server stops).
+    int delayMs = 0;
+    // Send the status line and headers, then close the connection before the
+    // body: the client sees the connection lost mid-reply.
+    bool drop = false;
+    QList<QPair<QByteArray, QByteArray>> headers;   // extra reply headers
+
+    static Reply json(const QJsonValue &value, int status = 200);
+    static Reply jsonText(const QByteArray &text, int status = 200);
+    static Reply html(const QByteArray &body, int status = 200);
+    static Reply text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain");
+    static Reply dropped();
+
+    Reply &withDelay(int ms) { delayMs = ms; return *this; }
+    Reply &withHeader(const QByteArray &name, const QByteArray &value)
+    {
+        headers.append({name, value});
+        return *this;
+    }
+};
+
+struct RecordedPart
+{
+    QString name;
+    QString fileName;           // empty for a plain field
+    QByteArray contentType;
+    QByteArray data;
+};
+
+struct RecordedRequest
+{
+    QByteArray method;          // "GET", "POST" ...
+    QString path;               // decoded, without the query
+    QByteArray rawQuery;        // as sent, without "?"
+    QList<QPair<QString, QString>> queryItems;     // decoded ("+" is a space), in order
+    QList<QPair<QByteArray, QByteArray>> headers;  // as received
+    QByteArray body;            // raw body (empty for multipart; see parts)
+    QList<QPair<QString, QString>> formItems;      // url-encoded body, decoded UTF-8, in order
+    QList<RecordedPart> parts;                     // multipart/form-data parts, in order
+
+    bool hasHeader(const QByteArray &name) const;  // case-insensitive
+    QByteArray header(const QByteArray &name) const;
+    bool hasQueryItem(const QString &key) const;
+    QString queryValue(const QString &key) const;
+    bool hasFormField(const QString &key) const;
+    QString formValue(const QString &key) const;
+    // The first part of that name, or nullptr.
+    const RecordedPart *part(const QString &name) const;
+};
+
+class FakeServer
+{
+public:
+    // Runs on the server's thread: build a reply from the request.
+    using Handler = std::function<Reply(const RecordedRequest &request)>;
+
+    // Listens at once; throws nothing, but QFAILs nothing either: check isListening().
+    FakeServer();
+    // Stops quickly (delayed replies are cut short) and joins the thread.
+    ~FakeServer();
+
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
+
+    bool isListening() const;
+    int port() const;
+    // "http://127.0.0.1:PORT/"
+    QUrl baseUrl() const;
+    // baseUrl() resolved with a path ("api/x" or "/api/x").
+    QUrl url(const QString &path) const;
+
+    // Routes match the method ("*" for any) and the exact decoded path without
+    // query; a later route on the same method and path replaces the earlier.
+    // Unmatched requests get 404.
+    void route(const QByteArray &method, const QString &path, const Reply &reply);
+    void route(const QByteArray &method, const QString &path, Handler handler);
+    void json(const QByteArray &method, const QString &path, const QJsonValue &value, int status = 200);
+    void jsonText(const QByteArray &method, const QString &path, const QByteArray &text, int status = 200);
+    // Serves tests/data/<fileName> as JSON.
+    void jsonFile(const QByteArray &method, const QString &path, const QString &fileName, int status = 200);
+    void html(const QByteArray &method, const QString &path, const QByteArray &body, int status = 200);
+    void clearRoutes();
+
+    // Thread-safe snapshots of what was received, in arrival order. A request
+    // is recorded as soon as it is read, before any delay.
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requests(const QString &path) const;
+    int requestCount() const;
+    int requestCount(const QString &path) const;
+    RecordedRequest lastRequest() const;
+    void clearRequests();
+    // Spins the event loop until n requests arrived or the time is up.
+    bool waitForRequests(int n, int timeoutMs = 5000) const;
+
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The bytes of tests/data/<fileName> (empty with a warning when missing).
+QByteArray jsonFixture(const QString &fileName);
+// The same, parsed.
+QJsonValue jsonFixtureValue(const QString &fileName);
+
+} // namespace zt
