@@ -34,6 +34,7 @@ function(zelvara_resources target)
   file(GLOB_RECURSE res CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources
     ${PROJECT_SOURCE_DIR}/resources/*)
   list(FILTER res EXCLUDE REGEX "(^|/)README")
+  list(TRANSFORM res PREPEND ${PROJECT_SOURCE_DIR}/resources/)
   if(res)
     qt_add_resources(${target} zelvara_resources
       PREFIX "/" BASE ${PROJECT_SOURCE_DIR}/resources
