@@ -2,13 +2,48 @@
 
 #include "platform/sys/Device.h"
 
+#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 #include <cmath>
 
 namespace ui {
+
+namespace {
+
+// Edges are rounded rather than origin and size separately, so views laid
+// side by side stay flush; a thin view (a 0.5-point hairline) keeps one pixel.
+QRect roundedGeometry(const QRectF &frame)
+{
+    const int left = int(std::lround(frame.left()));
+    const int top = int(std::lround(frame.top()));
+    int width = int(std::lround(frame.right())) - left;
+    int height = int(std::lround(frame.bottom())) - top;
+    if (frame.width() > 0 && width < 1)
+        width = 1;
+    if (frame.height() > 0 && height < 1)
+        height = 1;
+    return QRect(left, top, std::max(width, 0), std::max(height, 0));
+}
+
+View *findTagged(const QWidget *parent, int tag)
+{
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget)
+            continue;
+        if (auto *view = qobject_cast<View *>(widget); view && view->tag() == tag)
+            return view;
+        if (View *found = findTagged(widget, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 View::View(QWidget *parent) : QWidget(parent) {}
 
@@ -21,13 +56,23 @@ View::~View() = default;
 
 void View::setFrame(const QRectF &frame)
 {
+    const bool resized = frame.size() != m_frame.size();
     m_frame = frame;
-    const QRect rounded(int(std::lround(frame.x())), int(std::lround(frame.y())),
-                        int(std::lround(frame.width())), int(std::lround(frame.height())));
-    if (geometry() != rounded)
+    const QRect rounded = roundedGeometry(frame);
+    if (geometry() != rounded) {
+        const bool sizeChanges = rounded.size() != size();
         setGeometry(rounded);
-    else
+        // Qt defers resize events of hidden widgets; lay out now so the
+        // subviews' frames are right when read before the view is shown.
+        if (sizeChanges && !isVisible())
+            layoutSubviews();
+        else if (!sizeChanges && resized)
+            layoutSubviews();
+    } else if (resized) {
         layoutSubviews();
+    }
+    if (m_masked || (m_clipsToBounds && m_cornerRadius > 0))
+        updateMask();
 }
 
 void View::setCenter(const QPointF &center)
@@ -41,18 +86,16 @@ View *View::viewWithTag(int tag) const
 {
     if (m_tag == tag)
         return const_cast<View *>(this);
-    for (QObject *child : children()) {
-        if (auto *view = qobject_cast<View *>(child)) {
-            if (View *found = view->viewWithTag(tag))
-                return found;
-        } else if (auto *widget = qobject_cast<QWidget *>(child)) {
-            // Plain widgets between views: look through them too.
-            for (View *inner : widget->findChildren<View *>(QString(), Qt::FindDirectChildrenOnly))
-                if (View *found = inner->viewWithTag(tag))
-                    return found;
-        }
-    }
-    return nullptr;
+    return findTagged(this, tag);
+}
+
+View *View::viewWithTag(const QWidget *root, int tag)
+{
+    if (!root)
+        return nullptr;
+    if (auto *view = qobject_cast<const View *>(root))
+        return view->viewWithTag(tag);
+    return findTagged(root, tag);
 }
 
 void View::setBackgroundColor(const QColor &color)
@@ -64,12 +107,14 @@ void View::setBackgroundColor(const QColor &color)
 void View::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
+    updateMask();
     update();
 }
 
 void View::setClipsToBounds(bool clips)
 {
     m_clipsToBounds = clips;
+    updateMask();
     update();
 }
 
@@ -89,7 +134,8 @@ void View::setAlpha(qreal alpha)
 {
     m_alpha = std::clamp<qreal>(alpha, 0, 1);
     if (m_alpha >= 1) {
-        setGraphicsEffect(nullptr);
+        if (qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect()))
+            setGraphicsEffect(nullptr);
     } else {
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
         if (!effect) {
@@ -109,19 +155,42 @@ void View::setUserInteractionEnabled(bool enabled)
 
 void View::addSubview(QWidget *view)
 {
-    if (!view)
+    if (!view || view == this)
         return;
-    view->setParent(this);
+    const bool explicitlyHidden = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (view->parentWidget() != this)
+        view->setParent(this);
     view->raise();
-    view->show();
+    if (!explicitlyHidden)
+        view->show();
 }
 
 void View::insertSubviewAtIndex(QWidget *view, int index)
 {
+    if (!view)
+        return;
     addSubview(view);
     const QList<QWidget *> list = subviews();
-    if (index >= 0 && index < list.size() - 1)
+    if (index >= 0 && index < list.size() - 1 && list.at(index) != view)
         view->stackUnder(list.at(index));
+}
+
+void View::insertSubviewBelowSubview(QWidget *view, QWidget *sibling)
+{
+    addSubview(view);
+    if (view && sibling && sibling->parentWidget() == this && sibling != view)
+        view->stackUnder(sibling);
+}
+
+void View::insertSubviewAboveSubview(QWidget *view, QWidget *sibling)
+{
+    addSubview(view);
+    if (!view || !sibling || sibling->parentWidget() != this || sibling == view)
+        return;
+    const QList<QWidget *> list = subviews();
+    const int at = int(list.indexOf(sibling));
+    if (at + 1 < list.size() && list.at(at + 1) != view)
+        view->stackUnder(list.at(at + 1));
 }
 
 void View::bringSubviewToFront(QWidget *view)
@@ -138,18 +207,56 @@ void View::sendSubviewToBack(QWidget *view)
 
 void View::removeFromSuperview()
 {
-    hide();
-    setParent(nullptr);
+    if (parentWidget())
+        setParent(nullptr);
 }
 
 QList<QWidget *> View::subviews() const
 {
-    return findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    // children() keeps the stacking order, back to front.
+    QList<QWidget *> list;
+    for (QObject *child : children())
+        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
+            list.append(widget);
+    return list;
 }
 
 View *View::superview() const
 {
     return qobject_cast<View *>(parentWidget());
+}
+
+namespace {
+// The frame origin of a widget in window coordinates, with fractions kept
+// along every View of the chain.
+QPointF originInWindow(const QWidget *widget)
+{
+    QPointF origin;
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto *view = qobject_cast<const View *>(w))
+            origin += view->frame().topLeft();
+        else
+            origin += w->pos();
+    }
+    return origin;
+}
+} // namespace
+
+QPointF View::convertPointToView(const QPointF &point, const QWidget *other) const
+{
+    const QPointF inWindow = point + originInWindow(this);
+    return other ? inWindow - originInWindow(other) : inWindow;
+}
+
+QRectF View::convertRectToView(const QRectF &rect, const QWidget *other) const
+{
+    return QRectF(convertPointToView(rect.topLeft(), other), rect.size());
+}
+
+QRectF View::convertRectFromView(const QRectF &rect, const QWidget *other) const
+{
+    const QPointF from = other ? originInWindow(other) : QPointF();
+    return rect.translated(from - originInWindow(this));
 }
 
 QSizeF View::sizeThatFits(const QSizeF &) const
@@ -165,7 +272,18 @@ void View::sizeToFit()
 
 void View::setNeedsLayout()
 {
-    QTimer::singleShot(0, this, [this] { layoutSubviews(); });
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QTimer::singleShot(0, this, [this] { layoutIfNeeded(); });
+}
+
+void View::layoutIfNeeded()
+{
+    if (!m_layoutPending)
+        return;
+    m_layoutPending = false;
+    layoutSubviews();
 }
 
 qreal View::hairline()
@@ -176,31 +294,79 @@ qreal View::hairline()
 QPainterPath View::clipPath() const
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    const QRectF r(QPointF(0, 0), QSizeF(size()));
+    if (m_cornerRadius > 0)
+        path.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
+    else
+        path.addRect(r);
     return path;
+}
+
+void View::applyClip(QPainter &painter) const
+{
+    if (m_clipsToBounds && m_cornerRadius > 0)
+        painter.setClipPath(clipPath(), Qt::IntersectClip);
+}
+
+bool View::hasBackgroundOrBorder() const
+{
+    return m_backgroundColor.alpha() > 0 || (m_borderWidth > 0 && m_borderColor.alpha() > 0);
+}
+
+void View::updateMask()
+{
+    // Subviews can only be clipped to a rounded shape by a mask; the view's
+    // own drawing is clipped (antialiased) by its painter, so the mask is
+    // used only while there are subviews to clip.
+    bool wantMask = m_clipsToBounds && m_cornerRadius > 0 && !subviews().isEmpty();
+    if (wantMask) {
+        const QPolygon polygon = clipPath().toFillPolygon().toPolygon();
+        setMask(QRegion(polygon));
+        m_masked = true;
+    } else if (m_masked) {
+        clearMask();
+        m_masked = false;
+    }
 }
 
 void View::paintBackground(QPainter &painter)
 {
-    painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
     if (m_backgroundColor.alpha() > 0) {
-        if (m_cornerRadius > 0)
+        if (m_cornerRadius > 0) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, true);
             painter.fillPath(clipPath(), m_backgroundColor);
-        else
+            painter.restore();
+        } else {
             painter.fillRect(rect(), m_backgroundColor);
+        }
     }
-    if (m_borderWidth > 0) {
-        QPen pen(m_borderColor, m_borderWidth);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const qreal inset = m_borderWidth / 2;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset),
-                                m_cornerRadius, m_cornerRadius);
-    }
+    paintBorder(painter);
+}
+
+void View::paintBorder(QPainter &painter)
+{
+    if (m_borderWidth <= 0 || m_borderColor.alpha() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
+    // Less than a pixel draws one pixel: a hairline border on this screen.
+    const qreal width = std::max<qreal>(m_borderWidth, 1.0);
+    painter.setPen(QPen(m_borderColor, width));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = width / 2;
+    const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (m_cornerRadius > 0)
+        painter.drawRoundedRect(r, m_cornerRadius, m_cornerRadius);
+    else
+        painter.drawRect(r);
+    painter.restore();
 }
 
 void View::paintEvent(QPaintEvent *)
 {
+    if (!hasBackgroundOrBorder())
+        return;
     QPainter painter(this);
     paintBackground(painter);
 }
@@ -209,9 +375,26 @@ void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // A resize from Qt (not setFrame) keeps the frame in step.
-    if (QSizeF(size()) != QSizeF(std::round(m_frame.width()), std::round(m_frame.height())))
+    if (roundedGeometry(m_frame).size() != size())
         m_frame.setSize(size());
+    if (m_masked || (m_clipsToBounds && m_cornerRadius > 0))
+        updateMask();
     layoutSubviews();
+}
+
+void View::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A move from Qt (not setFrame) keeps the frame in step.
+    if (roundedGeometry(m_frame).topLeft() != pos())
+        m_frame.moveTopLeft(pos());
+}
+
+void View::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if ((event->added() || event->removed()) && m_clipsToBounds && m_cornerRadius > 0)
+        updateMask();
 }
 
 } // namespace ui

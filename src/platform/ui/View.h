@@ -7,18 +7,45 @@
 #include <QRectF>
 #include <QWidget>
 
+class QPainter;
+class QPainterPath;
+
 namespace ui {
+
+// Insets of a rectangle's edges, in points (positive values shrink it).
+struct EdgeInsets
+{
+    qreal top = 0;
+    qreal left = 0;
+    qreal bottom = 0;
+    qreal right = 0;
+
+    constexpr EdgeInsets() = default;
+    constexpr EdgeInsets(qreal t, qreal l, qreal b, qreal r) : top(t), left(l), bottom(b), right(r) {}
+
+    bool isZero() const { return top == 0 && left == 0 && bottom == 0 && right == 0; }
+    QRectF apply(const QRectF &rect) const { return rect.adjusted(left, top, -right, -bottom); }
+    bool operator==(const EdgeInsets &o) const
+    {
+        return top == o.top && left == o.left && bottom == o.bottom && right == o.right;
+    }
+    bool operator!=(const EdgeInsets &o) const { return !(*this == o); }
+};
 
 class View : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QRectF frame READ frame WRITE setFrame)
+    Q_PROPERTY(QPointF center READ center WRITE setCenter)
+    Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
 public:
     explicit View(QWidget *parent = nullptr);
     explicit View(const QRectF &frame, QWidget *parent = nullptr);
     ~View() override;
 
     // Frame in the parent's coordinates, kept exactly as set; the widget's
-    // geometry is its rounding.
+    // geometry is its rounding (edges rounded, so neighbours stay flush).
     QRectF frame() const { return m_frame; }
     void setFrame(const QRectF &frame);
     QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
@@ -30,12 +57,15 @@ public:
     // Itself when its tag matches, else the first match among all descendants
     // (depth first, in subview order); nullptr when none.
     View *viewWithTag(int tag) const;
+    // The same search from any widget (which itself has no tag).
+    static View *viewWithTag(const QWidget *root, int tag);
 
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);
 
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
+    // Clips the view's own drawing and its subviews to its (rounded) bounds.
     bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips);
     qreal borderWidth() const { return m_borderWidth; }
@@ -52,21 +82,36 @@ public:
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
 
+    // Adding keeps a view hidden that was hidden on purpose; otherwise it shows.
     void addSubview(QWidget *view);
     void insertSubviewAtIndex(QWidget *view, int index);
+    void insertSubviewBelowSubview(QWidget *view, QWidget *sibling);
+    void insertSubviewAboveSubview(QWidget *view, QWidget *sibling);
     void bringSubviewToFront(QWidget *view);
     void sendSubviewToBack(QWidget *view);
+    // Detaches the view; it is not deleted (the caller may add it again or
+    // delete it).
     void removeFromSuperview();
+    // Subviews back to front.
     QList<QWidget *> subviews() const;
     View *superview() const;
+
+    // Converts between this view's coordinates and another widget's (or the
+    // window's when `other` is null), with fractions kept.
+    QPointF convertPointToView(const QPointF &point, const QWidget *other) const;
+    QRectF convertRectToView(const QRectF &rect, const QWidget *other) const;
+    QRectF convertRectFromView(const QRectF &rect, const QWidget *other) const;
 
     // Size that fits its content; the base answers its own size.
     virtual QSizeF sizeThatFits(const QSizeF &size) const;
     void sizeToFit();
 
-    // Lays out subviews after a frame change; override as needed.
+    // Lays out subviews after a size change; override as needed.
     virtual void layoutSubviews() {}
+    // Lays out on the next event-loop turn (several requests make one layout).
     void setNeedsLayout();
+    // Runs a pending layout now.
+    void layoutIfNeeded();
     void setNeedsDisplay() { update(); }
 
     // One device pixel: 0.5 point on scale 2 or more.
@@ -75,11 +120,20 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void childEvent(QChildEvent *event) override;
     // Paints background, corner radius and border; subclasses paint on top.
     void paintBackground(QPainter &painter);
+    // Paints the border alone (subclasses that paint content call it last).
+    void paintBorder(QPainter &painter);
     QPainterPath clipPath() const;
+    // Clips the painter to the rounded bounds when clipping is on.
+    void applyClip(QPainter &painter) const;
+    bool hasBackgroundOrBorder() const;
 
 private:
+    void updateMask();
+
     QRectF m_frame;
     int m_tag = 0;
     QColor m_backgroundColor = Qt::transparent;
@@ -89,6 +143,8 @@ private:
     QColor m_borderColor = Qt::black;
     qreal m_alpha = 1;
     bool m_userInteractionEnabled = true;
+    bool m_layoutPending = false;
+    bool m_masked = false;
 };
 
 } // namespace ui

@@ -1,0 +1,189 @@
+#include "ImageView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <cmath>
+
+namespace ui {
+
+ImageView::ImageView(QWidget *parent) : View(parent)
+{
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(const QRectF &frame, QWidget *parent) : ImageView(parent)
+{
+    setFrame(frame);
+}
+
+ImageView::ImageView(const Image &image, QWidget *parent) : ImageView(parent)
+{
+    m_image = image;
+    setFrame(QRectF(QPointF(0, 0), image.size()));
+}
+
+ImageView::~ImageView() = default;
+
+void ImageView::setImage(const Image &image)
+{
+    m_image = image;
+    update();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
+void ImageView::setAnimationImages(const QList<Image> &images)
+{
+    m_animationImages = images;
+    if (images.isEmpty())
+        stopAnimating();
+}
+
+void ImageView::startAnimating()
+{
+    if (m_animationImages.isEmpty())
+        return;
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        connect(m_timer, &QTimer::timeout, this, &ImageView::nextFrame);
+    }
+    const double perFrame = m_animationDuration > 0 ? m_animationDuration / m_animationImages.size() : 1.0 / 30;
+    m_frameIndex = 0;
+    m_framesShown = 1;
+    m_timer->start(std::max(1, int(std::lround(perFrame * 1000))));
+    update();
+}
+
+void ImageView::stopAnimating()
+{
+    if (m_timer)
+        m_timer->stop();
+    update();
+}
+
+bool ImageView::isAnimating() const
+{
+    return m_timer && m_timer->isActive();
+}
+
+void ImageView::nextFrame()
+{
+    if (m_animationImages.isEmpty()) {
+        stopAnimating();
+        return;
+    }
+    if (m_repeatCount > 0 && m_framesShown >= m_repeatCount * m_animationImages.size()) {
+        stopAnimating();
+        return;
+    }
+    m_frameIndex = (m_frameIndex + 1) % int(m_animationImages.size());
+    ++m_framesShown;
+    update();
+}
+
+QSizeF ImageView::sizeThatFits(const QSizeF &) const
+{
+    return m_image.size();
+}
+
+QRectF ImageView::imageRect(const QSizeF &imageSize, const QRectF &bounds, ContentMode mode)
+{
+    if (imageSize.isEmpty())
+        return QRectF();
+    const qreal w = imageSize.width();
+    const qreal h = imageSize.height();
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+        return bounds;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        const qreal sx = bounds.width() / w;
+        const qreal sy = bounds.height() / h;
+        const qreal s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        QRectF r(0, 0, w * s, h * s);
+        r.moveCenter(bounds.center());
+        return r;
+    }
+    default:
+        break;
+    }
+    QRectF r(0, 0, w, h);
+    r.moveCenter(bounds.center());
+    switch (mode) {
+    case ContentMode::Top:
+    case ContentMode::TopLeft:
+    case ContentMode::TopRight:
+        r.moveTop(bounds.top());
+        break;
+    case ContentMode::Bottom:
+    case ContentMode::BottomLeft:
+    case ContentMode::BottomRight:
+        r.moveBottom(bounds.bottom());
+        break;
+    default:
+        break;
+    }
+    switch (mode) {
+    case ContentMode::Left:
+    case ContentMode::TopLeft:
+    case ContentMode::BottomLeft:
+        r.moveLeft(bounds.left());
+        break;
+    case ContentMode::Right:
+    case ContentMode::TopRight:
+    case ContentMode::BottomRight:
+        r.moveRight(bounds.right());
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void ImageView::paintEvent(QPaintEvent *)
+{
+    const Image &shown = isAnimating() && !m_animationImages.isEmpty()
+                             ? m_animationImages.at(m_frameIndex % m_animationImages.size())
+                             : m_image;
+    if (!hasBackgroundOrBorder() && shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.save();
+    const bool rounded = clipsToBounds() && cornerRadius() > 0;
+    if (backgroundColor().alpha() > 0) {
+        if (cornerRadius() > 0) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.fillPath(clipPath(), backgroundColor());
+        } else {
+            painter.fillRect(rect(), backgroundColor());
+        }
+    }
+    if (!shown.isNull()) {
+        const QRectF target = shown.isResizable() ? QRectF(rect()) : imageRect(shown.size(), QRectF(rect()), m_contentMode);
+        if (rounded) {
+            // A clip path is not antialiased; a picture brush filling the
+            // rounded shape gives smooth round avatars.
+            QImage layer(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+            layer.setDevicePixelRatio(devicePixelRatio());
+            layer.fill(Qt::transparent);
+            QPainter layerPainter(&layer);
+            shown.drawInRect(layerPainter, target);
+            layerPainter.end();
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(layer));
+            painter.drawPath(clipPath());
+        } else {
+            shown.drawInRect(painter, target);
+        }
+    }
+    painter.restore();
+    paintBorder(painter);
+}
+
+} // namespace ui

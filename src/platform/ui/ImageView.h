@@ -1,0 +1,78 @@
+// Shows a picture in one of the phone's content modes; can flip through a
+// list of pictures. Ignores touches unless interaction is enabled, like the
+// phone's image view.
+#pragma once
+
+#include "Image.h"
+#include "View.h"
+
+class QTimer;
+
+namespace ui {
+
+enum class ContentMode {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
+};
+
+class ImageView : public View
+{
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget *parent = nullptr);
+    explicit ImageView(const QRectF &frame, QWidget *parent = nullptr);
+    // Sized to the picture, at the origin.
+    explicit ImageView(const Image &image, QWidget *parent = nullptr);
+    ~ImageView() override;
+
+    Image image() const { return m_image; }
+    void setImage(const Image &image);
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode);
+
+    // Flip-book animation: the pictures shown in turn over the duration
+    // (seconds; 0 gives 30 pictures a second), repeated `repeatCount` times
+    // (0: until stopped). The still image shows when not animating.
+    QList<Image> animationImages() const { return m_animationImages; }
+    void setAnimationImages(const QList<Image> &images);
+    double animationDuration() const { return m_animationDuration; }
+    void setAnimationDuration(double seconds) { m_animationDuration = seconds; }
+    int animationRepeatCount() const { return m_repeatCount; }
+    void setAnimationRepeatCount(int count) { m_repeatCount = count; }
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const;
+
+    // The picture's size.
+    QSizeF sizeThatFits(const QSizeF &size) const override;
+
+    // Where a picture of `imageSize` lands in `bounds` in the given mode.
+    static QRectF imageRect(const QSizeF &imageSize, const QRectF &bounds, ContentMode mode);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void nextFrame();
+
+    Image m_image;
+    ContentMode m_contentMode = ContentMode::ScaleToFill;
+    QList<Image> m_animationImages;
+    double m_animationDuration = 0;
+    int m_repeatCount = 0;
+    QTimer *m_timer = nullptr;
+    int m_frameIndex = 0;
+    int m_framesShown = 0;
+};
+
+} // namespace ui
