@@ -1,5 +1,9 @@
 #include "TestHome.h"
 #include "TestRegistry.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Config.h"
+#include "platform/sys/Device.h"
+#include "platform/sys/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +54,13 @@ QString testHome()
 
 void resetTestHome()
 {
+    // Shared device state first, so nothing still holds a file being removed.
+    sys::UserDefaults::resetStandard();
+    sys::Config::clearOverrides();
+    sys::Config::reload();
+    sys::Clock::reset();
+    sys::Device::resetProfile();
+
     const auto kinds = {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation,
                         QStandardPaths::CacheLocation, QStandardPaths::DocumentsLocation,
                         QStandardPaths::AppConfigLocation, QStandardPaths::ConfigLocation,

@@ -14,7 +14,10 @@ public:
 
     // Local time now: the real clock, or the time a test fixed.
     static QDateTime now();
-    // Fixes "now" (it stays there until advanced or reset).
+    // The calendar day of now().
+    static QDate today();
+    // Fixes "now" (it stays there until advanced or reset). Advancing the
+    // real clock first fixes it at the current moment.
     static void setNow(const QDateTime &now);
     static void advance(qint64 seconds);
     static void reset();

@@ -1,5 +1,7 @@
 #include "Config.h"
 
+#include "Device.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -12,11 +14,28 @@ namespace {
 
 struct State
 {
+    State();
+
     QList<Config::Key> keys;
     QHash<QString, QString> fileValues;
     QHash<QString, QString> overrides;
     bool fileRead = false;
 };
+
+// The platform's own keys are declared here rather than where they are read,
+// so `--help` lists them even before anything asked for the device.
+State::State()
+{
+    const DeviceProfile d;
+    const auto size = QStringLiteral("%1x%2").arg(d.screenSize.width()).arg(d.screenSize.height());
+    keys.append({QStringLiteral("DEVICE_MODEL"), d.model, QStringLiteral("Device model text the app reports")});
+    keys.append({QStringLiteral("DEVICE_SYSTEM_VERSION"), d.systemVersion,
+                 QStringLiteral("System version the app believes it runs on (e.g. 7.1, 8.0)")});
+    keys.append({QStringLiteral("DEVICE_IDIOM"), QStringLiteral("phone"), QStringLiteral("Device kind: phone or pad")});
+    keys.append({QStringLiteral("DEVICE_SCREEN"), size, QStringLiteral("Screen size in points, WIDTHxHEIGHT (320x568, 375x667)")});
+    keys.append({QStringLiteral("DEVICE_SCALE"), QString::number(d.scale), QStringLiteral("Screen scale (pixels per point)")});
+    keys.append({QStringLiteral("DEVICE_NAME"), d.name, QStringLiteral("Device name the app reports")});
+}
 
 State &state()
 {

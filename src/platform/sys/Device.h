@@ -24,8 +24,9 @@ class Device
 {
 public:
     // The profile in use: configuration (DEVICE_MODEL, DEVICE_SYSTEM_VERSION,
-    // DEVICE_IDIOM "phone"/"pad", DEVICE_SCREEN "375x667", DEVICE_SCALE) or
-    // the defaults above, unless a test set one.
+    // DEVICE_IDIOM "phone"/"pad", DEVICE_SCREEN "375x667", DEVICE_SCALE,
+    // DEVICE_NAME) or the defaults above, unless a test set one. Read once and
+    // kept; resetProfile() reads the configuration again on next use.
     static const DeviceProfile &profile();
     static void setProfile(const DeviceProfile &profile);
     static void resetProfile();
@@ -34,10 +35,13 @@ public:
     static QString systemVersion();
     // The leading number of the system version ("7.1.2" -> 7.1).
     static double systemVersionNumber();
+    static double versionNumber(const QString &version);
     static Idiom idiom();
     static QString name();
     static QSizeF screenSize();
     static qreal scale();
+    // "375x667" -> 375 x 667; an empty size when unreadable.
+    static QSizeF parseScreenSize(const QString &text);
 
     // Stable per installation, kept in the data folder ("XXXXXXXX-XXXX-...").
     static QString identifierForVendor();
@@ -45,6 +49,8 @@ public:
     // Hardware address of the primary network interface, "%02X:%02X:..."; all
     // zeros when there is none.
     static QString macAddress();
+    // Six bytes as "%02X:%02X:%02X:%02X:%02X:%02X"; empty for any other length.
+    static QString formatMacAddress(const QByteArray &bytes);
 };
 
 // Version texts of the app itself.
