@@ -1,0 +1,160 @@
+// The local stand-in of the maker's three servers (main API, fallback notice
+// server, shop server) on one port of 127.0.0.1. Replies come from JSON
+// fixtures through a route table; the few paths that must remember something
+// (accounts, tickets, bindings, red points, orders) have small handlers over
+// in-memory state, so the app can be used by hand end to end.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+struct DevRequest
+{
+    struct File
+    {
+        QString name;
+        QString fileName;
+        QByteArray contentType;
+        QByteArray data;
+    };
+
+    QByteArray method;
+    QString path;                       // decoded, without the query
+    QMap<QString, QString> params;      // query items, then the form body
+    QString ticket;                     // the "Authorization" header
+    QList<File> files;                  // multipart parts
+    int userId = 0;                     // the ticket's owner, on ticket routes
+
+    bool has(const QString &key) const { return params.contains(key); }
+    QString value(const QString &key) const { return params.value(key); }
+    const File *file(const QString &name) const;
+};
+
+struct DevReply
+{
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+
+    static DevReply json(const QJsonObject &object, int status = 200);
+    // {"Result": true, "Content": content}
+    static DevReply ok(const QJsonValue &content = QJsonObject());
+    // {"Result": false, "Content": {"ErrorMessage": message, "ErrorType": type}}
+    static DevReply refuse(const QString &message, int errorType = 0, int status = 200);
+};
+
+class DevServer
+{
+public:
+    // pictures: request path ("/images/x.png") to PNG bytes.
+    DevServer(const QString &fixturesDir, const QHash<QString, QByteArray> &pictures);
+    ~DevServer();
+
+    DevServer(const DevServer &) = delete;
+    DevServer &operator=(const DevServer &) = delete;
+
+    // Reads the accounts and checks that every fixture of the route table
+    // exists and parses, so a broken fixture stops the start, not a request.
+    bool prepare(QString *error);
+
+    // Binds 127.0.0.1 at the port (0: any free port); the bound port or -1.
+    int bind(int port);
+    // Serves until stop(); false when the server could not run.
+    bool run();
+    void stop();
+
+    QString baseUrl() const;            // "http://127.0.0.1:PORT"
+
+    // One request through the route table, without sockets.
+    DevReply handle(DevRequest request);
+
+    struct Route;
+
+private:
+    struct Social
+    {
+        int id = 0;
+        QString usId;
+        QString platformName;
+        QString datetime;
+    };
+
+    struct Account
+    {
+        int id = 0;
+        QString username;
+        QString password;
+        QString email;
+        QString ticket;
+        QString stateFixture;           // the user-state fixture this account is served from
+        QString joinDatetime;
+        QString sex, birthday, area1, area2;
+        double height = 0;
+        double weight = 0;
+        QString face, sFace;
+        QList<Social> socials;
+        QStringList clearedRedPoints;
+    };
+
+    // Route handlers: the request and the route's fixture (empty when none).
+    DevReply readUserInfo(const DevRequest &r, const QJsonObject &fixture);
+    DevReply updateUserInfo(const DevRequest &r, const QJsonObject &fixture);
+    DevReply redPointNotice(const DevRequest &r, const QJsonObject &fixture);
+    DevReply login(const DevRequest &r, const QJsonObject &fixture);
+    DevReply checkUsernameAndEmail(const DevRequest &r, const QJsonObject &fixture);
+    DevReply registerAccount(const DevRequest &r, const QJsonObject &fixture);
+    DevReply findPassword(const DevRequest &r, const QJsonObject &fixture);
+    DevReply readAccount(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bindSocial(const DevRequest &r, const QJsonObject &fixture);
+    DevReply unbindSocial(const DevRequest &r, const QJsonObject &fixture);
+    DevReply modifyPassword(const DevRequest &r, const QJsonObject &fixture);
+    DevReply uploadFace(const DevRequest &r, const QJsonObject &fixture);
+    DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
+    DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
+
+    void serve(const httplib::Request &req, httplib::Response &res);
+    DevReply picture(const QString &path) const;
+
+    // A fixture's text with {{BASE}} and {{DAY+N}} filled in.
+    QByteArray fixtureText(const QString &name, QString *error) const;
+    QJsonObject fixture(const QString &name, QString *error) const;
+    bool loadAccounts(QString *error);
+
+    // Callers hold mutex_.
+    Account *accountById(int id);
+    Account *accountByTicket(const QString &ticket);
+    Account *accountByName(const QString &username);
+    Account *accountByEmail(const QString &email);
+    Account *accountBySocial(const QString &usId, const QString &platformName);
+    QString newTicket() const;
+    // The first reason a sign-up entry is refused, or the empty text.
+    QString signUpProblem(const DevRequest &r, bool social);
+
+    QString fixturesDir_;
+    std::unique_ptr<httplib::Server> http_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;          // guards everything below
+    QHash<QString, QByteArray> pictures_;
+    QList<Account> accounts_;
+    int nextAccountId_ = 20001;
+    int nextSocialId_ = 900;
+    int faceSerial_ = 0;
+    QJsonArray orders_;                 // orders made in this run
+    int orderSerial_ = 0;
+};
