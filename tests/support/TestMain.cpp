@@ -3,6 +3,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Config.h"
 #include "platform/sys/Device.h"
+#include "platform/sys/LocalNotification.h"
 #include "platform/sys/UserDefaults.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ void resetTestHome()
     sys::Config::reload();
     sys::Clock::reset();
     sys::Device::resetProfile();
+    sys::NotificationCenter::instance()->cancelAll();
+    sys::NotificationCenter::instance()->setHandler(nullptr);
 
     const auto kinds = {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation,
                         QStandardPaths::CacheLocation, QStandardPaths::DocumentsLocation,
