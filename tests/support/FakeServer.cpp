@@ -183,6 +183,7 @@ struct FakeServer::Impl
     std::mutex stopMutex;
     std::condition_variable stopCondition;
     bool stopping = false;
+    bool held = false;
 
     Handler find(const QByteArray &method, const QString &path)
     {
@@ -226,12 +227,22 @@ struct FakeServer::Impl
         return !stopCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
     }
 
+    // Waits while held; false when the server is stopping meanwhile.
+    bool waitWhileHeld()
+    {
+        std::unique_lock<std::mutex> lock(stopMutex);
+        stopCondition.wait(lock, [this] { return stopping || !held; });
+        return !stopping;
+    }
+
     void answer(const httplib::Request &req, httplib::Response &res, const QByteArray &body,
                 const QList<RecordedPart> &parts)
     {
         const RecordedRequest rec = record(req, body, parts);
         const Handler handler = find(rec.method, rec.path);
         Reply reply = handler ? handler(rec) : Reply::text("not found", 404);
+        if (!waitWhileHeld())
+            reply.drop = true;
         if (reply.delayMs > 0 && !sleep(reply.delayMs))
             reply.drop = true;
         res.status = reply.status;
@@ -321,6 +332,21 @@ FakeServer::FakeServer() : d(std::make_unique<Impl>())
 FakeServer::~FakeServer()
 {
     stop();
+}
+
+void FakeServer::hold()
+{
+    std::lock_guard<std::mutex> lock(d->stopMutex);
+    d->held = true;
+}
+
+void FakeServer::release()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->stopMutex);
+        d->held = false;
+    }
+    d->stopCondition.notify_all();
 }
 
 void FakeServer::stop()

@@ -122,6 +122,11 @@ public:
     // Spins the event loop until n requests arrived or the time is up.
     bool waitForRequests(int n, int timeoutMs = 5000) const;
 
+    // While held, every reply (recorded as usual) waits until release() or
+    // stop(): lets a test act while requests are known to be under way.
+    void hold();
+    void release();
+
     void stop();
 
 private:

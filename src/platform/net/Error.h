@@ -19,11 +19,15 @@ enum URLErrorCode {
     URLErrorCancelled = -999,
     URLErrorBadURL = -1000,
     URLErrorTimedOut = -1001,
+    URLErrorUnsupportedURL = -1002,
     URLErrorCannotFindHost = -1003,
     URLErrorCannotConnectToHost = -1004,
     URLErrorNetworkConnectionLost = -1005,
+    URLErrorHTTPTooManyRedirects = -1007,
     URLErrorNotConnectedToInternet = -1009,
+    URLErrorBadServerResponse = -1011,
     URLErrorSecureConnectionFailed = -1200,
+    URLErrorServerCertificateUntrusted = -1202,
 };
 
 struct Error

@@ -17,6 +17,7 @@ namespace net {
 
 using Success = std::function<void(const QJsonValue &json)>;
 using Failure = std::function<void(const Error &error)>;
+using DataSuccess = std::function<void(const QByteArray &data)>;
 
 // One part of a multipart/form-data body: a file when fileName is set,
 // otherwise a plain field whose value is data.
@@ -43,15 +44,17 @@ public:
     QString defaultHeader(const QString &name) const;
     bool hasDefaultHeader(const QString &name) const;
 
-    // Time-out of one request in milliseconds (default 30 s, or
-    // ZELVARA_HTTP_TIMEOUT_MS).
+    // Time-out of one request in milliseconds: how long a sent request may go
+    // without any progress (default 30 s, or configuration "HTTP_TIMEOUT_MS").
     void setTimeout(int milliseconds);
     int timeout() const;
 
     // Every call: path relative to the base (a query in it is kept and the
     // parameters follow it), parameters form-encoded UTF-8, context whose
     // destruction drops the callbacks. While a reply is awaited the context is
-    // counted in PendingReplies.
+    // counted in PendingReplies. A null context means no lifetime guard: the
+    // callbacks always run. Calls are queued and handed to the network on the
+    // next event-loop turn, at most six at a time per client.
     void get(const QString &path, const QVariantMap &parameters, QObject *context,
              Success success, Failure failure);
     void post(const QString &path, const QVariantMap &parameters, QObject *context,
@@ -75,6 +78,11 @@ public:
 
     // GET of an absolute URL with no headers and no callbacks.
     static void fireAndForget(const QUrl &url);
+
+    // Raw bytes of an absolute URL (the image cache's downloads): accepted on
+    // any 2xx whatever the content type, no default headers, the same queue,
+    // context and pending-reply rules as the JSON calls.
+    void getData(const QUrl &absoluteUrl, QObject *context, DataSuccess success, Failure failure);
 
     // The URL a call with this path and these parameters goes to (GET form).
     QUrl urlForPath(const QString &path, const QVariantMap &parameters = {}) const;

@@ -1,0 +1,593 @@
+// net::HttpClient against the fake server: addresses, encodings, headers,
+// reply acceptance, transport failures, contexts, the queue and cancelling.
+#include "FakeServer.h"
+#include "TestRegistry.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/PendingReplies.h"
+#include "platform/net/Reachability.h"
+#include "platform/sys/Config.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// What the callbacks of one call saw. Shared, so a late callback after a
+// failed test touches nothing dead.
+struct Outcome
+{
+    int successes = 0;
+    int failures = 0;
+    QJsonValue json;
+    QByteArray data;
+    net::Error error;
+    bool onMainThread = true;
+
+    bool done() const { return successes + failures > 0; }
+};
+using OutcomePtr = std::shared_ptr<Outcome>;
+
+net::Success onSuccess(const OutcomePtr &o)
+{
+    return [o](const QJsonValue &json) {
+        o->onMainThread = o->onMainThread && QThread::currentThread() == qApp->thread();
+        ++o->successes;
+        o->json = json;
+    };
+}
+
+net::Failure onFailure(const OutcomePtr &o)
+{
+    return [o](const net::Error &error) {
+        o->onMainThread = o->onMainThread && QThread::currentThread() == qApp->thread();
+        ++o->failures;
+        o->error = error;
+    };
+}
+
+net::DataSuccess onData(const OutcomePtr &o)
+{
+    return [o](const QByteArray &data) {
+        ++o->successes;
+        o->data = data;
+    };
+}
+
+// A port nothing listens on: a server's, after it stopped.
+int closedPort()
+{
+    zt::FakeServer server;
+    const int port = server.port();
+    server.stop();
+    return port;
+}
+
+} // namespace
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        sys::Config::clearOverrides();
+    }
+
+    void urlForPath_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("parameters");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("leading slash stays below the base path")
+            << "http://h:1/root/" << "/api/Mobile_ReadUserInfo" << QVariantMap()
+            << "http://h:1/root/api/Mobile_ReadUserInfo";
+        QTest::newRow("relative path") << "http://h:1/root/" << "api/x" << QVariantMap() << "http://h:1/root/api/x";
+        QTest::newRow("query kept and extended")
+            << "http://h:1/" << "/api/Mobile_Task?taskId=5" << QVariantMap{{"page", 2}, {"userId", "7"}}
+            << "http://h:1/api/Mobile_Task?taskId=5&page=2&userId=7";
+        QTest::newRow("parameters form a query")
+            << "http://h:1/" << "/api/x" << QVariantMap{{"q", QString::fromUtf8("减肥 a&b=c+d")}}
+            << "http://h:1/api/x?q=%E5%87%8F%E8%82%A5%20a%26b%3Dc%2Bd";
+        QTest::newRow("double slash cannot leave the host")
+            << "http://h:1/" << "//other.example/x" << QVariantMap() << "http://h:1/other.example/x";
+        QTest::newRow("https base") << "https://h/" << "/api/x" << QVariantMap{{"a", 1}} << "https://h/api/x?a=1";
+    }
+
+    void urlForPath()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, parameters);
+        QFETCH(QString, expected);
+        net::HttpClient client{QUrl(base)};
+        QCOMPARE(client.urlForPath(path, parameters).toString(QUrl::FullyEncoded), expected);
+    }
+
+    void formEncode_data()
+    {
+        QTest::addColumn<QVariantMap>("parameters");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("empty") << QVariantMap() << QByteArray();
+        QTest::newRow("keys in order, numbers as decimal text")
+            << QVariantMap{{"UsId", 42}, {"Big", qlonglong(9007199254740993LL)}, {"Weight", 62.5}, {"A", uint(3)}}
+            << QByteArray("A=3&Big=9007199254740993&UsId=42&Weight=62.5");
+        QTest::newRow("booleans as texts") << QVariantMap{{"flag", "true"}, {"on", true}, {"off", false}}
+                                           << QByteArray("flag=true&off=false&on=true");
+        QTest::newRow("utf-8 and reserved characters")
+            << QVariantMap{{"Content", QString::fromUtf8("今天 5km&=+/?")}}
+            << QByteArray("Content=%E4%BB%8A%E5%A4%A9%205km%26%3D%2B%2F%3F");
+        QTest::newRow("keys are encoded too") << QVariantMap{{"a b", "1"}} << QByteArray("a%20b=1");
+        QTest::newRow("lists repeat the key") << QVariantMap{{"id", QVariantList{1, 2}}} << QByteArray("id=1&id=2");
+        QTest::newRow("empty text keeps '='") << QVariantMap{{"e", QString("")}} << QByteArray("e=");
+        QTest::newRow("null is the key alone") << QVariantMap{{"n", QVariant()}} << QByteArray("n");
+    }
+
+    void formEncode()
+    {
+        QFETCH(QVariantMap, parameters);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(net::HttpClient::formEncode(parameters), expected);
+    }
+
+    void getPutsParametersAfterThePathsQuery()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/root/api/Mobile_Task", QJsonObject{{"Result", true}, {"Content", QJsonArray{1, 2}}});
+        net::HttpClient client(server.url("root/"));
+        auto o = std::make_shared<Outcome>();
+        QObject context;
+        client.get("/api/Mobile_Task?taskId=5", {{"page", 2}, {"q", QString::fromUtf8("中 文&")}}, &context,
+                   onSuccess(o), onFailure(o));
+        QTRY_VERIFY(o->done());
+        QCOMPARE(o->successes, 1);
+        QVERIFY(o->onMainThread);
+        QCOMPARE(o->json.toObject().value("Content").toArray(), (QJsonArray{1, 2}));
+
+        const zt::RecordedRequest r = server.lastRequest();
+        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(r.path, QString("/root/api/Mobile_Task"));
+        const QList<QPair<QString, QString>> expected{{"taskId", "5"}, {"page", "2"}, {"q", QString::fromUtf8("中 文&")}};
+        QCOMPARE(r.queryItems, expected);
+        QVERIFY(r.body.isEmpty());
+    }
+
+    void bodiesAndQueriesPerVerb()
+    {
+        zt::FakeServer server;
+        server.json("*", "/api/x", QJsonObject{{"Result", true}});
+        net::HttpClient client(server.baseUrl());
+        QObject context;
+        const QVariantMap chinese{{"NickName", QString::fromUtf8("小美")}, {"Sex", QString::fromUtf8("女")}};
+
+        auto post = std::make_shared<Outcome>();
+        client.post("/api/x?userId=3", chinese, &context, onSuccess(post), onFailure(post));
+        QTRY_VERIFY(post->done());
+        zt::RecordedRequest r = server.lastRequest();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QVERIFY(r.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+        QCOMPARE(r.body, QByteArray("NickName=%E5%B0%8F%E7%BE%8E&Sex=%E5%A5%B3"));
+        QCOMPARE(r.formValue("NickName"), QString::fromUtf8("小美"));
+        QCOMPARE(r.queryValue("userId"), QString("3"));
+        QVERIFY(!r.hasQueryItem("Sex"));
+
+        auto put = std::make_shared<Outcome>();
+        client.put("/api/x?taskId=9", {}, &context, onSuccess(put), onFailure(put));
+        QTRY_VERIFY(put->done());
+        QCOMPARE(put->successes, 1);
+        r = server.lastRequest();
+        QCOMPARE(r.method, QByteArray("PUT"));
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(r.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+        QCOMPARE(r.rawQuery, QByteArray("taskId=9"));
+
+        auto del = std::make_shared<Outcome>();
+        client.del("/api/x", {{"usid", 5}, {"platformname", "qq"}}, &context, onSuccess(del), onFailure(del));
+        QTRY_VERIFY(del->done());
+        QCOMPARE(del->successes, 1);
+        r = server.lastRequest();
+        QCOMPARE(r.method, QByteArray("DELETE"));
+        QCOMPARE(r.rawQuery, QByteArray("platformname=qq&usid=5"));
+        QVERIFY(r.body.isEmpty());
+    }
+
+    void defaultHeadersSetAndRemoved()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/h", QJsonObject{});
+        net::HttpClient client(server.baseUrl());
+        client.setDefaultHeader("Authorization", "ticket-1");
+        client.setDefaultHeader("DeviceType", QString::fromUtf8("iPhone 6"));
+        client.setDefaultHeader("authorization", "ticket-2");   // same header, any case
+        QCOMPARE(client.defaultHeader("AUTHORIZATION"), QString("ticket-2"));
+        QObject context;
+
+        auto first = std::make_shared<Outcome>();
+        client.get("/h", {}, &context, onSuccess(first), onFailure(first));
+        QTRY_VERIFY(first->done());
+        zt::RecordedRequest r = server.lastRequest();
+        QCOMPARE(r.header("Authorization"), QByteArray("ticket-2"));
+        QCOMPARE(r.header("DeviceType"), QByteArray("iPhone 6"));
+
+        client.removeDefaultHeader("Authorization");
+        QVERIFY(!client.hasDefaultHeader("Authorization"));
+        auto second = std::make_shared<Outcome>();
+        client.get("/h", {}, &context, onSuccess(second), onFailure(second));
+        QTRY_VERIFY(second->done());
+        r = server.lastRequest();
+        QVERIFY(!r.hasHeader("Authorization"));
+        QVERIFY(r.hasHeader("DeviceType"));
+    }
+
+    void headerValueCannotSmuggleHeaders()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/h", QJsonObject{});
+        net::HttpClient client(server.baseUrl());
+        client.setDefaultHeader("Authorization", "abc\r\nX-Injected: 1");
+        QObject context;
+        auto o = std::make_shared<Outcome>();
+        client.get("/h", {}, &context, onSuccess(o), onFailure(o));
+        QTRY_VERIFY(o->done());
+        const zt::RecordedRequest r = server.lastRequest();
+        QVERIFY(!r.hasHeader("X-Injected"));
+        QCOMPARE(r.header("Authorization"), QByteArray("abcX-Injected: 1"));
+    }
+
+    void multipartBodyArrivesAsParts()
+    {
+        zt::FakeServer server;
+        server.json("POST", "/api/Mobile_UploadPhoto", QJsonObject{{"Result", true}});
+        net::HttpClient client(server.baseUrl());
+        client.setDefaultHeader("Authorization", "t");
+        const QByteArray jpeg("\xff\xd8\xff\xe0\x00\x10JFIF\x00\r\n--x\xff\xd9", 18);
+        QObject context;
+        auto o = std::make_shared<Outcome>();
+        client.postMultipart("/api/Mobile_UploadPhoto?type=1", {{"UsId", 8}, {"Note", QString::fromUtf8("早餐")}},
+                             {{"file", QString::fromUtf8("照片.jpg"), "image/jpeg", jpeg},
+                              {"extra", {}, {}, "plain"}},
+                             &context, onSuccess(o), onFailure(o));
+        QTRY_VERIFY(o->done());
+        QCOMPARE(o->successes, 1);
+
+        const zt::RecordedRequest r = server.lastRequest();
+        QVERIFY(r.header("Content-Type").startsWith("multipart/form-data"));
+        QCOMPARE(r.header("Authorization"), QByteArray("t"));
+        QCOMPARE(r.queryValue("type"), QString("1"));
+        QCOMPARE(r.parts.size(), 4);
+        QCOMPARE(r.parts.at(0).name, QString("Note"));
+        QCOMPARE(QString::fromUtf8(r.parts.at(0).data), QString::fromUtf8("早餐"));
+        QCOMPARE(r.parts.at(1).name, QString("UsId"));
+        QCOMPARE(r.parts.at(1).data, QByteArray("8"));
+        QVERIFY(r.parts.at(1).fileName.isEmpty());
+        const zt::RecordedPart *file = r.part("file");
+        QVERIFY(file);
+        QCOMPARE(file->fileName, QString::fromUtf8("照片.jpg"));
+        QCOMPARE(file->contentType, QByteArray("image/jpeg"));
+        QCOMPARE(file->data, jpeg);
+        QCOMPARE(r.part("extra")->data, QByteArray("plain"));
+    }
+
+    void replyAcceptance_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QJsonValue>("json");
+
+        const QJsonValue object(QJsonObject{{"Result", true}});
+        QTest::newRow("application/json with charset") << 200 << QByteArray("application/json; charset=utf-8")
+                                                       << QByteArray("{\"Result\":true}") << true << object;
+        QTest::newRow("text/json") << 200 << QByteArray("text/json") << QByteArray("{\"Result\":true}") << true << object;
+        QTest::newRow("text/javascript, 201") << 201 << QByteArray("Text/JavaScript")
+                                              << QByteArray("{\"Result\":true}") << true << object;
+        QTest::newRow("top-level array") << 200 << QByteArray("application/json") << QByteArray("[1,\"a\"]") << true
+                                         << QJsonValue(QJsonArray{1, "a"});
+        QTest::newRow("top-level number") << 200 << QByteArray("application/json") << QByteArray("12") << true
+                                          << QJsonValue(12);
+        QTest::newRow("empty body") << 200 << QByteArray("application/json") << QByteArray("") << true << QJsonValue();
+        QTest::newRow("html on 200") << 200 << QByteArray("text/html") << QByteArray("<html></html>") << false
+                                     << QJsonValue();
+        QTest::newRow("html on 500") << 500 << QByteArray("text/html") << QByteArray("<h1>Server Error</h1>") << false
+                                     << QJsonValue();
+        QTest::newRow("json on 404") << 404 << QByteArray("application/json") << QByteArray("{\"Result\":true}")
+                                     << false << QJsonValue();
+        QTest::newRow("broken json") << 200 << QByteArray("application/json") << QByteArray("{\"Result\":") << false
+                                     << QJsonValue();
+    }
+
+    void replyAcceptance()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        QFETCH(QJsonValue, json);
+
+        zt::FakeServer server;
+        server.route("GET", "/r", zt::Reply::text(body, status, contentType));
+        net::HttpClient client(server.baseUrl());
+        QObject context;
+        auto o = std::make_shared<Outcome>();
+        client.get("/r", {}, &context, onSuccess(o), onFailure(o));
+        QTRY_VERIFY(o->done());
+        QCOMPARE(o->successes + o->failures, 1);
+        if (accepted) {
+            QCOMPARE(o->successes, 1);
+            QCOMPARE(o->json, json);
+        } else {
+            QCOMPARE(o->failures, 1);
+            QCOMPARE(o->error.domain, net::kSerializationErrorDomain);
+            QCOMPARE(o->error.code, status);
+            QVERIFY(!o->error.userInfo.contains("ErrorMessage"));
+        }
+    }
+
+    void transportFailures()
+    {
+        zt::FakeServer server;
+        server.route("GET", "/drop", zt::Reply::dropped());
+        server.route("GET", "/slow", zt::Reply::json(QJsonObject{}).withDelay(30000));
+        net::HttpClient client(server.baseUrl());
+        client.setTimeout(200);
+        net::HttpClient refused(QUrl(QString("http://127.0.0.1:%1/").arg(closedPort())));
+        QObject context;
+
+        auto refusedOutcome = std::make_shared<Outcome>();
+        refused.get("/api/x", {}, &context, onSuccess(refusedOutcome), onFailure(refusedOutcome));
+        auto dropped = std::make_shared<Outcome>();
+        client.get("/drop", {}, &context, onSuccess(dropped), onFailure(dropped));
+        auto timedOut = std::make_shared<Outcome>();
+        client.get("/slow", {}, &context, onSuccess(timedOut), onFailure(timedOut));
+
+        QTRY_VERIFY(refusedOutcome->done() && dropped->done() && timedOut->done());
+        QCOMPARE(refusedOutcome->failures, 1);
+        QCOMPARE(refusedOutcome->error.domain, net::kURLErrorDomain);
+        QCOMPARE(refusedOutcome->error.code, int(net::URLErrorCannotConnectToHost));
+        QCOMPARE(dropped->failures, 1);
+        QCOMPARE(dropped->error.domain, net::kURLErrorDomain);
+        QCOMPARE(dropped->error.code, int(net::URLErrorNetworkConnectionLost));
+        QCOMPARE(timedOut->failures, 1);
+        QCOMPARE(timedOut->error.domain, net::kURLErrorDomain);
+        QCOMPARE(timedOut->error.code, int(net::URLErrorTimedOut));
+        QVERIFY(refusedOutcome->onMainThread && dropped->onMainThread && timedOut->onMainThread);
+        QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
+    }
+
+    void timeoutComesFromConfiguration()
+    {
+        QCOMPARE(net::HttpClient(QUrl("http://h/")).timeout(), 30000);
+        sys::Config::setOverride("HTTP_TIMEOUT_MS", "1234");
+        QCOMPARE(net::HttpClient(QUrl("http://h/")).timeout(), 1234);
+        sys::Config::setOverride("HTTP_TIMEOUT_MS", "nonsense");
+        QCOMPARE(net::HttpClient(QUrl("http://h/")).timeout(), 30000);
+    }
+
+    void contextCountedUntilItsCallbackRan()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/p", QJsonObject{});
+        server.hold();
+        net::HttpClient client(server.baseUrl());
+        auto *pending = net::PendingReplies::instance();
+        QObject context;
+        int countSeenInCallback = -1;
+        QSignalSpy drained(pending, &net::PendingReplies::drained);
+        client.get("/p", {}, &context, [&](const QJsonValue &) { countSeenInCallback = pending->count(&context); },
+                   {});
+        QCOMPARE(pending->count(&context), 1);   // counted while still queued
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(pending->count(&context), 1);
+        server.release();
+        QTRY_COMPARE(drained.count(), 1);
+        QCOMPARE(countSeenInCallback, 1);        // the callback ran before the count dropped
+        QCOMPARE(drained.first().first().value<QObject *>(), &context);
+        QCOMPARE(pending->count(&context), 0);
+    }
+
+    void deadContextDropsItsCallback()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/p", QJsonObject{});
+        server.hold();
+        net::HttpClient client(server.baseUrl());
+        auto *pending = net::PendingReplies::instance();
+
+        // Sent, then the context dies: the reply arrives, nobody is called.
+        auto sent = std::make_shared<Outcome>();
+        auto *context = new QObject;
+        client.get("/p", {{"n", 1}}, context, onSuccess(sent), onFailure(sent));
+        QVERIFY(server.waitForRequests(1));
+        delete context;
+        QCOMPARE(pending->count(context), 0);
+
+        // Queued, then the context dies before the next turn: never sent.
+        auto queued = std::make_shared<Outcome>();
+        auto *other = new QObject;
+        client.get("/p", {{"n", 2}}, other, onSuccess(queued), onFailure(queued));
+        delete other;
+
+        server.release();
+        auto marker = std::make_shared<Outcome>();
+        QObject alive;
+        client.get("/p", {{"n", 3}}, &alive, onSuccess(marker), onFailure(marker));
+        QTRY_VERIFY(marker->done());
+        QTRY_COMPARE(client.runningCount(), 0);
+        QCOMPARE(sent->successes + sent->failures, 0);
+        QCOMPARE(queued->successes + queued->failures, 0);
+        QCOMPARE(server.requestCount(), 2);
+        QCOMPARE(server.requests().at(0).queryValue("n"), QString("1"));
+        QCOMPARE(server.requests().at(1).queryValue("n"), QString("3"));
+    }
+
+    void cancelAllDropsQueuedButNotSent()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/c", QJsonObject{{"ok", 1}});
+        server.hold();
+        net::HttpClient client(server.baseUrl());
+        auto *pending = net::PendingReplies::instance();
+        QObject context;
+        QList<OutcomePtr> outcomes;
+        for (int i = 0; i < 8; ++i) {
+            outcomes.append(std::make_shared<Outcome>());
+            client.get("/c", {{"i", i}}, &context, onSuccess(outcomes.last()), onFailure(outcomes.last()));
+        }
+        QCOMPARE(client.queuedCount(), 8);       // nothing is sent before the next turn
+        QVERIFY(server.waitForRequests(6));
+        QCOMPARE(client.runningCount(), 6);      // at most six at a time
+        QCOMPARE(client.queuedCount(), 2);
+        QCOMPARE(pending->count(&context), 8);
+
+        client.cancelAllOperations();
+        QCOMPARE(client.queuedCount(), 0);
+        QCOMPARE(pending->count(&context), 6);
+
+        // Queued and cancelled in the same turn: never leaves.
+        auto sameTurn = std::make_shared<Outcome>();
+        client.get("/c", {{"i", 99}}, &context, onSuccess(sameTurn), onFailure(sameTurn));
+        client.cancelAllOperations();
+
+        server.release();
+        QTRY_COMPARE(pending->count(&context), 0);
+        QCOMPARE(client.runningCount(), 0);
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(outcomes.at(i)->failures, 0);
+            QCOMPARE(outcomes.at(i)->successes, i < 6 ? 1 : 0);
+        }
+        QVERIFY(!sameTurn->done());
+        QCOMPARE(server.requestCount(), 6);
+        for (const auto &r : server.requests())
+            QVERIFY(r.queryValue("i").toInt() < 6);
+    }
+
+    void deletingTheClientReleasesItsContexts()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/d", QJsonObject{});
+        server.hold();
+        auto client = std::make_unique<net::HttpClient>(server.baseUrl());
+        QObject context;
+        auto sent = std::make_shared<Outcome>();
+        auto queued = std::make_shared<Outcome>();
+        client->get("/d", {}, &context, onSuccess(sent), onFailure(sent));
+        QVERIFY(server.waitForRequests(1));
+        client->get("/d", {}, &context, onSuccess(queued), onFailure(queued));
+        QCOMPARE(net::PendingReplies::instance()->count(&context), 2);
+        client.reset();
+        QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
+        server.release();
+        QCOMPARE(sent->successes + sent->failures + queued->successes + queued->failures, 0);
+    }
+
+    void callbackMayDeleteTheClient()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/d", QJsonObject{});
+        auto *client = new net::HttpClient(server.baseUrl());
+        QPointer<net::HttpClient> watch(client);
+        QObject context;
+        client->get("/d", {}, &context, [client](const QJsonValue &) { delete client; }, {});
+        QTRY_VERIFY(!watch);
+        QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
+    }
+
+    void getDataTakesAny2xxWithoutHeaders()
+    {
+        zt::FakeServer server;
+        const QByteArray png("\x89PNG\r\n\x1a\n\x00\x01", 10);
+        server.route("GET", "/img/a.png", zt::Reply::text(png, 200, "image/png"));
+        net::HttpClient client(server.baseUrl());
+        client.setDefaultHeader("Authorization", "secret");
+        QObject context;
+
+        auto ok = std::make_shared<Outcome>();
+        client.getData(server.url("img/a.png"), &context, onData(ok), onFailure(ok));
+        auto missing = std::make_shared<Outcome>();
+        client.getData(server.url("img/none.png"), &context, onData(missing), onFailure(missing));
+        QTRY_VERIFY(ok->done() && missing->done());
+        QCOMPARE(ok->data, png);
+        QCOMPARE(missing->failures, 1);
+        QCOMPARE(missing->error.domain, net::kSerializationErrorDomain);
+        QCOMPARE(missing->error.code, 404);
+        for (const auto &r : server.requests())
+            QVERIFY(!r.hasHeader("Authorization"));
+        QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
+    }
+
+    void fireAndForgetSendsAPlainGet()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/track", QJsonObject{});
+        net::HttpClient::fireAndForget(server.url("track?mac=00&idfa=x"));
+        QVERIFY(server.waitForRequests(1));
+        const zt::RecordedRequest r = server.lastRequest();
+        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(r.rawQuery, QByteArray("mac=00&idfa=x"));
+        QVERIFY(!r.hasHeader("Authorization"));
+    }
+
+    void clientsOfTwoServersStayApart()
+    {
+        zt::FakeServer main;
+        zt::FakeServer notice;
+        main.json("GET", "/api/notice", QJsonObject{{"from", "main"}});
+        notice.json("GET", "/api/notice", QJsonObject{{"from", "notice"}});
+        net::HttpClient mainClient(main.baseUrl());
+        mainClient.setDefaultHeader("Authorization", "t");
+        net::HttpClient noticeClient(notice.baseUrl());
+        QObject context;
+        auto a = std::make_shared<Outcome>();
+        auto b = std::make_shared<Outcome>();
+        mainClient.get("/api/notice", {}, &context, onSuccess(a), onFailure(a));
+        noticeClient.get("/api/notice", {}, &context, onSuccess(b), onFailure(b));
+        QTRY_VERIFY(a->done() && b->done());
+        QCOMPARE(a->json.toObject().value("from").toString(), QString("main"));
+        QCOMPARE(b->json.toObject().value("from").toString(), QString("notice"));
+        QVERIFY(!notice.lastRequest().hasHeader("Authorization"));
+    }
+};
+
+class TestNetReachability : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { net::Reachability::clearOverride(); }
+
+    void overrideAnswers()
+    {
+        net::Reachability::setOverride(net::Reachability::ReachableViaWWAN);
+        QVERIFY(net::Reachability::isReachable());
+        QVERIFY(net::Reachability::isReachableViaWWAN());
+        QVERIFY(!net::Reachability::isReachableViaWiFi());
+        QVERIFY(!net::Reachability::isLocalWiFiReachable());
+        QCOMPARE(net::Reachability::statusForHost("www.example.com"), net::Reachability::ReachableViaWWAN);
+
+        net::Reachability::setOverride(net::Reachability::NotReachable);
+        QVERIFY(!net::Reachability::isReachable());
+        QVERIFY(!net::Reachability::isLocalWiFiReachable());
+
+        net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
+        QVERIFY(net::Reachability::isReachableViaWiFi());
+        QVERIFY(net::Reachability::isLocalWiFiReachable());
+    }
+
+    void platformAnswerIsAStatus()
+    {
+        const int status = net::Reachability::status();
+        QVERIFY(status >= net::Reachability::NotReachable && status <= net::Reachability::ReachableViaWWAN);
+    }
+};
+
+ZELVARA_TEST(TestHttpClient)
+ZELVARA_TEST(TestNetReachability)
+#include "tst_HttpClient.moc"
