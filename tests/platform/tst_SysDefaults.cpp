@@ -79,6 +79,19 @@ private slots:
         QCOMPARE(sys::UserDefaults::standard().objectForKey(key), value);
     }
 
+    void everyWriteReachesTheDisk()
+    {
+        auto &d = sys::UserDefaults::standard();
+        auto onDisk = [&] {
+            QFile file(d.filePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        d.setString("flushed-4711", "Ticket");
+        QVERIFY(onDisk().contains("flushed-4711"));
+        d.removeObjectForKey("Ticket");
+        QVERIFY(!onDisk().contains("flushed-4711"));
+    }
+
     void keysKeepTheirCase()
     {
         auto &d = sys::UserDefaults::standard();

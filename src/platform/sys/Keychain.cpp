@@ -95,7 +95,7 @@ QByteArray seal(const QByteArray &key, const QByteArray &plain, const QByteArray
     return nonce + out;
 }
 
-bool open(const QByteArray &key, const QByteArray &sealed, const QByteArray &aad, QByteArray *plain)
+bool unseal(const QByteArray &key, const QByteArray &sealed, const QByteArray &aad, QByteArray *plain)
 {
     if (sealed.size() < kNonceBytes + kTagBytes)
         return false;
@@ -190,7 +190,7 @@ bool readSealed(const QJsonObject &item, const QString &service, const QString &
         qWarning("Keychain: the installation key is missing; items cannot be read");
         return false;
     }
-    return open(key, fromBase64(item.value(QStringLiteral("data"))), associatedData(service, account), plain);
+    return unseal(key, fromBase64(item.value(QStringLiteral("data"))), associatedData(service, account), plain);
 }
 
 } // namespace

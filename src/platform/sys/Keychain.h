@@ -13,10 +13,12 @@ public:
     // Retrievable secret; empty when none.
     static QString passwordForService(const QString &service, const QString &account);
     static bool setPassword(const QString &password, const QString &service, const QString &account);
+    // True when an item was there and is gone.
     static bool deletePassword(const QString &service, const QString &account);
     static bool hasItem(const QString &service, const QString &account);
 
-    // Check-only secret (a passcode): stored as a salted, slow hash.
+    // Check-only secret (a passcode): stored as a salted, slow hash; an empty
+    // one removes the item. verifyPassword() also checks retrievable items.
     static bool setCheckOnlyPassword(const QString &password, const QString &service, const QString &account);
     static bool verifyPassword(const QString &password, const QString &service, const QString &account);
 
