@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslError>
 #include <QTimer>
 
 #include <deque>
@@ -243,6 +244,7 @@ struct Operation
     QNetworkReply *reply = nullptr;
     QTimer *timer = nullptr;
     bool timedOut = false;
+    bool certificateRejected = false;
 
     // The context is gone: nobody may be called back.
     bool orphaned() const { return hasContext && !context; }
@@ -352,6 +354,12 @@ public:
         };
         QObject::connect(reply, &QNetworkReply::uploadProgress, op->timer, restart);
         QObject::connect(reply, &QNetworkReply::downloadProgress, op->timer, restart);
+        // Certificate problems are only noted, never ignored: the handshake
+        // fails as the system's checks decide.
+        QObject::connect(reply, &QNetworkReply::sslErrors, q, [weak] {
+            if (auto o = weak.lock())
+                o->certificateRejected = true;
+        });
         QObject::connect(reply, &QNetworkReply::finished, q, [this, weak] {
             if (auto o = weak.lock())
                 finished(o);
@@ -403,7 +411,10 @@ public:
             || (netError != QNetworkReply::NoError
                 && (netError < QNetworkReply::ContentAccessDenied || !statusAttribute.isValid()));
         if (transport) {
-            error = transportError(transportCode(netError, op->timedOut));
+            int code = transportCode(netError, op->timedOut);
+            if (code == URLErrorSecureConnectionFailed && op->certificateRejected)
+                code = URLErrorServerCertificateUntrusted;
+            error = transportError(code);
         } else {
             const int status = statusAttribute.toInt();
             data = reply->readAll();
