@@ -5,9 +5,13 @@
 //     zt::FakeServer server;
 //     server.json("GET", "/api/Mobile_X", QJsonObject{{"Result", 1}});
 //     server.route("POST", "/api/Mobile_Y", zt::Reply::html("<h1>oops</h1>", 500));
-//     client.setBaseUrl(server.baseUrl());              // "http://127.0.0.1:PORT/"
+//     server.route("GET", "/api/Slow", zt::Reply::json(QJsonObject{}).withDelay(2000));
+//     server.route("GET", "/api/Cut", zt::Reply::dropped());
+//     net::HttpClient client(server.baseUrl());          // "http://127.0.0.1:PORT/"
+//     ... (or point ZELVARA_API_BASE / sys::Config at server.baseUrl())
 //     QTRY_COMPARE(server.requestCount(), 1);
 //     QCOMPARE(server.lastRequest().formValue("name"), QString("小明"));
+//     QVERIFY(!server.lastRequest().hasHeader("Authorization"));
 #pragma once
 
 #include <QByteArray>
@@ -84,7 +88,7 @@ public:
     // Runs on the server's thread: build a reply from the request.
     using Handler = std::function<Reply(const RecordedRequest &request)>;
 
-    // Listens at once; throws nothing, but QFAILs nothing either: check isListening().
+    // Listens at once; check isListening().
     FakeServer();
     // Stops quickly (delayed replies are cut short) and joins the thread.
     ~FakeServer();
