@@ -1,0 +1,56 @@
+// The payment vendor's client: paying a signed order, and the results the
+// payment app hands back through URLs (host "safepay" for payments, host
+// "platformapi" for authorisations). Results are dictionaries with
+// "resultStatus" and "result", or "authCode" for authorisations.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class PaymentService
+{
+public:
+    using ResultBlock = std::function<void(const QVariantMap &result)>;
+
+    virtual ~PaymentService();
+
+    // Hands a signed order string to the payment client, which shows its own
+    // screens and calls back once with the result, unless the context is gone.
+    virtual void payOrder(const QString &signedOrder, const QString &appScheme, QObject *context, ResultBlock block) = 0;
+    // A payment result URL; the result reaches the order's callback, and the
+    // stand-by callback when that is gone.
+    virtual void handleOrderResultUrl(const QUrl &url, ResultBlock standby) = 0;
+    // A second-version authorisation result URL.
+    virtual void handleAuthV2ResultUrl(const QUrl &url, ResultBlock block) = 0;
+    // An authorisation result URL.
+    virtual void handleAuthResultUrl(const QUrl &url, ResultBlock block) = 0;
+};
+
+// Stand-in without a payment app: an order is answered "cancelled by the
+// user" ("resultStatus" "6001") on the next turn; a result URL's query items
+// are its result dictionary, passed on at once. Orders and results are
+// recorded by size and status only (they carry signatures and codes).
+class LocalPaymentService : public PaymentService
+{
+public:
+    static inline const QString kCancelledStatus = QStringLiteral("6001");
+
+    void payOrder(const QString &signedOrder, const QString &appScheme, QObject *context, ResultBlock block) override;
+    void handleOrderResultUrl(const QUrl &url, ResultBlock standby) override;
+    void handleAuthV2ResultUrl(const QUrl &url, ResultBlock block) override;
+    void handleAuthResultUrl(const QUrl &url, ResultBlock block) override;
+
+    // The query items of a URL as a dictionary (the stand-in's result form).
+    static QVariantMap resultFromUrl(const QUrl &url);
+
+    QStringList calls() const { return m_calls; }
+
+private:
+    void record(const QString &call);
+    QStringList m_calls;
+};

@@ -1,0 +1,86 @@
+#include "SocialService.h"
+
+#include "ServicesLog.h"
+
+#include <QPointer>
+#include <QTimer>
+
+SocialService::~SocialService() = default;
+
+void LocalSocialService::record(const QString &call)
+{
+    if (m_calls.size() >= 1000)
+        m_calls.removeFirst();
+    m_calls.append(call);
+    qCDebug(lcServices).noquote() << "social:" << call;
+}
+
+void LocalSocialService::setAppKey(const QString &appKey)
+{
+    record(QStringLiteral("app key set%1").arg(appKey.isEmpty() ? " (empty)" : ""));
+}
+
+void LocalSocialService::setWechat(const QString &appId, const QString &appSecret, const QString &url)
+{
+    Q_UNUSED(appSecret) // never logged
+    record(QStringLiteral("wechat id=%1 url=%2").arg(appId, url));
+}
+
+void LocalSocialService::setQQ(const QString &appId, const QString &appKey, const QString &url)
+{
+    Q_UNUSED(appKey)
+    record(QStringLiteral("qq id=%1 url=%2").arg(appId, url));
+}
+
+void LocalSocialService::openSinaSSO(const QString &redirectUrl)
+{
+    record(QStringLiteral("sina sso redirect=%1").arg(redirectUrl));
+}
+
+bool LocalSocialService::handleOpenURL(const QUrl &url)
+{
+    // The query may carry codes or tokens: scheme and host only.
+    record(QStringLiteral("open url %1://%2").arg(url.scheme(), url.host()));
+    return false;
+}
+
+void LocalSocialService::login(const QString &platformName, QObject *presenter, LoginBlock block)
+{
+    record(QStringLiteral("login %1").arg(platformName));
+    if (!block)
+        return;
+    // Answered on the next turn, as a vendor's login flow would, and only
+    // while the presenting screen exists.
+    QPointer<QObject> guard(presenter);
+    const bool guarded = presenter != nullptr;
+    QTimer::singleShot(0, [guard, guarded, block]() {
+        if (guarded && !guard)
+            return;
+        block(kResponseUnavailable);
+    });
+}
+
+std::optional<SocialAccount> LocalSocialService::account(const QString &platformName) const
+{
+    Q_UNUSED(platformName)
+    return std::nullopt;
+}
+
+void LocalSocialService::followSinaAccount(const QString &accountName)
+{
+    record(QStringLiteral("sina follow %1").arg(accountName));
+}
+
+void LocalSocialService::presentShareSheet(QObject *presenter, const QString &appKey, const QString &text,
+                                           const QImage &image, const QStringList &channels)
+{
+    Q_UNUSED(presenter)
+    Q_UNUSED(appKey)
+    record(QStringLiteral("share text=%1 image=%2x%3 channels=%4")
+               .arg(text).arg(image.width()).arg(image.height()).arg(channels.join(QLatin1Char(','))));
+}
+
+void LocalSocialService::setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType)
+{
+    record(QStringLiteral("share data wechat=%1 qqTitle=%2 qq=%3").arg(wechatMessageType).arg(qqTitle).arg(qqMessageType));
+}

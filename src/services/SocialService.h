@@ -1,0 +1,89 @@
+// Sharing to, and logging in with, WeChat, QQ and Sina Weibo through the
+// sharing vendor's client.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// The account the service holds for a platform after a confirmed login.
+struct SocialAccount
+{
+    QString usid;          // the user's id on the platform ("usid" / "UsId")
+    QString platformName;  // "wxsession", "qq" or "sina" ("platformname" / "PlatformName")
+    QString userName;      // the user's name there
+    QString iconURL;       // the avatar address there ("iconurl")
+};
+
+class SocialService
+{
+public:
+    // Platform names towards the service and the server.
+    static inline const QString kWechatSession = QStringLiteral("wxsession");
+    static inline const QString kWechatTimeline = QStringLiteral("wxtimeline");
+    static inline const QString kQQ = QStringLiteral("qq");
+    static inline const QString kSina = QStringLiteral("sina");
+    // The login answer that means "confirmed"; any other is cancelled or failed.
+    static constexpr int kResponseSuccess = 200;
+
+    using LoginBlock = std::function<void(int responseCode)>;
+
+    virtual ~SocialService();
+
+    // Set-up, once at launch.
+    virtual void setAppKey(const QString &appKey) = 0;
+    virtual void setWechat(const QString &appId, const QString &appSecret, const QString &url) = 0;
+    virtual void setQQ(const QString &appId, const QString &appKey, const QString &url) = 0;
+    virtual void openSinaSSO(const QString &redirectUrl) = 0;
+
+    // A URL another app opened this app with; the answer is the app's answer.
+    virtual bool handleOpenURL(const QUrl &url) = 0;
+
+    // Logs in on a platform over the presenting screen; calls back once with
+    // the response code, unless the presenter is gone by then.
+    virtual void login(const QString &platformName, QObject *presenter, LoginBlock block) = 0;
+    // The account of a platform after a confirmed login.
+    virtual std::optional<SocialAccount> account(const QString &platformName) const = 0;
+    // Sina Weibo: makes the logged-in user follow an account; the answer is ignored.
+    virtual void followSinaAccount(const QString &accountName) = 0;
+
+    // The share sheet over a screen, channels in the order given; nothing is
+    // returned to the caller.
+    virtual void presentShareSheet(QObject *presenter, const QString &appKey, const QString &text,
+                                   const QImage &image, const QStringList &channels) = 0;
+    // The shared share data: WeChat message type (2 a picture), QQ title and
+    // QQ message type (1 a picture).
+    virtual void setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType) = 0;
+};
+
+// Stand-in without a vendor client: logins answer "not available" (so the
+// caller does nothing further), no account is ever held, URLs are not
+// recognised; everything asked is recorded, without keys or secrets.
+class LocalSocialService : public SocialService
+{
+public:
+    static constexpr int kResponseUnavailable = 503;
+
+    void setAppKey(const QString &appKey) override;
+    void setWechat(const QString &appId, const QString &appSecret, const QString &url) override;
+    void setQQ(const QString &appId, const QString &appKey, const QString &url) override;
+    void openSinaSSO(const QString &redirectUrl) override;
+    bool handleOpenURL(const QUrl &url) override;
+    void login(const QString &platformName, QObject *presenter, LoginBlock block) override;
+    std::optional<SocialAccount> account(const QString &platformName) const override;
+    void followSinaAccount(const QString &accountName) override;
+    void presentShareSheet(QObject *presenter, const QString &appKey, const QString &text,
+                           const QImage &image, const QStringList &channels) override;
+    void setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType) override;
+
+    QStringList calls() const { return m_calls; }
+
+private:
+    void record(const QString &call);
+    QStringList m_calls;
+};
