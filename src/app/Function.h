@@ -1,0 +1,208 @@
+// The app's utility library: class operations only, no state. Every screen
+// calls it for the screen metrics, the theme's colours, hexadecimal colours,
+// text heights, the find-or-create lookups of table cell parts, alerts, and
+// the number, date, version, body-formula, picture and digest operations.
+//
+// Names follow the app's operations: `getTextHeight:font:width:maxHeight:`
+// is getTextHeight(text, font, width, maxHeight). Where two operations share
+// their first keyword with the same arguments the whole name is kept
+// (imageHandleMaxWidth / imageHandleMaxLength).
+//
+// A missing text is a null QString, a missing date an invalid QDateTime.
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class RotationImageView;
+class TapImageView;
+
+namespace ui {
+class Button;
+class Font;
+class Image;
+class ImageView;
+class Label;
+class ProgressView;
+class Switch;
+class TableView;
+class View;
+class ViewController;
+struct IndexPath;
+} // namespace ui
+
+namespace sys {
+enum class RepeatInterval;
+}
+
+class Function
+{
+public:
+    Function() = delete;
+
+    // ---- Screen -----------------------------------------------------------
+    // The application frame of the main screen (the screen less the status bar).
+    static float getScreenWidth();
+    static float getScreenHeight();
+    // The height left for a screen's content: less its navigation bar and,
+    // unless it hides the bottom bar when pushed, its tab bar.
+    static float getScreenHeight(const ui::ViewController *controller);
+
+    // ---- Colours ----------------------------------------------------------
+    // Six hexadecimal digits, blanks around them, any case, after an optional
+    // "0x" and/or "#"; anything else is white. Always opaque.
+    static QColor colorWithHexString(const QString &text);
+
+    static QColor getColorForRootBg();    // "#f5f0eb" screen and web page background
+    static QColor getColorForNavBg();     // "#ff527b" navigation bar
+    static QColor getColorForTitle1();    // "#ff527b" accent titles and figures
+    static QColor getColorForTitle2();    // "#333333" ordinary titles
+    static QColor getColorForTitle3();    // "#c2a267" gold titles
+    static QColor getColorForMemo1();     // "#a3a1a0"
+    static QColor getColorForMemo2();     // "#999999" dates, sources, counts
+    static QColor getColorForMemo3();     // "#c3a582"
+    static QColor getColorForContent1();  // "#a09a95"
+    static QColor getColorForContent2();  // "#333333"
+    static QColor getColorForContent3();  // "#666666"
+    static QColor getColorForContent4();  // "#585858"
+    static QColor getColorForLine();      // "#d1ccc2" separators and borders
+    static QColor getColorForLine1();     // "#dddddd"
+    static QColor getColorForButton1();   // "#ff6d5c" buttons, switches on
+    static QColor getColorForButton1_();  // "#dddddd" switches off
+
+    // ---- Text -------------------------------------------------------------
+    // Height of the text wrapped at the width (whole lines up to maxHeight;
+    // 0 or less means 100000), plus 1; 34 for an empty or missing text.
+    static float getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight);
+
+    // ---- Numbers and texts ------------------------------------------------
+    // printf through the C library with "." as decimal point, so rounding is
+    // the platform's ("%.0f" of 62.5 is "62"). Texts go in as "%s" of UTF-8.
+    static QString stringWithFormat(const char *format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 1, 2)))
+#endif
+        ;
+
+    // The number at the front of a text, as the phone reads it: leading
+    // blanks skipped, an optional sign, then digits ("150克" is 150, "abc"
+    // and "" are 0); integers saturate at their range; floats take a decimal
+    // point and an exponent. boolValue: YES for a leading Y, y, T, t or a
+    // non-zero digit.
+    static int intValue(const QString &text);
+    static qint64 integerValue(const QString &text);
+    static float floatValue(const QString &text);
+    static double doubleValue(const QString &text);
+    static bool boolValue(const QString &text);
+
+    // Percent-encodes what may appear nowhere in an address (reserved
+    // characters stay), then drops the six-per-em space "%E2%80%86".
+    static QString urlEncodeValue(const QString &text);
+    // The whole text (blanks around it allowed) is one float / one int.
+    static bool isFloat(const QString &text);
+    static bool isInt(const QString &text);
+    // Decodes \uXXXX escapes (and the other backslash escapes of a quoted
+    // property-list string); null when the text cannot be read that way.
+    static QString replaceUnicode(const QString &text);
+    static QString replaceHtml(const QString &text);
+    // {"Key": key, "Value": value}
+    static QVariantMap createParameterWithKey(const QString &key, const QVariant &value);
+
+    // Sorts in place by each element's value under the key; a missing value
+    // sorts first when ascending; texts compare as plain character strings.
+    static void changeArray(QVariantList &array, const QString &key, bool ascending);
+    template <class T>
+    static void changeArray(QList<T> &array, const std::function<QVariant(const T &)> &key, bool ascending)
+    {
+        QVariantList keys;
+        keys.reserve(array.size());
+        for (const T &item : array)
+            keys.append(key(item));
+        const QList<int> order = sortOrder(keys, ascending);
+        QList<T> sorted;
+        sorted.reserve(array.size());
+        for (int index : order)
+            sorted.append(array.at(index));
+        array = sorted;
+    }
+    // The natural order of two sort keys (missing first): <0, 0 or >0.
+    static int compareSortKeys(const QVariant &a, const QVariant &b);
+
+    // "Web", "iPhone", "iPad", "Android" for 0..3, else "UnKnow".
+    static QString getClientWithFrom(int from);
+
+    // ---- Files ------------------------------------------------------------
+    static QString getHomePath(); // the caches folder
+    // All file sizes under the folder, subfolders included; 0 when missing.
+    static qint64 fileSizeAtPath(const QString &directory);
+    // "%4.2f %@" with 字节, KB, MB, GB, TB (the value stays above 1024 only in TB).
+    static QString formatSize(qint64 bytes);
+
+    // ---- Dates ------------------------------------------------------------
+    // Server dates: "yyyy-MM-dd HH:mm:ss", or with a "T" and anything after
+    // the seconds (cut at 19 characters); local time; invalid when unreadable.
+    static QDateTime dateWithJsonString(const QString &text);
+    // Monday 1 ... Sunday 7.
+    static int getWeek(const QDateTime &date);
+    // The date moved forward by the time zone's offset from GMT at that date.
+    static QDateTime timeCalibrationWithTime(const QDateTime &date);
+    // "刚刚", "15秒前", "3分钟前", "2小时前", "6天前", "3周前", else "yyyy-MM-dd".
+    static QString getTimeIntervalWithDate(const QDateTime &date);
+    // Day of a plan started on the date: "1" on the start day (and before it).
+    static QString getDayIntervalWithDate(const QDateTime &startDate);
+    // Calendar days from minDate's day to maxDate's day; 0 when negative.
+    static int getDayIntervalWithMinDate(const QDateTime &minDate, const QDateTime &maxDate);
+    // The time of day as one run of digits "HHmmssSSS".
+    static int getTimeWithNow();
+    // This year minus the birthday's year (month and day not considered).
+    static int getAgeWithBirthday(const QDateTime &birthday);
+
+    // ---- Versions ---------------------------------------------------------
+    // YES when both have as many parts and no local part is greater than the
+    // server's at the same place (a part-by-part test, not an ordering).
+    static bool versionCompareWithLocalVersion(const QString &localVersion, const QString &version);
+
+    // ---- Body formulas (sex "男" is a man, any other text a woman) --------
+    static int getBmrWithAge(int age, const QString &sex, float height, float weight);
+    static int getXinlvSmallWithAge(int age);
+    static int getXinlvBigWithAge(int age);
+    static QString getXiongwei(const QString &sex, float height); // ideal bust
+    static QString getYaowei(const QString &sex, float height);   // ideal waist
+    static QString getTunwei(const QString &sex, float height);   // ideal hip
+    static QString getClothingSizeWithHeight(float height, float weight, const QString &sex);
+
+    // ---- Digests and network ----------------------------------------------
+    // MD5 of the UTF-8 bytes (up to a first zero byte), 32 lowercase hex digits.
+    static QString md5(const QString &text);
+    static bool IsEnableWIFI();
+    static bool IsEnable3G();
+    // 0 not reachable, 1 Wi-Fi, 2 mobile network.
+    static int checkNetwork();
+    // The host checkNetwork asks about (configuration "WEB_HOST").
+    static QString reachabilityHost();
+
+    // ---- Local notifications ----------------------------------------------
+    // Schedules one notification: the item's "alertBody" and "alertAction",
+    // the default sound, badge number 1, the item itself as user info.
+    static void notificationWithItemDateAndRepeatInterval(const QVariantMap &item, const QDateTime &date,
+                                                          sys::RepeatInterval interval);
+
+    // ---- Pinyin -----------------------------------------------------------
+    // Names ordered by the pinyin initials of their characters.
+    static QStringList chineseSortWithArray(const QStringList &array);
+
+private:
+    static QList<int> sortOrder(const QVariantList &keys, bool ascending);
+};
