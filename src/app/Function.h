@@ -183,6 +183,23 @@ public:
     static QString getTunwei(const QString &sex, float height);   // ideal hip
     static QString getClothingSizeWithHeight(float height, float weight, const QString &sex);
 
+    // ---- Pictures ---------------------------------------------------------
+    // A picture of that size in points (scale 1) filled with the colour.
+    static ui::Image createImageWithColor(const QColor &color, const QSizeF &size);
+    // Redrawn at one pixel per point; scaled down to the maximum width (or
+    // longer side) only when it is wider (longer), keeping its proportions.
+    // A null picture gives a null picture.
+    static ui::Image imageHandleMaxWidth(const ui::Image &image, float maxWidth);
+    static ui::Image imageHandleMaxLength(const ui::Image &image, float maxLength);
+    // Three passes of a box blur of blurBoxSize(amount) pixels, edges
+    // extended; the result is opaque, at scale 1.
+    static ui::Image blurImage(float amount, const ui::Image &image);
+    // amount x 40 made odd; 21 for an amount outside 0...1.
+    static int blurBoxSize(float amount);
+    // The picture drawn into size (whole points) through a rectangle with
+    // corners of the radius; outside the corners is transparent.
+    static ui::Image createRoundedRectImage(const ui::Image &image, const QSizeF &size, int radius);
+
     // ---- Digests and network ----------------------------------------------
     // MD5 of the UTF-8 bytes (up to a first zero byte), 32 lowercase hex digits.
     static QString md5(const QString &text);
@@ -190,7 +207,7 @@ public:
     static bool IsEnable3G();
     // 0 not reachable, 1 Wi-Fi, 2 mobile network.
     static int checkNetwork();
-    // The host checkNetwork asks about (configuration "WEB_HOST").
+    // The host checkNetwork asks about: the main API server's.
     static QString reachabilityHost();
 
     // ---- Local notifications ----------------------------------------------
