@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sys/socket.h>
 
 namespace {
 
@@ -161,12 +162,12 @@ DevServer::DevServer(const QString &fixturesDir, const QHash<QString, QByteArray
     http_->set_payload_max_length(4 * 1024 * 1024);
     // Short keep-alive so that stopping never waits long for an idle client.
     http_->set_keep_alive_timeout(1);
-    // Method and path only: queries and bodies carry passwords, headers tickets.
-    http_->set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        const std::string time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
-        std::printf("%s %s %s -> %d\n", time.c_str(), loggable(req.method).c_str(),
-                    loggable(req.path).c_str(), res.status);
-        std::fflush(stdout);
+    // The library's default adds SO_REUSEPORT, which would let a second
+    // devserver share the port and take half the requests; a taken port must
+    // be an error instead.
+    http_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
 }
 
@@ -239,6 +240,13 @@ void DevServer::serve(const httplib::Request &req, httplib::Response &res)
     r.ticket = fromStd(req.get_header_value("Authorization"));
 
     const DevReply reply = handle(std::move(r));
+    // Method and path only: queries and bodies carry passwords, headers
+    // tickets. Written before the reply goes out, so it is never lost.
+    const std::string time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    std::printf("%s %s %s -> %d\n", time.c_str(), loggable(req.method).c_str(), loggable(req.path).c_str(),
+                reply.status);
+    std::fflush(stdout);
+
     res.status = reply.status;
     res.set_header("Cache-Control", "no-store");
     res.set_content(toStd(reply.body), reply.contentType.constData());
