@@ -1,0 +1,50 @@
+// The small file store of pictures under the caches folder: the image
+// loaders keep every PNG and JPEG picture they download in
+// <caches>/"ZelvaraCache", one file per address, so pictures survive restarts.
+// The settings page shows its size and clears it. Holds no state: make one
+// wherever it is needed.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QUrl;
+
+namespace ui {
+class Image;
+}
+
+class AFLocalImageCache
+{
+public:
+    // The folder of the image loaders, below the caches folder.
+    static QString cacheDirectoryName(); // "ZelvaraCache"
+
+    // Entry name of a picture's address: md5 of its absolute text, ".", and
+    // the text after the address's last "." (the whole address without one).
+    static QString imageNameForURL(const QUrl &url);
+    // The part of that name after the digest.
+    static QString extensionForURL(const QUrl &url);
+
+    // <caches>/name.
+    QString pathInCacheDirectory(const QString &name) const;
+    // YES when <caches>/name exists; otherwise makes it (with its parents).
+    bool createDirInCache(const QString &name) const;
+    // Removes <caches>/name with all it holds; NO when it is no folder.
+    bool deleteDirInCache(const QString &name) const;
+
+    // Writes the picture atomically as <name>.png for the type "png", as a
+    // JPEG at full quality <name>.jpg for "jpg" and "jpeg" (any case); any
+    // other type, or a missing folder, writes nothing and answers NO.
+    bool saveImageToCacheDir(const QString &directory, const ui::Image &image, const QString &imageName,
+                             const QString &imageType) const;
+    // The bytes of directory/imageName; null when either is missing. Only a
+    // plain file name is looked up (never a path).
+    QByteArray loadImageData(const QString &directory, const QString &imageName) const;
+    // Removes directory/imageName when it is there (a plain file name only).
+    void deleteImageData(const QString &directory, const QString &imageName) const;
+
+    // Bytes of all files under <caches>/name (0 when missing).
+    qint64 dirSizeInCache(const QString &name) const;
+    qint64 fileSizeAtPath(const QString &directory) const;
+};

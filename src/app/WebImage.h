@@ -1,0 +1,78 @@
+// Loading pictures by address into image views and buttons, in three levels:
+// the shared memory cache (by address), the disk cache of AFLocalImageCache
+// (PNG and JPEG pictures, across restarts), then the network through the
+// HTTP client, keeping what arrives in both caches.
+//
+// Each image view, and each state of a button's picture or background
+// picture, has at most one load of its own: a new load replaces the old one,
+// and a late reply for an address the view has moved on from never changes
+// the view (it still fills the memory cache). A view keeps what it showed
+// until its picture arrives, or shows the placeholder while it loads; a
+// failed load leaves that in place. An empty address does nothing at all.
+// Only http and https addresses are fetched.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace net {
+class HttpClient;
+struct Error;
+} // namespace net
+
+namespace ui {
+class Button;
+class Image;
+class ImageView;
+} // namespace ui
+
+class WebImage
+{
+public:
+    // (request address, picture): the address is empty when the picture came
+    // from the memory or disk cache.
+    using Success = std::function<void(const QUrl &request, const ui::Image &image)>;
+    using Failure = std::function<void(const QUrl &request, const net::Error &error)>;
+    using ButtonFailure = std::function<void(const net::Error &error)>;
+
+    WebImage() = delete;
+
+    // ---- Image views ------------------------------------------------------
+    static void setImageWithURL(ui::ImageView *view, const QUrl &url);
+    static void setImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Image &placeholder);
+    static void setImageWithURL(ui::ImageView *view, const QString &url);
+    static void setImageWithURL(ui::ImageView *view, const QString &url, const ui::Image &placeholder);
+    // With a success callback the caller shows the picture itself, except
+    // one read from disk, which is shown in any case.
+    static void setImageWithURLRequest2(ui::ImageView *view, const QUrl &request, const ui::Image &placeholder,
+                                        Success success, Failure failure);
+
+    // ---- Buttons, per control state -----------------------------------------
+    static void setImageForState(ui::Button *button, int state, const QUrl &url);
+    static void setImageForState(ui::Button *button, int state, const QUrl &url, const ui::Image &placeholder);
+    static void setImageForState(ui::Button *button, int state, const QString &url);
+    static void setBackgroundImageForState(ui::Button *button, int state, const QUrl &url);
+    static void setBackgroundImageForState(ui::Button *button, int state, const QUrl &url,
+                                           const ui::Image &placeholder);
+    static void setBackgroundImageForState(ui::Button *button, int state, const QString &url);
+    static void setImageForState2(ui::Button *button, int state, const QUrl &request, const ui::Image &placeholder,
+                                  Success success, ButtonFailure failure);
+    static void setBackgroundImageForState2(ui::Button *button, int state, const QUrl &request,
+                                            const ui::Image &placeholder, Success success, ButtonFailure failure);
+
+    // ---- Caches -------------------------------------------------------------
+    // Empties the shared memory cache.
+    static void clearCache();
+    // Keeps a picture the app already has under an address, on disk and in
+    // memory (the new avatar after an upload).
+    static void setImageToCacheWithURL(const QUrl &url, const ui::Image &image);
+    // Removes the disk entry of an address (an old avatar).
+    static void deleteImageCacheWithURL(const QUrl &url);
+    // The picture the memory cache holds for the address; null when none.
+    static ui::Image cachedImageForURL(const QUrl &url);
+
+    // The client the downloads go through (images only, no default headers).
+    static net::HttpClient *client();
+};

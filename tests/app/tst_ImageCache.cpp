@@ -1,0 +1,403 @@
+#include "TestRegistry.h"
+
+#include "FakeServer.h"
+#include "app/AFLocalImageCache.h"
+#include "app/Function.h"
+#include "app/WebImage.h"
+#include "platform/net/Error.h"
+#include "platform/net/HttpClient.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray pngOf(const QColor &color, const QSize &size = QSize(8, 6))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ui::Image imageOf(const QColor &color)
+{
+    QImage image(8, 6, QImage::Format_ARGB32);
+    image.fill(color);
+    return ui::Image(image);
+}
+
+QColor colorOf(const ui::Image &image)
+{
+    return image.isNull() ? QColor() : image.qimage().pixelColor(2, 2);
+}
+
+// JPEG entries come back within a step or two of the colour saved.
+bool isNear(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+}
+
+QString cacheDir()
+{
+    return AFLocalImageCache().pathInCacheDirectory("ZelvaraCache");
+}
+
+QString entryPath(const QUrl &url)
+{
+    return QDir(cacheDir()).filePath(Function::md5(url.toString(QUrl::FullyEncoded)) + ".jpg");
+}
+
+} // namespace
+
+class LocalImageCacheTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { AFLocalImageCache().deleteDirInCache("ZelvaraCache"); }
+
+    void entryNames_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("jpg file") << "http://img.example.com/face/12.jpg" << "jpg";
+        QTest::newRow("upper case") << "http://img.example.com/a.JPG" << "JPG";
+        QTest::newRow("query after the suffix") << "http://img.example.com/a.png?v=2" << "png?v=2";
+        QTest::newRow("dot only in the host") << "http://img.example.com/photo" << "com/photo";
+        QTest::newRow("no dot at all") << "http://localhost/photo" << "http://localhost/photo";
+    }
+    void entryNames()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, extension);
+        const QUrl url(address);
+        QCOMPARE(AFLocalImageCache::extensionForURL(url), extension);
+        QCOMPARE(AFLocalImageCache::imageNameForURL(url), Function::md5(address) + "." + extension);
+        QCOMPARE(Function::md5(address).size(), 32);
+    }
+
+    void folders()
+    {
+        AFLocalImageCache cache;
+        QCOMPARE(cache.pathInCacheDirectory("ZelvaraCache"), QDir(sys::Paths::caches()).filePath("ZelvaraCache"));
+        QCOMPARE(cache.dirSizeInCache("ZelvaraCache"), qint64(0));
+        QVERIFY(!cache.deleteDirInCache("ZelvaraCache"));
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        QVERIFY(cache.createDirInCache("ZelvaraCache")); // already there
+        QVERIFY(cache.saveImageToCacheDir(cacheDir(), imageOf(Qt::red), "a", "png"));
+        QVERIFY(cache.dirSizeInCache("ZelvaraCache") > 0);
+        QVERIFY(cache.deleteDirInCache("ZelvaraCache"));
+        QCOMPARE(cache.dirSizeInCache("ZelvaraCache"), qint64(0));
+        QVERIFY(!QFileInfo::exists(cacheDir()));
+    }
+
+    void saveByType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << "png" << "x.png" << QByteArray("png");
+        QTest::newRow("jpg") << "jpg" << "x.jpg" << QByteArray("jpeg");
+        QTest::newRow("jpeg is written as .jpg") << "jpeg" << "x.jpg" << QByteArray("jpeg");
+        QTest::newRow("JPG in capitals") << "JPG" << "x.jpg" << QByteArray("jpeg");
+    }
+    void saveByType()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, format);
+        AFLocalImageCache cache;
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        QVERIFY(cache.saveImageToCacheDir(cacheDir(), imageOf(Qt::blue), "x", type));
+        const QByteArray bytes = cache.loadImageData(cacheDir(), file);
+        QVERIFY(!bytes.isEmpty());
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QCOMPARE(QImageReader(&buffer).format(), format);
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files), QStringList{file});
+    }
+
+    void unknownTypesAndMissingFoldersWriteNothing()
+    {
+        AFLocalImageCache cache;
+        QVERIFY(!cache.saveImageToCacheDir(cacheDir(), imageOf(Qt::blue), "x", "png")); // no folder yet
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        QTest::ignoreMessage(QtDebugMsg, "Image Save Failed\nExtension: (gif) is not recognized, use (PNG/JPG)");
+        QVERIFY(!cache.saveImageToCacheDir(cacheDir(), imageOf(Qt::blue), "x", "gif"));
+        QVERIFY(QDir(cacheDir()).entryList(QDir::Files).isEmpty());
+    }
+
+    void loadAndDeleteStayInsideTheFolder()
+    {
+        AFLocalImageCache cache;
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        QVERIFY(cache.loadImageData(cacheDir(), "missing.png").isNull());
+        QVERIFY(cache.loadImageData(QDir(cacheDir()).filePath("nowhere"), "a.png").isNull());
+
+        // A file next to the cache folder, reachable only by a path.
+        const QString outside = QDir(sys::Paths::caches()).filePath("keep.jpg");
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("secret");
+        f.close();
+        QVERIFY(cache.loadImageData(cacheDir(), "../keep.jpg").isNull());
+        cache.deleteImageData(cacheDir(), "../keep.jpg");
+        QVERIFY(QFile::exists(outside));
+
+        QVERIFY(cache.saveImageToCacheDir(cacheDir(), imageOf(Qt::red), "gone", "png"));
+        cache.deleteImageData(cacheDir(), "gone.png");
+        QVERIFY(!QFile::exists(QDir(cacheDir()).filePath("gone.png")));
+    }
+};
+
+class ImageLoaderTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<zt::FakeServer> server;
+
+private slots:
+    void init()
+    {
+        WebImage::clearCache();
+        AFLocalImageCache().deleteDirInCache("ZelvaraCache");
+        server = std::make_unique<zt::FakeServer>();
+        QVERIFY(server->isListening());
+        server->route("GET", "/p/red.jpg", zt::Reply::text(pngOf(Qt::red), 200, "image/jpeg"));
+        server->route("GET", "/p/green.png", zt::Reply::text(pngOf(Qt::green), 200, "image/png"));
+        server->route("GET", "/p/blue.JPG", zt::Reply::text(pngOf(Qt::blue), 200, "image/jpeg"));
+        server->route("GET", "/p/photo", zt::Reply::text(pngOf(Qt::yellow), 200, "image/png"));
+        server->route("GET", "/p/slow.png", zt::Reply::text(pngOf(Qt::cyan), 200, "image/png").withDelay(300));
+        server->route("GET", "/p/broken.png", zt::Reply::text("not a picture", 200, "image/png"));
+    }
+    void cleanup() { server.reset(); }
+
+    void memoryThenDiskThenNetwork()
+    {
+        const QUrl url = server->url("/p/red.jpg");
+        ui::ImageView first;
+        WebImage::setImageWithURL(&first, url);
+        QVERIFY(first.image().isNull()); // nothing until it arrives
+        QTRY_COMPARE(colorOf(first.image()), QColor(Qt::red));
+        QCOMPARE(server->requestCount("/p/red.jpg"), 1);
+        QVERIFY(QFile::exists(entryPath(url)));
+
+        // Memory: at once, no request.
+        ui::ImageView second;
+        WebImage::setImageWithURL(&second, url);
+        QCOMPARE(colorOf(second.image()), QColor(Qt::red));
+
+        // After a restart (memory gone) the disk answers, also at once.
+        WebImage::clearCache();
+        ui::ImageView third;
+        WebImage::setImageWithURL(&third, url);
+        QVERIFY(isNear(colorOf(third.image()), Qt::red));
+        QVERIFY(!WebImage::cachedImageForURL(url).isNull()); // and fills memory again
+
+        QCoreApplication::processEvents();
+        QCOMPARE(server->requestCount("/p/red.jpg"), 1);
+        QVERIFY(AFLocalImageCache().dirSizeInCache("ZelvaraCache") > 0);
+    }
+
+    void onlyLowerCasePngAndJpgComeBackFromDisk_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("foundAgain");
+        QTest::newRow("png") << "/p/green.png" << QColor(Qt::green) << true << true;
+        QTest::newRow("JPG in capitals") << "/p/blue.JPG" << QColor(Qt::blue) << true << false;
+    }
+    void onlyLowerCasePngAndJpgComeBackFromDisk()
+    {
+        QFETCH(QString, path);
+        QFETCH(QColor, color);
+        QFETCH(bool, written);
+        QFETCH(bool, foundAgain);
+        const QUrl url = server->url(path);
+        ui::ImageView view;
+        WebImage::setImageWithURL(&view, url);
+        QTRY_COMPARE(colorOf(view.image()), color);
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files).size(), written ? 1 : 0);
+
+        WebImage::clearCache();
+        ui::ImageView again;
+        WebImage::setImageWithURL(&again, url);
+        if (foundAgain) {
+            QCOMPARE(colorOf(again.image()), color);
+        } else {
+            QTRY_COMPARE(colorOf(again.image()), color);
+            QCOMPARE(server->requestCount(path), 2);
+        }
+    }
+
+    void addressWithoutExtensionIsNeverWritten()
+    {
+        // The last "." of the address is in the host: no type the saver knows.
+        const QUrl url = server->url("/p/photo");
+        const QString type = AFLocalImageCache::extensionForURL(url);
+        QTest::ignoreMessage(QtDebugMsg,
+                             qPrintable(QString("Image Save Failed\nExtension: (%1) is not recognized, use (PNG/JPG)").arg(type)));
+        ui::ImageView view;
+        WebImage::setImageWithURL(&view, url);
+        QTRY_COMPARE(colorOf(view.image()), QColor(Qt::yellow));
+        QVERIFY(QDir(cacheDir()).entryList(QDir::Files).isEmpty());
+    }
+
+    void placeholderWhileLoadingAndOnFailure()
+    {
+        ui::ImageView view;
+        WebImage::setImageWithURL(&view, server->url("/p/slow.png"), imageOf(Qt::gray));
+        QCOMPARE(colorOf(view.image()), QColor(Qt::gray));
+        QTRY_COMPARE(colorOf(view.image()), QColor(Qt::cyan));
+
+        // A failure leaves the placeholder and tells the failure callback.
+        ui::ImageView failing;
+        QList<net::Error> errors;
+        QUrl failedRequest;
+        WebImage::setImageWithURLRequest2(&failing, server->url("/p/missing.png"), imageOf(Qt::gray), nullptr,
+                                          [&](const QUrl &request, const net::Error &error) {
+                                              failedRequest = request;
+                                              errors << error;
+                                          });
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(failedRequest, server->url("/p/missing.png"));
+        QCOMPARE(colorOf(failing.image()), QColor(Qt::gray));
+
+        // Without a placeholder the previous picture stays.
+        failing.setImage(imageOf(Qt::magenta));
+        WebImage::setImageWithURLRequest2(&failing, server->url("/p/broken.png"), ui::Image(), nullptr,
+                                          [&](const QUrl &, const net::Error &error) { errors << error; });
+        QTRY_COMPARE(errors.size(), 2);
+        QCOMPARE(colorOf(failing.image()), QColor(Qt::magenta));
+    }
+
+    void noAddressLeavesTheOldPicture()
+    {
+        ui::ImageView reused;
+        reused.setImage(imageOf(Qt::magenta));
+        WebImage::setImageWithURL(&reused, QUrl(), imageOf(Qt::gray));
+        WebImage::setImageWithURL(&reused, QString(), imageOf(Qt::gray));
+        QCOMPARE(colorOf(reused.image()), QColor(Qt::magenta));
+        QCOMPARE(server->requestCount(), 0);
+    }
+
+    void lateReplyForAnOldAddressLeavesTheView()
+    {
+        ui::ImageView view;
+        const QUrl slow = server->url("/p/slow.png"), fast = server->url("/p/green.png");
+        WebImage::setImageWithURL(&view, slow);
+        WebImage::setImageWithURL(&view, fast);
+        QTRY_COMPARE(colorOf(view.image()), QColor(Qt::green));
+        // The old reply still lands in the memory cache, and only there.
+        QTRY_VERIFY(!WebImage::cachedImageForURL(slow).isNull());
+        QCOMPARE(colorOf(view.image()), QColor(Qt::green));
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files).size(), 1);
+    }
+
+    void successCallbackShowsNothingItself()
+    {
+        ui::ImageView view;
+        QList<QPair<QUrl, QColor>> calls;
+        auto success = [&](const QUrl &request, const ui::Image &image) { calls.append({request, colorOf(image)}); };
+        const QUrl url = server->url("/p/red.jpg");
+        WebImage::setImageWithURLRequest2(&view, url, ui::Image(), success, nullptr);
+        QTRY_COMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).first, url);
+        QCOMPARE(calls.at(0).second, QColor(Qt::red));
+        QVERIFY(view.image().isNull());
+
+        // From memory: the callback with no request, the view untouched.
+        WebImage::setImageWithURLRequest2(&view, url, ui::Image(), success, nullptr);
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(calls.at(1).first.isEmpty());
+        QVERIFY(view.image().isNull());
+
+        // From disk: shown even with a callback.
+        WebImage::clearCache();
+        WebImage::setImageWithURLRequest2(&view, url, ui::Image(), success, nullptr);
+        QCOMPARE(calls.size(), 3);
+        QVERIFY(isNear(colorOf(view.image()), Qt::red));
+    }
+
+    void viewGoneBeforeTheReply()
+    {
+        auto *view = new ui::ImageView;
+        WebImage::setImageWithURL(view, server->url("/p/slow.png"));
+        QVERIFY(server->waitForRequests(1));
+        delete view;
+        QTRY_COMPARE(WebImage::client()->runningCount(), 0);
+    }
+
+    void onlyWebAddressesAreFetched()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("local.png");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pngOf(Qt::red));
+        f.close();
+        ui::ImageView view;
+        QList<net::Error> errors;
+        WebImage::setImageWithURLRequest2(&view, QUrl::fromLocalFile(file), ui::Image(), nullptr,
+                                          [&](const QUrl &, const net::Error &error) { errors << error; });
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).domain, net::kURLErrorDomain);
+        QVERIFY(view.image().isNull());
+    }
+
+    void buttonStatesLoadIndependently()
+    {
+        ui::Button button;
+        const int selected = ui::ControlState::Selected;
+        WebImage::setBackgroundImageForState(&button, ui::ControlState::Normal, server->url("/p/red.jpg"));
+        WebImage::setBackgroundImageForState(&button, selected, server->url("/p/green.png"));
+        WebImage::setImageForState(&button, ui::ControlState::Normal, server->url("/p/slow.png"), imageOf(Qt::gray));
+        QCOMPARE(colorOf(button.imageForState(ui::ControlState::Normal)), QColor(Qt::gray));
+        QTRY_COMPARE(colorOf(button.backgroundImageForState(ui::ControlState::Normal)), QColor(Qt::red));
+        QTRY_COMPARE(colorOf(button.backgroundImageForState(selected)), QColor(Qt::green));
+        QTRY_COMPARE(colorOf(button.imageForState(ui::ControlState::Normal)), QColor(Qt::cyan));
+
+        // A second background load for the normal state replaces the first.
+        WebImage::setBackgroundImageForState(&button, ui::ControlState::Normal, server->url("/p/slow.png"));
+        QCOMPARE(colorOf(button.backgroundImageForState(ui::ControlState::Normal)), QColor(Qt::cyan)); // memory
+        QList<net::Error> errors;
+        WebImage::setBackgroundImageForState2(&button, ui::ControlState::Normal, server->url("/p/none.png"),
+                                              ui::Image(), nullptr, [&](const net::Error &e) { errors << e; });
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(colorOf(button.backgroundImageForState(ui::ControlState::Normal)), QColor(Qt::cyan));
+    }
+
+    void pictureTheAppAlreadyHas()
+    {
+        const QUrl url = server->url("/face/new.jpg");
+        WebImage::setImageToCacheWithURL(url, imageOf(Qt::blue));
+        ui::ImageView view;
+        WebImage::setImageWithURL(&view, url);
+        QCOMPARE(colorOf(view.image()), QColor(Qt::blue));
+        WebImage::clearCache();
+        ui::ImageView later;
+        WebImage::setImageWithURL(&later, url);
+        QVERIFY(isNear(colorOf(later.image()), Qt::blue)); // from disk
+        QCOMPARE(server->requestCount(), 0);
+
+        WebImage::deleteImageCacheWithURL(url);
+        QVERIFY(!QFile::exists(entryPath(url)));
+    }
+};
+
+ZELVARA_TEST(LocalImageCacheTest)
+ZELVARA_TEST(ImageLoaderTest)
+#include "tst_ImageCache.moc"
