@@ -1,0 +1,96 @@
+// Rebuilding the reminders from a stored user state with 60 clocks (one-off,
+// daily and weekly ones, several times each): parse the stored text, rebuild
+// the table through SQLite, schedule the 59 task reminders and the period
+// reminder. Prints the median time of one rebuild over many runs.
+#include "app/ClockFunction.h"
+#include "app/SaveData.h"
+#include "app/UserState.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/LocalNotification.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString details(const QStringList &times)
+{
+    QJsonArray array;
+    for (const QString &time : times)
+        array.append(QJsonObject{{"Time", time}, {"Title", "提醒"}, {"Content", "该做今天的任务了 " + time}});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject userStateContent()
+{
+    QJsonArray clocks;
+    const QStringList weekdays{"周一,周三,周五", "周二,周四,周六", "周日,周三,周六"};
+    for (int i = 0; i < 20; ++i) {
+        const QStringList times{QStringLiteral("%1:%2").arg(7 + i % 12).arg(i * 3 % 60), QStringLiteral("%1:30").arg(19 + i % 4)};
+        clocks.append(QJsonObject{{"ClockEnable", true}, {"ClockNumber", 2}, {"ClockWeeks", QJsonValue::Null},
+                                  {"ClockDetails", details(times)},
+                                  {"StartDatetime", QStringLiteral("2015-03-%1").arg(10 + i)}});
+        clocks.append(QJsonObject{{"ClockEnable", true}, {"ClockNumber", 2},
+                                  {"ClockWeeks", "周日,周一,周二,周三,周四,周五,周六"},
+                                  {"ClockDetails", details(times)}, {"StartDatetime", QJsonValue::Null}});
+        clocks.append(QJsonObject{{"ClockEnable", true}, {"ClockNumber", 2}, {"ClockWeeks", weekdays.at(i % 3)},
+                                  {"ClockDetails", details(times)}, {"StartDatetime", QJsonValue::Null}});
+    }
+    return {{"UserInfo", QJsonObject{{"Id", 1}, {"UserBase", QJsonObject{{"Sex", "女"}, {"Username", "小美"}}}}},
+            {"UserFitnessWay", QJsonObject{{"ThisDay", 5}, {"Days", 28}, {"FitnessWayTitle", "轻断食"}}},
+            {"Clocks", clocks}};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home(QDir::tempPath() + "/zelvara-bench-XXXXXX");
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Zelvara");
+    QApplication::setApplicationName("ZelvaraBench");
+
+    sys::Clock::setNow(QDateTime(QDate(2015, 3, 4), QTime(7, 0)));
+    SaveData::setValueToSettingWithName(SaveData::kMcLastData, "2015-02-12");
+    SaveData::setValueToSettingWithName(SaveData::kMcCycle, "28天");
+    UserState::store(userStateContent());
+
+    const int warmUp = 10, runs = 300;
+    std::vector<double> ms;
+    ms.reserve(runs);
+    for (int i = 0; i < warmUp + runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<UserState> state = UserState::stored();
+        ClockFunction::rebuildWithUserState(*state);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        if (i >= warmUp)
+            ms.push_back(elapsed);
+    }
+    std::sort(ms.begin(), ms.end());
+
+    const auto notifications = sys::NotificationCenter::instance()->scheduled();
+    const auto rows = ClockFunction::connectDatabase()->querryTable("select id from localclocks");
+    std::printf("reminder rebuild: 60 clocks, %d rows, %d notifications scheduled\n",
+                rows ? int(rows->size()) : 0, int(notifications.size()));
+    std::printf("median %.3f ms, min %.3f ms, 90th percentile %.3f ms over %d runs (target: under 5 ms)\n",
+                ms[ms.size() / 2], ms.front(), ms[ms.size() * 9 / 10], runs);
+    return 0;
+}

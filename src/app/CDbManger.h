@@ -1,0 +1,62 @@
+// A thin wrapper over one SQLite database file in the documents folder.
+// Nothing keeps the file open between operations: each statement opens the
+// file, runs and closes it again, so the handle is only set while one runs.
+//
+// Values always reach SQLite bound to the statement's "?" placeholders, never
+// pasted into the SQL text, so a quote in a reminder text cannot change what
+// a statement does.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+struct sqlite3;
+
+class CDbManger
+{
+public:
+    // One result row: column name -> the cell as text; NULL cells left out.
+    using Row = QVariantMap;
+    using Rows = QList<Row>;
+
+    // initWithDbName: remembers the name (relative to the documents folder)
+    // and opens and closes the file once, which creates it when missing.
+    explicit CDbManger(const QString &dbName);
+    ~CDbManger();
+    CDbManger(const CDbManger &) = delete;
+    CDbManger &operator=(const CDbManger &) = delete;
+
+    QString dbName() const { return m_dbName; }
+    // The file's full path.
+    QString databasePath() const;
+
+    // Remembers the name and opens the file into m_sql; false (with
+    // "创建数据库失败" on the console) when it cannot be opened.
+    bool openOrCreateDatabase(const QString &dbName);
+    // Runs one statement without values (table set-up).
+    bool createTable(const QString &sql);
+    // Runs one statement with the values bound in order: QString as text,
+    // integers as integers, an invalid or null QVariant as NULL. Only a
+    // single statement is run; SQL with a second one after it is refused.
+    bool updateTable(const QString &sql, const QVariantList &values = {});
+    // The rows of a query in result order; none (not an empty list) when it
+    // returns no rows or fails.
+    std::optional<Rows> querryTable(const QString &sql, const QVariantList &values = {});
+    // The same rows built through SQLite's execute callback; an empty list
+    // when there are none or the query fails.
+    Rows querryTableByCallBack(const QString &sql);
+    void closeDatabase();
+
+private:
+    // Opens m_dbName, printing "创建数据库失败" when it cannot; forWriting
+    // sets up the connection for a statement that changes the file.
+    bool open(bool forWriting = false);
+
+    sqlite3 *m_sql = nullptr;
+    QString m_dbName;
+};
