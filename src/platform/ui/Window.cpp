@@ -1,0 +1,301 @@
+#include "Window.h"
+
+#include "Application.h"
+#include "ViewController.h"
+
+#include "platform/sys/Clock.h"
+#include "platform/sys/Device.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ui {
+
+namespace {
+
+// The phone's status bar: time in the middle, signal dots and a battery, in
+// dark or light content; it never takes a touch.
+class StatusBarView : public View
+{
+public:
+    explicit StatusBarView(QWidget *parent) : View(parent)
+    {
+        setUserInteractionEnabled(false);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool light = Application::sharedApplication()->statusBarStyle() == StatusBarStyle::LightContent;
+        const QColor ink = light ? QColor(Qt::white) : QColor(Qt::black);
+        const qreal w = width();
+        const qreal h = height();
+
+        QFont font = this->font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(ink);
+        const QString time = sys::Clock::now().toString(QStringLiteral("HH:mm"));
+        painter.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, time);
+
+        // Five signal dots.
+        painter.setBrush(ink);
+        painter.setPen(Qt::NoPen);
+        for (int i = 0; i < 5; ++i)
+            painter.drawEllipse(QRectF(6 + i * 6.5, h / 2 - 2.75, 5.5, 5.5));
+        font.setBold(false);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(42, 0, 80, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zelvara"));
+
+        // Battery.
+        const QRectF battery(w - 32, h / 2 - 5, 24, 10);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ink, 1));
+        painter.drawRoundedRect(battery, 2.5, 2.5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(battery.adjusted(2, 2, -6, -2), 1, 1);
+        painter.drawRect(QRectF(battery.right() + 1, battery.center().y() - 2, 1.5, 4));
+    }
+};
+
+} // namespace
+
+Window::Window(QWidget *parent) : View(parent)
+{
+    setWindowTitle(QStringLiteral("Zelvara"));
+    setBackgroundColor(Qt::black);
+    const QSizeF size = sys::Device::screenSize();
+    fixSize(size.toSize());
+    m_statusBar = new StatusBarView(this);
+    connect(Application::sharedApplication(), &Application::statusBarChanged, this, [this] { layoutSubviews(); });
+    Application::sharedApplication()->addWindow(this);
+    layoutSubviews();
+}
+
+Window::~Window()
+{
+    Application::sharedApplication()->removeWindow(this);
+    if (ViewController *root = m_root) {
+        m_root = nullptr;
+        root->dropPresentedTree();
+        root->m_rootOfWindow = nullptr;
+        if (root->isAdopted() && root->parent() == this) {
+            delete root;
+        } else if (root->isViewLoaded()) {
+            root->view()->hide();
+            root->view()->setParent(nullptr);
+        }
+    }
+}
+
+ViewController *Window::rootViewController() const
+{
+    return m_root;
+}
+
+void Window::setRootViewController(ViewController *controller)
+{
+    if (m_root == controller)
+        return;
+    if (controller && (controller->m_parent || controller->m_presenting || controller->m_rootOfWindow)) {
+        qWarning("ui::Window: the new root is already shown elsewhere");
+        return;
+    }
+    if (ViewController *old = m_root) {
+        m_root = nullptr;
+        old->dropPresentedTree();
+        old->beginAppearanceTransition(false, false);
+        old->endAppearanceTransition();
+        if (old->isViewLoaded()) {
+            old->view()->hide();
+            old->view()->setParent(nullptr);
+        }
+        old->m_rootOfWindow = nullptr;
+        // Deleted once its replies are in, when the window owned it.
+        ViewController::discard(old);
+    }
+    m_root = controller;
+    if (!controller)
+        return;
+    controller->m_rootOfWindow = this;
+    if (!controller->parent()) {
+        controller->setParent(this);
+        controller->m_adopted = true;
+    } else {
+        controller->m_adopted = controller->parent() == this;
+    }
+    controller->setFrameForLoading(bounds());
+    View *view = controller->view();
+    view->setParent(this);
+    view->setFrame(bounds());
+    view->show();
+    restack();
+    if (isVisible())
+        appearRoot();
+}
+
+void Window::appearRoot()
+{
+    if (m_root && !m_root->isOnScreen()) {
+        m_root->beginAppearanceTransition(true, false);
+        if (m_root)
+            m_root->endAppearanceTransition();
+    }
+}
+
+void Window::makeKeyAndVisible()
+{
+    makeKeyWindow();
+    show();
+    appearRoot();
+}
+
+void Window::makeKeyWindow()
+{
+    Application::sharedApplication()->setKeyWindow(this);
+}
+
+bool Window::isKeyWindow() const
+{
+    return Application::sharedApplication()->keyWindow() == this;
+}
+
+Window *Window::keyWindow()
+{
+    return Application::sharedApplication()->keyWindow();
+}
+
+void Window::attemptRotationToDeviceOrientation()
+{
+    ViewController *top = m_root;
+    if (!top)
+        return;
+    // A full-screen presented controller decides while it is up.
+    for (ViewController *c = top->presentedViewController(); c; c = c->presentedViewController()) {
+        if (c->modalPresentationStyle() == ModalPresentationStyle::FullScreen)
+            top = c;
+        if (c == c->presentedViewController())
+            break;
+    }
+    if (!top->shouldAutorotate())
+        return;
+    const Orientation device = Application::sharedApplication()->deviceOrientation();
+    if (top->supportedInterfaceOrientations() & orientationMaskBit(device))
+        setInterfaceOrientation(device);
+}
+
+void Window::setInterfaceOrientation(Orientation orientation)
+{
+    if (orientation == Orientation::Unknown || orientation == m_orientation)
+        return;
+    m_orientation = orientation;
+    QSizeF size = sys::Device::screenSize();
+    if (isLandscape(orientation))
+        size.transpose();
+    fixSize(size.toSize());
+    setFrame(QRectF(frame().topLeft(), size));
+    layoutSubviews();
+}
+
+void Window::fixSize(const QSize &size)
+{
+    resize(size);
+    // A phone's window is not resized by hand (the offscreen platform cannot
+    // pass size limits on, so it is only resized there).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setFixedSize(size);
+}
+
+void Window::addOverlay(QWidget *overlay)
+{
+    if (!overlay)
+        return;
+    overlay->setProperty("_ui_overlay", true);
+    if (overlay->parentWidget() != this)
+        overlay->setParent(this);
+    overlay->show();
+    overlay->raise();
+    restack();
+}
+
+void Window::addPresentedWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->setProperty("_ui_presented", true);
+    if (widget->parentWidget() != this)
+        widget->setParent(this);
+    if (auto *view = qobject_cast<View *>(widget))
+        view->setFrame(bounds());
+    else
+        widget->setGeometry(rect());
+    widget->show();
+    widget->raise();
+    restack();
+}
+
+void Window::restack()
+{
+    // Root below, presented widgets above it, then the status bar, then
+    // the overlays in the order they came.
+    m_statusBar->raise();
+    const QObjectList children = this->children();
+    for (QObject *child : children) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget->property("_ui_overlay").toBool())
+            widget->raise();
+    }
+}
+
+void Window::layoutSubviews()
+{
+    const QRectF b = bounds();
+    if (m_root && m_root->isViewLoaded()) {
+        m_root->view()->setFrame(b);
+        m_root->viewDidLayoutSubviews();
+    }
+    const QObjectList children = this->children();
+    for (QObject *child : children) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget == m_statusBar)
+            continue;
+        if (widget->property("_ui_presented").toBool() || widget->property("_ui_overlay").toBool()) {
+            if (auto *view = qobject_cast<View *>(widget))
+                view->setFrame(QRectF(view->frame().topLeft(), b.size()));
+            else
+                widget->resize(b.size().toSize());
+        }
+    }
+    if (m_statusBar) {
+        const qreal height = Application::sharedApplication()->statusBarHeight();
+        m_statusBar->setFrame(QRectF(0, 0, b.width(), 20));
+        m_statusBar->setVisible(height > 0);
+        m_statusBar->update();
+    }
+}
+
+void Window::showEvent(QShowEvent *event)
+{
+    View::showEvent(event);
+    if (!Application::sharedApplication()->keyWindow())
+        makeKeyWindow();
+    appearRoot();
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    // Closing the phone window ends the app.
+    if (isKeyWindow())
+        Application::sharedApplication()->terminate();
+    View::closeEvent(event);
+}
+
+} // namespace ui
