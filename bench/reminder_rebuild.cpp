@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -72,25 +73,40 @@ int main(int argc, char **argv)
     SaveData::setValueToSettingWithName(SaveData::kMcCycle, "28天");
     UserState::store(userStateContent());
 
-    const int warmUp = 10, runs = 300;
-    std::vector<double> ms;
-    ms.reserve(runs);
-    for (int i = 0; i < warmUp + runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<UserState> state = UserState::stored();
-        ClockFunction::rebuildWithUserState(*state);
-        const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (i >= warmUp)
-            ms.push_back(elapsed);
-    }
-    std::sort(ms.begin(), ms.end());
+    auto measure = [](const char *label) {
+        const int warmUp = 10, runs = 300;
+        std::vector<double> ms;
+        ms.reserve(runs);
+        for (int i = 0; i < warmUp + runs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::optional<UserState> state = UserState::stored();
+            ClockFunction::rebuildWithUserState(*state);
+            const double elapsed = timer.nsecsElapsed() / 1e6;
+            if (i >= warmUp)
+                ms.push_back(elapsed);
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("%s: median %.3f ms, min %.3f ms, 90th percentile %.3f ms over %d runs (target: under 5 ms)\n",
+                    label, ms[ms.size() / 2], ms.front(), ms[ms.size() * 9 / 10], runs);
+    };
 
-    const auto notifications = sys::NotificationCenter::instance()->scheduled();
-    const auto rows = ClockFunction::connectDatabase()->querryTable("select id from localclocks");
-    std::printf("reminder rebuild: 60 clocks, %d rows, %d notifications scheduled\n",
-                rows ? int(rows->size()) : 0, int(notifications.size()));
-    std::printf("median %.3f ms, min %.3f ms, 90th percentile %.3f ms over %d runs (target: under 5 ms)\n",
-                ms[ms.size() / 2], ms.front(), ms[ms.size() * 9 / 10], runs);
+    const auto rowsOf = [] {
+        const auto rows = ClockFunction::connectDatabase()->querryTable("select id from localclocks");
+        return rows ? int(rows->size()) : 0;
+    };
+    ClockFunction::rebuildWithUserState(*UserState::stored());
+    std::printf("reminder rebuild: 60 clocks, %d rows, %d notifications scheduled\n", rowsOf(),
+                int(sys::NotificationCenter::instance()->scheduled().size()));
+
+    const bool tzSet = qEnvironmentVariableIsSet("TZ");
+    measure(tzSet ? "TZ as given" : "TZ not set");
+    if (!tzSet) {
+        // Without TZ the C library looks at /etc/localtime again on every
+        // local-time conversion; with it, only once.
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+        measure("TZ=:/etc/localtime");
+    }
     return 0;
 }

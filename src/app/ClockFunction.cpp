@@ -7,6 +7,7 @@
 #include "UserState.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalNotification.h"
+#include "platform/ui/Application.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,6 +187,9 @@ int scheduleRows(const std::optional<CDbManger::Rows> &rows, int expireNum, sys:
 
     int counter = expireNum;
     for (const CDbManger::Row &row : *rows) {
+        // The counter only grows, so past the last number nothing more rings.
+        if (counter > ClockFunction::kMaxTaskReminders)
+            break;
         QString dateText;
         const bool repeating = row.contains(startKey) && row.value(startKey).toString().isEmpty();
         if (repeating) {
@@ -216,8 +220,6 @@ int scheduleRows(const std::optional<CDbManger::Rows> &rows, int expireNum, sys:
         // A one-off whose moment has passed would ring at once after every
         // refresh.
         if (repeatInterval == sys::RepeatInterval::None && fireDate < now)
-            continue;
-        if (counter > ClockFunction::kMaxTaskReminders)
             continue;
         scheduleItem(QStringLiteral("任务提醒"), row.value(QStringLiteral("clockname")).toString(), fireDate,
                      repeatInterval);
@@ -251,7 +253,7 @@ void ClockFunction::rebuildWithUserState(const UserState &state)
     insertRows(*db, rows);
     db->closeDatabase();
 
-    sys::NotificationCenter::instance()->cancelAll();
+    ui::Application::sharedApplication()->cancelAllLocalNotifications();
     setPeriodNotice(state);
     // Switched-off task reminders keep their rows, so switching them on again
     // needs no refresh; only the scheduling is left out.

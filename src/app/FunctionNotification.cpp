@@ -2,6 +2,7 @@
 #include "Function.h"
 
 #include "platform/sys/LocalNotification.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -22,5 +23,5 @@ void Function::notificationWithItemDateAndRepeatInterval(const QVariantMap &item
     notification.soundName = kDefaultSoundName;
     notification.userInfo = item;
     notification.applicationIconBadgeNumber = 1;
-    sys::NotificationCenter::instance()->schedule(notification);
+    ui::Application::sharedApplication()->scheduleLocalNotification(notification);
 }

@@ -267,6 +267,25 @@ private slots:
         QCOMPARE(plan(taskReminders()), QStringList{"2015-03-04 08:00 " + evil + " week"});
     }
 
+    void failingRowIsReportedAndTheNextFollows()
+    {
+        ClockFunction::initDatabase();
+        CDbManger db(ClockFunction::kDbName);
+        QVERIFY(db.updateTable("CREATE TRIGGER refuse BEFORE INSERT ON localclocks WHEN NEW.clockname = 'refused' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused row'); END"));
+        const QJsonArray details{QJsonObject{{"Time", "8:00"}, {"Content", "before"}},
+                                 QJsonObject{{"Time", "9:00"}, {"Content", "refused"}},
+                                 QJsonObject{{"Time", "10:00"}, {"Content", "after"}}};
+        {
+            const WarningCatcher catcher;
+            rebuild(content({repeating("", details)}));
+            QVERIFY(catcher.messages().contains(QStringLiteral("更新表失败:refused row")));
+        }
+        QCOMPARE(rowTexts(), (QStringList{"0|08:00:00||before", "0|10:00:00||after"}));
+        QCOMPARE(plan(scheduled()), (QStringList{"2015-03-04 08:00 before day", "2015-03-04 10:00 after day"}));
+        QVERIFY(db.updateTable("DROP TRIGGER refuse"));
+    }
+
     void unopenableDatabase()
     {
         // A folder where the file should be: every statement fails.
