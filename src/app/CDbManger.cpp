@@ -89,21 +89,17 @@ CDbManger::~CDbManger()
     closeDatabase();
 }
 
-QString CDbManger::databasePath() const
-{
-    return sys::Paths::documents() + QLatin1Char('/') + m_dbName;
-}
-
 bool CDbManger::openOrCreateDatabase(const QString &dbName)
 {
     m_dbName = dbName;
+    m_path = sys::Paths::documents() + QLatin1Char('/') + dbName;
     return open();
 }
 
 bool CDbManger::open(bool forWriting)
 {
     closeDatabase();
-    const QByteArray path = QDir::toNativeSeparators(databasePath()).toUtf8();
+    const QByteArray path = QDir::toNativeSeparators(m_path).toUtf8();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

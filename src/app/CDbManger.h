@@ -33,7 +33,7 @@ public:
 
     QString dbName() const { return m_dbName; }
     // The file's full path.
-    QString databasePath() const;
+    QString databasePath() const { return m_path; }
 
     // Remembers the name and opens the file into m_sql; false (with
     // "创建数据库失败" on the console) when it cannot be opened.
@@ -59,4 +59,6 @@ private:
 
     sqlite3 *m_sql = nullptr;
     QString m_dbName;
+    // Resolved once per name: finding the documents folder checks the disk.
+    QString m_path;
 };
