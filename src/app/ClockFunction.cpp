@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <algorithm>
+
 const char *const ClockFunction::kCreateTableSql =
     "CREATE TABLE IF NOT EXISTS localclocks(id INTEGER PRIMARY KEY autoincrement,clockname TEXT,week INTEGER, "
     "ringtime TIME, startdatetime TEXT);";
