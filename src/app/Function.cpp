@@ -1,14 +1,16 @@
 // Screen metrics, colours and text measuring of Function.
 #include "Function.h"
 
-#include "platform/sys/Device.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/ViewController.h"
 
 namespace {
-
-// The status bar the application frame leaves out.
-constexpr float kStatusBarHeight = 20;
 
 int leadingHex(QStringView pair)
 {
@@ -40,12 +42,26 @@ int leadingHex(QStringView pair)
 
 float Function::getScreenWidth()
 {
-    return float(sys::Device::screenSize().width());
+    return float(ui::Screen::mainScreen()->applicationFrame().width());
 }
 
 float Function::getScreenHeight()
 {
-    return float(sys::Device::screenSize().height()) - kStatusBarHeight;
+    return float(ui::Screen::mainScreen()->applicationFrame().height());
+}
+
+float Function::getScreenHeight(const ui::ViewController *controller)
+{
+    float height = getScreenHeight();
+    if (!controller)
+        return height;
+    if (ui::NavigationController *navigation = controller->navigationController())
+        height -= float(navigation->navigationBar()->frame().height());
+    if (!controller->hidesBottomBarWhenPushed()) {
+        if (ui::TabBarController *tabs = controller->tabBarController())
+            height -= float(tabs->tabBar()->frame().height());
+    }
+    return height;
 }
 
 // ---- Colours ----------------------------------------------------------------
