@@ -56,7 +56,8 @@ Font Font::fontWithSize(qreal size) const
 
 qreal Font::lineHeight() const
 {
-    return QFontMetricsF(m_font).height();
+    // Laid-out lines take whole pixels (ascent plus descent, rounded up).
+    return std::ceil(QFontMetricsF(m_font).height());
 }
 
 qreal Font::ascender() const

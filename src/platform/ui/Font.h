@@ -30,7 +30,8 @@ public:
 
     const QFont &qfont() const { return m_font; }
 
-    // Height of one line (ascent plus descent), ascent and descent.
+    // Height of one laid-out line (ascent plus descent, in whole points),
+    // ascent and descent.
     qreal lineHeight() const;
     qreal ascender() const;
     qreal descender() const;

@@ -143,7 +143,7 @@ void TextBlock::layout(qreal width, qreal maxHeight)
     m_width = width;
     m_maxHeight = maxHeight;
     m_truncated = false;
-    m_size = QSizeF();
+    m_size = QSizeF(0, 0);
     if (m_text.isEmpty()) {
         m_layout.reset();
         return;

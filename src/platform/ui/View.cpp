@@ -1,5 +1,7 @@
 #include "View.h"
 
+#include "Keyboard.h"
+
 #include "platform/sys/Device.h"
 
 #include <QChildEvent>
@@ -35,7 +37,10 @@ View *findTagged(const QWidget *parent, int tag)
         auto *widget = qobject_cast<QWidget *>(child);
         if (!widget)
             continue;
-        if (auto *view = qobject_cast<View *>(widget); view && view->tag() == tag)
+        auto *view = qobject_cast<View *>(widget);
+        if (view && view->isDetachedFromTree())
+            continue;
+        if (view && view->tag() == tag)
             return view;
         if (View *found = findTagged(widget, tag))
             return found;
@@ -58,21 +63,32 @@ void View::setFrame(const QRectF &frame)
 {
     const bool resized = frame.size() != m_frame.size();
     m_frame = frame;
-    const QRect rounded = roundedGeometry(frame);
-    if (geometry() != rounded) {
-        const bool sizeChanges = rounded.size() != size();
-        setGeometry(rounded);
-        // Qt defers resize events of hidden widgets; lay out now so the
-        // subviews' frames are right when read before the view is shown.
-        if (sizeChanges && !isVisible())
-            layoutSubviews();
-        else if (!sizeChanges && resized)
-            layoutSubviews();
-    } else if (resized) {
+    const QSize before = size();
+    applyFrameGeometry();
+    const bool sizeChanges = size() != before;
+    // Qt defers resize events of hidden widgets; lay out now so the
+    // subviews' frames are right when read before the view is shown. A
+    // change below a pixel gets no resize event either.
+    if ((sizeChanges && !isVisible()) || (!sizeChanges && resized))
         layoutSubviews();
-    }
     if (m_masked || (m_clipsToBounds && m_cornerRadius > 0))
         updateMask();
+}
+
+namespace {
+QPointF parentOrigin(const QWidget *widget)
+{
+    if (auto *parent = qobject_cast<const View *>(widget->parentWidget()))
+        return parent->boundsOrigin();
+    return QPointF();
+}
+} // namespace
+
+void View::applyFrameGeometry()
+{
+    const QRect rounded = roundedGeometry(m_frame.translated(parentOrigin(this)));
+    if (geometry() != rounded)
+        setGeometry(rounded);
 }
 
 void View::setCenter(const QPointF &center)
@@ -158,8 +174,12 @@ void View::addSubview(QWidget *view)
     if (!view || view == this)
         return;
     const bool explicitlyHidden = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    if (view->parentWidget() != this)
+    if (view->parentWidget() != this) {
         view->setParent(this);
+        // The frame was set in other surroundings: place it in these.
+        if (auto *v = qobject_cast<View *>(view))
+            v->applyFrameGeometry();
+    }
     view->raise();
     if (!explicitlyHidden)
         view->show();
@@ -216,8 +236,11 @@ QList<QWidget *> View::subviews() const
     // children() keeps the stacking order, back to front.
     QList<QWidget *> list;
     for (QObject *child : children())
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
+        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow()) {
+            if (auto *view = qobject_cast<View *>(widget); view && view->isDetachedFromTree())
+                continue;
             list.append(widget);
+        }
     return list;
 }
 
@@ -227,25 +250,26 @@ View *View::superview() const
 }
 
 namespace {
-// The frame origin of a widget in window coordinates, with fractions kept
-// along every View of the chain.
-QPointF originInWindow(const QWidget *widget)
+// A point in a widget's own coordinates (a view's bounds, which scrolling
+// moves) in window coordinates, with fractions kept along every View.
+QPointF toWindow(const QWidget *widget, QPointF point)
 {
-    QPointF origin;
+    if (auto *view = qobject_cast<const View *>(widget))
+        point += view->boundsOrigin();
     for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         if (auto *view = qobject_cast<const View *>(w))
-            origin += view->frame().topLeft();
+            point += view->frame().topLeft() + parentOrigin(view);
         else
-            origin += w->pos();
+            point += w->pos();
     }
-    return origin;
+    return point;
 }
 } // namespace
 
 QPointF View::convertPointToView(const QPointF &point, const QWidget *other) const
 {
-    const QPointF inWindow = point + originInWindow(this);
-    return other ? inWindow - originInWindow(other) : inWindow;
+    const QPointF inWindow = toWindow(this, point);
+    return other ? inWindow - toWindow(other, QPointF()) : inWindow;
 }
 
 QRectF View::convertRectToView(const QRectF &rect, const QWidget *other) const
@@ -255,8 +279,16 @@ QRectF View::convertRectToView(const QRectF &rect, const QWidget *other) const
 
 QRectF View::convertRectFromView(const QRectF &rect, const QWidget *other) const
 {
-    const QPointF from = other ? originInWindow(other) : QPointF();
-    return rect.translated(from - originInWindow(this));
+    const QPointF from = other ? toWindow(other, QPointF()) : QPointF();
+    return rect.translated(from - toWindow(this, QPointF()));
+}
+
+bool View::endEditing(bool)
+{
+    View *editor = Keyboard::instance()->firstResponder();
+    if (!editor || (editor != this && !isAncestorOf(editor)))
+        return true;
+    return editor->resignFirstResponder();
 }
 
 QSizeF View::sizeThatFits(const QSizeF &) const
@@ -375,7 +407,7 @@ void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // A resize from Qt (not setFrame) keeps the frame in step.
-    if (roundedGeometry(m_frame).size() != size())
+    if (roundedGeometry(m_frame.translated(parentOrigin(this))).size() != size())
         m_frame.setSize(size());
     if (m_masked || (m_clipsToBounds && m_cornerRadius > 0))
         updateMask();
@@ -386,8 +418,9 @@ void View::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     // A move from Qt (not setFrame) keeps the frame in step.
-    if (roundedGeometry(m_frame).topLeft() != pos())
-        m_frame.moveTopLeft(pos());
+    const QPointF origin = parentOrigin(this);
+    if (roundedGeometry(m_frame.translated(origin)).topLeft() != pos())
+        m_frame.moveTopLeft(QPointF(pos()) - origin);
 }
 
 void View::childEvent(QChildEvent *event)

@@ -102,6 +102,20 @@ public:
     QRectF convertRectToView(const QRectF &rect, const QWidget *other) const;
     QRectF convertRectFromView(const QRectF &rect, const QWidget *other) const;
 
+    // Text input: editors (text fields and views) take and give up the
+    // keyboard; plain views never do.
+    virtual bool becomeFirstResponder() { return false; }
+    virtual bool resignFirstResponder() { return true; }
+    virtual bool isFirstResponder() const { return false; }
+    // Makes the editor inside this view (itself included) give up the
+    // keyboard; true when none is left editing.
+    bool endEditing(bool force = true);
+
+    // A view kept by its container out of the view tree (a table's queued
+    // cells): searches by tag and subviews() pass over it.
+    bool isDetachedFromTree() const { return m_detachedFromTree; }
+    void setDetachedFromTree(bool detached) { m_detachedFromTree = detached; }
+
     // Size that fits its content; the base answers its own size.
     virtual QSizeF sizeThatFits(const QSizeF &size) const;
     void sizeToFit();
@@ -117,7 +131,13 @@ public:
     // One device pixel: 0.5 point on scale 2 or more.
     static qreal hairline();
 
+    // Where subviews' frame origin (0, 0) lies in this widget's pixels: the
+    // origin of the bounds, moved by scrolling in a scroll view.
+    virtual QPointF boundsOrigin() const { return QPointF(); }
+
 protected:
+    // Places the widget at its frame, moved by the superview's bounds origin.
+    void applyFrameGeometry();
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -145,6 +165,7 @@ private:
     bool m_userInteractionEnabled = true;
     bool m_layoutPending = false;
     bool m_masked = false;
+    bool m_detachedFromTree = false;
 };
 
 } // namespace ui
