@@ -79,7 +79,10 @@ int TabBar::indexAt(const QPointF &pos) const
 
 void TabBar::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? indexAt(event->position()) : -1;
+    // A touch on a view laid over the bar (the app's own bar) is not ours,
+    // even when that view lets the event pass up.
+    const bool covered = childAt(event->position().toPoint()) != nullptr;
+    m_pressed = event->button() == Qt::LeftButton && !covered ? indexAt(event->position()) : -1;
     event->accept();
 }
 
