@@ -1,0 +1,163 @@
+#include "TestRegistry.h"
+
+#include "FakeServer.h"
+#include "FakeServices.h"
+
+#include "services/Analytics.h"
+#include "services/ChatService.h"
+#include "services/InstallTracking.h"
+#include "services/PaymentService.h"
+#include "services/PushService.h"
+#include "services/Services.h"
+#include "services/SocialService.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+class ServicesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { Services::resetAll(); }
+
+    void localStandInsUntilAFakeIsInstalled()
+    {
+        QVERIFY(dynamic_cast<LocalAnalytics *>(Services::analytics()));
+        QVERIFY(dynamic_cast<LocalPushService *>(Services::push()));
+        QVERIFY(dynamic_cast<LocalSocialService *>(Services::social()));
+        QVERIFY(dynamic_cast<LocalChatService *>(Services::chat()));
+        QVERIFY(dynamic_cast<LocalPaymentService *>(Services::payment()));
+
+        auto analytics = zt::FakeServices::installAnalytics();
+        QCOMPARE(Services::analytics(), analytics.get());
+        Services::analytics()->event("myFindFriends");
+        QCOMPARE(analytics->events, QStringList{"myFindFriends"});
+
+        Services::setAnalytics(nullptr);
+        QVERIFY(dynamic_cast<LocalAnalytics *>(Services::analytics()));
+        zt::FakeServices::installChat();
+        Services::resetAll();
+        QVERIFY(dynamic_cast<LocalChatService *>(Services::chat()));
+    }
+
+    void localRecordsLeaveSecretsOut()
+    {
+        auto *analytics = static_cast<LocalAnalytics *>(Services::analytics());
+        analytics->setEncryptEnabled(true);
+        analytics->start("0123456789abcdef01234567", 1, "App Store");
+        analytics->beginLogPageView("PageOne");
+        analytics->endLogPageView("PageOne");
+        QCOMPARE(analytics->calls(), (QStringList{"encrypt on", "start policy=1 channel=App Store", "begin PageOne", "end PageOne"}));
+
+        auto *social = static_cast<LocalSocialService *>(Services::social());
+        social->setWechat("wx0123456789abcdef", "SECRET-wechat", "http://share.example.test/");
+        social->setQQ("100000001", "SECRET-qq", "http://share.example.test/");
+        social->setAppKey("SECRET-app");
+        QVERIFY(social->handleOpenURL(QUrl("wx0123://oauth?code=SECRET-code")) == false);
+        const QString recorded = social->calls().join('\n');
+        QVERIFY(!recorded.contains("SECRET"));
+        QVERIFY(recorded.contains("wx0123456789abcdef"));
+
+        auto *push = static_cast<LocalPushService *>(Services::push());
+        push->start("SECRET-app", {});
+        push->registerDeviceToken(QByteArray::fromHex("a1b2c3d4"));
+        QVERIFY(!push->calls().join('\n').contains("SECRET"));
+        QVERIFY(!push->calls().join('\n').contains("a1b2c3d4"));
+    }
+
+    void localLoginAnswersNotAvailable()
+    {
+        SocialService *social = Services::social();
+        int code = 0;
+        QObject presenter;
+        social->login(SocialService::kQQ, &presenter, [&](int c) { code = c; });
+        QCOMPARE(code, 0); // never inside the call
+        QTRY_COMPARE(code, int(LocalSocialService::kResponseUnavailable));
+        QVERIFY(!social->account(SocialService::kQQ));
+
+        // A presenter gone before the answer gets nothing.
+        bool called = false;
+        auto *gone = new QObject;
+        social->login(SocialService::kSina, gone, [&](int) { called = true; });
+        delete gone;
+        int later = 0;
+        social->login(SocialService::kWechatSession, nullptr, [&](int c) { later = c; });
+        QTRY_VERIFY(later != 0);
+        QVERIFY(!called);
+    }
+
+    void localPayment()
+    {
+        PaymentService *payment = Services::payment();
+        QVariantMap result;
+        QObject screen;
+        payment->payOrder("partner=\"x\"&sign=\"SIG\"", "cmbkasgqrtxwo", &screen, [&](const QVariantMap &r) { result = r; });
+        QVERIFY(result.isEmpty());
+        QTRY_COMPARE(result.value("resultStatus").toString(), QStringLiteral("6001"));
+        QVERIFY(!static_cast<LocalPaymentService *>(payment)->calls().join('\n').contains("SIG"));
+
+        QVariantMap auth;
+        payment->handleAuthResultUrl(QUrl("cmbkasgqrtxwo://platformapi/?authCode=abc%26d&resultStatus=9000"),
+                                     [&](const QVariantMap &r) { auth = r; });
+        QCOMPARE(auth.value("authCode").toString(), QStringLiteral("abc&d"));
+        QCOMPARE(auth.value("resultStatus").toString(), QStringLiteral("9000"));
+    }
+
+    void chatKeepsTheUser()
+    {
+        ChatService *chat = Services::chat();
+        chat->start("key");
+        chat->setUserInfo({{"realName", "小美"}, {"appUserName", "小美"}, {"appUserId", "1024"}});
+        QCOMPARE(chat->userInfo().value("appUserId").toString(), QStringLiteral("1024"));
+        QVERIFY(static_cast<LocalChatService *>(chat)->isStarted());
+    }
+};
+ZELVARA_TEST(ServicesTest)
+
+class ServicesInstallTrackingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addressForm_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("not configured") << "" << "x" << "";
+        QTest::newRow("blank") << "   " << "x" << "";
+        QTest::newRow("not web") << "ftp://t.example.test" << "x" << "";
+        QTest::newRow("plain")
+            << "http://t.example.test" << "Zelvara Phone"
+            << "http://t.example.test/ping/0123abcd/?devicename=Zelvara%20Phone&mac=00%3A11%3A22%3AAA%3ABB%3ACC&idfa=A-1&idfv=V-2";
+        QTest::newRow("trailing slash, name with & and Chinese")
+            << "http://t.example.test/" << "小美 & co=1"
+            << "http://t.example.test/ping/0123abcd/?devicename=%E5%B0%8F%E7%BE%8E%20%26%20co%3D1&mac=00%3A11%3A22%3AAA%3ABB%3ACC&idfa=A-1&idfv=V-2";
+    }
+
+    void addressForm()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, deviceName);
+        QFETCH(QString, url);
+        const QUrl built = InstallTracking::pingUrl(endpoint, "0123abcd", deviceName, "00:11:22:AA:BB:CC", "A-1", "V-2");
+        QCOMPARE(built.toString(QUrl::FullyEncoded), url);
+    }
+
+    void sentOnlyWhenConfigured()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/ping/key/", QJsonObject{});
+        QVERIFY(!InstallTracking::ping("", "key", "n", "m", "a", "v"));
+        QVERIFY(InstallTracking::ping(server.baseUrl().toString(), "key", "Zelvara Phone", "00:00:00:00:00:00", "", "V"));
+        QTRY_COMPARE(server.requestCount(), 1);
+        const zt::RecordedRequest request = server.lastRequest();
+        QCOMPARE(request.path, QStringLiteral("/ping/key/"));
+        QCOMPARE(request.queryValue("devicename"), QStringLiteral("Zelvara Phone"));
+        QCOMPARE(request.queryValue("mac"), QStringLiteral("00:00:00:00:00:00"));
+        QVERIFY(request.hasQueryItem("idfa"));
+        QCOMPARE(request.queryValue("idfv"), QStringLiteral("V"));
+    }
+};
+ZELVARA_TEST(ServicesInstallTrackingTest)
+
+#include "tst_Services.moc"

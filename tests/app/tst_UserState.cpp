@@ -1,0 +1,145 @@
+#include "TestRegistry.h"
+
+#include "FakeServer.h"
+#include "FakeServices.h"
+
+#include "app/RedPointNotice.h"
+#include "app/SaveData.h"
+#include "app/UserState.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+QJsonObject envelope(bool result, const QJsonValue &content)
+{
+    return {{"Result", result}, {"Content", content}};
+}
+
+} // namespace
+
+class UserStateServerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        SaveData::removeValueFromSettingWithName(SaveData::kUserState);
+        m_server = std::make_unique<zt::FakeServer>();
+        zt::FakeServices::useServer(*m_server);
+        m_content = zt::jsonFixtureValue("userstate_content.json").toObject();
+        QVERIFY(!m_content.isEmpty());
+    }
+    void cleanup()
+    {
+        zt::FakeServices::reset();
+        m_server.reset();
+    }
+
+    void readsAndStoresTheContent()
+    {
+        m_server->json("GET", "/api/Mobile_ReadUserInfo", envelope(true, m_content));
+        SaveData::setValueToSettingWithName(SaveData::kTicket, "T");
+
+        std::optional<QJsonObject> got;
+        net::Error error(QStringLiteral("unset"), 0);
+        UserState::getJsonWithParameters({{"deviceToken", ""}}, nullptr,
+                                         [&](const std::optional<QJsonObject> &content, const net::Error &e) {
+                                             got = content;
+                                             error = e;
+                                         });
+        QTRY_VERIFY(got.has_value());
+        QVERIFY(!error);
+        QCOMPARE(*got, m_content);
+
+        const zt::RecordedRequest request = m_server->lastRequest();
+        QCOMPARE(request.method, QByteArray("GET"));
+        QVERIFY(request.hasQueryItem("deviceToken"));
+        QCOMPARE(request.queryValue("deviceToken"), QString());
+        QCOMPARE(request.header("Authorization"), QByteArray("T"));
+
+        // Stored as the text of "Content" (not the envelope), parsing back equal.
+        UserState::store(*got);
+        const QString text = SaveData::getValueFromSettingWithName(SaveData::kUserState).toString();
+        QCOMPARE(QJsonDocument::fromJson(text.toUtf8()).object(), m_content);
+        QCOMPARE(UserState::storedJson(), m_content);
+
+        const std::optional<UserState> stored = UserState::stored();
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->userInfo().userBase().username(), QStringLiteral("小美"));
+        QCOMPARE(stored->clocks().size(), 2);
+    }
+
+    void builtState()
+    {
+        m_server->json("GET", "/api/Mobile_ReadUserInfo", envelope(true, m_content));
+        std::optional<UserState> got;
+        UserState::getWithParameters({}, nullptr, [&](const std::optional<UserState> &state, const net::Error &) {
+            got = state;
+        });
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(got->userFitnessWay().userFitnessWayId(), 88);
+    }
+
+    void refusedRead()
+    {
+        m_server->json("GET", "/api/Mobile_ReadUserInfo",
+                       envelope(false, QJsonObject{{"ErrorMessage", "登录已过期"}, {"ErrorType", 1}}));
+        bool called = false;
+        std::optional<QJsonObject> got = QJsonObject();
+        net::Error error;
+        UserState::getJsonWithParameters({}, nullptr, [&](const std::optional<QJsonObject> &content, const net::Error &e) {
+            called = true;
+            got = content;
+            error = e;
+        });
+        QTRY_VERIFY(called);
+        QVERIFY(!got);
+        QCOMPARE(error.code, 1000);
+        QCOMPARE(error.userInfo.value("ErrorType").toInt(), 1);
+        QCOMPARE(error.userInfo.value("ErrorMessage").toString(), QStringLiteral("登录已过期"));
+    }
+
+    void nothingStored()
+    {
+        QVERIFY(!UserState::stored());
+        QCOMPARE(UserState::storedJson(), QJsonObject());
+        SaveData::setValueToSettingWithName(SaveData::kUserState, QStringLiteral("{broken"));
+        QVERIFY(!UserState::stored());
+        UserState::store(QJsonObject{});
+        QVERIFY(UserState::stored().has_value());
+    }
+
+    void redPointNoticeIsCleared()
+    {
+        m_server->json("POST", "/api/Mobile_RedPointNotice", envelope(true, QJsonValue()));
+        bool called = false;
+        net::Error error(QStringLiteral("unset"), 0);
+        RedPointNotice::removeNoticeWithParameters({{"Names", "Pelmor"}}, nullptr, [&](const net::Error &e) {
+            called = true;
+            error = e;
+        });
+        QTRY_VERIFY(called);
+        QVERIFY(!error);
+        const zt::RecordedRequest request = m_server->lastRequest();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.formItems, (QList<QPair<QString, QString>>{{"Names", "Pelmor"}}));
+
+        m_server->json("POST", "/api/Mobile_RedPointNotice", envelope(false, QJsonObject{{"ErrorMessage", "x"}}));
+        called = false;
+        RedPointNotice::removeNoticeWithParameters({{"Names", "Dorvik"}}, nullptr, [&](const net::Error &e) {
+            called = true;
+            error = e;
+        });
+        QTRY_VERIFY(called);
+        QCOMPARE(error.userInfo.value("ErrorMessage").toString(), QStringLiteral("x"));
+    }
+
+private:
+    std::unique_ptr<zt::FakeServer> m_server;
+    QJsonObject m_content;
+};
+ZELVARA_TEST(UserStateServerTest)
+
+#include "tst_UserState.moc"
