@@ -62,7 +62,6 @@ void resetTestHome()
     sys::Clock::reset();
     sys::Device::resetProfile();
     sys::NotificationCenter::instance()->cancelAll();
-    sys::NotificationCenter::instance()->setHandler(nullptr);
 
     const auto kinds = {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation,
                         QStandardPaths::CacheLocation, QStandardPaths::DocumentsLocation,
