@@ -11,7 +11,11 @@
 
 namespace ui {
 
-Keyboard::Keyboard(QObject *parent) : QObject(parent) {}
+Keyboard::Keyboard(QObject *parent) : QObject(parent)
+{
+    // Queued connections and signal spies need the type by name.
+    qRegisterMetaType<ui::KeyboardInfo>("ui::KeyboardInfo");
+}
 
 Keyboard *Keyboard::instance()
 {

@@ -1,0 +1,255 @@
+// Text input: fields and text views under their delegates, and the keyboard's
+// show and hide signals.
+#include "TestRegistry.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Allows edits that start before `limit` and every deletion, like the app's
+// input limits, and records what it was asked.
+struct LimitDelegate : ui::TextFieldDelegate
+{
+    int limit = 3;
+    QList<ui::Range> ranges;
+    QList<QString> replacements;
+    QStringList calls;
+    bool allowBegin = true;
+
+    bool textFieldShouldBeginEditing(ui::TextField *) override
+    {
+        calls << "shouldBegin";
+        return allowBegin;
+    }
+    void textFieldDidBeginEditing(ui::TextField *) override { calls << "didBegin"; }
+    void textFieldDidEndEditing(ui::TextField *) override { calls << "didEnd"; }
+    bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *, const ui::Range &range,
+                                                                  const QString &text) override
+    {
+        ranges << range;
+        replacements << text;
+        return range.location < limit || text.isEmpty();
+    }
+    bool textFieldShouldReturn(ui::TextField *field) override
+    {
+        calls << "shouldReturn";
+        field->resignFirstResponder();
+        return true;
+    }
+};
+
+struct ViewDelegate : ui::TextViewDelegate
+{
+    QList<ui::Range> ranges;
+    QStringList replacements;
+    int changes = 0;
+    bool textViewShouldChangeTextInRangeReplacementText(ui::TextView *view, const ui::Range &range,
+                                                        const QString &text) override
+    {
+        ranges << range;
+        replacements << text;
+        if (text == "\n") { // a line break ends editing instead
+            view->resignFirstResponder();
+            return false;
+        }
+        return true;
+    }
+    void textViewDidChange(ui::TextView *) override { ++changes; }
+};
+
+} // namespace
+
+class TestUiTextInput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ui::Keyboard::instance()->dismiss(); }
+
+    void refusedEditKeepsTheText()
+    {
+        ui::View screen(QRectF(0, 0, 320, 100));
+        auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &screen);
+        LimitDelegate delegate;
+        field->setDelegate(&delegate);
+        screen.show();
+
+        QTest::keyClicks(field, "abcde");
+        QCOMPARE(field->text(), QString("abc"));
+        QCOMPARE(delegate.ranges.size(), 5);
+        QCOMPARE(delegate.ranges.at(0), (ui::Range{0, 0}));
+        QCOMPARE(delegate.ranges.at(3), (ui::Range{3, 0})); // refused: starts at the limit
+        QCOMPARE(delegate.replacements.at(3), QString("d"));
+        QCOMPARE(delegate.ranges.at(4), (ui::Range{3, 0})); // the text did not move on
+
+        QTest::keyClick(field, Qt::Key_Backspace); // a deletion is always allowed
+        QCOMPARE(field->text(), QString("ab"));
+        QCOMPARE(delegate.ranges.last(), (ui::Range{2, 1}));
+        QCOMPARE(delegate.replacements.last(), QString());
+
+        field->setSelectedRange(ui::Range{0, 2});
+        QTest::keyClicks(field, "x");
+        QCOMPARE(delegate.ranges.last(), (ui::Range{0, 2}));
+        QCOMPARE(field->text(), QString("x"));
+
+        // Set from code: the delegate is not asked.
+        const int asked = int(delegate.ranges.size());
+        field->setText("abcdef");
+        QCOMPARE(field->text(), QString("abcdef"));
+        QCOMPARE(delegate.ranges.size(), asked);
+    }
+
+    void returnKeyAsksTheDelegate()
+    {
+        ui::View screen(QRectF(0, 0, 320, 100));
+        auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &screen);
+        LimitDelegate delegate;
+        field->setDelegate(&delegate);
+        screen.show();
+        QVERIFY(field->becomeFirstResponder());
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(delegate.calls, (QStringList{"shouldBegin", "didBegin", "shouldReturn", "didEnd"}));
+        QVERIFY(!field->isFirstResponder());
+        QCOMPARE(field->text(), QString());
+    }
+
+    void refusedBeginKeepsTheFieldIdle()
+    {
+        ui::View screen(QRectF(0, 0, 320, 100));
+        auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &screen);
+        LimitDelegate delegate;
+        delegate.allowBegin = false;
+        field->setDelegate(&delegate);
+        QSignalSpy willShow(ui::Keyboard::instance(), &ui::Keyboard::keyboardWillShow);
+        QVERIFY(!field->becomeFirstResponder());
+        QTest::keyClicks(field, "ab");
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(willShow.count(), 0);
+    }
+
+    void padsTypeOnlyTheirKeys()
+    {
+        ui::TextField field(QRectF(0, 0, 200, 30));
+        field.setKeyboardType(ui::KeyboardType::DecimalPad);
+        QTest::keyClicks(&field, "6a2.5kg");
+        QCOMPARE(field.text(), QString("62.5"));
+        field.setSecureTextEntry(true);
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(field.text(), QString("62.5"));
+    }
+
+    void clearButtonEmptiesTheField()
+    {
+        ui::View screen(QRectF(0, 0, 320, 100));
+        auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &screen);
+        field->setClearButtonMode(ui::TextFieldViewMode::Always);
+        field->setText("体重");
+        screen.show();
+        QSignalSpy changed(field, &ui::TextField::editingChanged);
+        auto *clear = field->findChild<ui::Button *>();
+        QVERIFY(clear && clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton, {}, QRect(QPoint(), clear->size()).center());
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(clear->isHidden());
+    }
+
+    void keyboardShowsAndHidesWithEditing()
+    {
+        ui::View window(QRectF(0, 0, 375, 667));
+        auto *first = new ui::TextField(QRectF(10, 10, 300, 44), &window);
+        auto *second = new ui::TextField(QRectF(10, 60, 300, 44), &window);
+        LimitDelegate delegate;
+        first->setDelegate(&delegate);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        ui::Keyboard *keyboard = ui::Keyboard::instance();
+        QSignalSpy willShow(keyboard, &ui::Keyboard::keyboardWillShow);
+        QSignalSpy didShow(keyboard, &ui::Keyboard::keyboardDidShow);
+        QSignalSpy willHide(keyboard, &ui::Keyboard::keyboardWillHide);
+        QSignalSpy didHide(keyboard, &ui::Keyboard::keyboardDidHide);
+        // The field's did-begin comes before the keyboard's will-show, so a
+        // screen knows which field to keep in sight.
+        QStringList order;
+        QObject context;
+        connect(keyboard, &ui::Keyboard::keyboardWillShow, &context, [&] { order << delegate.calls.join(","); });
+
+        QVERIFY(willShow.isValid());
+        QVERIFY(first->becomeFirstResponder());
+        QCOMPARE(willShow.count(), 1);
+        QCOMPARE(order.first(), QString("shouldBegin,didBegin"));
+        const auto info = willShow.first().first().value<ui::KeyboardInfo>();
+        QCOMPARE(info.frameEnd, QRectF(0, 667 - 216, 375, 216));
+        QCOMPARE(info.frameBegin, QRectF(0, 667, 375, 216));
+        QVERIFY(didShow.wait() || didShow.count() == 1);
+        QVERIFY(keyboard->isVisible());
+
+        // Moving to another field: shown again, never hidden in between.
+        QVERIFY(second->becomeFirstResponder());
+        QVERIFY(!first->isFirstResponder());
+        QCOMPARE(willShow.count(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(willHide.count(), 0);
+
+        QVERIFY(window.endEditing(true));
+        QTRY_COMPARE(willHide.count(), 1);
+        QTRY_COMPARE(didHide.count(), 1);
+        QCOMPARE(willHide.first().first().value<ui::KeyboardInfo>().frameEnd, QRectF(0, 667, 375, 216));
+        QVERIFY(!keyboard->isVisible());
+        QCOMPARE(keyboard->firstResponder(), nullptr);
+    }
+
+    void clickingAFieldBeginsEditing()
+    {
+        ui::View window(QRectF(0, 0, 375, 667));
+        auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy willShow(ui::Keyboard::instance(), &ui::Keyboard::keyboardWillShow);
+        QTest::mouseClick(field->lineEdit(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(field->isFirstResponder());
+        QCOMPARE(willShow.count(), 1);
+        QTest::keyClicks(field->lineEdit(), "hi");
+        QCOMPARE(field->text(), QString("hi"));
+    }
+
+    void textViewEditsThroughItsDelegate()
+    {
+        ui::View screen(QRectF(0, 0, 320, 200));
+        auto *view = new ui::TextView(QRectF(10, 10, 300, 100), &screen);
+        ViewDelegate delegate;
+        view->setDelegate(&delegate);
+        screen.show();
+        QVERIFY(view->insertText("你好"));
+        QTest::keyClicks(view, "ab");
+        QCOMPARE(view->text(), QString("你好ab"));
+        QCOMPARE(delegate.changes, 3);
+        QCOMPARE(delegate.ranges.last(), (ui::Range{3, 0}));
+        QCOMPARE(view->selectedRange(), (ui::Range{4, 0}));
+
+        // A typed line break is offered as "\n"; this delegate ends editing on it.
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(delegate.replacements.last(), QString("\n"));
+        QCOMPARE(view->text(), QString("你好ab"));
+        QVERIFY(!view->isFirstResponder());
+
+        view->setEditable(false);
+        QTest::keyClicks(view, "c");
+        QCOMPARE(view->text(), QString("你好ab"));
+
+        view->setText(QString("长长的一段文字").repeated(20));
+        QVERIFY(view->sizeThatFits(QSizeF(300, 0)).height() > 3 * view->font().lineHeight());
+    }
+};
+
+ZELVARA_TEST(TestUiTextInput)
+#include "tst_UiViewsInput.moc"
