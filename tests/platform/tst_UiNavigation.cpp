@@ -106,6 +106,30 @@ private slots:
         QCOMPARE(c->view()->frame(), QRectF(0, 64, 375, 667 - 64));
     }
 
+    void aScreenMayMoveOnFromItsOwnCallbacks()
+    {
+        auto *root = new RecordingController("R", &m_log);
+        Stage stage(root);
+        auto *a = new RecordingController("A", &m_log);
+        auto *b = new RecordingController("B", &m_log);
+        // A moves straight on to B while it is still appearing.
+        a->onWillAppear = [&] {
+            if (!b->parentViewController())
+                stage.nav->pushViewController(b, true);
+        };
+        take(m_log);
+        stage.nav->pushViewController(a, true);
+        QTRY_VERIFY(!stage.nav->isInTransition());
+        QCOMPARE(stage.nav->viewControllers(), QList<ui::ViewController *>({root, a, b}));
+        // The first move completes before the second starts.
+        QCOMPARE(take(m_log), QStringList({"A:didLoad", "R:willDisappear", "A:willAppear", "R:didDisappear",
+                                           "A:didAppear", "B:didLoad", "A:willDisappear", "B:willAppear",
+                                           "A:didDisappear", "B:didAppear"}));
+        QVERIFY(b->view()->isVisible());
+        QVERIFY(!a->view()->isVisible());
+        QCOMPARE(b->view()->frame(), QRectF(0, 64, 375, 603));
+    }
+
     void pushingOntoAStackOffScreenLoadsWithoutAppearing()
     {
         QStringList log;
@@ -130,11 +154,18 @@ private slots:
         QCOMPARE(a->view()->frame(), QRectF(0, 64, 375, 603));
         QCOMPARE(stage.nav->navigationBarBottom(), 64.0);
 
+        // The screen takes its new size at once, the bar slides away.
         stage.nav->setNavigationBarHiddenAnimated(true, true);
-        QVERIFY(!bar->isVisible());
         QCOMPARE(a->view()->frame(), QRectF(0, 0, 375, 667));
-        stage.nav->setNavigationBarHidden(false);
+        QTRY_VERIFY(!bar->isVisible());
+        stage.nav->setNavigationBarHiddenAnimated(false, true);
         QCOMPARE(a->view()->frame(), QRectF(0, 64, 375, 603));
+        QVERIFY(bar->isVisible());
+        QTRY_COMPARE(bar->pos(), QPoint(0, 20));
+        stage.nav->setNavigationBarHidden(true);
+        QVERIFY(!bar->isVisible());
+        stage.nav->setNavigationBarHidden(false);
+        QCOMPARE(bar->frame(), QRectF(0, 20, 375, 44));
 
         // A screen pushed later is loaded at its final size.
         QRectF sizeAtLoad;

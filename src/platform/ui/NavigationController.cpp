@@ -297,9 +297,13 @@ void NavigationController::layoutChildren()
     const qreal w = m_view->width();
     const qreal extension = statusExtension();
     m_bar->setStatusBarExtension(extension);
-    m_bar->setVisible(!m_barHidden);
-    m_backdrop->setVisible(!m_barHidden && extension > 0);
-    m_bar->setFrame(QRectF(0, extension, w, NavigationBar::kHeight));
+    if (m_barSliding) {
+        m_bar->resize(int(w), int(NavigationBar::kHeight));
+    } else {
+        m_bar->setVisible(!m_barHidden);
+        m_backdrop->setVisible(!m_barHidden && extension > 0);
+        m_bar->setFrame(QRectF(0, extension, w, NavigationBar::kHeight));
+    }
     m_backdrop->setFrame(QRectF(0, 0, w, extension));
     m_bar->raise();
     m_backdrop->stackUnder(m_bar);
@@ -399,17 +403,8 @@ void NavigationController::startTransition(ViewController *from, ViewController 
     const bool onScreen = isOnScreen();
     const bool animate = animated && onScreen && fromView && toView;
 
-    if (NavigationControllerDelegate *d = delegate(); d && to)
-        d->navigationControllerWillShowViewControllerAnimated(this, to, animate);
-    if (onScreen) {
-        if (fromGuard)
-            fromGuard->beginAppearanceTransition(false, animate);
-        if (toGuard)
-            toGuard->beginAppearanceTransition(true, animate);
-    }
-    if (!self)
-        return;
-
+    // Set before the screens hear of it, so a push or pop from inside their
+    // callbacks first completes this transition.
     m_transitionFinish = [self, id, fromGuard, toGuard, fromView, toView, onScreen, animate, after] {
         if (!self || id != self->m_transitionId || !self->m_transitionActive)
             return;
@@ -423,6 +418,13 @@ void NavigationController::startTransition(ViewController *from, ViewController 
             if (auto *v = qobject_cast<View *>(toView.data()))
                 v->setFrame(self->contentFrame());
         }
+        // The leaving screen has read the mark by now.
+        self->m_dragBackInProgress = false;
+        // Screens that left go before anyone can start the next move.
+        if (after)
+            after();
+        if (!self)
+            return;
         if (onScreen) {
             if (fromGuard)
                 fromGuard->endAppearanceTransition();
@@ -431,15 +433,21 @@ void NavigationController::startTransition(ViewController *from, ViewController 
         }
         if (!self)
             return;
-        // The leaving screen has read the mark by now.
-        self->m_dragBackInProgress = false;
-        if (after)
-            after();
-        if (!self)
-            return;
         if (NavigationControllerDelegate *d = self->delegate(); d && toGuard)
             d->navigationControllerDidShowViewControllerAnimated(self, toGuard, animate);
     };
+
+    if (NavigationControllerDelegate *d = delegate(); d && to)
+        d->navigationControllerWillShowViewControllerAnimated(this, to, animate);
+    if (onScreen) {
+        if (fromGuard)
+            fromGuard->beginAppearanceTransition(false, animate);
+        if (toGuard)
+            toGuard->beginAppearanceTransition(true, animate);
+    }
+    // A callback may have moved on already (and finished this one).
+    if (!self || id != m_transitionId || !m_transitionActive)
+        return;
 
     if (!animate) {
         finishTransition();
@@ -650,12 +658,37 @@ void NavigationController::setViewControllersAnimated(const QList<ViewController
     });
 }
 
-void NavigationController::setNavigationBarHiddenAnimated(bool hidden, bool)
+void NavigationController::setNavigationBarHiddenAnimated(bool hidden, bool animated)
 {
     if (m_barHidden == hidden)
         return;
     m_barHidden = hidden;
+    if (!isViewLoaded())
+        return;
+    if (!animated || !isOnScreen()) {
+        stopSlide(m_bar);
+        m_barSliding = false;
+        layoutChildren();
+        return;
+    }
+    // The screen takes its new size at once; the bar slides up or down.
+    const qreal extension = statusExtension();
+    stopSlide(m_bar);
+    m_barSliding = true;
+    m_backdrop->setVisible(!hidden && extension > 0);
+    m_bar->show();
+    m_bar->raise();
+    if (!hidden)
+        m_bar->move(0, int(-NavigationBar::kHeight));
     layoutChildren();
+    const QPoint end(0, hidden ? int(-NavigationBar::kHeight) : int(extension));
+    QPointer<NavigationController> self(this);
+    Animation::animate(m_bar, "pos", end, 200, [self] {
+        if (!self)
+            return;
+        self->m_barSliding = false;
+        self->layoutChildren();
+    });
 }
 
 bool NavigationController::isDragBackAllowed() const

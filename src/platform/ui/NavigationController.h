@@ -107,6 +107,7 @@ private:
     NavigationBar *m_bar = nullptr;
     View *m_backdrop = nullptr;
     bool m_barHidden = false;
+    bool m_barSliding = false;
     bool m_dragBackInProgress = false;
     bool m_dragging = false;
 
