@@ -25,12 +25,14 @@
 #include <functional>
 #include <optional>
 
+class QRectF;
 class QWidget;
 class RotationImageView;
 class TapImageView;
 
 namespace ui {
 class Button;
+enum class ButtonType;
 class Font;
 class Image;
 class ImageView;
@@ -81,6 +83,30 @@ public:
     static QColor getColorForLine1();     // "#dddddd"
     static QColor getColorForButton1();   // "#ff6d5c" buttons, switches on
     static QColor getColorForButton1_();  // "#dddddd" switches off
+
+    // ---- Alerts and titles ------------------------------------------------
+    // Shows at once "提示" with the text and one button "确定", no listener.
+    static void alert(const QString &text);
+    // The navigation bar's title view: the text in white, 22-point system
+    // font, centred on the screen, 44 points high.
+    static ui::Label *createCopyNavTitle(const QString &text);
+
+    // ---- Find-or-create subviews of reused cells ----------------------------
+    // The view with the tag in the parent (itself included) or below it,
+    // depth first; when there is none of the kind asked for, a new one with
+    // a zero frame (or the frame given) gets the tag and is added last to the
+    // parent. Called twice, the second call returns the first call's view.
+    static ui::View *viewFindWithView(QWidget *parent, int tag);
+    static ui::Label *labelFindWithView(QWidget *parent, int tag);
+    static ui::ImageView *imageViewFindWithView(QWidget *parent, int tag);
+    static ui::Button *buttonFindWithView(QWidget *parent, int tag); // custom button
+    static ui::Button *buttonFindWithView(QWidget *parent, int tag, ui::ButtonType buttonType);
+    static RotationImageView *rotationImageViewFindWithView(QWidget *parent, int tag, const QRectF &frame);
+    static TapImageView *tapImageViewFindWithView(QWidget *parent, int tag);
+    // The index path of the table cell holding the view (the view itself
+    // and up to 19 of its ancestors are tried); invalid when none is found
+    // or the cell is not in that table.
+    static ui::IndexPath findIndexPathWithInternalView(QWidget *view, ui::TableView *tableView);
 
     // ---- Text -------------------------------------------------------------
     // Height of the text wrapped at the width (whole lines up to maxHeight;

@@ -1,7 +1,14 @@
 #include "TestRegistry.h"
 
 #include "app/Function.h"
+#include "app/RotationImageView.h"
+#include "app/TapImageView.h"
 #include "platform/sys/Device.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
@@ -9,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+
 
 class FunctionScreenHeightTest : public QObject
 {
@@ -54,5 +62,116 @@ private slots:
     }
 };
 
+class FunctionFindOrCreateTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void secondCallReturnsTheFirstView()
+    {
+        ui::View parent(QRectF(0, 0, 320, 80));
+        ui::Label *label = Function::labelFindWithView(&parent, 1);
+        QVERIFY(label);
+        QCOMPARE(label->tag(), 1);
+        QCOMPARE(label->frame(), QRectF());
+        QCOMPARE(label->superview(), &parent);
+        QCOMPARE(Function::labelFindWithView(&parent, 1), label);
+
+        ui::ImageView *image = Function::imageViewFindWithView(&parent, 2);
+        QCOMPARE(Function::imageViewFindWithView(&parent, 2), image);
+        ui::View *plain = Function::viewFindWithView(&parent, 3);
+        QCOMPARE(Function::viewFindWithView(&parent, 3), plain);
+        ui::Button *button = Function::buttonFindWithView(&parent, 4);
+        QCOMPARE(button->buttonType(), ui::ButtonType::Custom);
+        QCOMPARE(Function::buttonFindWithView(&parent, 4, ui::ButtonType::System), button);
+        ui::Button *system = Function::buttonFindWithView(&parent, 5, ui::ButtonType::System);
+        QCOMPARE(system->buttonType(), ui::ButtonType::System);
+        TapImageView *tap = Function::tapImageViewFindWithView(&parent, 6);
+        QCOMPARE(Function::tapImageViewFindWithView(&parent, 6), tap);
+        RotationImageView *rotation = Function::rotationImageViewFindWithView(&parent, 7, QRectF(10, 10, 30, 30));
+        QCOMPARE(rotation->frame(), QRectF(10, 10, 30, 30));
+        QCOMPARE(Function::rotationImageViewFindWithView(&parent, 7, QRectF(0, 0, 1, 1)), rotation);
+        QCOMPARE(rotation->frame(), QRectF(10, 10, 30, 30)); // found ones are left as they are
+
+        // Added last, in the order asked for, and nothing more.
+        QCOMPARE(parent.subviews(), (QList<QWidget *>{label, image, plain, button, system, tap, rotation}));
+    }
+
+    void findsDescendantsAndTheParentItself()
+    {
+        ui::View parent;
+        ui::View *box = Function::viewFindWithView(&parent, 10);
+        auto *deep = new ui::Label(QRectF(1, 2, 3, 4));
+        deep->setTag(11);
+        box->addSubview(deep);
+        QCOMPARE(Function::labelFindWithView(&parent, 11), deep);
+        parent.setTag(12);
+        QCOMPARE(Function::viewFindWithView(&parent, 12), &parent);
+        QCOMPARE(parent.subviews().size(), 1);
+    }
+
+    void viewOfAnotherKindIsNotHandedBack()
+    {
+        ui::View parent;
+        ui::View *plain = Function::viewFindWithView(&parent, 20);
+        ui::Label *label = Function::labelFindWithView(&parent, 20);
+        QVERIFY(label);
+        QVERIFY(label != qobject_cast<ui::Label *>(plain));
+        QCOMPARE(Function::labelFindWithView(&parent, 20), label);
+        QCOMPARE(Function::viewFindWithView(&parent, 20), plain); // any view will do
+        QCOMPARE(Function::labelFindWithView(nullptr, 20), nullptr);
+    }
+};
+
+class FunctionAlertAndTitleTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        for (ui::AlertView *alert : ui::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndexAnimated(0, false);
+        sys::Device::resetProfile();
+    }
+
+    void alertShowsTheTextWithOneButton()
+    {
+        Function::alert(QStringLiteral("保存成功"));
+        const QList<ui::AlertView *> alerts = ui::AlertView::visibleAlerts();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.at(0)->title(), QStringLiteral("提示"));
+        QCOMPARE(alerts.at(0)->message(), QStringLiteral("保存成功"));
+        QCOMPARE(alerts.at(0)->numberOfButtons(), 1);
+        QCOMPARE(alerts.at(0)->buttonTitleAtIndex(0), QStringLiteral("确定"));
+        alerts.at(0)->pressButtonAtIndex(0);
+        QTRY_VERIFY(ui::AlertView::visibleAlerts().isEmpty());
+    }
+
+    void navTitleIsCentredOnAnyScreen_data()
+    {
+        QTest::addColumn<qreal>("screenWidth");
+        QTest::newRow("320") << qreal(320);
+        QTest::newRow("375") << qreal(375);
+    }
+    void navTitleIsCentredOnAnyScreen()
+    {
+        QFETCH(qreal, screenWidth);
+        sys::DeviceProfile profile;
+        profile.screenSize = QSizeF(screenWidth, screenWidth == 320 ? 568 : 667);
+        sys::Device::setProfile(profile);
+        std::unique_ptr<ui::Label> title(Function::createCopyNavTitle(QStringLiteral("通知")));
+        const QRectF frame = title->frame();
+        QCOMPARE(frame.y(), 0.0);
+        QCOMPARE(frame.height(), 44.0);
+        QVERIFY(frame.width() > 0);
+        QVERIFY(qAbs(frame.x() * 2 + frame.width() - screenWidth) < 0.01);
+        QCOMPARE(title->text(), QStringLiteral("通知"));
+        QCOMPARE(title->textColor(), QColor(255, 255, 255));
+        QCOMPARE(title->font(), ui::Font::systemFontOfSize(22));
+        QCOMPARE(title->textAlignment(), ui::TextAlignment::Center);
+    }
+};
+
 ZELVARA_TEST(FunctionScreenHeightTest)
+ZELVARA_TEST(FunctionFindOrCreateTest)
+ZELVARA_TEST(FunctionAlertAndTitleTest)
 #include "tst_FunctionViews.moc"
