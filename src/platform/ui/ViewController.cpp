@@ -49,7 +49,7 @@ private:
 
     void scheduleCheck()
     {
-        if (m_checkScheduled)
+        if (m_checkScheduled || m_waiting.isEmpty())
             return;
         m_checkScheduled = true;
         QTimer::singleShot(0, this, [this] {
