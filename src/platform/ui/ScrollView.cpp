@@ -134,6 +134,16 @@ private:
         if (mouse->button() != Qt::LeftButton || m_state == State::Dragging || m_state == State::Swiping)
             return false;
         m_chain.clear();
+        // Controls that follow the finger themselves (a slider, a picker
+        // wheel) keep the press from turning into a scroll of what holds them.
+        for (QWidget *w = widget; w && !qobject_cast<ScrollView *>(w); w = w->parentWidget()) {
+            if (w->property("ui_claimsDrags").toBool()) {
+                m_state = State::Idle;
+                return false;
+            }
+            if (w->isWindow())
+                break;
+        }
         for (QWidget *w = widget; w; w = w->parentWidget()) {
             if (auto *scroll = qobject_cast<ScrollView *>(w)) {
                 // A press on a gliding view stops it; that press taps nothing.
@@ -350,6 +360,15 @@ void ScrollView::scrollRectToVisibleAnimated(const QRectF &rect, bool animated)
 void ScrollView::setContentInset(const EdgeInsets &inset)
 {
     m_inset = inset;
+    // At rest past the new limits (a refresh header closing): slide back
+    // within them, as the phone does.
+    if (!m_dragging && !m_decelerating && !m_tracking) {
+        const QPointF target = clampedOffset(m_offset);
+        if (target != m_offset) {
+            stopMotion();
+            Animation::animate(this, "contentOffset", target, kScrollAnimationMs);
+        }
+    }
 }
 
 QPointF ScrollView::minimumContentOffset() const

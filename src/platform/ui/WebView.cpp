@@ -1,0 +1,280 @@
+#include "WebView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScrollBar>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+namespace ui {
+
+namespace {
+
+QNetworkAccessManager *network()
+{
+    static QNetworkAccessManager *manager = [] {
+        auto *m = new QNetworkAccessManager(qApp);
+        // Redirects are followed only to an address at least as safe.
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        m->setTransferTimeout(30000);
+        return m;
+    }();
+    return manager;
+}
+
+// Pictures fetched so far, shared by every web view of the run.
+QHash<QUrl, QImage> &imageCache()
+{
+    static QHash<QUrl, QImage> cache;
+    return cache;
+}
+
+constexpr int kMaxImageBytes = 16 * 1024 * 1024;
+constexpr int kMaxPageBytes = 8 * 1024 * 1024;
+
+} // namespace
+
+// The browser asks for pictures as it lays out; they come from the cache or
+// are fetched, and the document is laid out again when they arrive.
+class WebView::Browser : public QTextBrowser
+{
+public:
+    explicit Browser(WebView *owner) : QTextBrowser(owner), m_owner(owner)
+    {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        viewport()->setAutoFillBackground(false);
+        QPalette p = palette();
+        p.setColor(QPalette::Base, Qt::transparent);
+        setPalette(p);
+    }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return QVariant(); // no style sheets or other files from anywhere
+        const QUrl url = m_owner->m_base.isValid() ? m_owner->m_base.resolved(name) : name;
+        if (!WebView::isAllowedScheme(url))
+            return QVariant();
+        auto it = imageCache().constFind(url);
+        if (it != imageCache().constEnd())
+            return fitted(it.value());
+        m_owner->fetchImage(url);
+        return QVariant();
+    }
+
+    bool scrolls = true;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (scrolls)
+            QTextBrowser::wheelEvent(event);
+        else
+            event->ignore(); // the page around scrolls instead
+    }
+
+private:
+    // Pictures wider than the page shrink to its width, as a phone page's
+    // style would make them.
+    QVariant fitted(const QImage &image) const
+    {
+        const int room = std::max(1, viewport()->width() - 2 * int(document()->documentMargin()));
+        if (image.width() <= room)
+            return image;
+        return image.scaledToWidth(room, Qt::SmoothTransformation);
+    }
+
+    WebView *m_owner;
+};
+
+WebView::WebView(QWidget *parent) : View(parent)
+{
+    m_browser = new Browser(this);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &WebView::linkClicked);
+}
+
+WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
+{
+    setFrame(frame);
+}
+
+WebView::~WebView()
+{
+    stopLoading();
+}
+
+bool WebView::isAllowedScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+void WebView::loadRequest(const QUrl &url)
+{
+    stopLoading();
+    m_url = url;
+    if (!isAllowedScheme(url)) {
+        if (m_delegate)
+            m_delegate->webViewDidFailLoadWithError(this, QStringLiteral("unsupported URL"));
+        return;
+    }
+    m_loading = true;
+    const int generation = ++m_generation;
+    if (m_delegate)
+        m_delegate->webViewDidStartLoad(this);
+    QNetworkRequest request(url);
+    QNetworkReply *reply = network()->get(request);
+    m_pageReply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kMaxPageBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+        reply->deleteLater();
+        if (generation != m_generation)
+            return;
+        m_pageReply = nullptr;
+        if (reply->error() != QNetworkReply::NoError) {
+            m_loading = false;
+            if (m_delegate)
+                m_delegate->webViewDidFailLoadWithError(this, reply->errorString());
+            return;
+        }
+        const QByteArray body = reply->readAll();
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
+        const QString html = decoder.isValid() ? QString(decoder(body)) : QString::fromUtf8(body);
+        display(html, reply->url());
+    });
+}
+
+void WebView::loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl)
+{
+    stopLoading();
+    m_url = baseUrl;
+    m_loading = true;
+    ++m_generation;
+    if (m_delegate)
+        m_delegate->webViewDidStartLoad(this);
+    display(html, baseUrl);
+}
+
+void WebView::display(const QString &html, const QUrl &base)
+{
+    m_html = html;
+    m_base = base;
+    m_browser->document()->setBaseUrl(base);
+    // Pictures asked for while laying out start their fetches here.
+    m_browser->setHtml(html);
+    finishIfDone();
+}
+
+void WebView::fetchImage(const QUrl &url)
+{
+    for (const auto &reply : std::as_const(m_imageReplies))
+        if (reply && reply->url() == url)
+            return;
+    QNetworkReply *reply = network()->get(QNetworkRequest(url));
+    m_imageReplies.append(reply);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kMaxImageBytes)
+            reply->abort();
+    });
+    const int generation = m_generation;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+        reply->deleteLater();
+        m_imageReplies.removeAll(reply);
+        if (generation != m_generation)
+            return;
+        imageArrived(reply);
+    });
+}
+
+void WebView::imageArrived(QNetworkReply *reply)
+{
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError)
+        image.loadFromData(reply->readAll());
+    // A picture that fails leaves a gap, never a stuck load.
+    imageCache().insert(reply->request().url(), image);
+    const int scroll = m_browser->verticalScrollBar()->value();
+    m_browser->document()->setBaseUrl(m_base);
+    m_browser->setHtml(m_html);
+    m_browser->verticalScrollBar()->setValue(scroll);
+    finishIfDone();
+}
+
+void WebView::finishIfDone()
+{
+    m_imageReplies.removeAll(nullptr);
+    if (!m_loading || !m_imageReplies.isEmpty() || m_pageReply)
+        return;
+    m_loading = false;
+    const QPointer<WebView> self(this);
+    if (m_delegate)
+        m_delegate->webViewDidFinishLoad(this);
+    if (self && m_finished)
+        m_finished(contentHeight());
+}
+
+void WebView::stopLoading()
+{
+    ++m_generation;
+    if (m_pageReply)
+        m_pageReply->abort();
+    for (const auto &reply : std::as_const(m_imageReplies))
+        if (reply)
+            reply->abort();
+    m_imageReplies.clear();
+    m_pageReply = nullptr;
+    m_loading = false;
+}
+
+void WebView::linkClicked(const QUrl &link)
+{
+    const QUrl url = m_base.isValid() ? m_base.resolved(link) : link;
+    // Only web addresses open; any other scheme (scripts, files, other
+    // apps) is ignored.
+    if (!isAllowedScheme(url))
+        return;
+    if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, WebViewNavigationType::LinkClicked))
+        return;
+    loadRequest(url);
+}
+
+qreal WebView::contentHeight() const
+{
+    QTextDocument *document = m_browser->document();
+    document->setTextWidth(std::max(1, m_browser->viewport()->width()));
+    return document->documentLayout()->documentSize().height();
+}
+
+QString WebView::plainText() const
+{
+    return m_browser->toPlainText();
+}
+
+void WebView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+    m_browser->scrolls = enabled;
+}
+
+void WebView::layoutSubviews()
+{
+    m_browser->setGeometry(rect());
+}
+
+} // namespace ui

@@ -1,0 +1,95 @@
+// A web page view for the HTML the app shows (task contents, broadcasts,
+// pages by address): rich text through QTextBrowser, no scripts, pictures
+// fetched over http and https, links of those two schemes only (a tapped
+// link asks the delegate first, then opens here). When the page and its
+// pictures are in, the delegate and the load-finished callback hear it,
+// with the document's height at the view's width.
+#pragma once
+
+#include "View.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+
+class QNetworkReply;
+
+namespace ui {
+
+class WebView;
+
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+class WebViewDelegate
+{
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual bool webViewShouldStartLoadWithRequestNavigationType(WebView *, const QUrl &, WebViewNavigationType)
+    {
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView *) {}
+    virtual void webViewDidFinishLoad(WebView *) {}
+    virtual void webViewDidFailLoadWithError(WebView *, const QString &) {}
+};
+
+class WebView : public View
+{
+    Q_OBJECT
+public:
+    explicit WebView(QWidget *parent = nullptr);
+    explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
+    ~WebView() override;
+
+    // Fetches the page (http or https only) and shows it.
+    void loadRequest(const QUrl &url);
+    // Relative picture addresses resolve against the base (none: only
+    // absolute ones load).
+    void loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl = QUrl());
+    void stopLoading();
+    bool isLoading() const { return m_loading; }
+    QUrl url() const { return m_url; }
+
+    WebViewDelegate *delegate() const { return m_delegate; }
+    // Not owned.
+    void setDelegate(WebViewDelegate *delegate) { m_delegate = delegate; }
+    // Also called when loading finishes, with contentHeight().
+    void onLoadFinished(std::function<void(qreal height)> callback) { m_finished = std::move(callback); }
+
+    // Height of the laid-out document at the view's width (what a page
+    // script would read as the body's offset height).
+    qreal contentHeight() const;
+    // The document as plain text (for tests and search).
+    QString plainText() const;
+
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+
+    static bool isAllowedScheme(const QUrl &url);
+
+    void layoutSubviews() override;
+
+private:
+    class Browser;
+    friend class Browser;
+
+    void display(const QString &html, const QUrl &base);
+    void fetchImage(const QUrl &url);
+    void imageArrived(QNetworkReply *reply);
+    void finishIfDone();
+    void linkClicked(const QUrl &url);
+
+    Browser *m_browser = nullptr;
+    WebViewDelegate *m_delegate = nullptr;
+    std::function<void(qreal)> m_finished;
+    QUrl m_url;
+    QUrl m_base;
+    QString m_html;
+    bool m_loading = false;
+    bool m_scrollEnabled = true;
+    int m_generation = 0;
+    QPointer<QNetworkReply> m_pageReply;
+    QList<QPointer<QNetworkReply>> m_imageReplies;
+};
+
+} // namespace ui
