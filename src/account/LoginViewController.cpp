@@ -1,0 +1,5 @@
+#include "LoginViewController.h"
+
+LoginViewController::LoginViewController(QObject *parent) : RootViewController(parent) {}
+
+LoginViewController::~LoginViewController() = default;

@@ -1,0 +1,647 @@
+#include "TestRegistry.h"
+#include "tst_BaseScreenHelpers.h"
+
+#include "account/LoginViewController.h"
+#include "app/AFAppDotNetAPIClient.h"
+#include "app/ApiRequest.h"
+#include "app/CustomBarItem.h"
+#include "app/Function.h"
+#include "app/LoadingView.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/TabBarItem.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using basescreen::SampleScreen;
+using basescreen::Stage;
+using basescreen::TabStage;
+
+namespace {
+
+// The post the community-tab dot compares with "lastWeiboDatetime".
+QJsonObject post(const QString &datetime)
+{
+    return QJsonObject{{"Id", 9}, {"Content", "今天瘦了"}, {"Datetime", datetime}};
+}
+
+ui::Button *backButton(ui::ViewController *screen)
+{
+    const QList<ui::BarButtonItem *> left = screen->navigationItem()->leftBarButtonItems();
+    if (left.size() != 2)
+        return nullptr;
+    return qobject_cast<ui::Button *>(left.at(1)->customView());
+}
+
+} // namespace
+
+// The five tab badges, recomputed from the stored user state whenever a
+// screen that shows the tab bar appears.
+class BaseScreenBadgesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { basescreen::resetStage(); }
+
+    void badgesFollowTheStoredUserState_data()
+    {
+        QTest::addColumn<QJsonObject>("content");
+        QTest::addColumn<QString>("lastSeen"); // "" = nothing stored
+        QTest::addColumn<QStringList>("badges");
+
+        QTest::newRow("eight counters add up, new fans dot the me tab")
+            << basescreen::userStateContent({1, 0, 2, 0, 0, 0, 3, 4}, 5) << QString()
+            << QStringList({"", "", "10", "", "0"});
+        QTest::newRow("video show and avatar red points")
+            << basescreen::userStateContent({}, 0, {"Dorvik", "上传头像"}) << QString()
+            << QStringList({"", "", "", "0", "0"});
+        QTest::newRow("shop red point, an unknown name ignored")
+            << basescreen::userStateContent({}, 0, {"Pelmor", "Other"}) << QString()
+            << QStringList({"", "", "", "0", ""});
+        QTest::newRow("newest post equal to the one seen")
+            << basescreen::userStateContent({}, 0, {}, post("2015-03-03T10:00:00")) << QString("2015-03-03T10:00:00")
+            << QStringList({"", "", "", "", ""});
+        QTest::newRow("newest post one second later")
+            << basescreen::userStateContent({}, 0, {}, post("2015-03-03T10:00:01")) << QString("2015-03-03T10:00:00")
+            << QStringList({"", "0", "", "", ""});
+        QTest::newRow("newest post earlier than the one seen")
+            << basescreen::userStateContent({}, 0, {}, post("2015-03-02T10:00:00")) << QString("2015-03-03 10:00:00")
+            << QStringList({"", "", "", "", ""});
+        QTest::newRow("newest post, nothing seen yet")
+            << basescreen::userStateContent({}, 0, {}, post("2015-03-03T10:00:00")) << QString()
+            << QStringList({"", "0", "", "", ""});
+        QTest::newRow("no newest post") << basescreen::userStateContent() << QString("2015-03-03T10:00:00")
+                                        << QStringList({"", "", "", "", ""});
+    }
+
+    void badgesFollowTheStoredUserState()
+    {
+        QFETCH(QJsonObject, content);
+        QFETCH(QString, lastSeen);
+        QFETCH(QStringList, badges);
+
+        basescreen::logIn(content);
+        if (!lastSeen.isEmpty())
+            SaveData::setValueToSettingWithName(SaveData::kLastWeiboDatetime, lastSeen);
+        TabStage stage;
+        // Tab 1 never has one, even when something had set it.
+        stage.tabs->viewControllers().at(0)->tabBarItem()->setBadgeValue("7");
+        stage.tabs->setSelectedIndex(1);
+        stage.tabs->setSelectedIndex(0);
+        QCOMPARE(stage.badges(), badges);
+    }
+
+    void aScreenThatHidesTheBarLeavesTheBadgesAlone()
+    {
+        basescreen::logIn(basescreen::userStateContent({1, 0, 0, 0, 0, 0, 0, 0}, 0));
+        TabStage stage;
+        QCOMPARE(stage.badges(), QStringList({"", "", "1", "", ""}));
+
+        // The state changes while a pushed screen that hides the bar shows.
+        UserState::store(basescreen::userStateContent({9, 0, 0, 0, 0, 0, 0, 0}, 3, {"Pelmor"}));
+        auto *detail = new SampleScreen("详情");
+        detail->setHidesBottomBarWhenPushed(true);
+        stage.nav(0)->pushViewController(detail, false);
+        QVERIFY(detail->isOnScreen());
+        QCOMPARE(stage.badges(), QStringList({"", "", "1", "", ""}));
+
+        // Back on the tab's root the badges catch up.
+        stage.nav(0)->popViewController(false);
+        QCOMPARE(stage.badges(), QStringList({"", "", "9", "0", "0"}));
+    }
+
+    void loggedOutTheBadgesAreLeftAsTheyAre()
+    {
+        TabStage stage;
+        stage.tabs->viewControllers().at(2)->tabBarItem()->setBadgeValue("3");
+        stage.tabs->setSelectedIndex(1);
+        QCOMPARE(stage.badge(2), QString("3"));
+        QVERIFY(!stage.screens.at(1)->userState());
+    }
+};
+
+// Load and appearance: HUD, back item, title, background, drag-back,
+// foreground observation, page logging and the requests left behind.
+class BaseScreenFrameTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { basescreen::resetStage(); }
+
+    void theFirstScreenHasNoBackItemAndAWhiteTitle()
+    {
+        auto *root = new SampleScreen("减肥");
+        Stage stage(root);
+        QVERIFY(root->navigationItem()->leftBarButtonItems().isEmpty());
+        QVERIFY(root->navigationItem()->hidesBackButton());
+
+        auto *holder = qobject_cast<ui::View *>(root->navigationItem()->titleView());
+        QVERIFY(holder);
+        auto *title = holder->findChild<ui::Button *>();
+        QVERIFY(title);
+        QCOMPARE(title->titleForState(ui::ControlState::Normal), QString("减肥"));
+        QCOMPARE(title->titleColorForState(ui::ControlState::Normal), QColor(Qt::white));
+        QCOMPARE(title->titleLabel()->font().pointSize(), 20.0);
+        // A later title shows too.
+        root->setTitle("计划");
+        QCOMPARE(title->titleForState(ui::ControlState::Normal), QString("计划"));
+
+        QCOMPARE(root->view()->backgroundColor(), QColor("#f5f0eb"));
+        QCOMPARE(root->mlNavigationController(), stage.nav.data());
+        // The hidden placeholder stands first among the subviews.
+        auto *first = qobject_cast<ui::View *>(root->view()->subviews().value(0));
+        QVERIFY(first && first->isHidden());
+    }
+
+    void theHudWaitsHiddenOnTheNavigationView()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        ui::ProgressHud *hud = root->HUD();
+        QVERIFY(hud);
+        QCOMPARE(hud->parentWidget(), static_cast<QWidget *>(stage.nav->view()));
+        QVERIFY(!hud->isShowing());
+        QCOMPARE(hud->mode(), ui::ProgressHud::Mode::CustomView);
+        auto *loading = qobject_cast<LoadingView *>(hud->customView());
+        QVERIFY(loading);
+        QCOMPARE(loading->frame().size(), QSizeF(60, 100));
+        QCOMPARE(hud->labelText(), QString("努力加载中"));
+        QCOMPARE(hud->labelColor(), QColor("#b78655"));
+        QCOMPARE(hud->labelFont().pointSize(), 14.0);
+        QCOMPARE(hud->color().alpha(), 0);
+        QVERIFY(!loading->isFlipping());
+
+        root->showHud();
+        QVERIFY(hud->isShowing());
+        QVERIFY(loading->isFlipping());
+        // Leaving hides it at once.
+        stage.nav->pushViewController(new SampleScreen("下一页"), false);
+        QVERIFY(!hud->isShowing());
+    }
+
+    void aPushedScreenGetsTheBackItemThatPopsIt()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        auto *child = new SampleScreen("详情");
+        QPointer<SampleScreen> guard(child);
+        stage.nav->pushViewController(child, false);
+
+        const QList<ui::BarButtonItem *> left = child->navigationItem()->leftBarButtonItems();
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left.at(0)->width(), -5.0);
+        ui::Button *back = backButton(child);
+        QVERIFY(back);
+        QCOMPARE(back->frame().size(), QSizeF(22, 20));
+        QCOMPARE(back->imageForState(ui::ControlState::Normal).name(), QString("nav_back"));
+
+        // Taken over by the screen: stays.
+        child->takesOverBackItem = true;
+        back->sendActionsForTouchUpInside();
+        QCOMPARE(child->leftItemPresses, 1);
+        QCOMPARE(stage.nav->topViewController(), child);
+
+        // Not taken over: popped (animated).
+        child->takesOverBackItem = false;
+        back->sendActionsForTouchUpInside();
+        QCOMPARE(child->leftItemPresses, 2);
+        QTRY_COMPARE(stage.nav->topViewController(), root);
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void anotherDelegateMayTakeOverTheBackItem()
+    {
+        struct Owner : RootViewDelegate
+        {
+            int presses = 0;
+            bool handleLeftItemClickEvent(QObject *) override { return ++presses > 0; }
+        } owner;
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        auto *child = new RootViewController;
+        child->setTitle("编辑");
+        child->setDelegate(&owner);
+        stage.nav->pushViewController(child, false);
+        backButton(child)->sendActionsForTouchUpInside();
+        QCOMPARE(owner.presses, 1);
+        QCOMPARE(stage.nav->topViewController(), child);
+
+        // A delegate that does not answer leaves the pop to the base.
+        child->setDelegate(nullptr);
+        backButton(child)->sendActionsForTouchUpInside();
+        QTRY_COMPARE(stage.nav->topViewController(), root);
+    }
+
+    void stopBackAndStopDragBack()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+
+        auto *locked = new SampleScreen("计划已结束");
+        locked->setStopBack(true);
+        stage.nav->pushViewController(locked, false);
+        QVERIFY(locked->navigationItem()->leftBarButtonItems().isEmpty());
+        QVERIFY(locked->navigationItem()->hidesBackButton());
+        QVERIFY(!locked->canDragBack());
+        QVERIFY(!stage.nav->performDragBack());
+        QCOMPARE(stage.nav->topViewController(), locked);
+
+        auto *noDrag = new SampleScreen("编辑");
+        noDrag->setStopDragBack(true);
+        stage.nav->pushViewController(noDrag, false);
+        QVERIFY(backButton(noDrag));
+        QVERIFY(!noDrag->canDragBack());
+        QVERIFY(!stage.nav->performDragBack());
+
+        // Switched back on while on screen.
+        noDrag->setStopDragBack(false);
+        QVERIFY(noDrag->canDragBack());
+        QVERIFY(stage.nav->performDragBack());
+        QTRY_COMPARE(stage.nav->topViewController(), locked);
+    }
+
+    void appearingClearsTheDragBackMark()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        auto *child = new SampleScreen("详情");
+        bool markedWhileLeaving = false;
+        child->onWillDisappear = [&] { markedWhileLeaving = stage.nav->isDragBackInProgress(); };
+        stage.nav->pushViewController(child, false);
+        QVERIFY(stage.nav->performDragBack());
+        QVERIFY(markedWhileLeaving);
+        QTRY_COMPARE(stage.nav->topViewController(), root);
+        QVERIFY(!stage.nav->isDragBackInProgress());
+    }
+
+    void everyAppearanceLogsPageOne()
+    {
+        auto analytics = zt::FakeServices::installAnalytics();
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        stage.nav->pushViewController(new SampleScreen("详情"), false);
+        stage.nav->popViewController(false);
+        QCOMPARE(analytics->calls,
+                 QStringList({"begin PageOne", "end PageOne", "begin PageOne", "end PageOne", "begin PageOne"}));
+    }
+
+    void theUserStateIsReadOnLoadAndEveryAppearanceButNeverDropped()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        QVERIFY(!root->userState());
+
+        basescreen::logIn(basescreen::userStateContent({}, 0, {}, QJsonValue::Null, 7));
+        stage.nav->pushViewController(new SampleScreen("详情"), false);
+        stage.nav->popViewController(false);
+        QVERIFY(root->userState());
+        QCOMPARE(root->userState()->userInfo().thisId(), 7);
+
+        // Logging out elsewhere: the screen keeps what it had until told.
+        SaveData::removeValueFromSettingWithName(SaveData::kUserState);
+        stage.nav->pushViewController(new SampleScreen("详情"), false);
+        stage.nav->popViewController(false);
+        QVERIFY(root->userState());
+    }
+
+    void noDataTipShowsOnceInTheMiddle()
+    {
+        TabStage stage;
+        SampleScreen *root = stage.screens.at(0);
+        root->showNoDataTips();
+        root->showNoDataTipsWithText("还没有收藏");
+
+        QList<ui::View *> tips;
+        for (QWidget *w : root->view()->subviews())
+            if (auto *v = qobject_cast<ui::View *>(w); v && v->findChild<ui::Label *>())
+                tips << v;
+        QCOMPARE(tips.size(), 1);
+        ui::View *tip = root->noDataTipsView();
+        QCOMPARE(tips.first(), tip);
+        QVERIFY(!tip->isUserInteractionEnabled());
+
+        // 100 x 100 picture: 200 high, centred in the 647 points under the
+        // status bar less the navigation bar and the tab bar.
+        QCOMPARE(tip->frame(), QRectF(0, (647.0 - 44 - 49 - 200) / 2, 375, 200));
+        auto *label = tip->findChild<ui::Label *>();
+        QCOMPARE(label->text(), QString("还没有收藏"));
+        QCOMPARE(label->frame(), QRectF(0, 115, 375, 20));
+        QCOMPARE(label->textColor(), QColor("#999999"));
+        QCOMPARE(label->font().pointSize(), 14.0);
+        QCOMPARE(int(label->textAlignment()), int(ui::TextAlignment::Center));
+        auto *picture = tip->findChild<ui::ImageView *>();
+        QCOMPARE(picture->image().name(), QString("nodata"));
+        QCOMPARE(picture->frame(), QRectF(137.5, 0, 100, 100));
+
+        root->clearNoDataTips();
+        QVERIFY(!root->noDataTipsView());
+        root->clearNoDataTips();
+    }
+
+    void theSampleScreenWithItsTipAndTheLoadingHud()
+    {
+        auto *root = new SampleScreen("减肥");
+        Stage stage(root);
+        // The app's bar colour (set up by the main screen).
+        stage.nav->navigationBar()->setBarTintColor(Function::getColorForNavBg());
+        auto *child = new SampleScreen("我的收藏");
+        stage.nav->pushViewController(child, false);
+        child->showNoDataTips();
+        basescreen::shoot(&stage.window, "base_screen_nodata");
+        child->clearNoDataTips();
+        child->showHud();
+        QTRY_VERIFY(child->HUD()->isShowing());
+        QTRY_COMPARE(child->HUD()->alpha(), 1.0);
+        QTRY_VERIFY(!qobject_cast<LoadingView *>(child->HUD()->customView())->imageView()->image().isNull());
+        basescreen::shoot(&stage.window, "base_screen_loading");
+    }
+
+    void theSuccessTipShowsTheMarkOverTheRootAndGoes()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        auto *child = new SampleScreen("绑定");
+        stage.nav->pushViewController(child, false);
+        child->successTipsWithText("绑定成功");
+        ui::ProgressHud *tip = nullptr;
+        for (auto *hud : stage.nav->view()->findChildren<ui::ProgressHud *>(Qt::FindDirectChildrenOnly))
+            if (hud != root->HUD() && hud != child->HUD())
+                tip = hud;
+        QVERIFY(tip);
+        QPointer<ui::ProgressHud> guard(tip);
+        QVERIFY(tip->isShowing());
+        auto *mark = qobject_cast<ui::ImageView *>(tip->customView());
+        QVERIFY(mark);
+        QCOMPARE(mark->image().name(), QString("success"));
+        QCOMPARE(tip->labelText(), QString());
+        basescreen::shoot(&stage.window, "base_screen_success");
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+    }
+};
+
+// The log-in check on the old and the new system, phone and tablet.
+class BaseScreenLoginTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { basescreen::resetStage(); }
+
+    void loggedInTheCheckPassesSilently()
+    {
+        basescreen::logIn();
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        QVERIFY(root->checkLogin());
+        QVERIFY(ui::AlertController::visibleAlertControllers().isEmpty());
+        QVERIFY(ui::ActionSheet::visibleActionSheets().isEmpty());
+    }
+
+    void loginPushesTheLoginScreenWithoutTheBar()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        root->login();
+        auto *login = qobject_cast<LoginViewController *>(stage.nav->topViewController());
+        QVERIFY(login);
+        QCOMPARE(login->title(), QString("登录"));
+        QVERIFY(login->hidesBottomBarWhenPushed());
+    }
+
+    void beforeSystem8ASheetAsks_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("opensLogin");
+        QTest::newRow("phone, log in") << false << 0 << true;
+        QTest::newRow("phone, cancel") << false << 1 << false;
+        QTest::newRow("tablet, log in") << true << 0 << true;
+    }
+
+    void beforeSystem8ASheetAsks()
+    {
+        QFETCH(bool, tablet);
+        QFETCH(int, button);
+        QFETCH(bool, opensLogin);
+        basescreen::resetStage("7.1", tablet ? sys::Idiom::Pad : sys::Idiom::Phone);
+
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        QVERIFY(!root->checkLogin());
+        const QList<ui::ActionSheet *> sheets = ui::ActionSheet::visibleActionSheets();
+        QCOMPARE(sheets.size(), 1);
+        ui::ActionSheet *sheet = sheets.first();
+        QCOMPARE(sheet->tag(), 80002);
+        QCOMPARE(sheet->title(), QString("您好，此功能需要登录后才能进行相关操作。"));
+        QCOMPARE(sheet->buttonTitleAtIndex(0), QString("登录 / 注册"));
+        QCOMPARE(sheet->cancelButtonIndex(), 1);
+        QCOMPARE(sheet->buttonTitleAtIndex(1), QString("取消"));
+        QCOMPARE(sheet->delegate(), static_cast<ui::ActionSheetDelegate *>(root));
+        if (tablet)
+            QCOMPARE(sheet->hostView(), static_cast<QWidget *>(root->view()));
+        else
+            QCOMPARE(sheet->hostView(), static_cast<QWidget *>(&stage.window));
+
+        sheet->pressButtonAtIndex(button);
+        QCOMPARE(qobject_cast<LoginViewController *>(stage.nav->topViewController()) != nullptr, opensLogin);
+    }
+
+    void fromSystem8AnAlertControllerAsks_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("opensLogin");
+        QTest::newRow("phone, cancel") << false << 0 << false;
+        QTest::newRow("phone, log in") << false << 1 << true;
+        QTest::newRow("tablet, log in") << true << 1 << true;
+    }
+
+    void fromSystem8AnAlertControllerAsks()
+    {
+        QFETCH(bool, tablet);
+        QFETCH(int, action);
+        QFETCH(bool, opensLogin);
+        basescreen::resetStage("8.0", tablet ? sys::Idiom::Pad : sys::Idiom::Phone);
+
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        QVERIFY(!root->checkLogin());
+        QVERIFY(ui::ActionSheet::visibleActionSheets().isEmpty());
+        const QList<ui::AlertController *> prompts = ui::AlertController::visibleAlertControllers();
+        QCOMPARE(prompts.size(), 1);
+        ui::AlertController *prompt = prompts.first();
+        QCOMPARE(prompt->title(), QString("您好，此功能需要登录后才能进行相关操作。"));
+        QVERIFY(prompt->message().isEmpty());
+        QCOMPARE(prompt->preferredStyle(),
+                 tablet ? ui::AlertController::Style::Alert : ui::AlertController::Style::ActionSheet);
+        const QList<ui::AlertAction *> actions = prompt->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0)->title(), QString("取消"));
+        QCOMPARE(actions.at(0)->style(), ui::AlertAction::Style::Cancel);
+        QCOMPARE(actions.at(1)->title(), QString("登录 / 注册"));
+        QCOMPARE(actions.at(1)->style(), ui::AlertAction::Style::Default);
+        if (!tablet)
+            basescreen::shoot(&stage.window, "base_screen_login_prompt");
+
+        QVERIFY(prompt->pressActionAtIndex(action));
+        QTRY_VERIFY(ui::AlertController::visibleAlertControllers().isEmpty());
+        QTRY_COMPARE(qobject_cast<LoginViewController *>(stage.nav->topViewController()) != nullptr, opensLogin);
+        QCOMPARE(stage.nav->viewControllers().size(), opensLogin ? 2 : 1);
+    }
+};
+
+// The return to the foreground: only the screen on screen refreshes, once.
+class BaseScreenForegroundTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        basescreen::resetStage();
+        m_server = std::make_unique<zt::FakeServer>();
+        zt::FakeServices::useServer(*m_server);
+        ui::Application::sharedApplication()->enterBackground();
+    }
+    void cleanup() { m_server.reset(); }
+
+    void withoutATicketNothingHappens()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        ui::Application::sharedApplication()->enterForeground();
+        QCOMPARE(AFAppDotNetAPIClient::sharedClient()->queuedCount(), 0);
+        QCOMPARE(AFAppDotNetAPIClient::sharedClient()->runningCount(), 0);
+        QVERIFY(!root->HUD()->isShowing());
+        QCOMPARE(root->foregroundCalls, 0);
+        QCOMPARE(m_server->requestCount(), 0);
+    }
+
+    void onlyTheVisibleScreenRefreshesAndTellsItsDelegate()
+    {
+        basescreen::logIn();
+        m_server->json("GET", "/api/Mobile_ReadUserInfo", basescreen::ok(basescreen::userStateContent()));
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        auto *child = new SampleScreen("详情");
+        stage.nav->pushViewController(child, false);
+        // Appearing again must not observe twice.
+        stage.nav->popViewController(false);
+        stage.nav->pushViewController(child = new SampleScreen("详情"), false);
+        child->viewWillAppear(false);
+
+        ui::Application::sharedApplication()->enterForeground();
+        QTRY_COMPARE(child->foregroundCalls, 1);
+        QCOMPARE(m_server->requestCount("/api/Mobile_ReadUserInfo"), 1);
+        QCOMPARE(root->foregroundCalls, 0);
+    }
+
+    void aFailedRefreshShowsTheErrorAndSkipsTheDelegate()
+    {
+        basescreen::logIn();
+        m_server->json("GET", "/api/Mobile_ReadUserInfo",
+                       basescreen::refused({{"ErrorMessage", "服务器忙"}, {"ErrorType", 2}}));
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        ui::Application::sharedApplication()->enterForeground();
+        QTRY_COMPARE(ui::AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QString("服务器忙"));
+        QCOMPARE(root->foregroundCalls, 0);
+    }
+
+private:
+    std::unique_ptr<zt::FakeServer> m_server;
+};
+
+// Leaving a screen drops only what still waits for a connection; what the
+// next screen, the opener or a refresh started in the same turn goes out.
+class BaseScreenLeavingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        basescreen::resetStage();
+        m_server = std::make_unique<zt::FakeServer>();
+        zt::FakeServices::useServer(*m_server);
+        m_server->json("*", "/api/Mobile_Load", basescreen::ok(QJsonObject{{"n", 1}}));
+    }
+    void cleanup() { m_server.reset(); }
+
+    void theNextScreensFirstLoadSurvivesThePush()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        bool loaded = false;
+        auto *child = new SampleScreen("列表");
+        child->onViewDidLoad = [&] {
+            ApiRequest::send(ApiRequest::Method::Get, "/api/Mobile_Load", {}, child,
+                             [&](const QJsonValue &, const net::Error &error) { loaded = !error; });
+        };
+        stage.nav->pushViewController(child, true);
+        QTRY_VERIFY(loaded);
+    }
+
+    void theOpenersReloadSurvivesTheChildsPop()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        auto *child = new SampleScreen("编辑");
+        stage.nav->pushViewController(child, false);
+        bool reloaded = false;
+        // What a child does after a save: the opener reloads, the child pops.
+        ApiRequest::send(ApiRequest::Method::Get, "/api/Mobile_Load", {}, root,
+                         [&](const QJsonValue &, const net::Error &error) { reloaded = !error; });
+        stage.nav->popViewController(true);
+        QTRY_VERIFY(reloaded);
+    }
+
+    void requestsWaitingForAConnectionAreDroppedSilently()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        auto *child = new SampleScreen("列表");
+        stage.nav->pushViewController(child, false);
+        // One round trip, so the clean-up of the root's leaving is over.
+        bool settled = false;
+        ApiRequest::send(ApiRequest::Method::Get, "/api/Mobile_Load", {}, child,
+                         [&](const QJsonValue &, const net::Error &) { settled = true; });
+        QTRY_VERIFY(settled);
+        m_server->clearRequests();
+
+        m_server->hold();
+        int answered = 0;
+        int failed = 0;
+        const int sent = 6; // what the client runs at once
+        for (int i = 0; i < sent + 2; ++i)
+            ApiRequest::send(ApiRequest::Method::Get, "/api/Mobile_Load", {}, child,
+                             [&](const QJsonValue &, const net::Error &error) { error ? ++failed : ++answered; });
+        QVERIFY(m_server->waitForRequests(sent));
+        QCOMPARE(AFAppDotNetAPIClient::sharedClient()->queuedCount(), 2);
+
+        stage.nav->popViewController(false);
+        QTRY_COMPARE(AFAppDotNetAPIClient::sharedClient()->queuedCount(), 0);
+        m_server->release();
+        QTRY_COMPARE(answered, sent);
+        QCOMPARE(failed, 0);
+        QCOMPARE(m_server->requestCount("/api/Mobile_Load"), sent);
+        QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
+    }
+
+private:
+    std::unique_ptr<zt::FakeServer> m_server;
+};
+
+ZELVARA_TEST(BaseScreenBadgesTest)
+ZELVARA_TEST(BaseScreenFrameTest)
+ZELVARA_TEST(BaseScreenLoginTest)
+ZELVARA_TEST(BaseScreenForegroundTest)
+ZELVARA_TEST(BaseScreenLeavingTest)
+#include "tst_RootViewController.moc"
