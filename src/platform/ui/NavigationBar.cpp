@@ -3,6 +3,7 @@
 #include "BarButtonItem.h"
 #include "Font.h"
 #include "Image.h"
+#include "Label.h"
 #include "NavigationItem.h"
 
 #include <QAbstractButton>
@@ -133,6 +134,11 @@ void place(QWidget *widget, const QPointF &origin, const QSizeF &size)
 NavigationBar::NavigationBar(QWidget *parent) : View(parent)
 {
     m_titleFont = Font::boldSystemFontOfSize(17).qfont();
+    m_titleLabel = new Label(this);
+    m_titleLabel->setFont(Font(m_titleFont));
+    m_titleLabel->setTextAlignment(TextAlignment::Center);
+    m_titleLabel->setTextColor(titleColor());
+    m_titleLabel->hide();
     m_backgroundImage = new Image;
     auto *back = new BackButton(this);
     back->hide();
@@ -150,6 +156,7 @@ NavigationBar::~NavigationBar()
 void NavigationBar::setBarStyle(BarStyle style)
 {
     m_barStyle = style;
+    m_titleLabel->setTextColor(titleColor());
     update();
     emit appearanceChanged();
 }
@@ -199,12 +206,13 @@ QColor NavigationBar::titleColor() const
 void NavigationBar::setTitleColor(const QColor &color)
 {
     m_titleColor = color;
-    update();
+    m_titleLabel->setTextColor(titleColor());
 }
 
 void NavigationBar::setTitleFont(const QFont &font)
 {
     m_titleFont = font;
+    m_titleLabel->setFont(Font(font));
     layoutSubviews();
 }
 
@@ -331,7 +339,7 @@ void NavigationBar::layoutSubviews()
     QList<QWidget *> shown;
     NavigationItem *top = topItem();
     m_displayedTitle.clear();
-    m_titleRect = QRectF();
+    bool titleShown = false;
 
     qreal leftX = margin;
     qreal rightX = w - margin;
@@ -401,12 +409,16 @@ void NavigationBar::layoutSubviews()
             shown.append(titleView);
         } else {
             m_displayedTitle = top->title();
+            // Centred on the bar: as far from both edges as the wider side needs.
             const qreal side = std::max(leftEdge, w - rightEdge);
-            m_titleRect = QRectF(side, 0, std::max<qreal>(0, w - 2 * side), h);
+            m_titleLabel->setText(m_displayedTitle);
+            m_titleLabel->setFrame(QRectF(side, 0, std::max<qreal>(0, w - 2 * side), h));
+            titleShown = !m_displayedTitle.isEmpty();
         }
     }
     if (!backShown)
         m_backButton->hide();
+    m_titleLabel->setVisible(titleShown);
 
     // Widgets of items no longer shown: internal buttons hide, the items'
     // own views go back to their items.
@@ -453,14 +465,6 @@ void NavigationBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawBackground(painter, QRectF(0, -m_extension, width(), m_extension + height()));
-    if (!m_displayedTitle.isEmpty() && !m_titleRect.isEmpty()) {
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(titleColor());
-        painter.setFont(m_titleFont);
-        const QFontMetricsF metrics(m_titleFont);
-        const QString text = metrics.elidedText(m_displayedTitle, Qt::ElideRight, m_titleRect.width());
-        painter.drawText(m_titleRect, Qt::AlignCenter, text);
-    }
 }
 
 } // namespace ui

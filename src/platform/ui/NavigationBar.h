@@ -15,6 +15,7 @@ namespace ui {
 
 class BarButtonItem;
 class Image;
+class Label;
 class NavigationItem;
 
 class NavigationBar : public View
@@ -61,6 +62,8 @@ public:
     QAbstractButton *backButton() const;
     QWidget *widgetForItem(BarButtonItem *item) const;
     QWidget *displayedTitleView() const;
+    // The label showing the title text (hidden while a title view is shown).
+    Label *titleLabel() const { return m_titleLabel; }
 
     // Paints the bar's background into `full`, the rectangle of the bar and
     // of the status bar above it (the status bar's backdrop calls it too).
@@ -100,7 +103,7 @@ private:
     QHash<BarButtonItem *, QPointer<QWidget>> m_textButtons;
     QPointer<QAbstractButton> m_backButton;
     QString m_displayedTitle;
-    QRectF m_titleRect;
+    Label *m_titleLabel = nullptr;
 };
 
 } // namespace ui
