@@ -145,6 +145,46 @@ QRectF ImageView::imageRect(const QSizeF &imageSize, const QRectF &bounds, Conte
     return r;
 }
 
+const QImage &ImageView::rendered(const Image &shown)
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    const qreal radius = clipsToBounds() ? cornerRadius() : 0;
+    const qint64 key = shown.qimage().cacheKey() ^ (qint64(shown.isResizable()) << 62);
+    if (key == m_renderedKey && pixels == m_renderedSize && int(m_contentMode) == m_renderedMode
+        && radius == m_renderedRadius && !m_rendered.isNull())
+        return m_rendered;
+    m_renderedKey = key;
+    m_renderedSize = pixels;
+    m_renderedMode = int(m_contentMode);
+    m_renderedRadius = radius;
+    m_rendered = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_rendered.setDevicePixelRatio(dpr);
+    m_rendered.fill(Qt::transparent);
+    QPainter painter(&m_rendered);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF bounds(QPointF(0, 0), QSizeF(size()));
+    const QRectF target = shown.isResizable() ? bounds : imageRect(shown.size(), bounds, m_contentMode);
+    shown.drawInRect(painter, target);
+    if (radius > 0) {
+        // Keep what the rounded shape covers, with antialiased edges (a
+        // clip path would not be).
+        QPainterPath inside;
+        inside.addRoundedRect(bounds, radius, radius);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+        mask.setDevicePixelRatio(dpr);
+        mask.fill(Qt::transparent);
+        QPainter maskPainter(&mask);
+        maskPainter.setRenderHint(QPainter::Antialiasing, true);
+        maskPainter.fillPath(inside, Qt::black);
+        maskPainter.end();
+        painter.drawImage(QPointF(0, 0), mask);
+    }
+    painter.end();
+    return m_rendered;
+}
+
 void ImageView::paintEvent(QPaintEvent *)
 {
     const Image &shown = isAnimating() && !m_animationImages.isEmpty()
@@ -153,36 +193,18 @@ void ImageView::paintEvent(QPaintEvent *)
     if (!hasBackgroundOrBorder() && shown.isNull())
         return;
     QPainter painter(this);
-    painter.save();
-    const bool rounded = clipsToBounds() && cornerRadius() > 0;
     if (backgroundColor().alpha() > 0) {
         if (cornerRadius() > 0) {
+            painter.save();
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.fillPath(clipPath(), backgroundColor());
+            painter.restore();
         } else {
             painter.fillRect(rect(), backgroundColor());
         }
     }
-    if (!shown.isNull()) {
-        const QRectF target = shown.isResizable() ? QRectF(rect()) : imageRect(shown.size(), QRectF(rect()), m_contentMode);
-        if (rounded) {
-            // A clip path is not antialiased; a picture brush filling the
-            // rounded shape gives smooth round avatars.
-            QImage layer(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-            layer.setDevicePixelRatio(devicePixelRatio());
-            layer.fill(Qt::transparent);
-            QPainter layerPainter(&layer);
-            shown.drawInRect(layerPainter, target);
-            layerPainter.end();
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QBrush(layer));
-            painter.drawPath(clipPath());
-        } else {
-            shown.drawInRect(painter, target);
-        }
-    }
-    painter.restore();
+    if (!shown.isNull())
+        painter.drawImage(QPointF(0, 0), rendered(shown));
     paintBorder(painter);
 }
 

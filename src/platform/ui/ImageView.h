@@ -64,6 +64,7 @@ protected:
 
 private:
     void nextFrame();
+    const QImage &rendered(const Image &shown);
 
     Image m_image;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
@@ -73,6 +74,13 @@ private:
     QTimer *m_timer = nullptr;
     int m_frameIndex = 0;
     int m_framesShown = 0;
+    // The picture as last drawn at this size, mode and shape: scaling a
+    // picture on every paint is what makes scrolling lists slow.
+    QImage m_rendered;
+    qint64 m_renderedKey = 0;
+    QSize m_renderedSize;
+    int m_renderedMode = -1;
+    qreal m_renderedRadius = -1;
 };
 
 } // namespace ui

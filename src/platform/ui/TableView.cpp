@@ -356,7 +356,9 @@ void TableView::enqueue(TableViewCell *cell)
             break;
         }
     }
-    cell->hide();
+    // Parked out of sight rather than hidden: hiding and showing again
+    // costs more than a scroll frame can spare.
+    cell->setFrame(QRectF(QPointF(0, -1.0e6), cell->frame().size()));
     cell->setDetachedFromTree(true);
     cell->setHighlighted(false);
     if (cell->swipeOffset() > 0)

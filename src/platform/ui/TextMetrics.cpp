@@ -189,7 +189,8 @@ void TextBlock::layout(qreal width, qreal maxHeight)
                                            width);
         build(text.left(start) + shortened, visible, width);
         visible = std::min(visible, m_layout->lineCount());
-    } else {
+    } else if (visible < m_layout->lineCount()) {
+        // Cut to the lines that fit (the extra line only told us more followed).
         build(text, visible, width);
     }
 

@@ -117,14 +117,24 @@ View *View::viewWithTag(const QWidget *root, int tag)
 void View::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
+    updateOpaque();
     update();
 }
 
 void View::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
+    updateOpaque();
     updateMask();
     update();
+}
+
+void View::updateOpaque()
+{
+    // A view that fills all of itself spares Qt painting what lies beneath
+    // (rows over a table, for one).
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0 && m_alpha >= 1);
 }
 
 void View::setClipsToBounds(bool clips)
@@ -149,6 +159,7 @@ void View::setBorderColor(const QColor &color)
 void View::setAlpha(qreal alpha)
 {
     m_alpha = std::clamp<qreal>(alpha, 0, 1);
+    updateOpaque();
     if (m_alpha >= 1) {
         if (qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect()))
             setGraphicsEffect(nullptr);

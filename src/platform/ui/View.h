@@ -153,6 +153,7 @@ protected:
 
 private:
     void updateMask();
+    void updateOpaque();
 
     QRectF m_frame;
     int m_tag = 0;

@@ -1,0 +1,130 @@
+// Scrolls a table of 1000 rows (mixed heights, two labels and a picture per
+// row) from top to bottom offscreen and times each frame: the new offset's
+// layout (cells reused and refilled) plus painting the visible rows into an
+// image. Prints the median and the worst frame; the target is every frame
+// under 8.3 ms (120 frames a second).
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kTitleTag = 1;
+constexpr int kDetailTag = 2;
+constexpr int kPictureTag = 3;
+
+struct Feed : ui::TableViewDataSource, ui::TableViewDelegate
+{
+    ui::Image picture;
+
+    qreal height(int row) const { return row % 5 == 0 ? 120 : row % 3 == 0 ? 88 : 60; }
+
+    int tableViewNumberOfRowsInSection(ui::TableView *, int) override { return kRows; }
+    qreal tableViewHeightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &path) override
+    {
+        return height(path.row);
+    }
+    ui::TableViewCell *tableViewCellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &path) override
+    {
+        ui::TableViewCell *cell = table->dequeueReusableCellWithIdentifier("feed");
+        if (!cell) {
+            cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, "feed");
+            auto *image = new ui::ImageView(QRectF(10, 10, 40, 40), cell->contentView());
+            image->setTag(kPictureTag);
+            image->setContentMode(ui::ContentMode::ScaleAspectFill);
+            image->setCornerRadius(20);
+            image->setClipsToBounds(true);
+            auto *title = new ui::Label(QRectF(60, 10, 250, 20), cell->contentView());
+            title->setTag(kTitleTag);
+            title->setFont(ui::Font::systemFontOfSize(15));
+            title->setTextColor(QColor("#333333"));
+            auto *detail = new ui::Label(QRectF(60, 32, 250, 20), cell->contentView());
+            detail->setTag(kDetailTag);
+            detail->setFont(ui::Font::systemFontOfSize(13));
+            detail->setTextColor(QColor("#999999"));
+            detail->setNumberOfLines(0);
+        }
+        const qreal h = height(path.row);
+        auto *title = static_cast<ui::Label *>(cell->viewWithTag(kTitleTag));
+        auto *detail = static_cast<ui::Label *>(cell->viewWithTag(kDetailTag));
+        auto *image = static_cast<ui::ImageView *>(cell->viewWithTag(kPictureTag));
+        title->setText(QString("小明 第%1条动态").arg(path.row));
+        detail->setFrame(QRectF(60, 32, 250, h - 40));
+        detail->setText(QString("今天完成了全部减肥任务，喝了八杯水，走了一万步。第%1天坚持！").arg(path.row % 97));
+        image->setImage(picture);
+        return cell;
+    }
+};
+
+ui::Image makePicture()
+{
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor("#ff527b"));
+    QPainter painter(&image);
+    painter.fillRect(20, 20, 40, 40, QColor("#f5f0eb"));
+    painter.end();
+    return ui::Image(image, 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    Feed feed;
+    feed.picture = makePicture();
+    ui::TableView table(QRectF(0, 0, 375, 667), ui::TableViewStyle::Plain);
+    table.setDataSource(&feed);
+    table.setDelegate(&feed);
+    table.show();
+    table.reloadData();
+
+    QImage frame(table.size(), QImage::Format_ARGB32_Premultiplied);
+    // The first paint loads fonts and fills glyph caches once for the run;
+    // it is the screen appearing, not a scroll frame.
+    QElapsedTimer first;
+    first.start();
+    table.render(&frame);
+    const double firstPaint = first.nsecsElapsed() / 1.0e6;
+    const qreal end = table.contentSize().height() - table.bounds().height();
+    const qreal step = 12; // points a frame: a brisk flick's pace
+    std::vector<double> times;
+    times.reserve(size_t(end / step) + 2);
+    QElapsedTimer timer;
+    for (qreal y = 0; y <= end; y += step) {
+        timer.start();
+        table.setContentOffset(QPointF(0, y));
+        table.render(&frame);
+        times.push_back(timer.nsecsElapsed() / 1.0e6);
+    }
+    if (qEnvironmentVariableIsSet("BENCH_SLOW"))
+        for (size_t i = 0; i < times.size(); ++i)
+            if (times[i] >= 8.3)
+                std::printf("slow frame %zu: %.2f ms\n", i, times[i]);
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double worst = sorted.back();
+    const double p99 = sorted[std::min(sorted.size() - 1, size_t(sorted.size() * 0.99))];
+    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= 8.3; });
+    std::printf("table_scroll: %zu frames over %d rows (%.0f points); first paint %.1f ms\n", times.size(), kRows,
+                end, firstPaint);
+    std::printf("  median %.3f ms, 99th percentile %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld\n", median, p99,
+                worst, long(over));
+    std::printf("  target: every frame under 8.3 ms: %s\n", worst < 8.3 ? "met" : "NOT met");
+    return 0;
+}
