@@ -2,6 +2,7 @@
 
 #include "Button.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <cmath>
 
 namespace ui {
@@ -51,12 +53,38 @@ Image clearButtonImage()
     return image;
 }
 
+// The phone hides a password behind small bullets.
+class FieldStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return 0x2022;
+        if (hint == QStyle::SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *fieldStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FieldStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 } // namespace
 
 TextField::TextField(QWidget *parent) : View(parent)
 {
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
+    m_edit->setStyle(fieldStyle());
     m_edit->setContextMenuPolicy(Qt::NoContextMenu); // every edit goes through the delegate
     m_edit->setDragEnabled(false);
     m_edit->setAcceptDrops(false);
