@@ -122,9 +122,19 @@ QDateTime NotificationCenter::effectiveFireDate(const LocalNotification &notific
 void NotificationCenter::schedule(const LocalNotification &notification)
 {
     LocalNotification n = notification;
-    moveToNextOccurrence(n, Clock::now(), true);
+    const QDateTime now = Clock::now();
+    moveToNextOccurrence(n, now, true);
     m_scheduled.append(n);
-    rearm();
+    // Only the new item can bring the timer forward; a full re-arm per item
+    // made scheduling dozens of reminders quadratic in time conversions.
+    const qint64 wait = n.fireDate.isValid() ? std::max<qint64>(0, now.msecsTo(n.fireDate)) : 0;
+    if (wait == 0) {
+        m_timer->start(0); // due: next turn of the event loop
+    } else if (!Clock::isFixed()) {
+        const int capped = static_cast<int>(std::min<qint64>(wait, kLongestWaitMs));
+        if (!m_timer->isActive() || m_timer->remainingTime() > capped)
+            m_timer->start(capped);
+    }
 }
 
 QList<LocalNotification> NotificationCenter::scheduled() const
