@@ -41,8 +41,10 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // A quick second press arrives as a double click: it may pan too.
         if (m_sending
-            || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+            || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
+                && type != QEvent::MouseButtonRelease))
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget)
@@ -57,6 +59,7 @@ public:
         m_lastWidget = widget;
         switch (type) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             m_lastResult = press(widget, mouse);
             break;
         case QEvent::MouseMove:
@@ -103,8 +106,10 @@ private:
     {
         if (mouse->button() != Qt::LeftButton)
             return false;
-        if (m_state == State::Panning)
-            return true;
+        // A pan whose release never came (the window lost the mouse) ends
+        // here rather than swallowing presses.
+        if (m_state == State::Panning && m_cell)
+            m_cell->cellPanGes(pan(TableViewCellCustom::PanGesture::State::Cancelled, m_lastGlobal));
         m_cell = cellFor(widget);
         if (!m_cell) {
             m_state = State::Idle;
