@@ -101,6 +101,11 @@ public:
     static ui::ImageView *imageViewFindWithView(QWidget *parent, int tag);
     static ui::Button *buttonFindWithView(QWidget *parent, int tag); // custom button
     static ui::Button *buttonFindWithView(QWidget *parent, int tag, ui::ButtonType buttonType);
+    static ui::ProgressView *progressViewFindWithView(QWidget *parent, int tag);
+    // Unlike the others: any view with the tag below the parent is removed
+    // and a new switch with the tag is added, so a refilled cell always gets
+    // a fresh switch.
+    static ui::Switch *zjswitchFindWithView(QWidget *parent, int tag);
     static RotationImageView *rotationImageViewFindWithView(QWidget *parent, int tag, const QRectF &frame);
     static TapImageView *tapImageViewFindWithView(QWidget *parent, int tag);
     // The index path of the table cell holding the view (the view itself

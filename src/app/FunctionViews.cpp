@@ -9,6 +9,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -109,6 +111,27 @@ ui::Button *Function::buttonFindWithView(QWidget *parent, int tag)
 ui::Button *Function::buttonFindWithView(QWidget *parent, int tag, ui::ButtonType buttonType)
 {
     return findOrCreate<ui::Button>(parent, tag, [buttonType] { return ui::Button::buttonWithType(buttonType); });
+}
+
+ui::ProgressView *Function::progressViewFindWithView(QWidget *parent, int tag)
+{
+    return findOrCreate<ui::ProgressView>(parent, tag, [] { return new ui::ProgressView(QRectF()); });
+}
+
+ui::Switch *Function::zjswitchFindWithView(QWidget *parent, int tag)
+{
+    if (!parent)
+        return nullptr;
+    // Whatever holds the tag goes; the parent itself is never taken out.
+    if (ui::View *old = findTagged<ui::View>(parent, tag, false)) {
+        old->removeFromSuperview();
+        // Deleted later: the old switch may be the one whose change refills the cell.
+        old->deleteLater();
+    }
+    auto *fresh = new ui::Switch(QRectF());
+    fresh->setTag(tag);
+    addLast(parent, fresh);
+    return fresh;
 }
 
 RotationImageView *Function::rotationImageViewFindWithView(QWidget *parent, int tag, const QRectF &frame)

@@ -10,9 +10,12 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -92,8 +95,36 @@ private slots:
         QCOMPARE(Function::rotationImageViewFindWithView(&parent, 7, QRectF(0, 0, 1, 1)), rotation);
         QCOMPARE(rotation->frame(), QRectF(10, 10, 30, 30)); // found ones are left as they are
 
+        ui::ProgressView *progress = Function::progressViewFindWithView(&parent, 8);
+        QCOMPARE(Function::progressViewFindWithView(&parent, 8), progress);
+
         // Added last, in the order asked for, and nothing more.
-        QCOMPARE(parent.subviews(), (QList<QWidget *>{label, image, plain, button, system, tap, rotation}));
+        QCOMPARE(parent.subviews(), (QList<QWidget *>{label, image, plain, button, system, tap, rotation, progress}));
+    }
+
+    void switchIsMadeAfreshEveryTime()
+    {
+        ui::View parent;
+        ui::View *box = Function::viewFindWithView(&parent, 1);
+        ui::Switch *first = Function::zjswitchFindWithView(box, 30);
+        first->setOn(true);
+        QPointer<ui::Switch> old(first);
+        ui::Switch *second = Function::zjswitchFindWithView(box, 30);
+        QVERIFY(second != first);
+        QVERIFY(!second->isOn());
+        QCOMPARE(box->subviews(), QList<QWidget *>{second});
+        QCOMPARE(parent.viewWithTag(30), second);
+        QTRY_VERIFY(old.isNull()); // the replaced one is deleted
+        // A view of another kind under the tag goes too.
+        auto *label = Function::labelFindWithView(box, 31);
+        QPointer<ui::Label> gone(label);
+        ui::Switch *third = Function::zjswitchFindWithView(box, 31);
+        QCOMPARE(box->subviews(), (QList<QWidget *>{second, third}));
+        QTRY_VERIFY(gone.isNull());
+        // The parent is never taken out of its own parent.
+        box->setTag(32);
+        Function::zjswitchFindWithView(box, 32);
+        QCOMPARE(box->superview(), &parent);
     }
 
     void findsDescendantsAndTheParentItself()
