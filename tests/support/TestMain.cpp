@@ -5,6 +5,9 @@
 #include "platform/sys/Device.h"
 #include "platform/sys/LocalNotification.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +65,10 @@ void resetTestHome()
     sys::Clock::reset();
     sys::Device::resetProfile();
     sys::NotificationCenter::instance()->cancelAll();
+    // A delegate left by an earlier class must not hear this class's events.
+    ui::Application::sharedApplication()->reset();
+    ui::NavigationController::setIsPortrait(true);
+    ui::TabBarController::setIsPortrait(true);
 
     const auto kinds = {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation,
                         QStandardPaths::CacheLocation, QStandardPaths::DocumentsLocation,
