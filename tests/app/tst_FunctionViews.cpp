@@ -15,6 +15,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 
@@ -199,6 +200,14 @@ private slots:
         QCOMPARE(title->textColor(), QColor(255, 255, 255));
         QCOMPARE(title->font(), ui::Font::systemFontOfSize(22));
         QCOMPARE(title->textAlignment(), ui::TextAlignment::Center);
+
+        const QString shots = qEnvironmentVariable("ZELVARA_SHOTS");
+        if (!shots.isEmpty()) {
+            ui::View bar(QRectF(0, 0, screenWidth, 44));
+            bar.setBackgroundColor(Function::getColorForNavBg());
+            bar.addSubview(title.release());
+            bar.grab().save(QDir(shots).filePath(QStringLiteral("nav_title_%1.png").arg(int(screenWidth))));
+        }
     }
 };
 
