@@ -1,25 +1,54 @@
-// The five-tab main screen. (For now only what other screens need of it:
-// the badges of the tabs' items are redrawn by setBadge(), and the flag
-// that arms the passcode check.)
+// The five-tab main screen of the logged-in app (and of guests): 减肥, 交流,
+// 消息, 发现 and 我, each a drag-back navigation controller around the root
+// screen of one subsystem, under the app's own tab bar. Whoever enters the
+// main tabs makes a new one the root of the application delegate's window.
 #pragma once
 
-#include "platform/ui/TabBarController.h"
+#include "MyUITabBar.h"
 
-class RootTabBarController : public ui::TabBarController
+namespace ui {
+class NavigationController;
+}
+
+class RootTabBarController : public MyUITabBar, public ui::TabBarControllerDelegate
 {
     Q_OBJECT
 public:
+    static inline const QString kBarColor = QStringLiteral("#f9f9f9");
+    static inline const QString kTitleColor = QStringLiteral("#8a8a8a");
+    static inline const QString kTitleSelectedColor = QStringLiteral("#ff527b");
+
+    // Builds the five tabs, selects the first.
     explicit RootTabBarController(QObject *parent = nullptr);
     ~RootTabBarController() override;
 
-    // Redraws every tab's badge from its navigation controller's tab item.
-    virtual void setBadge();
+    ui::NavigationController *tab1Nav() const;
+    void setTab1Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab2Nav() const;
+    void setTab2Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab3Nav() const;
+    void setTab3Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab4Nav() const;
+    void setTab4Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab5Nav() const;
+    void setTab5Nav(ui::NavigationController *navigation);
 
-    // Set when the tab screen was entered from the launch screen with a
-    // stored ticket: the task home then shows the passcode lock once.
+    // Set when entering from the launch screen or as a guest: the task home
+    // clears it on its next appearance and then offers the passcode lock.
     bool checkLockscreen() const { return m_checkLockscreen; }
     void setCheckLockscreen(bool check) { m_checkLockscreen = check; }
 
+    // Every selection is allowed; nothing more happens after one.
+    bool tabBarControllerShouldSelectViewController(ui::TabBarController *tabBarController,
+                                                    ui::ViewController *viewController) override;
+    void tabBarControllerDidSelectViewController(ui::TabBarController *tabBarController,
+                                                 ui::ViewController *viewController) override;
+
 private:
+    QPointer<ui::NavigationController> m_tab1Nav;
+    QPointer<ui::NavigationController> m_tab2Nav;
+    QPointer<ui::NavigationController> m_tab3Nav;
+    QPointer<ui::NavigationController> m_tab4Nav;
+    QPointer<ui::NavigationController> m_tab5Nav;
     bool m_checkLockscreen = false;
 };

@@ -1,0 +1,185 @@
+// Cold start to the first painted launch screen, as a whole process: runs
+// `zelvara -platform offscreen` with ZELVARA_EXIT_AFTER_FIRST_FRAME=1 and
+// times it from the start until it prints its first-frame line, against a
+// bare Qt Widgets window of the same size started the same way (this
+// program in its --bare mode). Runs are interleaved so both see the same
+// machine load; prints the medians and their ratio (target: at most 1.3).
+//
+//   ninja -C build zelvara bench_cold_start
+//   build/bench/bench_cold_start [--runs N] [--app path/to/zelvara]
+//
+// The app is pointed at a local fake server that answers the launch
+// advertisement, and runs in a fresh home, as on a first start.
+#include "FakeServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const QByteArray kMarker = "zelvara: first frame";
+
+// The bare window: quits after its first paint, like the app's flag does.
+class FirstFrameWatcher : public QObject
+{
+public:
+    explicit FirstFrameWatcher(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [] {
+                std::printf("%s\n", kMarker.constData());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    bool m_seen = false;
+};
+
+int runBare(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Zelvara"));
+    window.setFixedSize(375, 667);
+    FirstFrameWatcher watcher(&window);
+    window.show();
+    return app.exec();
+}
+
+// Milliseconds from start to the marker line; negative on failure.
+double timeRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return -1;
+    QByteArray output;
+    double elapsed = -1;
+    while (timer.elapsed() < 30000) {
+        if (!process.waitForReadyRead(30000 - int(timer.elapsed())))
+            break;
+        output += process.readAllStandardOutput();
+        if (output.contains(kMarker)) {
+            elapsed = timer.nsecsElapsed() / 1e6;
+            break;
+        }
+    }
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    if (elapsed < 0)
+        std::fprintf(stderr, "no first frame from %s:\n%s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
+    return elapsed;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--bare"))
+            return runBare(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    int runs = 9;
+    QString appPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zelvara"));
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs"))
+            runs = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--app"))
+            appPath = args.at(i + 1);
+    }
+    appPath = QFileInfo(appPath).absoluteFilePath();
+    if (!QFileInfo(appPath).isExecutable()) {
+        std::fprintf(stderr, "no app at %s (build the zelvara target, or pass --app)\n", qPrintable(appPath));
+        return 2;
+    }
+
+    zt::FakeServer server;
+    if (!server.isListening()) {
+        std::fprintf(stderr, "cannot start the fake server\n");
+        return 2;
+    }
+    server.json("GET", "/api/Mobile_DefaultTextAndImage",
+                QJsonObject{{"Result", true},
+                            {"Content", QJsonObject{{"DefaultTextAndImages",
+                                                     QJsonArray{QJsonObject{{"Id", 1},
+                                                                            {"Title", "App启动文字"},
+                                                                            {"Content", "每天进步一点点"}}}}}}});
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("ZELVARA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    const QString base = server.baseUrl().toString();
+    environment.insert(QStringLiteral("ZELVARA_API_BASE"), base);
+    environment.insert(QStringLiteral("ZELVARA_NOTICE_BASE"), base);
+    environment.insert(QStringLiteral("ZELVARA_SHOP_BASE"), base);
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+
+    const QStringList platform{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    const QString self = QCoreApplication::applicationFilePath();
+
+    // One of each first, untimed: the files are then in the page cache for
+    // both, so neither pays the disk alone.
+    timeRun(appPath, platform, environment);
+    timeRun(self, QStringList{QStringLiteral("--bare")} + platform, environment);
+
+    std::vector<double> appTimes;
+    std::vector<double> bareTimes;
+    for (int i = 0; i < runs; ++i) {
+        const double a = timeRun(appPath, platform, environment);
+        const double b = timeRun(self, QStringList{QStringLiteral("--bare")} + platform, environment);
+        if (a < 0 || b < 0)
+            return 1;
+        appTimes.push_back(a);
+        bareTimes.push_back(b);
+        std::printf("run %d: app %.1f ms, bare window %.1f ms\n", i + 1, a, b);
+    }
+    const double appMedian = median(appTimes);
+    const double bareMedian = median(bareTimes);
+    const double ratio = appMedian / bareMedian;
+    std::printf("median to first frame: app %.1f ms, bare window %.1f ms\n", appMedian, bareMedian);
+    std::printf("ratio %.2f (target at most 1.30): %s\n", ratio, ratio <= 1.3 ? "met" : "NOT met");
+    return 0;
+}

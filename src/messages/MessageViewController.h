@@ -1,0 +1,29 @@
+// The message centre, root screen of the third tab (消息). Its content arrives with
+// its subsystem; what the tab screen relies on is here: it is created plainly,
+// titled by the tab screen, and rebuilds its content on an appearance after
+// every tab was marked for refresh (its read-once flag, tab 2).
+#pragma once
+
+#include "app/RootViewController.h"
+
+class MessageViewController : public RootViewController
+{
+    Q_OBJECT
+public:
+    static constexpr int kTabIndex = 2;
+
+    explicit MessageViewController(QObject *parent = nullptr);
+    ~MessageViewController() override;
+
+    void viewWillAppear(bool animated) override;
+
+    // How many times the content was rebuilt (the read-once flag was set).
+    int contentBuildCount() const { return m_contentBuildCount; }
+
+protected:
+    // Rebuilds what the screen shows from the stored user state.
+    virtual void createContent();
+
+private:
+    int m_contentBuildCount = 0;
+};

@@ -1,0 +1,250 @@
+#include "TestRegistry.h"
+#include "tst_LaunchHelpers.h"
+
+#include "account/DaoshiViewController.h"
+#include "app/RootTabBarController.h"
+#include "platform/net/PendingReplies.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHud.h"
+
+#include <QBuffer>
+#include <QPointer>
+#include <QTest>
+
+using launchtest::LaunchedApp;
+
+namespace {
+
+QByteArray pngOfSize(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(0xff, 0x52, 0x7b));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// The launch screen, from the first frame to the user's first real screen.
+class LaunchTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        launchtest::resetPhone();
+        m_server = std::make_unique<zt::FakeServer>();
+        zt::FakeServices::useServer(*m_server);
+        m_server->json("GET", launchtest::kAdPath, launchtest::adReply());
+        m_server->json("GET", launchtest::kUserStatePath, launchtest::ok(launchtest::userStateContent()));
+    }
+    void cleanup()
+    {
+        launchtest::dismissAlerts();
+        m_server.reset();
+    }
+
+    void theSplashFollowsTheScreenHeight_data()
+    {
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("480") << qreal(480) << "kaiji_white_4.png";
+        QTest::newRow("568") << qreal(568) << "kaiji_white_5.png";
+        QTest::newRow("667") << qreal(667) << "kaiji_white_6.png";
+        QTest::newRow("736") << qreal(736) << "kaiji_white_6plus.png";
+        QTest::newRow("1024") << qreal(1024) << "kaiji_white_ipad_2x.png";
+        QTest::newRow("other") << qreal(812) << "kaiji_white_5.png";
+    }
+
+    void theSplashFollowsTheScreenHeight()
+    {
+        QFETCH(qreal, height);
+        QFETCH(QString, picture);
+        QCOMPARE(DefaultViewController::splashImageNameForHeight(height), picture);
+    }
+
+    void theLaunchScreenShowsItsSplashFullScreen_data()
+    {
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("320x568") << QSizeF(320, 568) << "kaiji_white_5.png";
+        QTest::newRow("375x667") << QSizeF(375, 667) << "kaiji_white_6.png";
+    }
+
+    void theLaunchScreenShowsItsSplashFullScreen()
+    {
+        QFETCH(QSizeF, screen);
+        QFETCH(QString, picture);
+        launchtest::resetPhone(screen);
+        // No answer yet: only the splash.
+        m_server->hold();
+        LaunchedApp app;
+        DefaultViewController *launch = app.launchScreen();
+        QVERIFY(launch);
+        ui::ImageView *splash = launch->rootImageView();
+        QCOMPARE(splash->image().name(), picture);
+        QVERIFY(!splash->image().isPlaceholder());
+        QCOMPARE(splash->frame(), QRectF(QPointF(0, 0), screen));
+        QCOMPARE(splash->contentMode(), ui::ContentMode::ScaleAspectFill);
+        QVERIFY(app.navigation()->isNavigationBarHidden());
+        launchtest::shoot(app.window(), QStringLiteral("launch_%1x%2").arg(screen.width()).arg(screen.height()));
+        m_server->release();
+    }
+
+    void theAdvertisementReplacesTheSplash()
+    {
+        m_server->route("GET", "/images/ad.png", zt::Reply::text(pngOfSize(750, 1334), 200, "image/png"));
+        m_server->json("GET", launchtest::kAdPath, launchtest::adReply(m_server->url("/images/ad.png").toString()));
+        // Stays on the splash's screen: a guest would leave it at once.
+        m_server->json("GET", launchtest::kUserStatePath, launchtest::refused("稍后再试"));
+        launchtest::logIn();
+        LaunchedApp app;
+        QPointer<ui::ImageView> splash = app.launchScreen()->rootImageView();
+        QTRY_COMPARE(splash->image().size(), QSizeF(750, 1334));
+        QVERIFY(splash->image().name().isEmpty());
+        QCOMPARE(m_server->requests(launchtest::kAdPath).size(), 1);
+        QCOMPARE(m_server->lastRequest().method, QByteArray("GET"));
+    }
+
+    void withATicketTheRefreshLeadsIntoTheTabsWithTheLockCheckArmed()
+    {
+        launchtest::logIn(QStringLiteral("ticket-abc"));
+        launchtest::storePasscode();
+        auto lock = launchtest::installLock();
+        LaunchedApp app;
+        QPointer<DefaultViewController> launch = app.launchScreen();
+
+        QTRY_VERIFY(qobject_cast<RootTabBarController *>(app.root()));
+        auto *tabs = static_cast<RootTabBarController *>(app.root());
+        QVERIFY(app.window()->isKeyWindow());
+        QVERIFY(app.window()->isVisible());
+        // The advertisement first, then the refresh with the ticket.
+        const QList<zt::RecordedRequest> requests = m_server->requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).path, launchtest::kAdPath);
+        QCOMPARE(requests.at(1).path, launchtest::kUserStatePath);
+        QCOMPARE(requests.at(1).header("Authorization"), QByteArray("ticket-abc"));
+        QVERIFY(UserState::stored().has_value());
+        // The armed check was taken by the task home on its first appearance.
+        QVERIFY(!tabs->checkLockscreen());
+        QCOMPARE(lock->calls, QStringList{"show"});
+        // The launch screen left the window with its old root.
+        QTRY_VERIFY(!launch);
+    }
+
+    void aFailedRefreshKeepsTheSplashWithItsError()
+    {
+        launchtest::logIn();
+        m_server->json("GET", launchtest::kUserStatePath, launchtest::refused("服务器忙"));
+        LaunchedApp app;
+        QTRY_COMPARE(launchtest::alertTitles().size(), 1);
+        QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QString("服务器忙"));
+        QVERIFY(app.launchScreen());
+        QCOMPARE(app.navigation()->viewControllers().size(), 1);
+        QVERIFY(!UserState::stored());
+    }
+
+    void aGuestEntersTheTabsWithoutARequest()
+    {
+        SaveData::setValueToSettingWithName(SaveData::kVisitor, QStringLiteral("游客访问"));
+        launchtest::storePasscode();
+        auto lock = launchtest::installLock();
+        LaunchedApp app;
+        QTRY_VERIFY(qobject_cast<RootTabBarController *>(app.root()));
+        QCOMPARE(m_server->requestCount(launchtest::kUserStatePath), 0);
+        QCOMPARE(lock->calls, QStringList{"show"});
+        // Every tab was marked: the task home took its flag, the others wait.
+        for (int tab = 1; tab < 4; ++tab)
+            QVERIFY(SaveData::getTabbarRefreshWithInt(tab));
+    }
+
+    void withNeitherTheWelcomePagerIsPushedOnce()
+    {
+        LaunchedApp app;
+        ui::NavigationController *nav = app.navigation();
+        QTRY_COMPARE(nav->viewControllers().size(), 2);
+        auto *pager = qobject_cast<DaoshiViewController *>(nav->topViewController());
+        QVERIFY(pager);
+        QCOMPARE(pager->title(), QString("导视"));
+        QVERIFY(pager->stopBack());
+        QVERIFY(pager->hidesBottomBarWhenPushed());
+        QVERIFY(!nav->isDragBackAllowed());
+        QVERIFY(pager->navigationItem()->hidesBackButton());
+        QCOMPARE(m_server->requestCount(launchtest::kUserStatePath), 0);
+        QTRY_VERIFY(!nav->isInTransition());
+        QVERIFY(nav->isNavigationBarHidden());
+        launchtest::shoot(app.window(), QStringLiteral("welcome_pager"));
+    }
+
+    void aSecondAppearanceWhileTheChoiceWaitsDoesNotChooseTwice()
+    {
+        // Both answers are under way before either arrives.
+        m_server->hold();
+        LaunchedApp app;
+        DefaultViewController *launch = app.launchScreen();
+        QVERIFY(m_server->waitForRequests(1));
+        launch->appWillEnterForegroundNotificationMethod();
+        QVERIFY(m_server->waitForRequests(2));
+        m_server->release();
+
+        ui::NavigationController *nav = app.navigation();
+        QTRY_COMPARE(nav->viewControllers().size(), 2);
+        QTRY_COMPARE(net::PendingReplies::instance()->count(launch), 0);
+        QTRY_VERIFY(!launch->isChoicePending());
+        QTRY_VERIFY(!nav->isInTransition());
+        QCoreApplication::processEvents();
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QVERIFY(qobject_cast<DaoshiViewController *>(nav->topViewController()));
+    }
+
+    void aRefusedAdvertisementShowsOnlyTheError()
+    {
+        m_server->json("GET", launchtest::kAdPath, launchtest::refused("暂停服务"));
+        SaveData::setValueToSettingWithName(SaveData::kVisitor, QStringLiteral("游客访问"));
+        LaunchedApp app;
+        QTRY_COMPARE(launchtest::alertTitles().size(), 1);
+        QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QString("暂停服务"));
+        QVERIFY(!app.launchScreen()->isChoicePending());
+        QCoreApplication::processEvents();
+        QVERIFY(app.launchScreen());
+        QCOMPARE(app.navigation()->viewControllers().size(), 1);
+        QCOMPARE(app.launchScreen()->rootImageView()->image().name(), QString("kaiji_white_6.png"));
+    }
+
+    void anUnreachableServerShowsTheConnectionAlertAndKeepsTheSplash()
+    {
+        m_server->route("GET", launchtest::kAdPath, zt::Reply::dropped());
+        m_server->route("GET", "/api/notice", zt::Reply::dropped());
+        LaunchedApp app;
+        QTRY_COMPARE(launchtest::alertTitles(), QStringList{"错误"});
+        QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QString("通信故障，请检查网络是否打开。"));
+        QCOMPARE(m_server->requestCount("/api/notice"), 1);
+        QCOMPARE(app.navigation()->viewControllers().size(), 1);
+        QVERIFY(!app.launchScreen()->isChoicePending());
+    }
+
+    void theForegroundHookAsksAgainAndChoosesAgain()
+    {
+        // A failed refresh left the splash up; once the server is back, the
+        // foreground hook runs the whole choice again.
+        launchtest::logIn();
+        m_server->json("GET", launchtest::kUserStatePath, launchtest::refused("服务器忙"));
+        LaunchedApp app;
+        QTRY_COMPARE(launchtest::alertTitles().size(), 1);
+        launchtest::dismissAlerts();
+        m_server->json("GET", launchtest::kUserStatePath, launchtest::ok(launchtest::userStateContent()));
+        app.launchScreen()->appWillEnterForegroundNotificationMethod();
+        QTRY_VERIFY(qobject_cast<RootTabBarController *>(app.root()));
+        QCOMPARE(m_server->requestCount(launchtest::kAdPath), 2);
+    }
+
+private:
+    std::unique_ptr<zt::FakeServer> m_server;
+};
+
+ZELVARA_TEST(LaunchTest)
+#include "tst_Launch.moc"
