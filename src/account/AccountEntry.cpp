@@ -1,0 +1,53 @@
+#include "AccountEntry.h"
+
+#include "app/Json.h"
+#include "app/RootTabBarController.h"
+#include "app/RootViewController.h"
+#include "app/SaveData.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+void AccountEntry::storeLogin(const QJsonObject &content)
+{
+    SaveData::setValueToSettingWithName(SaveData::kTicket, Json::stringValue(content, QStringLiteral("Ticket")));
+    SaveData::setValueToSettingWithName(SaveData::kUserId, Json::intValue(content, QStringLiteral("UserId")));
+}
+
+RootTabBarController *AccountEntry::enterMainTabs()
+{
+    // The application delegate's window, or the key window when the
+    // delegate keeps none (a screen shown on its own).
+    ui::Application *application = ui::Application::sharedApplication();
+    ui::Window *window = application->delegate() ? application->delegate()->window() : nullptr;
+    if (!window)
+        window = application->keyWindow();
+    if (!window)
+        return nullptr;
+    // Only the launch screen arms the passcode check: a user who has just
+    // logged in or signed up is not asked for the passcode as well.
+    auto *tabs = new RootTabBarController;
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    return tabs;
+}
+
+void AccountEntry::enterWithLoginContent(RootViewController *screen, const QJsonObject &content, EnterBlock enter,
+                                         std::function<void(bool)> finished)
+{
+    storeLogin(content);
+    if (!screen)
+        return;
+    // The screen is the refresh's context: it stays alive until the reply
+    // is in, even when it has left meanwhile.
+    screen->updateLatestUserStateWithBlock(
+        [enter = std::move(enter), finished = std::move(finished)](bool success) {
+            if (success) {
+                if (enter)
+                    enter();
+                else
+                    enterMainTabs();
+            }
+            if (finished)
+                finished(success);
+        });
+}

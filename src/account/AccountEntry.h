@@ -1,0 +1,45 @@
+// Entering the app after a login or a sign-up: the login ticket and user id
+// the server gave are stored, the user state is refreshed through the screen
+// that logged in (its HUD, its error display), and a new main tab screen
+// becomes the window's root without the passcode check, which discards the
+// screens that led here.
+//
+//     ApiRequest::send(..., this, [this](const QJsonValue &content, const net::Error &error) {
+//         hideHud();
+//         if (error) { handleError(error); return; }
+//         AccountEntry::enterWithLoginContent(this, Json::toObject(content));
+//     });
+#pragma once
+
+#include <QJsonObject>
+
+#include <functional>
+
+class RootTabBarController;
+class RootViewController;
+
+class AccountEntry
+{
+public:
+    AccountEntry() = delete;
+
+    // "Ticket" (text) and "UserId" (integer) of a login or sign-up reply's
+    // "Content", stored under the settings of the same names.
+    static void storeLogin(const QJsonObject &content);
+
+    // A new main tab screen, passcode check not armed, as the root of the
+    // application delegate's window (the key window when it keeps none),
+    // which is made key and visible. Null when there is no window.
+    static RootTabBarController *enterMainTabs();
+
+    // What follows a refresh that succeeded; the default enters the main tabs.
+    using EnterBlock = std::function<void()>;
+
+    // Stores the login, then refreshes the user state through the screen.
+    // On success `enter` runs (by default enterMainTabs()); on failure the
+    // refresh has shown its error, the screen stays and the stored ticket
+    // lets the next start of the app in. `finished` (optional) hears the
+    // refresh's outcome after that.
+    static void enterWithLoginContent(RootViewController *screen, const QJsonObject &content,
+                                      EnterBlock enter = {}, std::function<void(bool)> finished = {});
+};
