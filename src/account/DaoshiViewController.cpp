@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <QPainter>
@@ -52,8 +53,11 @@ void DaoshiViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
 
+    // The pager is shown without a navigation bar, so its view fills the
+    // whole screen; at load it may still be laid out under the bar of the
+    // screen that pushed it (the me tab's), so that height would be short.
     const qreal width = Function::getScreenWidth();
-    const qreal height = view()->frame().height();
+    const qreal height = ui::Screen::mainScreen()->bounds().height();
 
     auto *strip = new PatternView(QRectF(0, 0, kPageCount * width, height), ui::Image::named(QStringLiteral("daoshi_bg")));
     for (int i = 0; i < kPageCount; ++i) {
