@@ -5,12 +5,20 @@
 // program in its --bare mode). Runs are interleaved so both see the same
 // machine load; prints the medians and their ratio (target: at most 1.3).
 //
+// A third process, the reference, is the bare window that also paints what
+// any launch screen of ours must: the splash picture and the status bar's
+// two texts in the app's font. Its ratio shows how much of the difference
+// is that unavoidable work (font files, picture decoding) and how much is
+// the app's own.
+//
 //   ninja -C build zelvara bench_cold_start
 //   build/bench/bench_cold_start [--runs N] [--app path/to/zelvara]
 //
 // The app is pointed at a local fake server that answers the launch
 // advertisement, and runs in a fresh home, as on a first start.
 #include "FakeServer.h"
+
+#include "platform/ui/Font.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +27,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -58,14 +68,31 @@ private:
     bool m_seen = false;
 };
 
-int runBare(int argc, char **argv)
+// The bare window, painting the splash and the status bar's texts.
+class ReferenceWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(rect(), QImage(QStringLiteral(":/images/kaiji_white_6.png")));
+        QFont font = ui::Font::boldSystemFontOfSize(12).qfont();
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, width(), 20), Qt::AlignCenter, QStringLiteral("09:41"));
+        font.setBold(false);
+        painter.setFont(font);
+        painter.drawText(QRectF(42, 0, 80, 20), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zelvara"));
+    }
+};
+
+int runBare(int argc, char **argv, bool reference)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Zelvara"));
-    window.setFixedSize(375, 667);
-    FirstFrameWatcher watcher(&window);
-    window.show();
+    std::unique_ptr<QWidget> window(reference ? new ReferenceWindow : new QWidget);
+    window->setWindowTitle(QStringLiteral("Zelvara"));
+    window->setFixedSize(375, 667);
+    FirstFrameWatcher watcher(window.get());
+    window->show();
     return app.exec();
 }
 
@@ -112,9 +139,12 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--bare"))
-            return runBare(argc, argv);
+            return runBare(argc, argv, false);
+        if (!std::strcmp(argv[i], "--reference"))
+            return runBare(argc, argv, true);
+    }
 
     QCoreApplication app(argc, argv);
     int runs = 9;
@@ -160,26 +190,36 @@ int main(int argc, char **argv)
     const QStringList platform{QStringLiteral("-platform"), QStringLiteral("offscreen")};
     const QString self = QCoreApplication::applicationFilePath();
 
+    const QStringList bare = QStringList{QStringLiteral("--bare")} + platform;
+    const QStringList reference = QStringList{QStringLiteral("--reference")} + platform;
+
     // One of each first, untimed: the files are then in the page cache for
-    // both, so neither pays the disk alone.
+    // all, so none pays the disk alone.
     timeRun(appPath, platform, environment);
-    timeRun(self, QStringList{QStringLiteral("--bare")} + platform, environment);
+    timeRun(self, bare, environment);
+    timeRun(self, reference, environment);
 
     std::vector<double> appTimes;
     std::vector<double> bareTimes;
+    std::vector<double> referenceTimes;
     for (int i = 0; i < runs; ++i) {
         const double a = timeRun(appPath, platform, environment);
-        const double b = timeRun(self, QStringList{QStringLiteral("--bare")} + platform, environment);
-        if (a < 0 || b < 0)
+        const double b = timeRun(self, bare, environment);
+        const double r = timeRun(self, reference, environment);
+        if (a < 0 || b < 0 || r < 0)
             return 1;
         appTimes.push_back(a);
         bareTimes.push_back(b);
-        std::printf("run %d: app %.1f ms, bare window %.1f ms\n", i + 1, a, b);
+        referenceTimes.push_back(r);
+        std::printf("run %d: app %.1f ms, bare window %.1f ms, reference %.1f ms\n", i + 1, a, b, r);
     }
     const double appMedian = median(appTimes);
     const double bareMedian = median(bareTimes);
+    const double referenceMedian = median(referenceTimes);
     const double ratio = appMedian / bareMedian;
-    std::printf("median to first frame: app %.1f ms, bare window %.1f ms\n", appMedian, bareMedian);
-    std::printf("ratio %.2f (target at most 1.30): %s\n", ratio, ratio <= 1.3 ? "met" : "NOT met");
+    std::printf("median to first frame: app %.1f ms, bare window %.1f ms, reference %.1f ms\n", appMedian,
+                bareMedian, referenceMedian);
+    std::printf("ratio to the bare window %.2f (target at most 1.30): %s\n", ratio, ratio <= 1.3 ? "met" : "NOT met");
+    std::printf("ratio to the reference (splash and status texts only) %.2f\n", appMedian / referenceMedian);
     return 0;
 }

@@ -4,17 +4,56 @@
 #include "app/ZelvaraAppDelegate.h"
 
 #include "platform/sys/Config.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 const QString kExitAfterFirstFrame = QStringLiteral("EXIT_AFTER_FIRST_FRAME");
+const QString kShots = QStringLiteral("SHOTS");
+constexpr int kShotIntervalMs = 500;
+
+// Running without a screen (-platform offscreen): a picture of the window
+// each time it looks different, numbered, so a run can be looked at later.
+class WindowPictures : public QObject
+{
+public:
+    WindowPictures(ZelvaraAppDelegate *delegate, const QString &folder) : m_delegate(delegate), m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &WindowPictures::take);
+        timer->start(kShotIntervalMs);
+    }
+
+private:
+    void take()
+    {
+        ui::Window *window = m_delegate->window();
+        if (!window || !window->isVisible())
+            return;
+        const QImage picture = window->grab().toImage();
+        if (picture == m_last)
+            return;
+        m_last = picture;
+        picture.save(QStringLiteral("%1/zelvara-%2.png").arg(m_folder).arg(++m_count, 3, 10, QLatin1Char('0')));
+    }
+
+    ZelvaraAppDelegate *m_delegate;
+    QString m_folder;
+    QImage m_last;
+    int m_count = 0;
+};
 
 void printHelp()
 {
@@ -35,6 +74,9 @@ int main(int argc, char **argv)
     sys::Config::declare(kExitAfterFirstFrame, QStringLiteral("0"),
                          QStringLiteral("1: print \"zelvara: first frame\" and quit once the launch screen has "
                                         "painted (start-up measurements)"));
+    sys::Config::declare(kShots, QString(),
+                         QStringLiteral("a folder: the app saves a numbered picture of its window there whenever "
+                                        "it changes (for runs without a screen)"));
 
     // Help needs no display, so it is answered before the GUI starts.
     for (int i = 1; i < argc; ++i) {
@@ -45,12 +87,6 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    // Text drawn outside the kit's labels (the status bar) uses the kit's
-    // family too: the look stays one, and no second family is loaded.
-    QApplication::setFont(ui::Font::systemFontOfSize(QApplication::font().pixelSize() > 0
-                                                         ? QApplication::font().pixelSize()
-                                                         : 13)
-                              .qfont());
 
     ZelvaraAppDelegate delegate;
     if (sys::Config::value(kExitAfterFirstFrame) == QLatin1String("1")) {
@@ -60,6 +96,9 @@ int main(int argc, char **argv)
             QCoreApplication::exit(0);
         });
     }
+    std::unique_ptr<WindowPictures> pictures;
+    if (const QString folder = sys::Config::value(kShots); !folder.isEmpty())
+        pictures = std::make_unique<WindowPictures>(&delegate, folder);
     ui::Application::sharedApplication()->launchWithDelegate(&delegate);
     return app.exec();
 }
