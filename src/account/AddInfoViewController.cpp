@@ -1,0 +1,64 @@
+#include "AddInfoViewController.h"
+
+#include "AddInfoSexViewController.h"
+
+#include "app/Function.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+AddInfoViewController::AddInfoViewController(QObject *parent) : RegisterViewController(parent) {}
+
+AddInfoViewController::~AddInfoViewController() = default;
+
+void AddInfoViewController::addFormRows()
+{
+    m_username = addEntryRow(QStringLiteral("昵称："), QStringLiteral("请输入昵称"), kUsernameTag);
+    m_username->setText(m_snsAccount.userName);
+    m_birthday = addEntryRow(QStringLiteral("生日："), QStringLiteral("请选择出生日期"), kBirthdayTag);
+    m_area = addEntryRow(QStringLiteral("地区："), QStringLiteral("请选择地区"), kAreaTag);
+
+    const float width = Function::getScreenWidth();
+    auto *note = new ui::Label(QRectF(m_paddingLeft, m_rootViewHeight, width - 2 * m_paddingLeft, 44), m_rootView);
+    note->setBackgroundColor(Qt::transparent);
+    note->setFont(ui::Font::systemFontOfSize(14));
+    note->setTextColor(Function::getColorForTitle1());
+    note->setText(QStringLiteral("注意：昵称确定后不能修改"));
+    addSpace(44);
+}
+
+int AddInfoViewController::maximumLengthForTag(int tag) const
+{
+    return tag == kUsernameTag ? 21 : 0;
+}
+
+QString AddInfoViewController::missingEntryMessage() const
+{
+    if (m_username->text().isEmpty())
+        return QStringLiteral("昵称不能为空。");
+    if (m_birthday->text().isEmpty())
+        return QStringLiteral("请选择生日。");
+    if (m_area->text().isEmpty())
+        return QStringLiteral("请选择地区。");
+    return {};
+}
+
+QVariantMap AddInfoViewController::checkParameters() const
+{
+    return QVariantMap{
+        {QStringLiteral("username"), m_registerData->username},
+        {QStringLiteral("birthday"), m_registerData->birthday},
+    };
+}
+
+void AddInfoViewController::checkPassed()
+{
+    auto *step = new AddInfoSexViewController;
+    step->setSnsAccount(m_snsAccount);
+    pushSexStep(step);
+}
+
+void AddInfoViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex)
+{
+    RootViewController::alertViewClickedButtonAtIndex(alertView, buttonIndex);
+}
