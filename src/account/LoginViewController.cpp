@@ -1,5 +1,431 @@
 #include "LoginViewController.h"
 
-LoginViewController::LoginViewController(QObject *parent) : RootViewController(parent) {}
+#include "AccountEntry.h"
+#include "AccountForm.h"
+#include "AddInfoViewController.h"
+#include "ForgotPassword1ViewController.h"
+#include "RegisterViewController.h"
+#include "ViewTapRecognizer.h"
+
+#include "app/ApiRequest.h"
+#include "app/AppConfiguration.h"
+#include "app/CustomBarItem.h"
+#include "app/Function.h"
+#include "app/Json.h"
+#include "app/NavigationItemCustomItem.h"
+
+#include "platform/net/Error.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "services/Services.h"
+#include "services/SocialService.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+constexpr qreal kQuickLoginSpace = 20;
+constexpr qreal kQuickLoginRowHeight = 100;
+constexpr qreal kQuickLoginButtonSize = 65;
+constexpr qreal kQuickLoginCaptionHeight = 35;
+constexpr qreal kHeaderLabelWidth = 80;
+constexpr qreal kLoginRowHeight = 59;
+constexpr qreal kLoginButtonTop = 15;
+constexpr int kKeyboardMoveMs = 300;
+
+} // namespace
+
+// ---- Quick-login table --------------------------------------------------------
+
+const QList<LoginViewController::QuickLoginPlatform> &LoginViewController::quickLoginPlatforms()
+{
+    static const QList<QuickLoginPlatform> platforms = {
+        {SocialService::kWechatSession, {QStringLiteral("weixin://")}, QStringLiteral("#82d956"),
+         QStringLiteral("icon_weixin"), QStringLiteral("微信登录"), &LoginViewController::weixinButtonClick},
+        {SocialService::kQQ, {QStringLiteral("mqq://")}, QStringLiteral("#5bcdff"), QStringLiteral("icon_qq"),
+         QStringLiteral("QQ登录"), &LoginViewController::qqButtonClick},
+        {SocialService::kSina, {QStringLiteral("weibo://"), QStringLiteral("sinaweibohd://")},
+         QStringLiteral("#fbc75e"), QStringLiteral("icon_weibo"), QStringLiteral("微博登录"),
+         &LoginViewController::sinaButtonClick},
+    };
+    return platforms;
+}
+
+QList<LoginViewController::QuickLoginPlatform> LoginViewController::presentQuickLoginPlatforms()
+{
+    const ui::Application *application = ui::Application::sharedApplication();
+    QList<QuickLoginPlatform> present;
+    for (const QuickLoginPlatform &platform : quickLoginPlatforms()) {
+        for (const QString &scheme : platform.schemes) {
+            if (application->canOpenURL(QUrl(scheme))) {
+                present.append(platform);
+                break;
+            }
+        }
+    }
+    return present;
+}
+
+// ---- Life cycle -----------------------------------------------------------------
+
+LoginViewController::LoginViewController(QObject *parent) : RootViewController(parent)
+{
+    ui::Application::sharedApplication()->setStatusBarHidden(false, false);
+}
 
 LoginViewController::~LoginViewController() = default;
+
+ReloadTheDataDelegate *LoginViewController::delegateReload() const
+{
+    if (m_delegateReloadIsObject && !m_delegateReloadObject)
+        return nullptr;
+    return m_delegateReload;
+}
+
+void LoginViewController::setDelegateReload(ReloadTheDataDelegate *delegateReload)
+{
+    m_delegateReload = delegateReload;
+    QObject *object = dynamic_cast<QObject *>(delegateReload);
+    m_delegateReloadObject = object;
+    m_delegateReloadIsObject = object != nullptr;
+}
+
+void LoginViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+
+    CustomBarItem *registerItem = NavigationItemCustomItem::setItemWithTitle(
+        navigationItem(), QStringLiteral("注册帐号"), Qt::white, 14, CustomBarItem::ItemTypeRight);
+    registerItem->setOffset(5);
+    registerItem->addTarget(this, [this] { handleRightItemClickEvent(); });
+
+    const qreal width = Function::getScreenWidth();
+    const qreal contentHeight = Function::getScreenHeight(this);
+    const qreal line = ui::View::hairline();
+
+    auto *scroll = new ui::ScrollView(QRectF(0, 0, width, contentHeight));
+    scroll->setBackgroundColor(Qt::transparent);
+    scroll->setShowsVerticalScrollIndicator(false);
+    scroll->setShowsHorizontalScrollIndicator(false);
+    scroll->setAlwaysBounceVertical(true);
+    scroll->setDelegate(this);
+    view()->addSubview(scroll);
+    m_rootScrollView = scroll;
+
+    auto *root = new ui::View(QRectF(0, 0, width, contentHeight));
+    scroll->addSubview(root);
+    m_rootView = root;
+    m_rootViewHeight = 0;
+
+    const QList<QuickLoginPlatform> platforms = presentQuickLoginPlatforms();
+    if (!platforms.isEmpty()) {
+        addHeaderRow(QStringLiteral("快速登录"));
+        m_rootViewHeight += kQuickLoginSpace;
+        addQuickLoginRow(platforms);
+        m_rootViewHeight += kQuickLoginSpace;
+        addHeaderRow(QStringLiteral("帐号登录"));
+    }
+
+    // The white box with the two fields.
+    m_rootViewHeight += m_marginTop;
+    const qreal boxWidth = width - 2 * m_paddingLeft;
+    auto *box = new ui::View(QRectF(m_paddingLeft, m_rootViewHeight, boxWidth, 2 * m_rowHeight + line));
+    box->setBackgroundColor(Qt::white);
+    box->setBorderWidth(line);
+    box->setBorderColor(Function::getColorForLine());
+    box->setCornerRadius(4);
+    root->addSubview(box);
+
+    const QRectF row1(m_paddingLeft, 0, boxWidth - 2 * m_paddingLeft, m_rowHeight);
+    AccountForm::rowLabel(QStringLiteral("昵称："), row1, box);
+    m_username = AccountForm::rowField(QStringLiteral("请输入昵称"), kUsernameTag, row1, box);
+    m_username->setDelegate(this);
+
+    AccountForm::hairline(QRectF(0, m_rowHeight, boxWidth, line), Function::getColorForLine1(), box);
+
+    const QRectF row2(m_paddingLeft, m_rowHeight + line, boxWidth - 2 * m_paddingLeft, m_rowHeight);
+    AccountForm::rowLabel(QStringLiteral("密码："), row2, box);
+    m_password = AccountForm::rowField(QStringLiteral("请输入密码"), kPasswordTag, row2, box);
+    m_password->setSecureTextEntry(true);
+    m_password->setDelegate(this);
+    m_rootViewHeight += box->frame().height();
+
+    ui::Button *login = AccountForm::actionButton(
+        QStringLiteral("登录"), QRectF(m_paddingLeft, m_rootViewHeight + kLoginButtonTop, width - 2 * m_paddingLeft, m_rowHeight),
+        root);
+    login->onTouchUpInside([this] { handleLoginButtonClickEvent(); });
+    m_loginButton = login;
+    m_rootViewHeight += kLoginRowHeight;
+
+    ui::Button *forgot = AccountForm::rightLinkButton(
+        QStringLiteral("忘记密码?"), QRectF(width - 100 - m_paddingLeft, m_rootViewHeight, 100, m_rowHeight), root);
+    forgot->onTouchUpInside([this] { handleForgotPasswordButtonClickEvent(); });
+    m_forgotPasswordButton = forgot;
+    m_rootViewHeight += m_rowHeight;
+
+    m_rootViewHeight += m_marginTop;
+    root->setFrame(QRectF(0, 0, width, m_rootViewHeight));
+    scroll->setContentSize(QSizeF(width, m_rootViewHeight));
+
+    new ViewTapRecognizer(view(), false, [this] { viewTapped(); });
+
+    ui::Keyboard *keyboard = ui::Keyboard::instance();
+    connect(keyboard, &ui::Keyboard::keyboardWillShow, this, &LoginViewController::keyboardWillShow);
+    connect(keyboard, &ui::Keyboard::keyboardWillHide, this, &LoginViewController::keyboardWillHide);
+}
+
+void LoginViewController::addHeaderRow(const QString &text)
+{
+    const qreal width = Function::getScreenWidth();
+    const qreal line = ui::View::hairline();
+    auto *row = new ui::View(QRectF(0, m_rootViewHeight, width, m_rowHeight));
+    m_rootView->addSubview(row);
+    AccountForm::hairline(QRectF(m_paddingLeft, (m_rowHeight - line) / 2, width - 2 * m_paddingLeft, line),
+                          Function::getColorForLine(), row);
+    // The label's background hides the line behind the text.
+    auto *label = new ui::Label(QRectF((width - kHeaderLabelWidth) / 2, 0, kHeaderLabelWidth, m_rowHeight));
+    label->setText(text);
+    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setTextColor(Function::getColorForTitle3());
+    label->setBackgroundColor(Function::getColorForRootBg());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    row->addSubview(label);
+    m_rootViewHeight += m_rowHeight;
+}
+
+void LoginViewController::addQuickLoginRow(const QList<QuickLoginPlatform> &platforms)
+{
+    const qreal width = Function::getScreenWidth();
+    const qreal cellWidth = width / platforms.size();
+    auto *row = new ui::View(QRectF(0, m_rootViewHeight, width, kQuickLoginRowHeight));
+    m_rootView->addSubview(row);
+
+    const QList<QuickLoginPlatform> &table = quickLoginPlatforms();
+    for (int i = 0; i < platforms.size(); ++i) {
+        const QuickLoginPlatform &platform = platforms.at(i);
+        int place = 0;
+        while (place < table.size() && table.at(place).platformName != platform.platformName)
+            ++place;
+        const qreal x = i * cellWidth + (cellWidth - kQuickLoginButtonSize) / 2;
+        const auto action = platform.action;
+
+        auto *button = new ui::Button(QRectF(x, 0, kQuickLoginButtonSize, kQuickLoginButtonSize));
+        button->setTag(kQuickLoginButtonTag + place);
+        button->setBackgroundColor(Function::colorWithHexString(platform.color));
+        button->setCornerRadius(kQuickLoginButtonSize / 2);
+        button->setImageForState(ui::Image::named(platform.iconName));
+        button->onTouchUpInside([this, action] { (this->*action)(); });
+        row->addSubview(button);
+
+        auto *caption = new ui::Button(QRectF(x, kQuickLoginButtonSize, kQuickLoginButtonSize, kQuickLoginCaptionHeight));
+        caption->setTag(kQuickLoginCaptionTag + place);
+        caption->setTitleForState(platform.caption);
+        caption->setTitleColorForState(Function::colorWithHexString(QStringLiteral("#666666")));
+        caption->setTitleFont(ui::Font::systemFontOfSize(12));
+        caption->onTouchUpInside([this, action] { (this->*action)(); });
+        row->addSubview(caption);
+    }
+    m_rootViewHeight += kQuickLoginRowHeight;
+}
+
+// ---- Password login -------------------------------------------------------------
+
+void LoginViewController::handleLoginButtonClickEvent()
+{
+    // Nothing is checked here: the server's answer decides, empty or not.
+    QVariantMap parameters;
+    parameters.insert(QStringLiteral("username"), m_username ? m_username->text().remove(QChar(u' ')) : QString());
+    parameters.insert(QStringLiteral("password"), m_password ? m_password->text() : QString());
+
+    showHud();
+    ApiRequest::send(ApiRequest::Method::Get, kLoginPath, parameters, this,
+                     [this](const QJsonValue &content, const net::Error &error) {
+                         hideHud();
+                         if (error) {
+                             handleError(error);
+                             return;
+                         }
+                         enterWithContent(Json::toObject(content));
+                     });
+}
+
+void LoginViewController::enterWithContent(const QJsonObject &content)
+{
+    AccountEntry::EnterBlock enter;
+    if (m_back) {
+        QPointer<LoginViewController> self(this);
+        enter = [self] {
+            if (!self)
+                return;
+            if (ReloadTheDataDelegate *opener = self->delegateReload())
+                opener->reloadTheData(true);
+            if (ui::NavigationController *navigation = self->navigationController())
+                navigation->popViewControllerAnimated(true);
+        };
+    }
+    AccountEntry::enterWithLoginContent(this, content, std::move(enter));
+}
+
+// ---- Social login ---------------------------------------------------------------
+
+void LoginViewController::weixinButtonClick()
+{
+    loginWithPlatform(SocialService::kWechatSession);
+}
+
+void LoginViewController::qqButtonClick()
+{
+    loginWithPlatform(SocialService::kQQ);
+}
+
+void LoginViewController::sinaButtonClick()
+{
+    loginWithPlatform(SocialService::kSina);
+}
+
+void LoginViewController::loginWithPlatform(const QString &platformName)
+{
+    QPointer<LoginViewController> self(this);
+    Services::social()->login(platformName, this, [self, platformName](int responseCode) {
+        // Cancelled or failed: the service has said what it had to say.
+        if (!self || responseCode != SocialService::kResponseSuccess)
+            return;
+        SocialService *social = Services::social();
+        if (platformName == SocialService::kSina)
+            social->followSinaAccount(AppConfiguration::weiboFollowAccount());
+        const std::optional<SocialAccount> account = social->account(platformName);
+        if (!account)
+            return;
+        self->checkLoginOrRegister(*account);
+    });
+}
+
+void LoginViewController::checkLoginOrRegister(const SocialAccount &account)
+{
+    QVariantMap parameters;
+    parameters.insert(QStringLiteral("usid"), account.usid);
+    parameters.insert(QStringLiteral("platformname"), account.platformName);
+
+    showHud();
+    ApiRequest::send(ApiRequest::Method::Get, kLoginPath, parameters, this,
+                     [this, account](const QJsonValue &value, const net::Error &error) {
+                         hideHud();
+                         if (error) {
+                             handleError(error);
+                             return;
+                         }
+                         const QJsonObject content = Json::toObject(value);
+                         if (Json::boolValue(content, QStringLiteral("IsExist"))) {
+                             enterWithContent(content);
+                             return;
+                         }
+                         // Nobody has this account yet: the social sign-up
+                         // registers it and enters the app itself.
+                         ui::NavigationController *navigation = navigationController();
+                         if (!navigation)
+                             return;
+                         auto *addInfo = new AddInfoViewController;
+                         addInfo->setTitle(QStringLiteral("完善信息"));
+                         addInfo->setSnsAccount(account);
+                         addInfo->setHidesBottomBarWhenPushed(true);
+                         navigation->pushViewControllerAnimated(addInfo, true);
+                     });
+}
+
+// ---- Other screens --------------------------------------------------------------
+
+void LoginViewController::handleRightItemClickEvent()
+{
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *registerScreen = new RegisterViewController;
+    registerScreen->setTitle(QStringLiteral("注册"));
+    registerScreen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewControllerAnimated(registerScreen, true);
+}
+
+void LoginViewController::handleForgotPasswordButtonClickEvent()
+{
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *recovery = new ForgotPassword1ViewController;
+    recovery->setTitle(QStringLiteral("找回密码"));
+    recovery->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewControllerAnimated(recovery, true);
+}
+
+// ---- Fields and keyboard --------------------------------------------------------
+
+bool LoginViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *textField,
+                                                                                  const ui::Range &range,
+                                                                                  const QString &string)
+{
+    if (!textField)
+        return true;
+    if ((textField->tag() == kUsernameTag && range.location >= kUsernameLimit)
+        || (textField->tag() == kPasswordTag && range.location >= kPasswordLimit))
+        return string.isEmpty();
+    return true;
+}
+
+bool LoginViewController::textFieldShouldReturn(ui::TextField *textField)
+{
+    if (textField)
+        textField->resignFirstResponder();
+    return true;
+}
+
+void LoginViewController::textFieldDidBeginEditing(ui::TextField *textField)
+{
+    if (!textField)
+        return;
+    const ui::View *container = textField->superview();
+    const qreal containerTop = container ? container->frame().y() : 0;
+    m_textFieldButtonToTop = containerTop + textField->frame().y() + textField->frame().height();
+}
+
+void LoginViewController::viewTapped()
+{
+    if (m_username)
+        m_username->resignFirstResponder();
+    if (m_password)
+        m_password->resignFirstResponder();
+}
+
+void LoginViewController::scrollViewWillBeginDragging(ui::ScrollView *)
+{
+    viewTapped();
+}
+
+void LoginViewController::keyboardWillShow(const ui::KeyboardInfo &info)
+{
+    if (!m_rootScrollView)
+        return;
+    const qreal keyboardHeight = info.frameEnd.height();
+    const qreal width = Function::getScreenWidth();
+    const qreal contentHeight = Function::getScreenHeight(this);
+    // Lift the content just enough that the field's bottom edge rests on
+    // the keyboard's top.
+    if (contentHeight < keyboardHeight + m_textFieldButtonToTop) {
+        const qreal lift = keyboardHeight + m_textFieldButtonToTop - contentHeight;
+        ui::Animation::animate(m_rootScrollView, "frame", QRectF(0, -lift, width, contentHeight), kKeyboardMoveMs);
+    }
+}
+
+void LoginViewController::keyboardWillHide(const ui::KeyboardInfo &)
+{
+    m_textFieldButtonToTop = 0;
+    if (!m_rootScrollView)
+        return;
+    ui::Animation::animate(m_rootScrollView, "frame",
+                           QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)), kKeyboardMoveMs);
+}
