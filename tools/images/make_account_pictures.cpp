@@ -24,10 +24,11 @@
 
 #include <cstdio>
 
+#include "PictureKit.h"
+
 namespace {
 
-const char *kIconFont = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-const qreal kScale = 2;
+using namespace pictures;
 
 // Codepoints of the icon font.
 const char16_t kRun = 0xE566;
@@ -41,54 +42,6 @@ const char16_t kVisibility = 0xE8F4;
 
 const QColor kPink(0xff, 0x52, 0x7b);
 const QColor kWarmGrey(0x8a, 0x7f, 0x77);
-
-QRawFont g_font;
-
-QImage canvas(qreal width, qreal height)
-{
-    QImage image(int(width * kScale), int(height * kScale), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// The glyph at `size` points, its em square centred on `center` (points).
-void drawGlyph(QPainter &painter, char16_t codepoint, qreal size, const QPointF &center, const QColor &color)
-{
-    QRawFont font = g_font;
-    font.setPixelSize(size * kScale);
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(codepoint)));
-    if (glyphs.isEmpty() || glyphs.first() == 0) {
-        std::fprintf(stderr, "no glyph U+%04X\n", unsigned(codepoint));
-        return;
-    }
-    QPainterPath path = font.pathForGlyph(glyphs.first());
-    const qreal em = size * kScale;
-    path.translate(center.x() * kScale - em / 2, center.y() * kScale + em / 2 - font.descent());
-    painter.fillPath(path, color);
-}
-
-// Centred text in the rectangle (points).
-void drawText(QPainter &painter, const QString &text, const QRectF &rect, qreal size, const QColor &color, bool bold)
-{
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(int(size * kScale));
-    font.setBold(bold);
-    painter.setFont(font);
-    painter.setPen(color);
-    const QRectF r(rect.x() * kScale, rect.y() * kScale, rect.width() * kScale, rect.height() * kScale);
-    painter.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
-}
-
-bool save(const QImage &image, const QString &folder, const QString &name)
-{
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral("@2x.png");
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // The pager's backdrop: a warm blush tile with a few soft dots, seamless.
 QImage background()
@@ -156,8 +109,8 @@ QImage welcomePage(const Page &page, int index)
     p.drawEllipse(QPointF(center.x(), center.y()) * kScale, 66 * kScale, 66 * kScale);
     drawGlyph(p, page.glyph, 84, center, Qt::white);
 
-    drawText(p, QString::fromUtf8(page.title), QRectF(0, 318, w, 40), 26, kPink, true);
-    drawText(p, QString::fromUtf8(page.subtitle), QRectF(30, 362, w - 60, 44), 15, kWarmGrey, false);
+    drawText(p, QString::fromUtf8(page.title), QRectF(0, 318, w, 40), 26, kPink, QFont::Bold, 0, Qt::AlignCenter | Qt::TextWordWrap);
+    drawText(p, QString::fromUtf8(page.subtitle), QRectF(30, 362, w - 60, 44), 15, kWarmGrey, QFont::Normal, 0, Qt::AlignCenter | Qt::TextWordWrap);
     return image;
 }
 
@@ -175,19 +128,7 @@ QImage quickLoginIcon(char16_t glyph)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources/images folder>\n", argv[0]);
-        return 2;
-    }
-    g_font = QRawFont(QString::fromLatin1(kIconFont), 24);
-    if (!g_font.isValid()) {
-        std::fprintf(stderr, "cannot read %s\n", kIconFont);
-        return 1;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
-
+    return pictures::run(argc, argv, [](const QString &folder) {
     const Page pages[] = {
         {kRun, QColor(0xff, 0x7a, 0x95), "科学减肥计划", "按身体数据安排每天的减肥任务"},
         {kRestaurant, QColor(0xff, 0x9f, 0x6b), "记录饮食与运动", "吃了什么、动了多少，一目了然"},
@@ -203,5 +144,6 @@ int main(int argc, char **argv)
     ok &= save(quickLoginIcon(kForum), folder, QStringLiteral("icon_weixin"));
     ok &= save(quickLoginIcon(kFace), folder, QStringLiteral("icon_qq"));
     ok &= save(quickLoginIcon(kVisibility), folder, QStringLiteral("icon_weibo"));
-    return ok ? 0 : 1;
+    return ok;
+    });
 }

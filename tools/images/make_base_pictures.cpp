@@ -22,10 +22,11 @@
 
 #include <cstdio>
 
+#include "PictureKit.h"
+
 namespace {
 
-const char *kIconFont = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-const qreal kScale = 2;
+using namespace pictures;
 
 // Codepoints of the icon font.
 const char16_t kChevronLeft = 0xE5CB;
@@ -33,43 +34,6 @@ const char16_t kDone = 0xE876;
 const char16_t kInbox = 0xE156;
 const char16_t kWalk = 0xE536;
 const char16_t kRun = 0xE566;
-
-QRawFont g_font;
-
-QImage canvas(qreal width, qreal height)
-{
-    QImage image(int(width * kScale), int(height * kScale), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// The glyph at `size` points, its em square centred on `center` (points).
-void drawGlyph(QPainter &painter, char16_t codepoint, qreal size, const QPointF &center, const QColor &color)
-{
-    QRawFont font = g_font;
-    font.setPixelSize(size * kScale);
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(codepoint)));
-    if (glyphs.isEmpty() || glyphs.first() == 0) {
-        std::fprintf(stderr, "no glyph U+%04X\n", unsigned(codepoint));
-        return;
-    }
-    QPainterPath path = font.pathForGlyph(glyphs.first());
-    // The icon font draws each icon in an em square sitting on the baseline.
-    const qreal em = size * kScale;
-    path.translate(center.x() * kScale - em / 2, center.y() * kScale + em / 2 - font.descent());
-    painter.fillPath(path, color);
-}
-
-bool save(const QImage &image, const QString &folder, const QString &name)
-{
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral("@2x.png");
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 QImage navBack()
 {
@@ -126,23 +90,13 @@ QImage loading(char16_t figure)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources/images folder>\n", argv[0]);
-        return 2;
-    }
-    g_font = QRawFont(QString::fromLatin1(kIconFont), 24);
-    if (!g_font.isValid()) {
-        std::fprintf(stderr, "cannot read %s\n", kIconFont);
-        return 1;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
-    bool ok = true;
-    ok &= save(navBack(), folder, QStringLiteral("nav_back"));
-    ok &= save(success(), folder, QStringLiteral("success"));
-    ok &= save(nodata(), folder, QStringLiteral("nodata"));
-    ok &= save(loading(kWalk), folder, QStringLiteral("loadingpic1"));
-    ok &= save(loading(kRun), folder, QStringLiteral("loadingpic2"));
-    return ok ? 0 : 1;
+    return pictures::run(argc, argv, [](const QString &folder) {
+        bool ok = true;
+        ok &= save(navBack(), folder, QStringLiteral("nav_back"));
+        ok &= save(success(), folder, QStringLiteral("success"));
+        ok &= save(nodata(), folder, QStringLiteral("nodata"));
+        ok &= save(loading(kWalk), folder, QStringLiteral("loadingpic1"));
+        ok &= save(loading(kRun), folder, QStringLiteral("loadingpic2"));
+        return ok;
+    });
 }

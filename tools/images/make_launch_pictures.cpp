@@ -25,14 +25,11 @@
 
 #include <cstdio>
 
+#include "PictureKit.h"
+
 namespace {
 
-const char *kIconFont = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-// The tab icons are drawn at scale 2. The splash is drawn at scale 1: it is
-// decoded before the first frame, and a picture of four times the pixels
-// costs the cold start more than its sharper edges are worth on the
-// window's one pixel per point.
-qreal kScale = 2;
+using namespace pictures;
 
 // Codepoints of the icon font.
 const char16_t kFitness = 0xEB43;
@@ -46,59 +43,6 @@ const QColor kPink(0xff, 0x52, 0x7b);
 const QColor kPinkLight(0xff, 0x8f, 0xa8);
 const QColor kTabGrey(0x8a, 0x8a, 0x8a);
 const QColor kWarmGrey(0xa0, 0x9a, 0x95);
-
-QRawFont g_font;
-
-QImage canvas(qreal width, qreal height, const QColor &fill = Qt::transparent)
-{
-    // Opaque pictures are kept without alpha, so they load ready to blit.
-    const QImage::Format format = fill.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-    QImage image(int(width * kScale), int(height * kScale), format);
-    image.fill(fill);
-    return image;
-}
-
-// The glyph at `size` points, its em square centred on `center` (points).
-void drawGlyph(QPainter &painter, char16_t codepoint, qreal size, const QPointF &center, const QColor &color)
-{
-    QRawFont font = g_font;
-    font.setPixelSize(size * kScale);
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(codepoint)));
-    if (glyphs.isEmpty() || glyphs.first() == 0) {
-        std::fprintf(stderr, "no glyph U+%04X\n", unsigned(codepoint));
-        return;
-    }
-    QPainterPath path = font.pathForGlyph(glyphs.first());
-    const qreal em = size * kScale;
-    path.translate(center.x() * kScale - em / 2, center.y() * kScale + em / 2 - font.descent());
-    painter.fillPath(path, color);
-}
-
-// Centred text in the rectangle (points).
-void drawText(QPainter &painter, const QString &text, const QRectF &rect, qreal size, const QColor &color,
-              QFont::Weight weight, qreal letterSpacing = 0)
-{
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(int(size * kScale));
-    font.setWeight(weight);
-    if (letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * kScale);
-    painter.setFont(font);
-    painter.setPen(color);
-    const QRectF r(rect.x() * kScale, rect.y() * kScale, rect.width() * kScale, rect.height() * kScale);
-    painter.drawText(r, Qt::AlignCenter, text);
-}
-
-bool save(const QImage &image, const QString &folder, const QString &name)
-{
-    const QString path = folder + QLatin1Char('/') + name + (kScale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // White, with the app's mark a little above the middle: a pink rounded
 // square with a leaf, the name "Zelvara" under it and a quiet line of
@@ -148,18 +92,11 @@ QImage tabIcon(char16_t glyph, const QColor &color)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources/images folder>\n", argv[0]);
-        return 2;
-    }
-    g_font = QRawFont(QString::fromLatin1(kIconFont), 24);
-    if (!g_font.isValid()) {
-        std::fprintf(stderr, "cannot read %s\n", kIconFont);
-        return 1;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
+    return pictures::run(argc, argv, [](const QString &folder) {
+    // The tab icons are drawn at scale 2. The splash is drawn at scale 1: it
+    // is decoded before the first frame, and a picture of four times the
+    // pixels costs the cold start more than its sharper edges are worth on
+    // the window's one pixel per point.
     bool ok = true;
     kScale = 1;
     ok &= save(splash(320, 480), folder, QStringLiteral("kaiji_white_4"));
@@ -175,5 +112,6 @@ int main(int argc, char **argv)
         ok &= save(tabIcon(tabs[i], kTabGrey), folder, name);
         ok &= save(tabIcon(tabs[i], kPink), folder, name + QLatin1Char('_'));
     }
-    return ok ? 0 : 1;
+    return ok;
+    });
 }
