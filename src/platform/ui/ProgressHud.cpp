@@ -321,8 +321,27 @@ QSizeF ProgressHud::labelSize(const QString &text, const QFont &font, qreal maxW
     return QSizeF(std::ceil(std::min(r.width(), maxWidth)), std::ceil(r.height()));
 }
 
+QRectF ProgressHud::boxFrame()
+{
+    if (m_layoutStale)
+        layoutNow();
+    return m_box;
+}
+
 void ProgressHud::layoutSubviews()
 {
+    // A hidden HUD is laid out when it shows: measuring its texts would load
+    // fonts for nothing (every screen makes one, most never show it).
+    if (!m_showing) {
+        m_layoutStale = true;
+        return;
+    }
+    layoutNow();
+}
+
+void ProgressHud::layoutNow()
+{
+    m_layoutStale = false;
     const qreal w = width();
     const qreal h = height();
     const qreal maxWidth = std::max<qreal>(0, w - 4 * m_margin);

@@ -85,7 +85,7 @@ public:
     void setCompletionBlock(std::function<void()> block) { m_completion = std::move(block); }
 
     // The square, in the HUD's coordinates.
-    QRectF boxFrame() const { return m_box; }
+    QRectF boxFrame();
 
     // Added as a subview the HUD stays hidden until shown.
     void setVisible(bool visible) override;
@@ -98,6 +98,7 @@ protected:
 
 private:
     void done();
+    void layoutNow();
     void followParent();
     QSizeF labelSize(const QString &text, const QFont &font, qreal maxWidth) const;
 
@@ -111,7 +112,9 @@ private:
     bool m_dimBackground = false;
     bool m_removeOnHide = false;
     qreal m_margin = 20;
+
     QRectF m_box;
+    bool m_layoutStale = true;
     QRectF m_indicatorRect;
     QRectF m_labelRect;
     QRectF m_detailsRect;
