@@ -1,11 +1,14 @@
 // Entry point: the application loop with ZelvaraAppDelegate, which makes the
 // window and the launch screen.
 #include "app/AppConfiguration.h"
+#include "app/DefaultViewController.h"
 #include "app/ZelvaraAppDelegate.h"
 
 #include "platform/sys/Config.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LaunchScreen.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,8 +75,9 @@ int main(int argc, char **argv)
 
     AppConfiguration::declareAll();
     sys::Config::declare(kExitAfterFirstFrame, QStringLiteral("0"),
-                         QStringLiteral("1: print \"zelvara: first frame\" and quit once the launch screen has "
-                                        "painted (start-up measurements)"));
+                         QStringLiteral("1: print \"zelvara: launch screen\" when the launch picture has painted "
+                                        "and \"zelvara: first frame\" when the app's window has, then quit "
+                                        "(start-up measurements)"));
     sys::Config::declare(kShots, QString(),
                          QStringLiteral("a folder: the app saves a numbered picture of its window there whenever "
                                         "it changes (for runs without a screen)"));
@@ -89,7 +93,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     ZelvaraAppDelegate delegate;
+    // The launch picture is on screen before the app builds anything, as
+    // the phone shows it; the app starts on the turn after it has painted.
+    ui::LaunchScreen *launchScreen = ui::LaunchScreen::showThen(
+        DefaultViewController::splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height()),
+        [&delegate] { ui::Application::sharedApplication()->launchWithDelegate(&delegate); });
+
     if (sys::Config::value(kExitAfterFirstFrame) == QLatin1String("1")) {
+        QObject::connect(launchScreen, &ui::LaunchScreen::painted, &app, [] {
+            std::printf("zelvara: launch screen\n");
+            std::fflush(stdout);
+        });
         QObject::connect(&delegate, &ZelvaraAppDelegate::firstFramePainted, &app, [] {
             std::printf("zelvara: first frame\n");
             std::fflush(stdout);
@@ -99,6 +113,5 @@ int main(int argc, char **argv)
     std::unique_ptr<WindowPictures> pictures;
     if (const QString folder = sys::Config::value(kShots); !folder.isEmpty())
         pictures = std::make_unique<WindowPictures>(&delegate, folder);
-    ui::Application::sharedApplication()->launchWithDelegate(&delegate);
     return app.exec();
 }

@@ -1,0 +1,90 @@
+#include "TestRegistry.h"
+#include "tst_UiHelpers.h"
+
+#include "platform/sys/Device.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LaunchScreen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const int kResetHook = (zt::addResetHook(&uitest::resetKit), 0);
+} // namespace
+
+class TestLaunchScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Q_UNUSED(kResetHook);
+        sys::Device::setProfile(sys::DeviceProfile());
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void theAppStartsOnlyAfterThePictureHasPainted()
+    {
+        QStringList log;
+        QPointer<ui::LaunchScreen> screen;
+        screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [&] {
+            log << QStringLiteral("launch");
+            QVERIFY(screen && screen->isVisible());
+            m_window.reset(new ui::Window);
+            m_window->setRootViewController(new ui::ViewController);
+            m_window->makeKeyAndVisible();
+        });
+        connect(screen.data(), &ui::LaunchScreen::painted, this, [&] { log << QStringLiteral("painted"); });
+        QCOMPARE(ui::LaunchScreen::current(), screen.data());
+        QVERIFY(log.isEmpty());
+
+        QTRY_COMPARE(log, (QStringList{QStringLiteral("painted"), QStringLiteral("launch")}));
+        // Gone once the app's window is up, not before.
+        QTRY_VERIFY(!screen);
+        QVERIFY(!ui::LaunchScreen::current());
+        QVERIFY(m_window->isVisible());
+    }
+
+    void itShowsThePictureAcrossTheScreen()
+    {
+        QVERIFY(!ui::Image::named(QStringLiteral("kaiji_white_6.png")).isPlaceholder());
+        QImage frame;
+        QPointer<ui::LaunchScreen> screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [] {});
+        connect(screen.data(), &ui::LaunchScreen::painted, this,
+                [&] { frame = screen->grab().toImage(); }, Qt::QueuedConnection);
+        QTRY_VERIFY(!frame.isNull());
+        QCOMPARE(frame.size(), sys::Device::screenSize().toSize());
+        // The splash is the theme's light background, not the black behind it.
+        QVERIFY(QColor(frame.pixel(2, 2)) != QColor(Qt::black));
+        QVERIFY(QColor(frame.pixel(frame.width() - 3, frame.height() - 3)) != QColor(Qt::black));
+        if (!qEnvironmentVariableIsEmpty("ZELVARA_SHOTS"))
+            frame.save(qEnvironmentVariable("ZELVARA_SHOTS") + QStringLiteral("/launch-picture.png"));
+        QTRY_VERIFY(!screen);
+    }
+
+    void aLaunchThatMakesNoWindowStillClosesIt()
+    {
+        bool launched = false;
+        QPointer<ui::LaunchScreen> screen =
+            ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [&] { launched = true; });
+        QTRY_VERIFY(launched);
+        QTRY_VERIFY(!screen);
+    }
+
+private:
+    std::unique_ptr<ui::Window> m_window;
+};
+
+ZELVARA_TEST(TestLaunchScreen)
+#include "tst_LaunchScreen.moc"
