@@ -11,6 +11,7 @@
 #include "platform/sys/Keychain.h"
 #include "platform/sys/LocalNotification.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/FirstPaintWatcher.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -83,8 +84,6 @@ ZelvaraAppDelegate::ZelvaraAppDelegate(QObject *parent) : QObject(parent) {}
 
 ZelvaraAppDelegate::~ZelvaraAppDelegate()
 {
-    if (m_watchingPaints)
-        QCoreApplication::instance()->removeEventFilter(this);
     delete m_window.data();
 }
 
@@ -98,12 +97,14 @@ void ZelvaraAppDelegate::setWindow(ui::Window *window)
     if (m_window == window)
         return;
     m_window = window;
-    // Any widget of the window may paint first (an opaque screen covering
-    // the window spares the window its own paint), so every paint is
-    // watched until the first one in this window.
-    if (m_window && !m_firstFramePainted && !m_watchingPaints) {
-        m_watchingPaints = true;
-        QCoreApplication::instance()->installEventFilter(this);
+    // Watches the window in place, should it change before its first frame.
+    delete m_firstPaintWatcher.data();
+    if (m_window && !m_firstFramePainted) {
+        m_firstPaintWatcher = new ui::FirstPaintWatcher(window, [this] {
+            m_firstFramePainted = true;
+            emit firstFramePainted();
+            runDeferredWork();
+        }, this);
     }
 }
 
@@ -234,24 +235,6 @@ void ZelvaraAppDelegate::afterFirstFrame(std::function<void()> work)
     if (m_afterFirstFrame.isEmpty())
         QTimer::singleShot(kFirstFrameFallbackMs, this, [this] { runDeferredWork(); });
     m_afterFirstFrame.append(std::move(work));
-}
-
-bool ZelvaraAppDelegate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::Paint || m_firstFramePainted || !m_window)
-        return QObject::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (widget && widget->window() == m_window.data()) {
-        m_firstFramePainted = true;
-        m_watchingPaints = false;
-        QCoreApplication::instance()->removeEventFilter(this);
-        // The rest of this frame (the screen's own views) paints first.
-        QTimer::singleShot(0, this, [this] {
-            emit firstFramePainted();
-            runDeferredWork();
-        });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void ZelvaraAppDelegate::runDeferredWork()

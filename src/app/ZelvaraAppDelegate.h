@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace ui {
+class FirstPaintWatcher;
 class NavigationController;
 class Window;
 } // namespace ui
@@ -105,9 +106,6 @@ public:
 signals:
     void firstFramePainted();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void setUpServices(const QVariantMap &launchOptions);
     void registerPush(const QVariantMap &launchOptions);
@@ -118,6 +116,6 @@ private:
 
     QPointer<ui::Window> m_window;
     bool m_firstFramePainted = false;
-    bool m_watchingPaints = false;
+    QPointer<ui::FirstPaintWatcher> m_firstPaintWatcher;
     QList<std::function<void()>> m_afterFirstFrame;
 };

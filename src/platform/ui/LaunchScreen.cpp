@@ -1,14 +1,13 @@
 #include "LaunchScreen.h"
 
 #include "Application.h"
+#include "FirstPaintWatcher.h"
 #include "Image.h"
 #include "ImageView.h"
 #include "Window.h"
 
 #include "platform/sys/Device.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -51,10 +50,7 @@ LaunchScreen::LaunchScreen(const QString &imageName, std::function<void()> launc
     QTimer::singleShot(kUnpaintedFallbackMs, this, [this] { runLaunch(); });
 }
 
-LaunchScreen::~LaunchScreen()
-{
-    QCoreApplication::instance()->removeEventFilter(this);
-}
+LaunchScreen::~LaunchScreen() = default;
 
 void LaunchScreen::paintEvent(QPaintEvent *)
 {
@@ -84,29 +80,12 @@ void LaunchScreen::runLaunch()
         finish();
         return;
     }
-    // Any widget of the window may paint first (an opaque screen covering
-    // it spares the window its own paint), so every paint is watched.
-    m_watched = window;
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-bool LaunchScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::Paint || m_finishing || !m_watched)
-        return QWidget::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (widget && widget->window() == m_watched.data()) {
-        m_finishing = true;
-        // Taken away after the window's frame is out, so nothing blank shows.
-        QTimer::singleShot(0, this, [this] { finish(); });
-    }
-    return QWidget::eventFilter(watched, event);
+    // Taken away once the window's frame is out, so nothing blank shows.
+    new FirstPaintWatcher(window, [this] { finish(); }, this);
 }
 
 void LaunchScreen::finish()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
-    m_watched = nullptr;
     hide();
     deleteLater();
 }

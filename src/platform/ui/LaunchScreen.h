@@ -6,14 +6,11 @@
 // screen before fonts or the app's screens are loaded.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 namespace ui {
-
-class Window;
 
 class LaunchScreen : public QWidget
 {
@@ -34,7 +31,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     LaunchScreen(const QString &imageName, std::function<void()> launch);
@@ -44,9 +40,7 @@ private:
 
     QString m_imageName;
     std::function<void()> m_launch;
-    QPointer<Window> m_watched;
     bool m_painted = false;
-    bool m_finishing = false;
 };
 
 } // namespace ui
