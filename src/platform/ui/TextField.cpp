@@ -1,11 +1,9 @@
 #include "TextField.h"
 
 #include "Button.h"
+#include "TextInputRouter.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -80,21 +78,67 @@ QStyle *fieldStyle()
 
 } // namespace
 
+class TextField::Input final : public TextInputRouter
+{
+public:
+    explicit Input(TextField *field) : TextInputRouter(field, field->m_edit, nullptr, false), m_field(field) {}
+
+protected:
+    bool shouldBeginEditing() override
+    {
+        return !m_field->m_delegate || m_field->m_delegate->textFieldShouldBeginEditing(m_field);
+    }
+    void didBeginEditing() override
+    {
+        m_field->updateAccessories();
+        if (m_field->m_delegate)
+            m_field->m_delegate->textFieldDidBeginEditing(m_field);
+        emit m_field->editingDidBegin();
+    }
+    bool shouldEndEditing() override
+    {
+        return !m_field->m_delegate || m_field->m_delegate->textFieldShouldEndEditing(m_field);
+    }
+    void didEndEditing() override
+    {
+        m_field->updateAccessories();
+        if (m_field->m_delegate)
+            m_field->m_delegate->textFieldDidEndEditing(m_field);
+        emit m_field->editingDidEnd();
+    }
+
+    QString text() const override { return m_field->text(); }
+    int anchorPosition() const override
+    {
+        const QLineEdit *edit = m_field->m_edit;
+        const int cursor = edit->cursorPosition();
+        if (!edit->hasSelectedText())
+            return cursor;
+        return edit->selectionStart() == cursor ? edit->selectionEnd() : edit->selectionStart();
+    }
+    int cursorPosition() const override { return m_field->m_edit->cursorPosition(); }
+    Range selectedRange() const override { return m_field->selectedRange(); }
+    bool applyEdit(const Range &range, const QString &replacement) override
+    {
+        return m_field->applyEdit(range, replacement);
+    }
+
+    bool handleOwnKey(QKeyEvent *event) override { return m_field->handleReturnKey(event); }
+    bool acceptsTyped(const QString &typed) const override { return m_field->typedOnPad(typed); }
+    bool copiesCutText() const override { return !m_field->m_secure; }
+
+private:
+    TextField *m_field;
+};
+
 TextField::TextField(QWidget *parent) : View(parent)
 {
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
     m_edit->setStyle(fieldStyle());
-    m_edit->setContextMenuPolicy(Qt::NoContextMenu); // every edit goes through the delegate
     m_edit->setDragEnabled(false);
-    m_edit->setAcceptDrops(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->installEventFilter(this);
-    // Only a tap (or code) starts editing: a window being shown or
-    // activated never focuses a field by itself, as on the phone.
-    m_edit->setFocusPolicy(Qt::ClickFocus);
-    setFocusProxy(m_edit);
-    setFocusPolicy(Qt::ClickFocus);
+    m_input = std::make_unique<Input>(this);
 
     m_clearButton = new Button(this);
     m_clearButton->setImageForState(clearButtonImage());
@@ -114,8 +158,7 @@ TextField::TextField(const QRectF &frame, QWidget *parent) : TextField(parent)
 
 TextField::~TextField()
 {
-    if (m_editing)
-        Keyboard::instance()->editorDidEnd(this);
+    m_input->viewDestroyed();
 }
 
 QString TextField::text() const
@@ -248,9 +291,9 @@ bool TextField::showsFor(TextFieldViewMode mode) const
     case TextFieldViewMode::Always:
         return true;
     case TextFieldViewMode::WhileEditing:
-        return m_editing;
+        return isEditing();
     case TextFieldViewMode::UnlessEditing:
-        return !m_editing;
+        return !isEditing();
     case TextFieldViewMode::Never:
         break;
     }
@@ -314,48 +357,22 @@ void TextField::layoutSubviews()
 
 bool TextField::becomeFirstResponder()
 {
-    if (m_editing)
-        return true;
-    if (!isEnabled())
-        return false;
-    if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this))
-        return false;
-    // The editor that had the keyboard ends first, as on the phone.
-    View *previous = Keyboard::instance()->firstResponder();
-    if (previous && previous != this && !previous->resignFirstResponder())
-        return false;
-    m_editing = true;
-    if (!m_edit->hasFocus()) {
-        m_changingFocus = true;
-        m_edit->setFocus(Qt::OtherFocusReason);
-        m_changingFocus = false;
-    }
-    updateAccessories();
-    if (m_delegate)
-        m_delegate->textFieldDidBeginEditing(this);
-    emit editingDidBegin();
-    Keyboard::instance()->editorDidBegin(this);
-    return true;
+    return m_input->beginEditing();
 }
 
 bool TextField::resignFirstResponder()
 {
-    if (!m_editing)
-        return true;
-    if (m_delegate && !m_delegate->textFieldShouldEndEditing(this))
-        return false;
-    m_editing = false;
-    if (m_edit->hasFocus()) {
-        m_changingFocus = true;
-        m_edit->clearFocus();
-        m_changingFocus = false;
-    }
-    updateAccessories();
-    if (m_delegate)
-        m_delegate->textFieldDidEndEditing(this);
-    emit editingDidEnd();
-    Keyboard::instance()->editorDidEnd(this);
-    return true;
+    return m_input->endEditing();
+}
+
+bool TextField::isFirstResponder() const
+{
+    return m_input->isEditing();
+}
+
+bool TextField::isEditing() const
+{
+    return m_input->isEditing();
 }
 
 Range TextField::selectedRange() const
@@ -377,9 +394,7 @@ void TextField::setSelectedRange(const Range &range)
 
 bool TextField::insertText(const QString &typed)
 {
-    if (!m_editing && !becomeFirstResponder())
-        return false;
-    return applyEdit(selectedRange(), typed);
+    return m_input->insertText(typed);
 }
 
 bool TextField::applyEdit(const Range &range, const QString &replacement)
@@ -419,125 +434,40 @@ bool TextField::typedOnPad(const QString &typed) const
     return true;
 }
 
-bool TextField::handleKey(QKeyEvent *event)
+bool TextField::handleReturnKey(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!m_editing)
-            return true;
-        emit editingDidEndOnExit();
-        if (m_delegate)
-            m_delegate->textFieldShouldReturn(this);
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (!isEditing())
         return true;
-    }
-    Range range;
-    QString replacement;
-    bool handled = false;
-    const int cursor = m_edit->cursorPosition();
-    int anchor = cursor;
-    if (m_edit->hasSelectedText())
-        anchor = m_edit->selectionStart() == cursor ? m_edit->selectionEnd() : m_edit->selectionStart();
-    if (!Keyboard::editForKey(event, text(), anchor, cursor, false, &range, &replacement, &handled))
-        return handled;
-    // Keys reach a field only while it edits; typing into one that does not
-    // starts editing first, as a tap on it would.
-    if (!m_editing && !becomeFirstResponder())
-        return true;
-    if (!event->matches(QKeySequence::Paste) && !replacement.isEmpty() && !typedOnPad(replacement))
-        return true;
-    if (event->matches(QKeySequence::Cut) && !m_secure)
-        QGuiApplication::clipboard()->setText(text().mid(range.location, range.length));
-    applyEdit(range, replacement);
-    return true;
-}
-
-bool TextField::handleInputMethod(QInputMethodEvent *event)
-{
-    const QString commit = event->commitString();
-    if (commit.isEmpty() && event->replacementLength() == 0)
-        return false; // composing: the editor shows the pre-edit text
-    if (!m_editing && !becomeFirstResponder())
-        return true;
-    Range range = selectedRange();
-    if (event->replacementLength() > 0)
-        range = Range{m_edit->cursorPosition() + event->replacementStart(), event->replacementLength()};
-    applyEdit(range, commit);
-    // Hand on what is still being composed, without the committed part.
-    QInputMethodEvent rest(event->preeditString(), event->attributes());
-    m_forwarding = true;
-    QCoreApplication::sendEvent(m_edit, &rest);
-    m_forwarding = false;
+    emit editingDidEndOnExit();
+    if (m_delegate)
+        m_delegate->textFieldShouldReturn(this);
     return true;
 }
 
 bool TextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_edit || m_forwarding)
-        return View::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (!handleKey(static_cast<QKeyEvent *>(event))) {
-            // The editor's own keys (moving the cursor, copying); what it
-            // leaves goes on up from here, not through us a second time.
-            m_forwarding = true;
-            QCoreApplication::sendEvent(m_edit, event);
-            m_forwarding = false;
-        }
+    if (m_input && m_input->filterEvent(watched, event))
         return true;
-    case QEvent::InputMethod:
-        return handleInputMethod(static_cast<QInputMethodEvent *>(event));
-    case QEvent::FocusIn:
-        if (!m_changingFocus && !m_editing) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            const bool byUser = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-            if (!byUser || !becomeFirstResponder())
-                QMetaObject::invokeMethod(m_edit, [edit = m_edit] { edit->clearFocus(); }, Qt::QueuedConnection);
-        }
-        break;
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // The window losing activation or a popup keep the field editing.
-        if (!m_changingFocus && m_editing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            resignFirstResponder();
-        break;
-    }
-    default:
-        break;
-    }
     return View::eventFilter(watched, event);
 }
 
 void TextField::keyPressEvent(QKeyEvent *event)
 {
-    // A key the editor did not take comes back up to us: let it go on up.
-    if (m_forwarding) {
-        event->ignore();
-        return;
-    }
-    if (handleKey(event))
-        return;
-    m_forwarding = true;
-    QCoreApplication::sendEvent(m_edit, event);
-    m_forwarding = false;
+    m_input->keyPressEvent(event);
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_forwarding) {
-        event->ignore();
-        return;
-    }
-    if (handleInputMethod(event))
-        return;
-    m_forwarding = true;
-    QCoreApplication::sendEvent(m_edit, event);
-    m_forwarding = false;
+    m_input->inputMethodEvent(event);
 }
 
 void TextField::changeEvent(QEvent *event)
 {
     View::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && !isEnabled() && m_editing)
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && isEditing())
         resignFirstResponder();
 }
 
@@ -545,7 +475,7 @@ void TextField::clearPressed()
 {
     if (m_delegate && !m_delegate->textFieldShouldClear(this))
         return;
-    if (!m_editing)
+    if (!isEditing())
         becomeFirstResponder();
     m_edit->clear();
     updateAccessories();

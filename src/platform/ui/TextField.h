@@ -10,6 +10,8 @@
 #include "Label.h"
 #include "View.h"
 
+#include <memory>
+
 class QLineEdit;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -104,8 +106,8 @@ public:
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    bool isFirstResponder() const override { return m_editing; }
-    bool isEditing() const { return m_editing; }
+    bool isFirstResponder() const override;
+    bool isEditing() const;
 
     Range selectedRange() const;
     void setSelectedRange(const Range &range);
@@ -134,8 +136,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    bool handleKey(QKeyEvent *event);
-    bool handleInputMethod(QInputMethodEvent *event);
+    class Input;
+
+    // The return key asks the delegate instead of editing.
+    bool handleReturnKey(QKeyEvent *event);
     bool applyEdit(const Range &range, const QString &replacement);
     bool typedOnPad(const QString &typed) const;
     void updatePalette();
@@ -160,9 +164,8 @@ private:
     TextFieldViewMode m_clearMode = TextFieldViewMode::Never;
     TextFieldViewMode m_leftViewMode = TextFieldViewMode::Never;
     TextFieldViewMode m_rightViewMode = TextFieldViewMode::Never;
-    bool m_editing = false;
-    bool m_changingFocus = false;
-    bool m_forwarding = false;
+    // Routes the editor's keys, input and focus through the delegate.
+    std::unique_ptr<Input> m_input;
 };
 
 } // namespace ui

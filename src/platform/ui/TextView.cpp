@@ -1,10 +1,8 @@
 #include "TextView.h"
 
+#include "TextInputRouter.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,13 +19,52 @@ constexpr qreal kInsetV = 8;
 constexpr qreal kInsetH = 5;
 } // namespace
 
+class TextView::Input final : public TextInputRouter
+{
+public:
+    explicit Input(TextView *view) : TextInputRouter(view, view->m_edit, view->m_edit->viewport(), true), m_view(view)
+    {
+    }
+
+protected:
+    bool isEditable() const override { return m_view->m_editable; }
+    bool shouldBeginEditing() override
+    {
+        return !m_view->m_delegate || m_view->m_delegate->textViewShouldBeginEditing(m_view);
+    }
+    void didBeginEditing() override
+    {
+        if (m_view->m_delegate)
+            m_view->m_delegate->textViewDidBeginEditing(m_view);
+    }
+    bool shouldEndEditing() override
+    {
+        return !m_view->m_delegate || m_view->m_delegate->textViewShouldEndEditing(m_view);
+    }
+    void didEndEditing() override
+    {
+        if (m_view->m_delegate)
+            m_view->m_delegate->textViewDidEndEditing(m_view);
+    }
+
+    QString text() const override { return m_view->text(); }
+    int anchorPosition() const override { return m_view->m_edit->textCursor().anchor(); }
+    int cursorPosition() const override { return m_view->m_edit->textCursor().position(); }
+    Range selectedRange() const override { return m_view->selectedRange(); }
+    bool applyEdit(const Range &range, const QString &replacement) override
+    {
+        return m_view->applyEdit(range, replacement);
+    }
+
+private:
+    TextView *m_view;
+};
+
 TextView::TextView(QWidget *parent) : View(parent)
 {
     m_edit = new QTextEdit(this);
     m_edit->setAcceptRichText(false);
     m_edit->setFrameShape(QFrame::NoFrame);
-    m_edit->setContextMenuPolicy(Qt::NoContextMenu); // every edit goes through the delegate
-    m_edit->setAcceptDrops(false);
     m_edit->setUndoRedoEnabled(false);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -40,18 +77,12 @@ TextView::TextView(QWidget *parent) : View(parent)
     frame.setLeftMargin(kInsetH);
     frame.setRightMargin(kInsetH);
     m_edit->document()->rootFrame()->setFrameFormat(frame);
-    m_edit->installEventFilter(this);
-    m_edit->viewport()->installEventFilter(this);
     m_edit->setFont(m_font.qfont());
     m_edit->document()->setDefaultFont(m_font.qfont());
-    // Only a tap (or code) starts editing: a window being shown or
-    // activated never focuses a field by itself, as on the phone.
-    m_edit->setFocusPolicy(Qt::ClickFocus);
-    setFocusProxy(m_edit);
-    setFocusPolicy(Qt::ClickFocus);
+    m_input = std::make_unique<Input>(this);
     updatePalette();
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
-        if (m_delegate && m_editing)
+        if (m_delegate && m_input->isEditing())
             m_delegate->textViewDidChangeSelection(this);
     });
 }
@@ -63,8 +94,7 @@ TextView::TextView(const QRectF &frame, QWidget *parent) : TextView(parent)
 
 TextView::~TextView()
 {
-    if (m_editing)
-        Keyboard::instance()->editorDidEnd(this);
+    m_input->viewDestroyed();
 }
 
 QString TextView::text() const
@@ -107,7 +137,7 @@ void TextView::setEditable(bool editable)
     m_editable = editable;
     m_edit->setReadOnly(!editable);
     m_edit->setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::TextSelectableByMouse);
-    if (!editable && m_editing)
+    if (!editable && m_input->isEditing())
         resignFirstResponder();
 }
 
@@ -147,50 +177,22 @@ void TextView::setSelectedRange(const Range &range)
 
 bool TextView::becomeFirstResponder()
 {
-    if (m_editing)
-        return true;
-    if (!m_editable || !isEnabled())
-        return false;
-    if (m_delegate && !m_delegate->textViewShouldBeginEditing(this))
-        return false;
-    View *previous = Keyboard::instance()->firstResponder();
-    if (previous && previous != this && !previous->resignFirstResponder())
-        return false;
-    m_editing = true;
-    if (!m_edit->hasFocus()) {
-        m_changingFocus = true;
-        m_edit->setFocus(Qt::OtherFocusReason);
-        m_changingFocus = false;
-    }
-    if (m_delegate)
-        m_delegate->textViewDidBeginEditing(this);
-    Keyboard::instance()->editorDidBegin(this);
-    return true;
+    return m_input->beginEditing();
 }
 
 bool TextView::resignFirstResponder()
 {
-    if (!m_editing)
-        return true;
-    if (m_delegate && !m_delegate->textViewShouldEndEditing(this))
-        return false;
-    m_editing = false;
-    if (m_edit->hasFocus()) {
-        m_changingFocus = true;
-        m_edit->clearFocus();
-        m_changingFocus = false;
-    }
-    if (m_delegate)
-        m_delegate->textViewDidEndEditing(this);
-    Keyboard::instance()->editorDidEnd(this);
-    return true;
+    return m_input->endEditing();
+}
+
+bool TextView::isFirstResponder() const
+{
+    return m_input->isEditing();
 }
 
 bool TextView::insertText(const QString &typed)
 {
-    if (!m_editing && !becomeFirstResponder())
-        return false;
-    return applyEdit(selectedRange(), typed);
+    return m_input->insertText(typed);
 }
 
 bool TextView::applyEdit(const Range &range, const QString &replacement)
@@ -213,103 +215,21 @@ bool TextView::applyEdit(const Range &range, const QString &replacement)
     return true;
 }
 
-bool TextView::handleKey(QKeyEvent *event)
-{
-    if (!m_editable)
-        return false;
-    Range range;
-    QString replacement;
-    bool handled = false;
-    const QTextCursor cursor = m_edit->textCursor();
-    if (!Keyboard::editForKey(event, text(), cursor.anchor(), cursor.position(), true, &range, &replacement, &handled))
-        return handled;
-    if (!m_editing && !becomeFirstResponder())
-        return true;
-    if (event->matches(QKeySequence::Cut))
-        QGuiApplication::clipboard()->setText(text().mid(range.location, range.length));
-    applyEdit(range, replacement);
-    return true;
-}
-
-bool TextView::handleInputMethod(QInputMethodEvent *event)
-{
-    const QString commit = event->commitString();
-    if (!m_editable || (commit.isEmpty() && event->replacementLength() == 0))
-        return false;
-    if (!m_editing && !becomeFirstResponder())
-        return true;
-    Range range = selectedRange();
-    if (event->replacementLength() > 0)
-        range = Range{m_edit->textCursor().position() + event->replacementStart(), event->replacementLength()};
-    applyEdit(range, commit);
-    QInputMethodEvent rest(event->preeditString(), event->attributes());
-    m_forwarding = true;
-    QCoreApplication::sendEvent(m_edit, &rest);
-    m_forwarding = false;
-    return true;
-}
-
 bool TextView::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched != m_edit && watched != m_edit->viewport()) || m_forwarding)
-        return View::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (!handleKey(static_cast<QKeyEvent *>(event))) {
-            // The editor's own keys (moving the cursor, copying); what it
-            // leaves goes on up from here, not through us a second time.
-            m_forwarding = true;
-            QCoreApplication::sendEvent(m_edit, event);
-            m_forwarding = false;
-        }
+    if (m_input && m_input->filterEvent(watched, event))
         return true;
-    case QEvent::InputMethod:
-        return handleInputMethod(static_cast<QInputMethodEvent *>(event));
-    case QEvent::FocusIn:
-        if (!m_changingFocus && !m_editing && m_editable) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            const bool byUser = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-            if (!byUser || !becomeFirstResponder())
-                QMetaObject::invokeMethod(m_edit, [edit = m_edit] { edit->clearFocus(); }, Qt::QueuedConnection);
-        }
-        break;
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (!m_changingFocus && m_editing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            resignFirstResponder();
-        break;
-    }
-    default:
-        break;
-    }
     return View::eventFilter(watched, event);
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)
 {
-    // A key the editor did not take comes back up to us: let it go on up.
-    if (m_forwarding) {
-        event->ignore();
-        return;
-    }
-    if (handleKey(event))
-        return;
-    m_forwarding = true;
-    QCoreApplication::sendEvent(m_edit, event);
-    m_forwarding = false;
+    m_input->keyPressEvent(event);
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_forwarding) {
-        event->ignore();
-        return;
-    }
-    if (handleInputMethod(event))
-        return;
-    m_forwarding = true;
-    QCoreApplication::sendEvent(m_edit, event);
-    m_forwarding = false;
+    m_input->inputMethodEvent(event);
 }
 
 qreal TextView::contentHeight() const

@@ -9,6 +9,8 @@
 #include "Label.h"
 #include "View.h"
 
+#include <memory>
+
 class QTextEdit;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -63,7 +65,7 @@ public:
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    bool isFirstResponder() const override { return m_editing; }
+    bool isFirstResponder() const override;
 
     // Puts text in at the selection as typing would (through the delegate).
     bool insertText(const QString &text);
@@ -84,8 +86,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    bool handleKey(QKeyEvent *event);
-    bool handleInputMethod(QInputMethodEvent *event);
+    class Input;
+
     bool applyEdit(const Range &range, const QString &replacement);
     void updatePalette();
 
@@ -96,9 +98,8 @@ private:
     TextAlignment m_alignment = TextAlignment::Left;
     bool m_editable = true;
     bool m_scrollEnabled = true;
-    bool m_editing = false;
-    bool m_changingFocus = false;
-    bool m_forwarding = false;
+    // Routes the editor's keys, input and focus through the delegate.
+    std::unique_ptr<Input> m_input;
 };
 
 } // namespace ui
