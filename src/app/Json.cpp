@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "Function.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -28,79 +30,6 @@ bool parentOf(const QJsonObject &object, const QString &keyPath, QJsonObject *pa
     *parent = current;
     *lastKey = steps.last();
     return true;
-}
-
-bool isSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-        || c == QLatin1Char('\r') || c == QLatin1Char('\f') || c == QLatin1Char('\v');
-}
-
-int skipSpace(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && isSpace(text.at(i)))
-        ++i;
-    return i;
-}
-
-// The leading integer of a text ("  42kg" is 42, "12.9" is 12, "abc" is 0),
-// saturated at the range of qint64.
-qint64 leadingInteger(const QString &text)
-{
-    int i = skipSpace(text);
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    qint64 result = 0;
-    constexpr qint64 max = std::numeric_limits<qint64>::max();
-    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
-        const int digit = text.at(i).unicode() - '0';
-        if (result > (max - digit) / 10)
-            return negative ? std::numeric_limits<qint64>::min() : max;
-        result = result * 10 + digit;
-    }
-    return negative ? -result : result;
-}
-
-// The leading decimal number of a text ("160.5cm" is 160.5, "1e3" is 1000,
-// "abc" is 0), always with "." as the decimal point.
-double leadingDouble(const QString &text)
-{
-    const int start = skipSpace(text);
-    int i = start;
-    auto digitAt = [&](int at) { return at < text.size() && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9'; };
-    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        ++i;
-    bool any = false;
-    while (digitAt(i)) {
-        ++i;
-        any = true;
-    }
-    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (digitAt(i)) {
-            ++i;
-            any = true;
-        }
-    }
-    if (!any)
-        return 0;
-    if (i < text.size() && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
-        int j = i + 1;
-        if (j < text.size() && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
-            ++j;
-        if (digitAt(j)) {
-            while (digitAt(j))
-                ++j;
-            i = j;
-        }
-    }
-    bool ok = false;
-    const double value = QStringView(text).mid(start, i - start).toDouble(&ok);
-    return ok ? value : 0;
 }
 
 qint64 clampToInt64(double value)
@@ -164,7 +93,7 @@ qint64 Json::toInt64(const QJsonValue &value)
             return value.toInteger(clampToInt64(value.toDouble()));
         return clampToInt64(value.toDouble());
     case QJsonValue::String:
-        return leadingInteger(value.toString());
+        return Function::integerValue(value.toString());
     case QJsonValue::Bool:
         return value.toBool() ? 1 : 0;
     default:
@@ -183,7 +112,7 @@ double Json::toDouble(const QJsonValue &value)
     case QJsonValue::Double:
         return value.toDouble();
     case QJsonValue::String:
-        return leadingDouble(value.toString());
+        return Function::doubleValue(value.toString());
     case QJsonValue::Bool:
         return value.toBool() ? 1 : 0;
     default:
@@ -203,20 +132,8 @@ bool Json::toBool(const QJsonValue &value)
         return value.toBool();
     case QJsonValue::Double:
         return value.toDouble() != 0;
-    case QJsonValue::String: {
-        // As the phone platform reads a text as a boolean: blanks, a sign and
-        // leading zeros skipped, then "Y", "T" (any case) or a digit 1-9.
-        const QString text = value.toString();
-        int i = skipSpace(text);
-        if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-            ++i;
-        while (i < text.size() && text.at(i) == QLatin1Char('0'))
-            ++i;
-        if (i >= text.size())
-            return false;
-        const char16_t c = text.at(i).unicode();
-        return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
-    }
+    case QJsonValue::String:
+        return Function::boolValue(value.toString());
     default:
         return false;
     }

@@ -7,6 +7,9 @@
 //   texts     a text as is, a number as its decimal text, anything else empty
 //             (never a null QString, so callers only ever test isEmpty());
 //   missing and null read as 0, false or the empty text.
+// A text is read with the app's one reader of a number at the front of a
+// text (Function::integerValue, doubleValue and boolValue), so a value reads
+// the same whether it came in JSON or was typed.
 // Keys are key paths ("UserFitnessWay.Id" walks into sub-objects).
 #pragma once
 
