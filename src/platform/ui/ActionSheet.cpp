@@ -5,6 +5,8 @@
 #include "Application.h"
 #include "Font.h"
 #include "Label.h"
+#include "LiveObjects.h"
+#include "OverlayAnswer.h"
 #include "Window.h"
 
 #include <QDebug>
@@ -79,16 +81,12 @@ void ActionSheet::setTitle(const QString &title)
 
 ActionSheetDelegate *ActionSheet::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void ActionSheet::setDelegate(ActionSheetDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 int ActionSheet::addButtonWithTitle(const QString &title)
@@ -263,28 +261,14 @@ bool ActionSheet::eventFilter(QObject *watched, QEvent *event)
 
 QList<ActionSheet *> ActionSheet::visibleActionSheets()
 {
-    QList<ActionSheet *> list;
-    for (const QPointer<ActionSheet> &sheet : shownSheets())
-        if (sheet)
-            list.append(sheet);
-    return list;
+    return liveObjects(shownSheets());
 }
 
 void ActionSheet::tap(int index, bool animated)
 {
     if (!m_showing || m_dismissing || index < 0 || index >= m_buttonTitles.size())
         return;
-    QPointer<ActionSheet> self(this);
-    if (ActionSheetDelegate *d = delegate())
-        d->actionSheetClickedButtonAtIndex(this, index);
-    if (!self)
-        return;
-    if (m_handler) {
-        auto handler = m_handler;
-        handler(this, index);
-    }
-    if (self)
-        dismissWithClickedButtonIndexAnimated(index, animated);
+    answerOverlayTap(this, &ActionSheetDelegate::actionSheetClickedButtonAtIndex, m_handler, index, animated);
 }
 
 void ActionSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated)
@@ -293,12 +277,10 @@ void ActionSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated
         return;
     m_dismissing = true;
     shownSheets().removeAll(this);
-    QPointer<ActionSheet> self(this);
-    if (ActionSheetDelegate *d = delegate())
-        d->actionSheetWillDismissWithButtonIndex(this, index);
-    if (!self)
+    if (!tellOverlayDelegate(this, &ActionSheetDelegate::actionSheetWillDismissWithButtonIndex, index))
         return;
     if (animated && m_host && isVisible()) {
+        QPointer<ActionSheet> self(this);
         const QRectF away(frame().x(), m_host->height(), frame().width(), frame().height());
         if (m_backdrop)
             Animation::animate(m_backdrop, "alpha", 0.0, kSlideMs);
@@ -320,10 +302,7 @@ void ActionSheet::finishDismiss(int index)
         m_backdrop = nullptr;
     }
     m_showing = false;
-    QPointer<ActionSheet> self(this);
-    if (ActionSheetDelegate *d = delegate())
-        d->actionSheetDidDismissWithButtonIndex(this, index);
-    if (self)
+    if (tellOverlayDelegate(this, &ActionSheetDelegate::actionSheetDidDismissWithButtonIndex, index))
         deleteLater();
 }
 

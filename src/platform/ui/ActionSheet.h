@@ -7,6 +7,7 @@
 // Tapping the dimmed area counts as the cancel button.
 #pragma once
 
+#include "DelegatePointer.h"
 #include "View.h"
 
 #include <QPointer>
@@ -81,9 +82,7 @@ private:
     QStringList m_buttonTitles;
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;
-    ActionSheetDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    DelegatePointer<ActionSheetDelegate> m_delegate;
     std::function<void(ActionSheet *, int)> m_handler;
 
     QPointer<View> m_backdrop;

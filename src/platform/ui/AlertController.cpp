@@ -3,6 +3,7 @@
 #include "AlertView.h"
 #include "Font.h"
 #include "Label.h"
+#include "LiveObjects.h"
 #include "Screen.h"
 
 #include <QEvent>
@@ -88,11 +89,7 @@ void AlertController::addAction(AlertAction *action)
 
 QList<AlertAction *> AlertController::actions() const
 {
-    QList<AlertAction *> list;
-    for (const QPointer<AlertAction> &action : m_actions)
-        if (action)
-            list.append(action);
-    return list;
+    return liveObjects(m_actions);
 }
 
 AlertButton *AlertController::buttonForAction(AlertAction *action) const

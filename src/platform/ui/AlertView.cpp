@@ -4,6 +4,8 @@
 #include "Application.h"
 #include "Font.h"
 #include "Label.h"
+#include "LiveObjects.h"
+#include "OverlayAnswer.h"
 #include "Window.h"
 
 #include <QDebug>
@@ -109,16 +111,12 @@ void AlertView::setMessage(const QString &message)
 
 AlertViewDelegate *AlertView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void AlertView::setDelegate(AlertViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 int AlertView::addButtonWithTitle(const QString &title)
@@ -283,28 +281,14 @@ void AlertView::restackAlerts()
 
 QList<AlertView *> AlertView::visibleAlerts()
 {
-    QList<AlertView *> list;
-    for (const QPointer<AlertView> &alert : shownAlerts())
-        if (alert)
-            list.append(alert);
-    return list;
+    return liveObjects(shownAlerts());
 }
 
 void AlertView::tap(int index, bool animated)
 {
     if (!m_showing || m_dismissing || index < 0 || index >= m_buttonTitles.size())
         return;
-    QPointer<AlertView> self(this);
-    if (AlertViewDelegate *d = delegate())
-        d->alertViewClickedButtonAtIndex(this, index);
-    if (!self)
-        return;
-    if (m_handler) {
-        auto handler = m_handler;
-        handler(this, index);
-    }
-    if (self)
-        dismissWithClickedButtonIndexAnimated(index, animated);
+    answerOverlayTap(this, &AlertViewDelegate::alertViewClickedButtonAtIndex, m_handler, index, animated);
 }
 
 void AlertView::dismissWithClickedButtonIndexAnimated(int index, bool animated)
@@ -314,12 +298,10 @@ void AlertView::dismissWithClickedButtonIndexAnimated(int index, bool animated)
     m_dismissing = true;
     shownAlerts().removeAll(this);
     restackAlerts();
-    QPointer<AlertView> self(this);
-    if (AlertViewDelegate *d = delegate())
-        d->alertViewWillDismissWithButtonIndex(this, index);
-    if (!self)
+    if (!tellOverlayDelegate(this, &AlertViewDelegate::alertViewWillDismissWithButtonIndex, index))
         return;
     if (animated && isVisible()) {
+        QPointer<AlertView> self(this);
         Animation::animate(this, "alpha", 0.0, kFadeMs, [self, index] {
             if (self)
                 self->finishDismiss(index);
@@ -333,10 +315,7 @@ void AlertView::finishDismiss(int index)
 {
     QWidget::setVisible(false);
     m_showing = false;
-    QPointer<AlertView> self(this);
-    if (AlertViewDelegate *d = delegate())
-        d->alertViewDidDismissWithButtonIndex(this, index);
-    if (self)
+    if (tellOverlayDelegate(this, &AlertViewDelegate::alertViewDidDismissWithButtonIndex, index))
         deleteLater();
 }
 

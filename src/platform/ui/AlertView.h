@@ -7,6 +7,7 @@
 // is on top and the others come back as it goes.
 #pragma once
 
+#include "DelegatePointer.h"
 #include "View.h"
 
 #include <QAbstractButton>
@@ -108,9 +109,7 @@ private:
     QString m_message;
     QStringList m_buttonTitles;
     int m_cancelIndex = -1;
-    AlertViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    DelegatePointer<AlertViewDelegate> m_delegate;
     std::function<void(AlertView *, int)> m_handler;
 
     View *m_card = nullptr;
