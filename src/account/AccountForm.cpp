@@ -5,10 +5,25 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 namespace AccountForm {
+
+ScrollingContent scrollingContent(qreal width, qreal height, ui::View *parent)
+{
+    auto *scroll = new ui::ScrollView(QRectF(0, 0, width, height));
+    scroll->setBackgroundColor(Qt::transparent);
+    scroll->setShowsVerticalScrollIndicator(false);
+    scroll->setShowsHorizontalScrollIndicator(false);
+    scroll->setAlwaysBounceVertical(true);
+    parent->addSubview(scroll);
+
+    auto *content = new ui::View(QRectF(0, 0, width, height));
+    scroll->addSubview(content);
+    return {scroll, content};
+}
 
 ui::View *hairline(const QRectF &frame, const QColor &color, ui::View *parent)
 {

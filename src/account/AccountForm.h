@@ -1,6 +1,7 @@
-// What the login and password-recovery screens are built from: a
-// hairline, a white form row with its label and right-aligned field, and
-// the big rounded action button. Each is added to `parent` (not null).
+// What the login and password-recovery screens are built from: the
+// scrolling content, a hairline, a white form row with its label and
+// right-aligned field, and the big rounded action button. Each is added to
+// `parent` (not null).
 #pragma once
 
 #include <QColor>
@@ -10,11 +11,22 @@
 namespace ui {
 class Button;
 class Label;
+class ScrollView;
 class TextField;
 class View;
 } // namespace ui
 
 namespace AccountForm {
+
+// A transparent scroll view of width by height at the top left, without
+// indicators and always bouncing vertically, and in it the content view of
+// the same size that the rows go into.
+struct ScrollingContent
+{
+    ui::ScrollView *scrollView;
+    ui::View *content;
+};
+ScrollingContent scrollingContent(qreal width, qreal height, ui::View *parent);
 
 // One device pixel high (or wide), in the colour.
 ui::View *hairline(const QRectF &frame, const QColor &color, ui::View *parent);

@@ -4,19 +4,13 @@
 // alert's "返回登录" goes back to step 1.
 #pragma once
 
-#include "app/RootViewController.h"
-
-#include "platform/ui/TextField.h"
-
-#include <QPointer>
+#include "ForgotPasswordStepViewController.h"
 
 namespace ui {
-class Button;
 class Label;
-class ScrollView;
-} // namespace ui
+}
 
-class ForgotPassword2ViewController : public RootViewController, public ui::TextFieldDelegate
+class ForgotPassword2ViewController : public ForgotPasswordStepViewController
 {
     Q_OBJECT
 public:
@@ -24,7 +18,6 @@ public:
     static constexpr int kEmailLimit = 101;
     // The success alert.
     static constexpr int kSuccessAlertTag = 400;
-    static inline const QString kPath = QStringLiteral("/api/mobile_findpassword");
 
     explicit ForgotPassword2ViewController(QObject *parent = nullptr);
     ~ForgotPassword2ViewController() override;
@@ -42,36 +35,20 @@ public:
     // proper name.
     static QString maskedEmail(const QString &email);
 
-    void viewDidLoad() override;
-
-    // "下一步": asks the server to send the reset mail.
-    void handleButtonClickEvent();
-
-    void viewTapped();
-    void hideKeyboard();
-
-    bool textFieldShouldReturn(ui::TextField *textField) override;
-    bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *textField, const ui::Range &range,
-                                                                 const QString &string) override;
     // Tag 400 ("返回登录"): back to step 1.
     void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
 
-    ui::TextField *email() const { return m_email.data(); }
+    ui::TextField *email() const { return entry(); }
     // The hint row's label; null without a hint.
     ui::Label *hintLabel() const { return m_hintLabel.data(); }
-    ui::ScrollView *rootScrollView() const { return m_rootScrollView.data(); }
-    ui::View *rootView() const { return m_rootView.data(); }
-    ui::Button *nextButton() const { return m_nextButton.data(); }
+
+protected:
+    // The hint row, when there is an address to hint at.
+    void addRowsBelowEntry(qreal width) override;
+    // The server's message, with "返回登录".
+    void requestSucceeded(const QJsonObject &content) override;
 
 private:
     QString m_registerEmail;
-    QPointer<ui::ScrollView> m_rootScrollView;
-    QPointer<ui::View> m_rootView;
-    QPointer<ui::TextField> m_email;
     QPointer<ui::Label> m_hintLabel;
-    QPointer<ui::Button> m_nextButton;
-    qreal m_marginTop = 10;
-    qreal m_paddingLeft = 10;
-    qreal m_rowHeight = 44;
-    qreal m_rootViewHeight = 0;
 };

@@ -110,17 +110,11 @@ void LoginViewController::viewDidLoad()
     const qreal contentHeight = Function::getScreenHeight(this);
     const qreal line = ui::View::hairline();
 
-    auto *scroll = new ui::ScrollView(QRectF(0, 0, width, contentHeight));
-    scroll->setBackgroundColor(Qt::transparent);
-    scroll->setShowsVerticalScrollIndicator(false);
-    scroll->setShowsHorizontalScrollIndicator(false);
-    scroll->setAlwaysBounceVertical(true);
+    const AccountForm::ScrollingContent scrolling = AccountForm::scrollingContent(width, contentHeight, view());
+    ui::ScrollView *scroll = scrolling.scrollView;
     scroll->setDelegate(this);
-    view()->addSubview(scroll);
     m_rootScrollView = scroll;
-
-    auto *root = new ui::View(QRectF(0, 0, width, contentHeight));
-    scroll->addSubview(root);
+    ui::View *root = scrolling.content;
     m_rootView = root;
     m_rootViewHeight = 0;
 
