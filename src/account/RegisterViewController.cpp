@@ -22,7 +22,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 
 namespace {
@@ -428,11 +427,6 @@ void RegisterViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertV
 
 void RegisterViewController::pushSexStep(SelectSexViewController *step)
 {
-    step->setTitle(QStringLiteral("性别"));
     step->setRegisterData(m_registerData);
-    step->setHidesBottomBarWhenPushed(true);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewControllerAnimated(step, true);
-    else
-        delete step;
+    signup::pushStep(this, step, QStringLiteral("性别"));
 }

@@ -7,7 +7,6 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
 
 namespace {
 
@@ -102,13 +101,8 @@ void SelectSexViewController::handleButtonClickEvent()
     m_registerData->sex = m_selectGirl ? QStringLiteral("女") : QStringLiteral("男");
 
     SelectHeightViewController *next = createHeightStep();
-    next->setTitle(QStringLiteral("身高"));
     next->setRegisterData(m_registerData);
-    next->setHidesBottomBarWhenPushed(true);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewControllerAnimated(next, true);
-    else
-        delete next;
+    signup::pushStep(this, next, QStringLiteral("身高"));
 }
 
 SelectHeightViewController *SelectSexViewController::createHeightStep()

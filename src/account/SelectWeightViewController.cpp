@@ -1,63 +1,39 @@
 #include "SelectWeightViewController.h"
 
 #include "AccountEntry.h"
-#include "SignUpViews.h"
-#include "SlidingRuler.h"
 
 #include "app/ApiRequest.h"
-#include "app/Function.h"
 #include "app/Json.h"
 
 #include "platform/net/Error.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-SelectWeightViewController::SelectWeightViewController(QObject *parent) : RootViewController(parent) {}
-
-SelectWeightViewController::~SelectWeightViewController()
+SelectWeightViewController::SelectWeightViewController(QObject *parent)
+    : RulerStepViewController(SlidingRuler::Kind::Weight, parent)
 {
-    if (m_sv)
-        m_sv->setDelegate(nullptr);
 }
 
-void SelectWeightViewController::viewDidLoad()
+SelectWeightViewController::~SelectWeightViewController() = default;
+
+RulerStepViewController::Layout SelectWeightViewController::layout(float width, float, const QSizeF &faceSize) const
 {
-    RootViewController::viewDidLoad();
-
-    const float width = Function::getScreenWidth();
-    const float usable = Function::getScreenHeight(this);
-
-    const bool girl = m_registerData && m_registerData->sex == QStringLiteral("女");
-    const ui::Image face = ui::Image::named(girl ? QStringLiteral("face_girl_xuan") : QStringLiteral("face_boy_xuan"));
-    m_faceView = new ui::ImageView(face, view());
-    m_faceView->setFrame(QRectF((width - face.size().width()) / 2, 80, face.size().width(), face.size().height()));
-
+    Layout layout;
+    layout.face = QRectF((width - faceSize.width()) / 2, 80, faceSize.width(), faceSize.height());
     // The value sits in the gap of the heading, between "体重" and "千克".
-    auto *heading = new ui::Label(QRectF(0, 170, width, 50), view());
-    heading->setTextColor(Function::colorWithHexString(QStringLiteral("#333333")));
-    heading->setTextAlignment(ui::TextAlignment::Center);
-    signup::setHeadingText(heading, QStringLiteral("体重               千克"), 16);
-
-    m_weight = new ui::Label(QRectF(0, 167, width, 50), view());
-    m_weight->setFont(ui::Font::systemFontOfSize(28));
-    m_weight->setTextColor(Function::colorWithHexString(QStringLiteral("#ff527b")));
-    m_weight->setTextAlignment(ui::TextAlignment::Center);
-    m_weight->setText(QStringLiteral("60.0"));
-
-    ui::ScrollView *sv = nullptr;
-    SlidingRuler::createRuler(SlidingRuler::Kind::Weight, QRectF(10, 220, width - 20, 100), m_keduLength, this, &sv,
-                              view());
-    m_sv = sv;
-
-    m_registerButton = signup::createBottomButton(QStringLiteral("注册"), width, usable, view());
-    m_registerButton->onTouchUpInside([this] { handleButtonClickEvent(); });
+    layout.heading = QStringLiteral("体重               千克");
+    layout.headingFrame = QRectF(0, 170, width, 50);
+    layout.headingAlignment = ui::TextAlignment::Center;
+    layout.value = QStringLiteral("60.0");
+    layout.valueFrame = QRectF(0, 167, width, 50);
+    layout.ruler = QRectF(10, 220, width - 20, 100);
+    layout.buttonTitle = QStringLiteral("注册");
+    return layout;
 }
 
 QVariantMap SelectWeightViewController::registrationParameters() const
 {
-    const RegisterDataClass &data = *m_registerData;
+    const RegisterDataClass &data = *registerData();
     return QVariantMap{
         {QStringLiteral("username"), data.username}, {QStringLiteral("password"), data.password},
         {QStringLiteral("email"), data.email},       {QStringLiteral("birthday"), data.birthday},
@@ -69,9 +45,7 @@ QVariantMap SelectWeightViewController::registrationParameters() const
 
 void SelectWeightViewController::handleButtonClickEvent()
 {
-    if (!m_registerData)
-        m_registerData = std::make_shared<RegisterDataClass>();
-    m_registerData->weight = m_weight->text();
+    record().weight = weight()->text();
 
     showHud();
     ApiRequest::send(ApiRequest::Method::Post, QStringLiteral("/api/Mobile_Register"), registrationParameters(), this,
@@ -88,31 +62,6 @@ void SelectWeightViewController::handleButtonClickEvent()
 void SelectWeightViewController::accountCreated(const QJsonValue &content)
 {
     // The account exists now: a second press would try to create it again.
-    m_registerButton->setEnabled(false);
+    registerButton()->setEnabled(false);
     AccountEntry::enterWithLoginContent(this, Json::toObject(content));
-}
-
-void SelectWeightViewController::scrollToTheSpecifiedLocation()
-{
-    const double offset = SlidingRuler::snappedOffset(m_sv->contentOffset().x());
-    m_sv->setContentOffsetAnimated(QPointF(offset, m_sv->contentOffset().y()), true);
-}
-
-void SelectWeightViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
-{
-    if (scrollView != m_sv || !m_weight)
-        return;
-    m_weight->setText(SlidingRuler::weightTextForOffset(scrollView->contentOffset().x()));
-}
-
-void SelectWeightViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate)
-{
-    if (scrollView == m_sv && !decelerate)
-        scrollToTheSpecifiedLocation();
-}
-
-void SelectWeightViewController::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
-{
-    if (scrollView == m_sv)
-        scrollToTheSpecifiedLocation();
 }

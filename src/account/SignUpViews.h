@@ -8,6 +8,7 @@ class QWidget;
 namespace ui {
 class Button;
 class Label;
+class ViewController;
 } // namespace ui
 
 namespace signup {
@@ -22,6 +23,11 @@ ui::Button *createBottomButton(const QString &title, float width, float height, 
 // 0.28 em; this family's are narrower), so the value stays clear of the
 // words on either side. The text itself is kept as given.
 void setHeadingText(ui::Label *label, const QString &text, qreal fontSize);
+
+// Pushes the wizard's next step from `from`, titled, animated and without
+// the bottom bar; without a navigation stack to push on, the step is
+// deleted.
+void pushStep(ui::ViewController *from, ui::ViewController *step, const QString &title);
 
 // Texts the sign-up shows in place of a secret: one bullet per character.
 QString maskedSecret(const QString &secret);

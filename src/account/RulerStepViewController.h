@@ -1,0 +1,82 @@
+// What the height and weight steps of the sign-up share: the face of the
+// chosen sex, a heading with the value label standing in its gap, the
+// sliding ruler that writes the value while it moves and settles at rest,
+// and the wide button at the bottom. Each step gives the layout of these
+// and what its button does.
+#pragma once
+
+#include "RegisterDataClass.h"
+#include "SlidingRuler.h"
+
+#include "app/RootViewController.h"
+
+#include "platform/ui/ScrollView.h"
+
+#include <QPointer>
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+enum class TextAlignment;
+} // namespace ui
+
+class RulerStepViewController : public RootViewController, public ui::ScrollViewDelegate
+{
+    Q_OBJECT
+public:
+    ~RulerStepViewController() override;
+
+    RegisterDataPtr registerData() const { return m_registerData; }
+    void setRegisterData(RegisterDataPtr registerData) { m_registerData = std::move(registerData); }
+
+    // The ruler's scroll view and its length in points.
+    ui::ScrollView *sv() const { return m_sv; }
+    int keduLength() const { return m_keduLength; }
+    ui::ImageView *faceView() const { return m_faceView; }
+
+    void viewDidLoad() override;
+
+    // The bottom button.
+    virtual void handleButtonClickEvent() = 0;
+    // Settles the ruler on the nearer step.
+    void scrollToTheSpecifiedLocation();
+
+    void scrollViewDidScroll(ui::ScrollView *scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
+
+protected:
+    // Where the parts stand and what they say.
+    struct Layout
+    {
+        QRectF face;
+        QString heading; // its run of blanks is the value's gap
+        QRectF headingFrame;
+        ui::TextAlignment headingAlignment;
+        QString value; // the value label's text at the start
+        QRectF valueFrame;
+        QRectF ruler;
+        QString buttonTitle;
+    };
+
+    RulerStepViewController(SlidingRuler::Kind kind, QObject *parent);
+
+    // For a screen `width` wide with `usable` height under the bars, and
+    // the face picture's size.
+    virtual Layout layout(float width, float usable, const QSizeF &faceSize) const = 0;
+
+    ui::Label *valueLabel() const { return m_value; }
+    ui::Button *bottomButton() const { return m_bottomButton; }
+    // The sign-up record, made here when the step was given none.
+    RegisterDataClass &record();
+
+private:
+    const SlidingRuler::Kind m_kind;
+    QPointer<ui::ScrollView> m_sv;
+    int m_keduLength;
+    ui::Label *m_value = nullptr;
+    ui::ImageView *m_faceView = nullptr;
+    ui::Button *m_bottomButton = nullptr;
+    RegisterDataPtr m_registerData;
+};
