@@ -2,6 +2,8 @@
 
 #include "Animation.h"
 #include "Application.h"
+#include "ContainerViews.h"
+#include "LiveObjects.h"
 #include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "TabBarController.h"
@@ -206,11 +208,7 @@ NavigationController::~NavigationController() = default;
 
 QList<ViewController *> NavigationController::alive() const
 {
-    QList<ViewController *> list;
-    for (const QPointer<ViewController> &c : m_stack)
-        if (c)
-            list.append(c);
-    return list;
+    return liveObjects(m_stack);
 }
 
 QList<ViewController *> NavigationController::viewControllers() const
@@ -239,15 +237,7 @@ NavigationBar *NavigationController::navigationBar()
 
 void NavigationController::loadView()
 {
-    auto *container = new ContainerView([this] { layoutChildren(); });
-    QRectF frame = m_loadingFrame;
-    if (!frame.isValid())
-        frame = QRectF(QPointF(0, 0), Application::sharedApplication()->keyWindow()
-                                          ? Application::sharedApplication()->keyWindow()->bounds().size()
-                                          : QSizeF(375, 667));
-    container->setFrame(frame);
-    container->setBackgroundColor(Qt::white);
-    container->setClipsToBounds(true);
+    ContainerView *container = makeContainerView(m_loadingFrame, [this] { layoutChildren(); });
     container->setProperty("_ui_navigationController", QVariant::fromValue(static_cast<QObject *>(this)));
     setView(container);
 
@@ -333,11 +323,7 @@ void NavigationController::placeTop()
     if (top) {
         setFrameFor(top);
         View *v = top->view();
-        if (v->parentWidget() != m_view)
-            v->setParent(m_view);
-        v->stackUnder(m_backdrop);
-        v->setFrame(contentFrame());
-        v->show();
+        showChildView(v, m_view, m_backdrop, contentFrame());
     }
     hideCoveredViews();
 }
@@ -479,12 +465,9 @@ void NavigationController::removeOut(ViewController *controller)
 {
     if (!controller)
         return;
-    if (controller->isViewLoaded()) {
-        View *v = controller->view();
-        stopSlide(v);
-        v->hide();
-        v->setParent(nullptr);
-    }
+    if (controller->isViewLoaded())
+        stopSlide(controller->view());
+    takeOutChildView(controller);
     ViewController::discard(controller);
 }
 
@@ -508,11 +491,7 @@ void NavigationController::pushViewControllerAnimated(ViewController *controller
     refreshBars();
     setFrameFor(controller);
     View *v = controller->view();
-    if (v->parentWidget() != m_view)
-        v->setParent(m_view);
-    v->stackUnder(m_backdrop);
-    v->setFrame(contentFrame());
-    v->show();
+    showChildView(v, m_view, m_backdrop, contentFrame());
     startTransition(from, controller, true, animated, false, {});
 }
 
@@ -531,22 +510,7 @@ ViewController *NavigationController::popViewControllerAnimated(bool animated)
         removeOut(from);
         return from;
     }
-    View *v = to->view();
-    if (v->parentWidget() != m_view)
-        v->setParent(m_view);
-    if (from->isViewLoaded())
-        v->stackUnder(from->view());
-    else
-        v->stackUnder(m_backdrop);
-    if (!dragged)
-        v->setFrame(contentFrame());
-    v->show();
-    QPointer<NavigationController> self(this);
-    QPointer<ViewController> leaving(from);
-    startTransition(from, to, false, animated, dragged, [self, leaving] {
-        if (self && leaving)
-            self->removeOut(leaving);
-    });
+    uncover(from, to, animated, dragged);
     return from;
 }
 
@@ -579,20 +543,29 @@ QList<ViewController *> NavigationController::popToViewControllerAnimated(ViewCo
         removeOut(from);
         return popped;
     }
-    View *v = controller->view();
+    uncover(from, controller, animated, false);
+    return popped;
+}
+
+void NavigationController::uncover(ViewController *from, ViewController *to, bool animated, bool dragged)
+{
+    View *v = to->view();
     if (v->parentWidget() != m_view)
         v->setParent(m_view);
     if (from->isViewLoaded())
         v->stackUnder(from->view());
-    v->setFrame(contentFrame());
+    else
+        v->stackUnder(m_backdrop);
+    // After a drag both screens slide on from where the finger left them.
+    if (!dragged)
+        v->setFrame(contentFrame());
     v->show();
     QPointer<NavigationController> self(this);
     QPointer<ViewController> leaving(from);
-    startTransition(from, controller, false, animated, false, [self, leaving] {
+    startTransition(from, to, false, animated, dragged, [self, leaving] {
         if (self && leaving)
             self->removeOut(leaving);
     });
-    return popped;
 }
 
 void NavigationController::setViewControllersAnimated(const QList<ViewController *> &controllers, bool animated)
@@ -638,11 +611,7 @@ void NavigationController::setViewControllersAnimated(const QList<ViewController
     if (newTop) {
         setFrameFor(newTop);
         View *v = newTop->view();
-        if (v->parentWidget() != m_view)
-            v->setParent(m_view);
-        v->stackUnder(m_backdrop);
-        v->setFrame(contentFrame());
-        v->show();
+        showChildView(v, m_view, m_backdrop, contentFrame());
     }
     const bool push = !old.contains(newTop);
     if (!push && oldTop && oldTop->isViewLoaded() && newTop)
@@ -764,16 +733,12 @@ void NavigationController::dragEnded(qreal dx)
 
 NavigationControllerDelegate *NavigationController::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void NavigationController::setDelegate(NavigationControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 bool NavigationController::isPortrait()

@@ -8,6 +8,7 @@
 // viewWillDisappear.
 #pragma once
 
+#include "DelegatePointer.h"
 #include "ViewController.h"
 
 namespace ui {
@@ -95,6 +96,9 @@ private:
     void startTransition(ViewController *from, ViewController *to, bool push, bool animated, bool fromCurrentPositions,
                          std::function<void()> after);
     void removeOut(ViewController *controller);
+    // Pops back to `to`: its view comes out from under the leaving `from`,
+    // which is taken out once the slide ends.
+    void uncover(ViewController *from, ViewController *to, bool animated, bool dragged);
     void hideCoveredViews();
     QList<ViewController *> alive() const;
 
@@ -117,9 +121,7 @@ private:
     QPointer<QWidget> m_transitionFrom;
     QPointer<QWidget> m_transitionTo;
 
-    NavigationControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    DelegatePointer<NavigationControllerDelegate> m_delegate;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "TabBarController.h"
 
-#include "Application.h"
+#include "ContainerViews.h"
+#include "LiveObjects.h"
 #include "NavigationController.h"
 #include "TabBar.h"
 #include "TabBarItem.h"
@@ -20,11 +21,7 @@ TabBarController::~TabBarController() = default;
 
 QList<ViewController *> TabBarController::alive() const
 {
-    QList<ViewController *> list;
-    for (const QPointer<ViewController> &c : m_controllers)
-        if (c)
-            list.append(c);
-    return list;
+    return liveObjects(m_controllers);
 }
 
 QList<ViewController *> TabBarController::viewControllers() const
@@ -48,15 +45,7 @@ TabBar *TabBarController::tabBar()
 
 void TabBarController::loadView()
 {
-    auto *container = new ContainerView([this] { layoutChildren(); });
-    QRectF frame = m_loadingFrame;
-    if (!frame.isValid())
-        frame = QRectF(QPointF(0, 0), Application::sharedApplication()->keyWindow()
-                                          ? Application::sharedApplication()->keyWindow()->bounds().size()
-                                          : QSizeF(375, 667));
-    container->setFrame(frame);
-    container->setBackgroundColor(Qt::white);
-    container->setClipsToBounds(true);
+    ContainerView *container = makeContainerView(m_loadingFrame, [this] { layoutChildren(); });
     setView(container);
     m_tabBar = new TabBar(container);
     connect(m_tabBar, &TabBar::itemTapped, this, [this](int index) { selectTabFromBar(index); });
@@ -103,11 +92,7 @@ void TabBarController::showSelected(ViewController *previous)
         return;
     selected->setFrameForLoading(childFrame());
     View *v = selected->view();
-    if (v->parentWidget() != m_view)
-        v->setParent(m_view);
-    v->stackUnder(m_tabBar);
-    v->setFrame(childFrame());
-    v->show();
+    showChildView(v, m_view, m_tabBar, childFrame());
 }
 
 QList<ViewController *> TabBarController::childrenForAppearance() const
@@ -147,10 +132,7 @@ void TabBarController::setViewControllersAnimated(const QList<ViewController *> 
     for (ViewController *c : old) {
         if (list.contains(c) || c == previous)
             continue;
-        if (c->isViewLoaded()) {
-            c->view()->hide();
-            c->view()->setParent(nullptr);
-        }
+        takeOutChildView(c);
         ViewController::discard(c);
     }
     tabBarItemsChanged();
@@ -165,10 +147,7 @@ void TabBarController::setViewControllersAnimated(const QList<ViewController *> 
             selected->endAppearanceTransition();
     }
     if (previous && !list.contains(previous)) {
-        if (previous->isViewLoaded()) {
-            previous->view()->hide();
-            previous->view()->setParent(nullptr);
-        }
+        takeOutChildView(previous);
         ViewController::discard(previous);
     }
 }
@@ -268,16 +247,12 @@ void TabBarController::tabBarItemsChanged()
 
 TabBarControllerDelegate *TabBarController::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void TabBarController::setDelegate(TabBarControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 bool TabBarController::isPortrait()

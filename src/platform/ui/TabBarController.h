@@ -5,6 +5,7 @@
 // bar when pushed. Apps that draw their own bar lay it over tabBar().
 #pragma once
 
+#include "DelegatePointer.h"
 #include "ViewController.h"
 
 namespace ui {
@@ -73,9 +74,7 @@ private:
     TabBar *m_tabBar = nullptr;
     bool m_tabBarHidden = false;
 
-    TabBarControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    DelegatePointer<TabBarControllerDelegate> m_delegate;
 };
 
 } // namespace ui
