@@ -55,8 +55,10 @@ LaunchScreen::~LaunchScreen() = default;
 void LaunchScreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     const Image image = Image::named(m_imageName);
+    // The picture fills the screen; black shows only without one.
+    if (image.isNull() || image.qimage().hasAlphaChannel())
+        painter.fillRect(rect(), Qt::black);
     if (!image.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         image.drawInRect(painter, ImageView::imageRect(image.size(), QRectF(rect()), ContentMode::ScaleAspectFill));
