@@ -251,15 +251,20 @@ void TextField::setClearButtonMode(TextFieldViewMode mode)
     updateAccessories();
 }
 
-void TextField::setLeftView(QWidget *view)
+void TextField::replaceSideView(QWidget *&side, QWidget *view)
 {
-    if (m_leftView == view)
+    if (side == view)
         return;
-    delete m_leftView;
-    m_leftView = view;
+    delete side;
+    side = view;
     if (view)
         view->setParent(this);
     updateAccessories();
+}
+
+void TextField::setLeftView(QWidget *view)
+{
+    replaceSideView(m_leftView, view);
 }
 
 void TextField::setLeftViewMode(TextFieldViewMode mode)
@@ -270,13 +275,7 @@ void TextField::setLeftViewMode(TextFieldViewMode mode)
 
 void TextField::setRightView(QWidget *view)
 {
-    if (m_rightView == view)
-        return;
-    delete m_rightView;
-    m_rightView = view;
-    if (view)
-        view->setParent(this);
-    updateAccessories();
+    replaceSideView(m_rightView, view);
 }
 
 void TextField::setRightViewMode(TextFieldViewMode mode)

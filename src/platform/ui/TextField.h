@@ -144,6 +144,8 @@ private:
     bool typedOnPad(const QString &typed) const;
     void updatePalette();
     void updateAccessories();
+    // Puts `view` in place of the left or right view (deleting the old one).
+    void replaceSideView(QWidget *&side, QWidget *view);
     void clearPressed();
     bool showsFor(TextFieldViewMode mode) const;
 
