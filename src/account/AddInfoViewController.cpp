@@ -27,22 +27,6 @@ void AddInfoViewController::addFormRows()
     addSpace(44);
 }
 
-int AddInfoViewController::maximumLengthForTag(int tag) const
-{
-    return tag == kUsernameTag ? 21 : 0;
-}
-
-QString AddInfoViewController::missingEntryMessage() const
-{
-    if (m_username->text().isEmpty())
-        return QStringLiteral("昵称不能为空。");
-    if (m_birthday->text().isEmpty())
-        return QStringLiteral("请选择生日。");
-    if (m_area->text().isEmpty())
-        return QStringLiteral("请选择地区。");
-    return {};
-}
-
 QVariantMap AddInfoViewController::checkParameters() const
 {
     return QVariantMap{

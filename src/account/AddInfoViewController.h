@@ -24,8 +24,6 @@ public:
 
 protected:
     void addFormRows() override;
-    int maximumLengthForTag(int tag) const override;
-    QString missingEntryMessage() const override;
     QVariantMap checkParameters() const override;
     void checkPassed() override;
 

@@ -349,17 +349,15 @@ void RegisterViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *ac
 
 QString RegisterViewController::missingEntryMessage() const
 {
+    const std::pair<const ui::TextField *, QString> entries[] = {
+        {m_username, QStringLiteral("昵称不能为空。")}, {m_password, QStringLiteral("密码不能为空。")},
+        {m_email, QStringLiteral("请输入邮箱。")},      {m_birthday, QStringLiteral("请选择生日。")},
+        {m_area, QStringLiteral("请选择地区。")},
+    };
     // Blanks count as content: only an entry with no text at all is missing.
-    if (m_username->text().isEmpty())
-        return QStringLiteral("昵称不能为空。");
-    if (m_password->text().isEmpty())
-        return QStringLiteral("密码不能为空。");
-    if (m_email->text().isEmpty())
-        return QStringLiteral("请输入邮箱。");
-    if (m_birthday->text().isEmpty())
-        return QStringLiteral("请选择生日。");
-    if (m_area->text().isEmpty())
-        return QStringLiteral("请选择地区。");
+    for (const auto &[entry, message] : entries)
+        if (entry && entry->text().isEmpty())
+            return message;
     return {};
 }
 

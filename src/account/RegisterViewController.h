@@ -90,9 +90,11 @@ protected:
     // The rows of the form, laid out from rootViewHeight down.
     virtual void addFormRows();
     // The longest entry typing may reach at the end (0: no limit).
-    virtual int maximumLengthForTag(int tag) const;
+    int maximumLengthForTag(int tag) const;
     // The message of the first empty entry, or nothing when all are filled.
-    virtual QString missingEntryMessage() const;
+    // A form without some of the entries (the social sign-up's has no
+    // password and e-mail) checks those it has, in the same order.
+    QString missingEntryMessage() const;
     // The record made when the checks pass, and what the server check sends.
     virtual RegisterDataPtr makeRegisterData() const;
     virtual QVariantMap checkParameters() const;
