@@ -95,9 +95,10 @@ public:
     // A pan may begin only when it goes more sideways than up or down.
     bool gestureRecognizerShouldBegin(const PanGesture &pan) const;
 
-    // Neither highlights nor selects while the menu is open or opening.
-    void setHighlighted(bool highlighted, bool animated = false);
-    void setSelected(bool selected, bool animated = false);
+    // Neither highlights nor selects while the menu is open or opening (and
+    // before its first close); the table selects through these too.
+    void setHighlighted(bool highlighted, bool animated = false) override;
+    void setSelected(bool selected, bool animated = false) override;
 
     // The raw touches: the standard cell's handling, then the delegate.
     virtual void touchesBeganWithEvent(const QList<QPointF> &touches, QMouseEvent *event);

@@ -461,6 +461,53 @@ private slots:
         QTRY_COMPARE(taps, 1);
         QCOMPARE(contentX(cell), -kSlide);
     }
+
+    // The table selects and highlights through the cell's own rules: an
+    // open menu shows neither, a closed one both.
+    void theTableSelectsThroughTheCellsRules()
+    {
+        SwipeList list;
+        list.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        TableViewCellCustom *cell = list.cellAt(0);
+        drag(&list.table, QPoint(250, 35), QPoint(-120, 0));
+        QTRY_COMPARE(contentX(cell), -kSlide);
+
+        // Selecting from code: the table keeps the row, the open cell shows nothing.
+        list.table.selectRowAtIndexPathAnimatedScrollPosition(ui::IndexPath{0, 0}, false,
+                                                             ui::TableViewScrollPosition::None);
+        QCOMPARE(list.table.indexPathForSelectedRow(), (ui::IndexPath{0, 0}));
+        QVERIFY(!cell->isSelected());
+        QCOMPARE(cell->selectionAlpha(), 0.0);
+
+        // A press on the part of the content still in view neither highlights
+        // it; the tap still reaches the table's delegate.
+        QWindow *window = list.table.windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(50, 35));
+        QVERIFY(!cell->isHighlighted());
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(50, 35));
+        QTRY_COMPARE(list.selected, QList<int>{0});
+        QVERIFY(!cell->isSelected());
+
+        // Closed again, the same row highlights under the finger and selects.
+        cell->setMenuHiddenAnimatedCompletionHandler(true, false);
+        QTRY_VERIFY(cell->menuViewHidden());
+        list.table.deselectRowAtIndexPathAnimated(ui::IndexPath{0, 0}, false);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(50, 35));
+        QVERIFY(cell->isHighlighted());
+        QCOMPARE(cell->selectionAlpha(), 1.0);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(50, 35));
+        QTRY_COMPARE(list.selected, (QList<int>{0, 0}));
+        QVERIFY(!cell->isHighlighted());
+        QVERIFY(cell->isSelected());
+
+        // A pan on a selected cell deselects it before it opens.
+        drag(&list.table, QPoint(250, 35), QPoint(-120, 0));
+        QTRY_COMPARE(contentX(cell), -kSlide);
+        QVERIFY(!cell->isSelected());
+        QVERIFY(!cell->isHighlighted());
+        QCOMPARE(cell->selectionAlpha(), 0.0);
+    }
 };
 ZELVARA_TEST(TestSwipeCellInTable)
 

@@ -66,10 +66,11 @@ public:
 
     TableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(TableViewCellSelectionStyle style);
+    // The table selects and highlights through these; a cell may refuse.
     bool isSelected() const { return m_selected; }
-    void setSelected(bool selected, bool animated = false);
+    virtual void setSelected(bool selected, bool animated = false);
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted, bool animated = false);
+    virtual void setHighlighted(bool highlighted, bool animated = false);
     // Shown under the content when set (owned by the cell).
     QWidget *backgroundView() const { return m_backgroundView; }
     void setBackgroundView(QWidget *view);
