@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "NetworkActivity.h"
 #include "PendingReplies.h"
 #include "platform/sys/Config.h"
 
@@ -245,6 +246,23 @@ struct Operation
     QTimer *timer = nullptr;
     bool timedOut = false;
     bool certificateRejected = false;
+    // Counted in NetworkActivity from sending until the reply is over.
+    bool onWire = false;
+
+    ~Operation() { endActivity(); }
+
+    void beginActivity()
+    {
+        onWire = true;
+        NetworkActivity::instance()->begin();
+    }
+    void endActivity()
+    {
+        if (!onWire)
+            return;
+        onWire = false;
+        NetworkActivity::instance()->end();
+    }
 
     // The context is gone: nobody may be called back.
     bool orphaned() const { return hasContext && !context; }
@@ -365,6 +383,7 @@ public:
                 finished(o);
         });
         op->timer->start();
+        op->beginActivity();
     }
 
     static QHttpMultiPart *buildMultipart(const QVariantMap &fields, const QList<FormPart> &parts)
@@ -395,6 +414,8 @@ public:
     void finished(const OperationPtr &op)
     {
         running.removeOne(op);
+        // Over on the wire, whatever the callbacks do next.
+        op->endActivity();
         QNetworkReply *reply = op->reply;
         op->timer->stop();
         reply->disconnect(q);
@@ -500,6 +521,7 @@ HttpClient::~HttpClient()
     for (const OperationPtr &op : running) {
         op->reply->disconnect(this);
         op->reply->abort();
+        op->endActivity();
         op->releasePending();
     }
     delete d;
@@ -625,7 +647,13 @@ void HttpClient::fireAndForget(const QUrl &url)
     QNetworkRequest request(url);
     request.setTransferTimeout(configuredTimeout());
     QNetworkReply *reply = manager->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    NetworkActivity::instance()->begin();
+    // Every reply finishes (the transfer time-out sees to that), unless the
+    // application is torn down first, when nothing counts any more.
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
+        NetworkActivity::instance()->end();
+        reply->deleteLater();
+    });
 }
 
 QUrl HttpClient::urlForPath(const QString &path, const QVariantMap &parameters) const

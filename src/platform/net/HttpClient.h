@@ -72,7 +72,8 @@ public:
     // callback. Requests already sent run to their end.
     void cancelAllOperations();
 
-    // Requests queued but not yet sent, and sent but not yet answered.
+    // Requests queued but not yet sent, and sent but not yet answered. The
+    // sent ones of every client together are counted in NetworkActivity.
     int queuedCount() const;
     int runningCount() const;
 

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "NetworkActivityIndicatorManager.h"
 #include "Window.h"
 
 #include "platform/net/Error.h"
@@ -301,6 +302,15 @@ void Application::setApplicationIconBadgeNumber(int number)
     emit iconBadgeNumberChanged(number);
 }
 
+void Application::setNetworkActivityIndicatorVisible(bool visible)
+{
+    if (m_networkActivity == visible)
+        return;
+    m_networkActivity = visible;
+    // Only the status bar's drawing changes: no relayout of the window.
+    emit networkActivityIndicatorVisibleChanged(visible);
+}
+
 void Application::setStatusBarHidden(bool hidden, bool)
 {
     if (m_statusBarHidden == hidden)
@@ -423,7 +433,8 @@ void Application::reset()
     m_installedSchemes.clear();
     m_installedSchemesSet = false;
     m_badge = 0;
-    m_networkActivity = false;
+    NetworkActivityIndicatorManager::sharedManager()->reset();
+    setNetworkActivityIndicatorVisible(false);
     m_statusBarHidden = false;
     m_statusBarStyle = StatusBarStyle::Default;
     m_deviceOrientation = Orientation::Portrait;

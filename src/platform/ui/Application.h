@@ -158,9 +158,10 @@ public:
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number);
 
-    // The status-bar spinner; only a flag here.
+    // The status-bar spinner (NetworkActivityIndicatorManager can drive it
+    // from the requests in flight); the status bar repaints when it changes.
     bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
-    void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
+    void setNetworkActivityIndicatorVisible(bool visible);
 
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden, bool animated = false);
@@ -215,6 +216,7 @@ signals:
     void applicationStateChanged(ui::ApplicationState state);
     void iconBadgeNumberChanged(int number);
     void statusBarChanged();
+    void networkActivityIndicatorVisibleChanged(bool visible);
     void deviceOrientationChanged(ui::Orientation orientation);
     void urlOpened(const QUrl &url);
 

@@ -7,6 +7,7 @@
 #include "platform/sys/Device.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,8 +16,26 @@ namespace ui {
 
 namespace {
 
-// The phone's status bar: time in the middle, signal dots and a battery, in
-// dark or light content; it never takes a touch.
+// The network activity mark: twelve spokes fading round the circle, as a
+// spinner looks at one instant. Drawn still, so nothing repaints on a timer.
+void drawActivitySpinner(QPainter &painter, const QPointF &center, qreal radius, const QColor &ink)
+{
+    painter.save();
+    painter.translate(center);
+    constexpr int kSpokes = 12;
+    for (int i = 0; i < kSpokes; ++i) {
+        QColor color = ink;
+        color.setAlphaF(0.25 + 0.75 * (kSpokes - i) / kSpokes);
+        painter.setPen(QPen(color, radius * 0.24, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(0, -radius * 0.5), QPointF(0, -radius));
+        painter.rotate(-360.0 / kSpokes);
+    }
+    painter.restore();
+}
+
+// The phone's status bar: time in the middle, signal dots, the carrier and
+// the network activity spinner, and a battery, in dark or light content; it
+// never takes a touch.
 class StatusBarView : public View
 {
 public:
@@ -24,6 +43,8 @@ public:
     {
         setUserInteractionEnabled(false);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(Application::sharedApplication(), &Application::networkActivityIndicatorVisibleChanged, this,
+                [this] { update(); });
     }
 
 protected:
@@ -52,7 +73,13 @@ protected:
         font.setBold(false);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRectF(42, 0, 80, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zelvara"));
+        const QString carrier = QStringLiteral("Zelvara");
+        painter.drawText(QRectF(42, 0, 80, h), Qt::AlignVCenter | Qt::AlignLeft, carrier);
+
+        if (Application::sharedApplication()->isNetworkActivityIndicatorVisible()) {
+            const qreal carrierRight = 42 + std::min<qreal>(80, QFontMetricsF(font).horizontalAdvance(carrier));
+            drawActivitySpinner(painter, QPointF(carrierRight + 5 + 5, h / 2), 5, ink);
+        }
 
         // Battery.
         const QRectF battery(w - 32, h / 2 - 5, 24, 10);
