@@ -61,6 +61,7 @@ struct Stage
         window.setRootViewController(nav);
         window.makeKeyAndVisible();
     }
+    ui::ViewController *top() const { return nav ? nav->topViewController() : nullptr; }
     ui::Window window;
     QPointer<ui::NavigationController> nav;
 };
@@ -74,7 +75,7 @@ inline void settle()
         QCoreApplication::processEvents();
 }
 
-inline QJsonObject ok(const QJsonValue &content)
+inline QJsonObject ok(const QJsonValue &content = QJsonValue::Null)
 {
     return {{"Result", true}, {"Content", content}};
 }
@@ -85,10 +86,10 @@ inline QJsonObject refused(const QJsonObject &content)
 }
 
 // A small user state "Content" (no reminders, no notices).
-inline QJsonObject userStateContent(int userId = 10086)
+inline QJsonObject userStateContent(int userId = 10086, const QString &username = QStringLiteral("演示用户"))
 {
     return QJsonObject{
-        {"UserInfo", QJsonObject{{"Id", userId}, {"UserBase", QJsonObject{{"Id", userId}, {"Username", "演示用户"}}}}},
+        {"UserInfo", QJsonObject{{"Id", userId}, {"UserBase", QJsonObject{{"Id", userId}, {"Username", username}}}}},
         {"UserFitnessWay", QJsonValue::Null},
         {"RedPointNotices", QJsonArray()},
         {"Clocks", QJsonArray()},

@@ -2,23 +2,9 @@
 // replies of the fake server, a user state to refresh into, and screenshots.
 #pragma once
 
-#include "FakeServer.h"
-#include "FakeServices.h"
+#include "tst_AccountHelpers.h"
 
-#include "app/Function.h"
-#include "app/SaveData.h"
-#include "platform/sys/Device.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
-
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPointer>
 
 namespace signuptest {
 
@@ -37,26 +23,11 @@ inline void resetStage(const QString &systemVersion = QStringLiteral("8.4"), sys
     sys::Device::setProfile(profile);
 }
 
-// A window with a navigation stack around `root`.
-struct Stage
-{
-    explicit Stage(ui::ViewController *root)
-    {
-        nav = new ui::NavigationController(root);
-        // The app's pink bar, so screenshots look like the app.
-        nav->navigationBar()->setBarTintColor(Function::getColorForNavBg());
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
-    }
-    ui::ViewController *top() const { return nav ? nav->topViewController() : nullptr; }
-    ui::Window window;
-    QPointer<ui::NavigationController> nav;
-};
-
-inline QJsonObject ok(const QJsonValue &content = QJsonValue::Null)
-{
-    return {{"Result", true}, {"Content", content}};
-}
+// The phone stage, the accepting reply and screenshots are the account
+// tests'.
+using accounttest::ok;
+using accounttest::shoot;
+using accounttest::Stage;
 
 inline QJsonObject refused(const QString &message, int type = 2)
 {
@@ -66,15 +37,7 @@ inline QJsonObject refused(const QString &message, int type = 2)
 // The user state a new account reads after the sign-up.
 inline QJsonObject newUserState(int userId)
 {
-    return QJsonObject{
-        {"UserInfo", QJsonObject{{"Id", userId}, {"UserBase", QJsonObject{{"Id", userId}, {"Username", "小美"}}}}},
-        {"UserFitnessWay", QJsonValue::Null},
-        {"RedPointNotices", QJsonArray()},
-        {"Clocks", QJsonArray()},
-        {"AppVersion", QJsonValue::Null},
-        {"NewestWeiBo", QJsonValue::Null},
-        {"EmergencyNotice", QJsonValue::Null},
-    };
+    return accounttest::userStateContent(userId, QStringLiteral("小美"));
 }
 
 inline QStringList alertMessages()
@@ -87,18 +50,7 @@ inline QStringList alertMessages()
 
 inline ui::AlertView *lastAlert()
 {
-    const QList<ui::AlertView *> alerts = ui::AlertView::visibleAlerts();
-    return alerts.isEmpty() ? nullptr : alerts.last();
-}
-
-// Writes a picture of the widget when ZELVARA_SHOTS names a folder.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty() || !widget)
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return accounttest::topAlert();
 }
 
 } // namespace signuptest
