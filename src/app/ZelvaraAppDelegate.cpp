@@ -13,6 +13,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/FirstPaintWatcher.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NetworkActivityIndicatorManager.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "services/Analytics.h"
@@ -123,8 +124,7 @@ ui::Window *ZelvaraAppDelegate::mainWindow()
 bool ZelvaraAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *application,
                                                                    const QVariantMap &launchOptions)
 {
-    // The spinner of the phone's status bar has no counterpart here: the
-    // status bar draws no activity, so nothing is switched on for it.
+    ui::NetworkActivityIndicatorManager::sharedManager()->setEnabled(true);
     setUpServices(launchOptions);
 
     application->setStatusBarHidden(false, false);

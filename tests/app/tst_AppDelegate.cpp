@@ -5,6 +5,7 @@
 #include "platform/net/Error.h"
 #include "platform/sys/Config.h"
 #include "platform/sys/LocalNotification.h"
+#include "platform/ui/NetworkActivityIndicatorManager.h"
 #include "services/Services.h"
 
 #include <QLoggingCategory>
@@ -228,6 +229,8 @@ private slots:
         QVERIFY(!application->isStatusBarHidden());
         QCOMPARE(application->statusBarStyle(), ui::StatusBarStyle::LightContent);
         QCOMPARE(application->applicationState(), ui::ApplicationState::Active);
+        // The status bar's spinner follows the requests from now on.
+        QVERIFY(ui::NetworkActivityIndicatorManager::sharedManager()->isEnabled());
     }
 
     void withoutAStoredStateTheChatGetsNoUser()
