@@ -111,6 +111,34 @@ inline QString type(ui::TextField *field, const QString &text)
     return field->text();
 }
 
+// The length rule of the account forms' entries, as the user meets it:
+// typing at the end stops once the entry holds `limit` characters, deleting
+// goes through at any length, and only where an edit starts counts (a paste
+// in front of a full entry goes in). The entry starts empty. A failure
+// returns early: the caller checks QTest::currentTestFailed().
+inline void checkTypingStopsAt(ui::TextField *field, int limit)
+{
+    QCOMPARE(type(field, QString(limit + 4, QChar('a'))).size(), limit);
+    // A deletion at the end starts on the limit's last place: allowed.
+    field->setSelectedRange({limit - 1, 1});
+    QVERIFY(field->insertText(QString()));
+    QCOMPARE(field->text().size(), limit - 1);
+    // Typing fills up to the limit again, and no further.
+    QCOMPARE(type(field, "yz").size(), limit);
+    QVERIFY(field->text().endsWith('y'));
+    field->setSelectedRange({limit, 0});
+    QVERIFY(!field->insertText("c"));
+    QCOMPARE(field->text().size(), limit);
+    // An edit that starts before the limit may still make the text longer.
+    field->setSelectedRange({0, 0});
+    QVERIFY(field->insertText("xyz"));
+    QCOMPARE(field->text().size(), limit + 3);
+    // And deleting still works beyond the limit.
+    field->setSelectedRange({limit + 2, 1});
+    QVERIFY(field->insertText(QString()));
+    QCOMPARE(field->text().size(), limit + 2);
+}
+
 // The newest alert on screen, or null.
 inline ui::AlertView *topAlert()
 {

@@ -385,17 +385,7 @@ private slots:
         auto *field = step == 1 ? static_cast<ForgotPassword1ViewController *>(screen)->username()
                                 : static_cast<ForgotPassword2ViewController *>(screen)->email();
 
-        QCOMPARE(accounttest::type(field, QString(limit + 5, QChar('x'))).size(), limit);
-        // Deleting at the end is allowed, and typing fills up to the limit again.
-        field->setSelectedRange({limit - 1, 1});
-        QVERIFY(field->insertText(QString()));
-        QCOMPARE(field->text().size(), limit - 1);
-        QCOMPARE(accounttest::type(field, "yz").size(), limit);
-        QVERIFY(field->text().endsWith('y'));
-        // An edit that starts before the limit may still make the text longer.
-        field->setSelectedRange({0, 0});
-        QVERIFY(field->insertText("ab"));
-        QCOMPARE(field->text().size(), limit + 2);
+        accounttest::checkTypingStopsAt(field, limit);
     }
 };
 

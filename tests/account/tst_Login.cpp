@@ -475,22 +475,7 @@ private slots:
         QFETCH(int, limit);
         Opened opened;
         ui::TextField *field = passwordField ? opened.login->password() : opened.login->username();
-        QCOMPARE(accounttest::type(field, QString(limit + 4, QChar('a'))).size(), limit);
-        // A deletion at the end is an edit that starts beyond the limit's
-        // last place, and it is allowed.
-        field->setSelectedRange({limit - 1, 1});
-        QVERIFY(field->insertText(QString()));
-        QCOMPARE(field->text().size(), limit - 1);
-        // Replacing a selection that starts at the limit with text is not.
-        field->setSelectedRange({limit - 1, 0});
-        QVERIFY(field->insertText("b"));
-        field->setSelectedRange({limit, 0});
-        QVERIFY(!field->insertText("c"));
-        QCOMPARE(field->text().size(), limit);
-        // Pasting in front is allowed: only where an edit starts counts.
-        field->setSelectedRange({0, 0});
-        QVERIFY(field->insertText("xyz"));
-        QCOMPARE(field->text().size(), limit + 3);
+        accounttest::checkTypingStopsAt(field, limit);
     }
 
     void theKeyboardLiftsTheFieldOnlyWhenItWouldCoverIt_data()

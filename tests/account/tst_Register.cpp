@@ -188,21 +188,7 @@ private slots:
         Opened opened;
         auto *field = static_cast<ui::TextField *>(opened.screen->rootView()->viewWithTag(tag));
         QVERIFY(field->becomeFirstResponder());
-        field->setText(QString(limit - 1, QLatin1Char('a')));
-        field->setSelectedRange({limit - 1, 0});
-        QVERIFY(field->insertText(QStringLiteral("b")));
-        QCOMPARE(field->text().size(), limit);
-        QVERIFY(!field->insertText(QStringLiteral("c")));
-        QCOMPARE(field->text().size(), limit);
-
-        // Deleting works at any length.
-        field->setText(QString(limit + 5, QLatin1Char('a')));
-        QVERIFY(opened.screen->textFieldShouldChangeCharactersInRangeReplacementString(field, {limit + 4, 1}, {}));
-        // Only where the edit starts counts: a paste before the limit goes in.
-        field->setText(QString(limit, QLatin1Char('a')));
-        field->setSelectedRange({0, 0});
-        QVERIFY(field->insertText(QStringLiteral("xyz")));
-        QCOMPARE(field->text().size(), limit + 3);
+        accounttest::checkTypingStopsAt(field, limit);
     }
 
     void birthdayAndAreaTakeNoTyping()
