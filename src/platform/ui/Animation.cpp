@@ -55,6 +55,17 @@ void Animation::animate(QObject *target, const QByteArray &property, const QVari
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void Animation::stop(QObject *target, const QByteArray &property)
+{
+    if (!target)
+        return;
+    // animate() parents each animation to its target.
+    const auto animations = target->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QPropertyAnimation *animation : animations)
+        if (animation->propertyName() == property)
+            animation->stop();
+}
+
 void Animation::after(int milliseconds, QObject *context, std::function<void()> action)
 {
     QTimer::singleShot(duration(milliseconds), context, std::move(action));

@@ -26,6 +26,10 @@ public:
     static void animate(QObject *target, const QByteArray &property, const QVariant &endValue,
                         int milliseconds, std::function<void()> finished = {});
 
+    // Stops target's running animations of property where they are; their
+    // finished callbacks do not run.
+    static void stop(QObject *target, const QByteArray &property);
+
     // Runs action after a delay, unless context is gone by then.
     static void after(int milliseconds, QObject *context, std::function<void()> action);
 };

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 namespace ui {
 
@@ -26,16 +25,6 @@ constexpr qreal kEdgeWidth = 30;
 constexpr qreal kStartDistance = 10;
 // The screen below moves a third as far as the one on top.
 constexpr qreal kParallax = 0.3;
-
-void stopSlide(QWidget *widget)
-{
-    if (!widget)
-        return;
-    const auto animations = widget->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation *animation : animations)
-        if (animation->propertyName() == "pos")
-            animation->stop();
-}
 
 // The part of the bar's background under the status bar.
 class BarBackdrop : public View
@@ -396,8 +385,8 @@ void NavigationController::startTransition(ViewController *from, ViewController 
             return;
         self->m_transitionActive = false;
         self->m_transitionFinish = {};
-        stopSlide(fromView);
-        stopSlide(toView);
+        Animation::stop(fromView, "pos");
+        Animation::stop(toView, "pos");
         if (fromView && fromGuard != self->topViewController())
             fromView->hide();
         if (toView && toGuard == self->topViewController()) {
@@ -443,8 +432,8 @@ void NavigationController::startTransition(ViewController *from, ViewController 
     const int w = int(content.width());
     const int y = int(std::lround(content.y()));
     if (!fromCurrentPositions) {
-        stopSlide(fromView);
-        stopSlide(toView);
+        Animation::stop(fromView, "pos");
+        Animation::stop(toView, "pos");
         if (push) {
             toView->move(w, y);
             fromView->move(0, y);
@@ -466,7 +455,7 @@ void NavigationController::removeOut(ViewController *controller)
     if (!controller)
         return;
     if (controller->isViewLoaded())
-        stopSlide(controller->view());
+        Animation::stop(controller->view(), "pos");
     takeOutChildView(controller);
     ViewController::discard(controller);
 }
@@ -475,8 +464,7 @@ void NavigationController::pushViewControllerAnimated(ViewController *controller
 {
     if (!controller)
         return;
-    if (alive().contains(controller) || controller->parentViewController() || controller->m_presenting
-        || controller->m_rootOfWindow || controller == this) {
+    if (alive().contains(controller) || controller->isShownElsewhere(nullptr) || controller == this) {
         qWarning() << "ui::NavigationController: cannot push a controller that is already shown" << controller;
         return;
     }
@@ -575,7 +563,7 @@ void NavigationController::setViewControllersAnimated(const QList<ViewController
     for (ViewController *c : controllers) {
         if (!c || list.contains(c) || c == this)
             continue;
-        if ((c->parentViewController() && c->parentViewController() != this) || c->m_presenting || c->m_rootOfWindow) {
+        if (c->isShownElsewhere(this)) {
             qWarning() << "ui::NavigationController: skipping a controller shown elsewhere" << c;
             continue;
         }
@@ -635,14 +623,14 @@ void NavigationController::setNavigationBarHiddenAnimated(bool hidden, bool anim
     if (!isViewLoaded())
         return;
     if (!animated || !isOnScreen()) {
-        stopSlide(m_bar);
+        Animation::stop(m_bar, "pos");
         m_barSliding = false;
         layoutChildren();
         return;
     }
     // The screen takes its new size at once; the bar slides up or down.
     const qreal extension = statusExtension();
-    stopSlide(m_bar);
+    Animation::stop(m_bar, "pos");
     m_barSliding = true;
     m_backdrop->setVisible(!hidden && extension > 0);
     m_bar->show();

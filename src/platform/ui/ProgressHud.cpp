@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QTimer>
 #include <cmath>
 
@@ -17,14 +16,6 @@ namespace {
 constexpr qreal kIndicatorSize = 37;
 constexpr qreal kPadding = 4;
 constexpr int kFadeMs = 300;
-
-void stopAlphaAnimations(QObject *target)
-{
-    const auto animations = target->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation *animation : animations)
-        if (animation->propertyName() == "alpha")
-            animation->stop();
-}
 
 } // namespace
 
@@ -178,16 +169,12 @@ void ProgressHud::setMargin(qreal margin)
 
 ProgressHudDelegate *ProgressHud::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void ProgressHud::setDelegate(ProgressHudDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void ProgressHud::setVisible(bool visible)
@@ -244,7 +231,7 @@ bool ProgressHud::event(QEvent *event)
 void ProgressHud::show(bool animated)
 {
     ++m_generation;
-    stopAlphaAnimations(this);
+    Animation::stop(this, "alpha");
     m_showing = true;
     m_allowVisible = true;
     followParent();
@@ -267,7 +254,7 @@ void ProgressHud::hide(bool animated)
         return;
     m_showing = false;
     const int generation = ++m_generation;
-    stopAlphaAnimations(this);
+    Animation::stop(this, "alpha");
     if (animated && isVisible()) {
         QPointer<ProgressHud> self(this);
         Animation::animate(this, "alpha", 0.0, kFadeMs, [self, generation] {

@@ -9,6 +9,7 @@
 // (removeFromSuperViewOnHide, or its delegate took it out) is deleted.
 #pragma once
 
+#include "DelegatePointer.h"
 #include "Font.h"
 #include "View.h"
 
@@ -119,9 +120,7 @@ private:
     QRectF m_labelRect;
     QRectF m_detailsRect;
 
-    ProgressHudDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    DelegatePointer<ProgressHudDelegate> m_delegate;
     std::function<void()> m_completion;
 
     bool m_showing = false;

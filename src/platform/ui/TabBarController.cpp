@@ -108,7 +108,7 @@ void TabBarController::setViewControllersAnimated(const QList<ViewController *> 
     for (ViewController *c : controllers) {
         if (!c || list.contains(c) || c == this)
             continue;
-        if ((c->parentViewController() && c->parentViewController() != this) || c->m_presenting || c->m_rootOfWindow) {
+        if (c->isShownElsewhere(this)) {
             qWarning() << "ui::TabBarController: skipping a controller shown elsewhere" << c;
             continue;
         }

@@ -12,7 +12,6 @@
 #include "platform/net/PendingReplies.h"
 
 #include <QDebug>
-#include <QPropertyAnimation>
 #include <QTimer>
 
 namespace ui {
@@ -103,21 +102,11 @@ private:
     bool m_checkScheduled = false;
 };
 
-void stopPositionAnimations(QWidget *widget)
-{
-    if (!widget)
-        return;
-    const auto animations = widget->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation *animation : animations)
-        if (animation->propertyName() == "pos")
-            animation->stop();
-}
-
 void takeOutOfWindow(QWidget *widget)
 {
     if (!widget)
         return;
-    stopPositionAnimations(widget);
+    Animation::stop(widget, "pos");
     widget->hide();
     widget->setParent(nullptr);
 }
@@ -247,6 +236,11 @@ TabBarController *ViewController::tabBarController() const
     return nullptr;
 }
 
+bool ViewController::isShownElsewhere(const ViewController *container) const
+{
+    return (m_parent && m_parent != container) || m_presenting || m_rootOfWindow;
+}
+
 ViewController *ViewController::presentationRoot() const
 {
     const ViewController *c = this;
@@ -353,7 +347,7 @@ void ViewController::presentViewControllerAnimatedCompletion(ViewController *con
 {
     if (!controller || controller == this)
         return;
-    if (controller->m_presenting || controller->m_parent || controller->m_rootOfWindow) {
+    if (controller->isShownElsewhere(nullptr)) {
         qWarning() << "ui::ViewController: cannot present a controller that is already shown" << controller;
         return;
     }
@@ -487,7 +481,7 @@ void ViewController::dismissViewControllerAnimatedCompletion(bool animated, std:
     };
     Window *window = top ? top->window() : nullptr;
     if (animated && topVisible && topWidget && window) {
-        stopPositionAnimations(topWidget);
+        Animation::stop(topWidget, "pos");
         if (top->m_presentationStyle == ModalPresentationStyle::FullScreen)
             Animation::animate(topWidget, "pos", QPoint(0, window->height()), 300, finished);
         else

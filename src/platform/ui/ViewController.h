@@ -161,6 +161,10 @@ protected:
     // Dismisses at once everything presented from this tree (on discard).
     void dropPresentedTree();
     bool isAdopted() const { return m_adopted; }
+    // Whether this controller is already in use where `container` may not
+    // take it: a child of another controller, presented, or a window's root.
+    // With no container, any parent counts.
+    bool isShownElsewhere(const ViewController *container) const;
 
 private:
     friend class NavigationController;

@@ -134,7 +134,7 @@ void Window::setRootViewController(ViewController *controller)
 {
     if (m_root == controller)
         return;
-    if (controller && (controller->m_parent || controller->m_presenting || controller->m_rootOfWindow)) {
+    if (controller && controller->isShownElsewhere(nullptr)) {
         qWarning("ui::Window: the new root is already shown elsewhere");
         return;
     }
