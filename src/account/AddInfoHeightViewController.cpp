@@ -8,7 +8,5 @@ AddInfoHeightViewController::~AddInfoHeightViewController() = default;
 
 SelectWeightViewController *AddInfoHeightViewController::createWeightStep()
 {
-    auto *next = new AddInfoWeightViewController;
-    next->setSnsAccount(m_snsAccount);
-    return next;
+    return handOn(new AddInfoWeightViewController);
 }

@@ -3,22 +3,15 @@
 #pragma once
 
 #include "SelectHeightViewController.h"
+#include "SocialSignUpStep.h"
 
-#include "services/SocialService.h"
-
-class AddInfoHeightViewController : public SelectHeightViewController
+class AddInfoHeightViewController : public SelectHeightViewController, public SocialSignUpStep
 {
     Q_OBJECT
 public:
     explicit AddInfoHeightViewController(QObject *parent = nullptr);
     ~AddInfoHeightViewController() override;
 
-    const SocialAccount &snsAccount() const { return m_snsAccount; }
-    void setSnsAccount(const SocialAccount &account) { m_snsAccount = account; }
-
 protected:
     SelectWeightViewController *createWeightStep() override;
-
-private:
-    SocialAccount m_snsAccount;
 };

@@ -8,7 +8,5 @@ AddInfoSexViewController::~AddInfoSexViewController() = default;
 
 SelectHeightViewController *AddInfoSexViewController::createHeightStep()
 {
-    auto *next = new AddInfoHeightViewController;
-    next->setSnsAccount(m_snsAccount);
-    return next;
+    return handOn(new AddInfoHeightViewController);
 }

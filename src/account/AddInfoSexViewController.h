@@ -3,22 +3,15 @@
 #pragma once
 
 #include "SelectSexViewController.h"
+#include "SocialSignUpStep.h"
 
-#include "services/SocialService.h"
-
-class AddInfoSexViewController : public SelectSexViewController
+class AddInfoSexViewController : public SelectSexViewController, public SocialSignUpStep
 {
     Q_OBJECT
 public:
     explicit AddInfoSexViewController(QObject *parent = nullptr);
     ~AddInfoSexViewController() override;
 
-    const SocialAccount &snsAccount() const { return m_snsAccount; }
-    void setSnsAccount(const SocialAccount &account) { m_snsAccount = account; }
-
 protected:
     SelectHeightViewController *createHeightStep() override;
-
-private:
-    SocialAccount m_snsAccount;
 };

@@ -37,9 +37,7 @@ QVariantMap AddInfoViewController::checkParameters() const
 
 void AddInfoViewController::checkPassed()
 {
-    auto *step = new AddInfoSexViewController;
-    step->setSnsAccount(m_snsAccount);
-    pushSexStep(step);
+    pushSexStep(handOn(new AddInfoSexViewController));
 }
 
 void AddInfoViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex)

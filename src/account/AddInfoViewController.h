@@ -6,18 +6,14 @@
 #pragma once
 
 #include "RegisterViewController.h"
+#include "SocialSignUpStep.h"
 
-#include "services/SocialService.h"
-
-class AddInfoViewController : public RegisterViewController
+class AddInfoViewController : public RegisterViewController, public SocialSignUpStep
 {
     Q_OBJECT
 public:
     explicit AddInfoViewController(QObject *parent = nullptr);
     ~AddInfoViewController() override;
-
-    const SocialAccount &snsAccount() const { return m_snsAccount; }
-    void setSnsAccount(const SocialAccount &account) { m_snsAccount = account; }
 
     // No confirmation of its own: only the base screen's handling.
     void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
@@ -26,7 +22,4 @@ protected:
     void addFormRows() override;
     QVariantMap checkParameters() const override;
     void checkPassed() override;
-
-private:
-    SocialAccount m_snsAccount;
 };

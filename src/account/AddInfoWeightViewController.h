@@ -4,22 +4,15 @@
 #pragma once
 
 #include "SelectWeightViewController.h"
+#include "SocialSignUpStep.h"
 
-#include "services/SocialService.h"
-
-class AddInfoWeightViewController : public SelectWeightViewController
+class AddInfoWeightViewController : public SelectWeightViewController, public SocialSignUpStep
 {
     Q_OBJECT
 public:
     explicit AddInfoWeightViewController(QObject *parent = nullptr);
     ~AddInfoWeightViewController() override;
 
-    const SocialAccount &snsAccount() const { return m_snsAccount; }
-    void setSnsAccount(const SocialAccount &account) { m_snsAccount = account; }
-
 protected:
     QVariantMap registrationParameters() const override;
-
-private:
-    SocialAccount m_snsAccount;
 };
