@@ -8,7 +8,6 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -644,9 +643,7 @@ void ScrollView::stopMotion()
     m_decelerating = false;
     if (m_animatingOffset) {
         m_animatingOffset = false;
-        for (auto *animation : findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
-            if (animation->propertyName() == "contentOffset")
-                animation->stop();
+        Animation::stop(this, "contentOffset");
     }
 }
 
