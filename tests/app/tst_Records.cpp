@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("numeric text") << QByteArray("\"12\"") << 12 << 12.0f << true << "12";
         QTest::newRow("decimal text") << QByteArray("\"160.5\"") << 160 << 160.5f << true << "160.5";
         QTest::newRow("text with unit") << QByteArray("\" 150克\"") << 150 << 150.0f << true << " 150克";
+        // Texts read numbers by the app's one rule, which skips any leading blank.
+        QTest::newRow("full-width blank") << QByteArray("\"\u3000 12\"") << 12 << 12.0f << true
+                                          << QStringLiteral("\u3000 12");
         QTest::newRow("word") << QByteArray("\"abc\"") << 0 << 0.0f << false << "abc";
         QTest::newRow("empty text") << QByteArray("\"\"") << 0 << 0.0f << false << "";
         QTest::newRow("true") << QByteArray("true") << 1 << 1.0f << true << "";
