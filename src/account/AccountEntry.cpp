@@ -4,8 +4,6 @@
 #include "app/RootTabBarController.h"
 #include "app/RootViewController.h"
 #include "app/SaveData.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
 
 void AccountEntry::storeLogin(const QJsonObject &content)
 {
@@ -15,20 +13,9 @@ void AccountEntry::storeLogin(const QJsonObject &content)
 
 RootTabBarController *AccountEntry::enterMainTabs()
 {
-    // The application delegate's window, or the key window when the
-    // delegate keeps none (a screen shown on its own).
-    ui::Application *application = ui::Application::sharedApplication();
-    ui::Window *window = application->delegate() ? application->delegate()->window() : nullptr;
-    if (!window)
-        window = application->keyWindow();
-    if (!window)
-        return nullptr;
     // Only the launch screen arms the passcode check: a user who has just
     // logged in or signed up is not asked for the passcode as well.
-    auto *tabs = new RootTabBarController;
-    window->setRootViewController(tabs);
-    window->makeKeyAndVisible();
-    return tabs;
+    return RootTabBarController::enter(false);
 }
 
 void AccountEntry::enterWithLoginContent(RootViewController *screen, const QJsonObject &content, EnterBlock enter,

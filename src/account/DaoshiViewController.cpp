@@ -5,7 +5,6 @@
 #include "app/Function.h"
 #include "app/RootTabBarController.h"
 #include "app/SaveData.h"
-#include "app/ZelvaraAppDelegate.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 
 #include <QPainter>
 
@@ -143,13 +141,5 @@ void DaoshiViewController::handleRegisterButtonClickEvent()
 {
     SaveData::setValueToSettingWithNameValue(SaveData::kVisitor, kVisitorText);
     SaveData::setAllTabbarNeedRefresh();
-    ui::Window *window = ZelvaraAppDelegate::mainWindow();
-    if (!window)
-        window = this->window();
-    if (!window)
-        return;
-    auto *tabs = new RootTabBarController;
-    tabs->setCheckLockscreen(true);
-    window->setRootViewController(tabs);
-    window->makeKeyAndVisible();
+    RootTabBarController::enter(true, this);
 }

@@ -6,7 +6,6 @@
 #include "RootTabBarController.h"
 #include "SaveData.h"
 #include "WebImage.h"
-#include "ZelvaraAppDelegate.h"
 
 #include "account/DaoshiViewController.h"
 #include "platform/net/Error.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 
 #include <cmath>
 
@@ -133,15 +131,7 @@ void DefaultViewController::loadUserState()
 
 void DefaultViewController::enterMainTabs()
 {
-    ui::Window *window = ZelvaraAppDelegate::mainWindow();
-    if (!window)
-        window = this->window();
-    if (!window)
-        return;
-    auto *tabs = new RootTabBarController;
-    tabs->setCheckLockscreen(true);
-    window->setRootViewController(tabs);
-    window->makeKeyAndVisible();
+    RootTabBarController::enter(true, this);
 }
 
 bool DefaultViewController::appWillEnterForegroundNotificationMethod()

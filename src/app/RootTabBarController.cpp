@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -30,6 +31,20 @@ ui::NavigationController *makeTab(ui::ViewController *root, const QString &itemT
 }
 
 } // namespace
+
+RootTabBarController *RootTabBarController::enter(bool checkLockscreen, ui::ViewController *from)
+{
+    ui::Window *window = ZelvaraAppDelegate::mainWindow();
+    if (!window && from)
+        window = from->window();
+    if (!window)
+        return nullptr;
+    auto *tabs = new RootTabBarController;
+    tabs->setCheckLockscreen(checkLockscreen);
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    return tabs;
+}
 
 RootTabBarController::RootTabBarController(QObject *parent) : MyUITabBar(parent)
 {

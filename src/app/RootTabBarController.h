@@ -8,7 +8,8 @@
 
 namespace ui {
 class NavigationController;
-}
+class ViewController;
+} // namespace ui
 
 class RootTabBarController : public MyUITabBar, public ui::TabBarControllerDelegate
 {
@@ -21,6 +22,12 @@ public:
     // Builds the five tabs, selects the first.
     explicit RootTabBarController(QObject *parent = nullptr);
     ~RootTabBarController() override;
+
+    // Enters the main tabs: a new one as the root of the application
+    // delegate's window (or of the key window, or of `from`'s window when
+    // the app keeps none), made key and visible. Null when there is no
+    // window at all.
+    static RootTabBarController *enter(bool checkLockscreen, ui::ViewController *from = nullptr);
 
     ui::NavigationController *tab1Nav() const;
     void setTab1Nav(ui::NavigationController *navigation);
