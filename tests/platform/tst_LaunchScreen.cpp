@@ -45,11 +45,15 @@ private slots:
             m_window->setRootViewController(new ui::ViewController);
             m_window->makeKeyAndVisible();
         });
+        screen->move(40, 30);
+        m_launchPos = screen->pos();
         connect(screen.data(), &ui::LaunchScreen::painted, this, [&] { log << QStringLiteral("painted"); });
         QCOMPARE(ui::LaunchScreen::current(), screen.data());
         QVERIFY(log.isEmpty());
 
         QTRY_COMPARE(log, (QStringList{QStringLiteral("painted"), QStringLiteral("launch")}));
+        // The app's window takes the picture's place.
+        QCOMPARE(m_window->pos(), m_launchPos);
         // Gone once the app's window is up, not before.
         QTRY_VERIFY(!screen);
         QVERIFY(!ui::LaunchScreen::current());
@@ -84,6 +88,7 @@ private slots:
 
 private:
     std::unique_ptr<ui::Window> m_window;
+    QPoint m_launchPos;
 };
 
 ZELVARA_TEST(TestLaunchScreen)

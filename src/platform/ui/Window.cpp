@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "Application.h"
+#include "LaunchScreen.h"
 #include "ViewController.h"
 
 #include "platform/sys/Clock.h"
@@ -183,6 +184,11 @@ void Window::appearRoot()
 void Window::makeKeyAndVisible()
 {
     makeKeyWindow();
+    // Takes the launch picture's place, so the app seems to appear in it.
+    if (!isVisible()) {
+        if (LaunchScreen *launch = LaunchScreen::current(); launch && launch->isVisible())
+            move(launch->pos());
+    }
     show();
     appearRoot();
 }
