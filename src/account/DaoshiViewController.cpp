@@ -43,7 +43,10 @@ private:
 
 } // namespace
 
-DaoshiViewController::DaoshiViewController(QObject *parent) : RootViewController(parent) {}
+DaoshiViewController::DaoshiViewController(QObject *parent) : RootViewController(parent)
+{
+    setHidesNavigationBar(true);
+}
 
 DaoshiViewController::~DaoshiViewController() = default;
 
@@ -101,20 +104,6 @@ void DaoshiViewController::viewDidLoad()
     pageControl->setCurrentPageIndicatorTintColor(Function::getColorForNavBg());
     view()->addSubview(pageControl);
     m_pageControl = pageControl;
-}
-
-void DaoshiViewController::viewWillAppear(bool animated)
-{
-    RootViewController::viewWillAppear(animated);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->setNavigationBarHiddenAnimated(true, animated);
-}
-
-void DaoshiViewController::viewWillDisappear(bool animated)
-{
-    RootViewController::viewWillDisappear(animated);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->setNavigationBarHiddenAnimated(false, animated);
 }
 
 void DaoshiViewController::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)

@@ -23,8 +23,6 @@ public:
     ~DaoshiViewController() override;
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
 

@@ -17,7 +17,10 @@
 
 #include <cmath>
 
-DefaultViewController::DefaultViewController(QObject *parent) : RootViewController(parent) {}
+DefaultViewController::DefaultViewController(QObject *parent) : RootViewController(parent)
+{
+    setHidesNavigationBar(true);
+}
 
 DefaultViewController::~DefaultViewController() = default;
 
@@ -59,16 +62,7 @@ void DefaultViewController::viewDidLoad()
 void DefaultViewController::viewWillAppear(bool animated)
 {
     RootViewController::viewWillAppear(animated);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->setNavigationBarHiddenAnimated(true, animated);
     loadAdPic();
-}
-
-void DefaultViewController::viewWillDisappear(bool animated)
-{
-    RootViewController::viewWillDisappear(animated);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->setNavigationBarHiddenAnimated(false, animated);
 }
 
 void DefaultViewController::loadAdPic()

@@ -35,16 +35,12 @@ void ImgScrollView::init()
 
 ImgScrollViewDelegate *ImgScrollView::i_delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void ImgScrollView::setI_delegate(ImgScrollViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void ImgScrollView::setContentWithFrame(const QRectF &rect)

@@ -5,6 +5,7 @@
 // the screen can shrink it back (rechangeInitRdct) and close it.
 #pragma once
 
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QPointer>
@@ -72,9 +73,7 @@ private:
     void fit();
 
     ui::ImageView *m_imgView = nullptr;
-    ImgScrollViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    ui::DelegatePointer<ImgScrollViewDelegate> m_delegate;
     QRectF m_initRect;
     QRectF m_scaleOriginRect;
     QSizeF m_imgSize;

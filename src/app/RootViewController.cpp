@@ -64,17 +64,12 @@ RootViewController::~RootViewController()
 
 RootViewDelegate *RootViewController::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void RootViewController::setDelegate(RootViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    QObject *object = dynamic_cast<QObject *>(delegate);
-    m_delegateObject = object;
-    m_delegateIsObject = object != nullptr;
+    m_delegate.set(delegate);
 }
 
 ui::ProgressHud *RootViewController::HUD() const
@@ -185,8 +180,11 @@ void RootViewController::viewWillAppear(bool animated)
                                      &RootViewController::appWillEnterForegroundNotification);
 
     setCanDragBack(!(m_stopBack || m_stopDragBack));
-    if (ui::NavigationController *nav = navigationController())
+    if (ui::NavigationController *nav = navigationController()) {
         nav->setDragBackInProgress(false);
+        if (m_hidesNavigationBar)
+            nav->setNavigationBarHiddenAnimated(true, animated);
+    }
 
     Services::analytics()->beginLogPageView(kPageName);
 
@@ -202,6 +200,10 @@ void RootViewController::viewWillAppear(bool animated)
 void RootViewController::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
+    if (m_hidesNavigationBar) {
+        if (ui::NavigationController *nav = navigationController())
+            nav->setNavigationBarHiddenAnimated(false, animated);
+    }
     Services::analytics()->endLogPageView(kPageName);
     disconnect(m_foregroundConnection);
     m_foregroundConnection = {};

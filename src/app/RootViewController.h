@@ -17,6 +17,7 @@
 // screen's own state.
 #pragma once
 
+#include "platform/ui/DelegatePointer.h"
 #include "ReloadTheDataDelegate.h"
 #include "RootViewDelegate.h"
 
@@ -75,6 +76,11 @@ public:
     // Keep the back item but turn the drag-back gesture off.
     bool stopDragBack() const { return m_stopDragBack; }
     void setStopDragBack(bool stop);
+
+    // The navigation bar hides while the screen is shown and comes back
+    // when it leaves (full-screen pictures: the launch screen, the pager).
+    bool hidesNavigationBar() const { return m_hidesNavigationBar; }
+    void setHidesNavigationBar(bool hides) { m_hidesNavigationBar = hides; }
 
     // The navigation controller, kept at load to control drag-back.
     ui::NavigationController *mlNavigationController() const;
@@ -155,13 +161,12 @@ private:
                    ui::AlertViewDelegate *delegate = nullptr, int tag = 0);
     void showMaintenanceNotice();
 
-    RootViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    ui::DelegatePointer<RootViewDelegate> m_delegate;
 
     QPointer<ui::ProgressHud> m_hud;
     bool m_stopBack = false;
     bool m_stopDragBack = false;
+    bool m_hidesNavigationBar = false;
     QPointer<ui::NavigationController> m_navigationController;
     std::unique_ptr<UserState> m_userState;
     QPointer<ui::View> m_noDataTipsView;

@@ -252,16 +252,12 @@ void TableViewCellCustom::init(bool withPan)
 TableViewCellCustomDelegate *TableViewCellCustom::delegate() const
 {
     // A QObject delegate that is gone is never called.
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void TableViewCellCustom::setDelegate(TableViewCellCustomDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void TableViewCellCustom::setMenuViewHidden(bool hidden)

@@ -4,6 +4,7 @@
 // open, has opened and has closed, so a list can keep at most one open.
 #pragma once
 
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QList>
@@ -117,9 +118,7 @@ private:
     ui::View *m_cellView = nullptr;
     ui::View *m_menuView = nullptr;
     qreal m_menuViewSlideWidth = 0;
-    TableViewCellCustomDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    ui::DelegatePointer<TableViewCellCustomDelegate> m_delegate;
     bool m_haveMenuView = false;
     qreal m_startX = 0;
     qreal m_cellX = 0;

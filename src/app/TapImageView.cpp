@@ -23,16 +23,12 @@ void TapImageView::init()
 
 TapImageViewDelegate *TapImageView::t_delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void TapImageView::setT_delegate(TapImageViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void TapImageView::Tapped()

@@ -3,6 +3,7 @@
 // when one is tapped.
 #pragma once
 
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/ImageView.h"
 
 #include <QPointer>
@@ -44,8 +45,6 @@ private:
     void init();
 
     QPointer<QObject> m_identifier;
-    TapImageViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    ui::DelegatePointer<TapImageViewDelegate> m_delegate;
     bool m_pressed = false;
 };
