@@ -4,6 +4,7 @@
 
 #include "FakeServer.h"
 #include "FakeServices.h"
+#include "Shots.h"
 
 #include "app/Function.h"
 #include "app/RootTabBarController.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -151,16 +151,6 @@ inline void tap(QWidget *widget, const QPointF &at = QPointF(-1, -1))
 {
     const QPoint point = at.x() < 0 ? widget->rect().center() : at.toPoint();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
-}
-
-// Writes a picture of the widget when ZELVARA_SHOTS names a folder.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty() || !widget)
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace accounttest

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(dots->frame(), QRectF(0, height - 70, width, 20));
         QCOMPARE(dots->numberOfPages(), 5);
         QCOMPARE(dots->currentPage(), 0);
-        accounttest::shoot(&stage.window, "daoshi_page1");
+        zt::shoot(&stage.window, "daoshi_page1");
     }
 
     void theIndicatorFollowsTheSwipes()
@@ -114,7 +114,7 @@ private slots:
             QTRY_COMPARE(scroll->contentOffset(), QPointF(expected * width, 0));
             QTRY_COMPARE(pager->pageControl()->currentPage(), expected);
         }
-        accounttest::shoot(&stage.window, "daoshi_page5");
+        zt::shoot(&stage.window, "daoshi_page5");
     }
 
     void thePageIsTheTruncatedOffsetOverTheWidth_data()
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(pager->navigationItem()->hidesBackButton());
         QVERIFY(!pager->canDragBack());
         QTRY_VERIFY(!tabs->tabBar()->isVisible());
-        accounttest::shoot(&window, "daoshi_after_logout");
+        zt::shoot(&window, "daoshi_after_logout");
     }
 
     void theButtonOpensTheLoginScreenAndBackShowsThePagerAgain()

@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(opened.step1->username()->returnKeyType(), ui::ReturnKeyType::Done);
         QCOMPARE(opened.step1->forgotUsernameButton()->frame(),
                  QRectF(width - 110, 10 + 44 + 2 * ui::View::hairline(), 100, 44));
-        accounttest::shoot(&opened.stage.window, "forgot_password_step1");
+        zt::shoot(&opened.stage.window, "forgot_password_step1");
     }
 
     void aTapBesideTheFieldPutsTheKeyboardAway()
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(opened.step2->email()->tag(), 300);
         QCOMPARE(opened.step2->email()->placeholder(), QString("请输入邮箱"));
         QCOMPARE(opened.step2->email()->keyboardType(), ui::KeyboardType::EmailAddress);
-        accounttest::shoot(&opened.stage.window, "forgot_password_step2");
+        zt::shoot(&opened.stage.window, "forgot_password_step2");
     }
 
     void anAddressWithoutANameBeforeTheAtStillShowsAHint()

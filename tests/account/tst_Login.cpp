@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(login->forgotPasswordButton()->frame(), QRectF(width - 110, boxTop + 88 + line + 59, 100, 44));
         QCOMPARE(login->rootScrollView()->contentSize(), QSizeF(width, boxTop + 88 + line + 59 + 44 + 10));
         QCOMPARE(login->rootScrollView()->frame(), QRectF(0, 0, width, Function::getScreenHeight(login)));
-        accounttest::shoot(&opened.stage.window, QStringLiteral("login_%1").arg(QString(QTest::currentDataTag()).replace(' ', '_')));
+        zt::shoot(&opened.stage.window, QStringLiteral("login_%1").arg(QString(QTest::currentDataTag()).replace(' ', '_')));
     }
 
     void bothButtonsOfACellLogInOnItsPlatform()
@@ -518,7 +518,7 @@ private slots:
             // The field's bottom edge rests on the keyboard's top.
             const QRectF inWindow = field->convertRectToView(field->bounds(), nullptr);
             QCOMPARE(inWindow.bottom(), ui::Keyboard::instance()->frame().top());
-            accounttest::shoot(&opened.stage.window, "login_keyboard_lifted");
+            zt::shoot(&opened.stage.window, "login_keyboard_lifted");
         }
 
         QVERIFY(field->resignFirstResponder());

@@ -139,7 +139,7 @@ private slots:
 
         screen->username()->setText(QStringLiteral("小美"));
         screen->password()->setText(QStringLiteral("secret12"));
-        signuptest::shoot(&opened.stage.window, "register_form");
+        zt::shoot(&opened.stage.window, "register_form");
     }
 
     void everyEntryMustBeFilledIn_data()
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(picker->date().date(), QDate(2015, 3, 8)); // today
         QVERIFY(!picker->minimumDate().isValid());
         QVERIFY(!picker->maximumDate().isValid());
-        signuptest::shoot(&opened.stage.window, "register_birthday_sheet");
+        zt::shoot(&opened.stage.window, "register_birthday_sheet");
 
         // A date in the future is taken as it is.
         picker->setDate(QDateTime(QDate(2031, 12, 1), QTime(0, 0)));
@@ -377,7 +377,7 @@ private slots:
         QVERIFY(!alert->message().contains("cret"));
         QCOMPARE(alert->buttonTitleAtIndex(0), QString("取消"));
         QCOMPARE(alert->buttonTitleAtIndex(1), QString("继续"));
-        signuptest::shoot(&opened.stage.window, "register_confirmation");
+        zt::shoot(&opened.stage.window, "register_confirmation");
 
         // "取消" keeps the form and sends nothing.
         alert->pressButtonAtIndex(0);

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(parts.numbers.size(), 21);
         QCOMPARE(parts.numbers.first(), QString("200"));
         QCOMPARE(parts.numbers.last(), QString("0"));
-        signuptest::shoot(&stage.window, "signup_height");
+        zt::shoot(&stage.window, "signup_height");
     }
 
     void theWeightRulerIsBuiltAsLaidOut()
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(parts.numbers.size(), 201);
         QCOMPARE(parts.numbers.first(), QString("0"));
         QCOMPARE(parts.numbers.last(), QString("200"));
-        signuptest::shoot(&stage.window, "signup_weight");
+        zt::shoot(&stage.window, "signup_weight");
     }
 
     void aHeightRulerLetGoSettlesOnAStep_data()

@@ -23,10 +23,8 @@ inline void resetStage(const QString &systemVersion = QStringLiteral("8.4"), sys
     sys::Device::setProfile(profile);
 }
 
-// The phone stage, the accepting reply and screenshots are the account
-// tests'.
+// The phone stage and the accepting reply are the account tests'.
 using accounttest::ok;
-using accounttest::shoot;
 using accounttest::Stage;
 
 inline QJsonObject refused(const QString &message, int type = 2)

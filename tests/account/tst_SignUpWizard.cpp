@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(sex->buttonGirl()->frame(), QRectF(girl.left() + 10, girl.bottom() + 10, girl.width() - 20, 22));
         const float usable = Function::getScreenHeight(sex);
         QCOMPARE(sex->continueButton()->frame(), QRectF(10, usable - 54, 300, 44));
-        signuptest::shoot(&stage.window, "signup_sex");
+        zt::shoot(&stage.window, "signup_sex");
 
         // Untouched, "继续" stores "女".
         sex->continueButton()->sendActionsForTouchUpInside();

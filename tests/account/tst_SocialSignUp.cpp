@@ -105,7 +105,7 @@ private slots:
         QVERIFY(!screen->textFieldShouldChangeCharactersInRangeReplacementString(screen->username(), {21, 0}, "a"));
         QVERIFY(screen->textFieldShouldChangeCharactersInRangeReplacementString(screen->username(), {20, 0}, "a"));
         QVERIFY(screen->textFieldShouldChangeCharactersInRangeReplacementString(screen->birthday(), {200, 0}, "a"));
-        signuptest::shoot(&opened.stage.window, "social_signup_form");
+        zt::shoot(&opened.stage.window, "social_signup_form");
     }
 
     void theChecksAskForTheThreeEntriesInOrder_data()

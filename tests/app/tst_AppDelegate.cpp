@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(alerts.first()->numberOfButtons(), 1);
         QCOMPARE(alerts.first()->buttonTitleAtIndex(0), QString("好的"));
         QCOMPARE(application->applicationIconBadgeNumber(), 0);
-        launchtest::shoot(app.window(), QStringLiteral("reminder_alert"));
+        zt::shoot(app.window(), QStringLiteral("reminder_alert"));
         alerts.first()->pressButtonAtIndex(0);
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
     }

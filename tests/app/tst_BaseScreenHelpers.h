@@ -5,6 +5,7 @@
 
 #include "FakeServer.h"
 #include "FakeServices.h"
+#include "Shots.h"
 
 #include "app/RootTabBarController.h"
 #include "app/RootViewController.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -200,16 +200,6 @@ inline void logIn(const QJsonObject &content = userStateContent())
     SaveData::setValueToSettingWithName(SaveData::kTicket, QStringLiteral("ticket-abc"));
     SaveData::setValueToSettingWithName(SaveData::kUserId, 1024);
     UserState::store(content);
-}
-
-// Writes a picture of the widget when ZELVARA_SHOTS names a folder.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty() || !widget)
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace basescreen

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "app/Function.h"
 #include "app/RotationImageView.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QTest>
 
@@ -201,12 +201,11 @@ private slots:
         QCOMPARE(title->font(), ui::Font::systemFontOfSize(22));
         QCOMPARE(title->textAlignment(), ui::TextAlignment::Center);
 
-        const QString shots = qEnvironmentVariable("ZELVARA_SHOTS");
-        if (!shots.isEmpty()) {
+        if (zt::shotsWanted()) {
             ui::View bar(QRectF(0, 0, screenWidth, 44));
             bar.setBackgroundColor(Function::getColorForNavBg());
             bar.addSubview(title.release());
-            bar.grab().save(QDir(shots).filePath(QStringLiteral("nav_title_%1.png").arg(int(screenWidth))));
+            zt::shoot(&bar, QStringLiteral("nav_title_%1").arg(int(screenWidth)));
         }
     }
 };

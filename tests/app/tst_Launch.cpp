@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(splash->frame(), QRectF(QPointF(0, 0), screen));
         QCOMPARE(splash->contentMode(), ui::ContentMode::ScaleAspectFill);
         QVERIFY(app.navigation()->isNavigationBarHidden());
-        launchtest::shoot(app.window(), QStringLiteral("launch_%1x%2").arg(screen.width()).arg(screen.height()));
+        zt::shoot(app.window(), QStringLiteral("launch_%1x%2").arg(screen.width()).arg(screen.height()));
         m_server->release();
     }
 
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(m_server->requestCount(launchtest::kUserStatePath), 0);
         QTRY_VERIFY(!nav->isInTransition());
         QVERIFY(nav->isNavigationBarHidden());
-        launchtest::shoot(app.window(), QStringLiteral("welcome_pager"));
+        zt::shoot(app.window(), QStringLiteral("welcome_pager"));
     }
 
     void aSecondAppearanceWhileTheChoiceWaitsDoesNotChooseTwice()

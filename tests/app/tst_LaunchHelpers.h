@@ -6,6 +6,7 @@
 
 #include "FakeServer.h"
 #include "FakeServices.h"
+#include "Shots.h"
 
 #include "app/DefaultViewController.h"
 #include "app/SaveData.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -154,16 +154,6 @@ inline void dismissAlerts()
 {
     for (ui::AlertView *alert : ui::AlertView::visibleAlerts())
         alert->dismissWithClickedButtonIndexAnimated(0, false);
-}
-
-// Writes a picture of the widget when ZELVARA_SHOTS names a folder.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty() || !widget)
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace launchtest

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "app/LoadingView.h"
 #include "app/RotationImageView.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
-#include <QDir>
 #include <QTest>
 
 namespace {
@@ -18,15 +18,6 @@ namespace {
 QString shownName(const ui::ImageView *view)
 {
     return view->image().isNull() ? QString() : view->image().name();
-}
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -152,7 +143,7 @@ private slots:
         QCOMPARE(bar.oneLabel()->parentWidget(), static_cast<QWidget *>(bar.oneView()));
         QCOMPARE(bar.twoLabel()->parentWidget(), static_cast<QWidget *>(bar.twoView()));
 
-        shoot(&bar, "zdprogress_quarter");
+        zt::shoot(&bar, "zdprogress_quarter");
     }
 
     void aNewFrameShowsAFullBarUntilTheProgressIsSetAgain()

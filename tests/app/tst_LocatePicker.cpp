@@ -2,12 +2,12 @@
 // city wheel following the province wheel, the choice read back, taps on
 // the wheels, and lists with text coordinates or missing parts.
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "app/TSLocateView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,15 +16,6 @@
 #include <QTest>
 
 namespace {
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // The resource read independently of the picker, to compare with.
 QJsonArray resourceList()
@@ -169,7 +160,7 @@ private slots:
         // What a sign-up screen writes when the user confirms.
         QCOMPARE(QStringLiteral("%1-%2").arg(picker->locate()->state(), picker->locate()->city()),
                  list.at(1)["State"].toString() + "-" + list.at(1)["Cities"][2]["city"].toString());
-        shoot(&sheet, QStringLiteral("locate_picker"));
+        zt::shoot(&sheet, QStringLiteral("locate_picker"));
     }
 
     void readsTextCoordinatesAndSurvivesGapsInTheList()

@@ -2,6 +2,7 @@
 // fitting and zoom, and opening from a thumbnail and closing on a tap the
 // way the community screens do it, with the big photo from a fake server.
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "FakeServer.h"
 #include "app/AFLocalImageCache.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Label.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
@@ -45,15 +45,6 @@ QByteArray pngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 bool fuzzyRect(const QRectF &a, const QRectF &b)
@@ -227,7 +218,7 @@ private slots:
                       {QSize(600, 400), QSize(400, 1200)});
         page.root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page.root));
-        shoot(&page.root, QStringLiteral("photo_viewer_thumbnails"));
+        zt::shoot(&page.root, QStringLiteral("photo_viewer_thumbnails"));
 
         // A tap on the second thumbnail opens its photo.
         QTest::mouseClick(page.root.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(84 + 35, 70 + 35));
@@ -242,10 +233,10 @@ private slots:
         QTRY_COMPARE(viewer->imgView()->image().size(), QSizeF(400, 1200));
         QCOMPARE(server->requestCount("/big/tall.png"), 1);
         QTRY_COMPARE(page.backdrop->alpha(), 1.0);
-        shoot(&page.root, QStringLiteral("photo_viewer_open"));
+        zt::shoot(&page.root, QStringLiteral("photo_viewer_open"));
 
         viewer->setZoomScale(2);
-        shoot(&page.root, QStringLiteral("photo_viewer_zoomed"));
+        zt::shoot(&page.root, QStringLiteral("photo_viewer_zoomed"));
 
         // A tap anywhere on it shrinks it back to the thumbnail and closes.
         QTest::mouseClick(page.root.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 20));

@@ -356,13 +356,13 @@ private slots:
         auto *child = new SampleScreen("我的收藏");
         stage.nav->pushViewController(child, false);
         child->showNoDataTips();
-        basescreen::shoot(&stage.window, "base_screen_nodata");
+        zt::shoot(&stage.window, "base_screen_nodata");
         child->clearNoDataTips();
         child->showHud();
         QTRY_VERIFY(child->HUD()->isShowing());
         QTRY_COMPARE(child->HUD()->alpha(), 1.0);
         QTRY_VERIFY(!qobject_cast<LoadingView *>(child->HUD()->customView())->imageView()->image().isNull());
-        basescreen::shoot(&stage.window, "base_screen_loading");
+        zt::shoot(&stage.window, "base_screen_loading");
     }
 
     void theSuccessTipShowsTheMarkOverTheRootAndGoes()
@@ -383,7 +383,7 @@ private slots:
         QVERIFY(mark);
         QCOMPARE(mark->image().name(), QString("success"));
         QCOMPARE(tip->labelText(), QString());
-        basescreen::shoot(&stage.window, "base_screen_success");
+        zt::shoot(&stage.window, "base_screen_success");
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
     }
 };
@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(actions.at(1)->title(), QString("登录 / 注册"));
         QCOMPARE(actions.at(1)->style(), ui::AlertAction::Style::Default);
         if (!tablet)
-            basescreen::shoot(&stage.window, "base_screen_login_prompt");
+            zt::shoot(&stage.window, "base_screen_login_prompt");
 
         QVERIFY(prompt->pressActionAtIndex(action));
         QTRY_VERIFY(ui::AlertController::visibleAlertControllers().isEmpty());

@@ -2,13 +2,13 @@
 // delegate's menu messages, closing from outside, the blocked highlight
 // while a menu is open, and real mouse drags over cells in a table.
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "app/TableViewCellCustom.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
-#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -136,15 +136,6 @@ public:
     QStringList touches;
     QList<int> selected;
 };
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // A mouse drag in the window in small steps, as a finger moves.
 void drag(QWidget *window, QPoint from, QPoint by)
@@ -396,7 +387,7 @@ private slots:
         QCOMPARE(list.table.contentOffset(), QPointF(0, 0));
         // The pan took the touches from the cell.
         QCOMPARE(list.touches, (QStringList{"began:1", "cancelled:1"}));
-        shoot(&list.table, QStringLiteral("swipe_cell_open"));
+        zt::shoot(&list.table, QStringLiteral("swipe_cell_open"));
 
         // A short drag left is not enough on a closed cell; back right closes.
         drag(&list.table, QPoint(250, 70 + 35), QPoint(60, 0));

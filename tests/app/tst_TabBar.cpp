@@ -130,7 +130,7 @@ private slots:
         }
         // The selection background sits on the first button.
         QTRY_COMPARE(t.tabs->slideView()->frame(), t.button(0)->frame());
-        launchtest::shoot(&t.window, QStringLiteral("tabs_%1").arg(width));
+        zt::shoot(&t.window, QStringLiteral("tabs_%1").arg(width));
     }
 
     void badgesSitByTheButtonWidth_data()
@@ -177,7 +177,7 @@ private slots:
         t.setBadge(1, QStringLiteral("0"));
         t.setBadge(2, QStringLiteral("7"));
         t.setBadge(4, QStringLiteral("0"));
-        launchtest::shoot(&t.window, QStringLiteral("tabs_badges"));
+        zt::shoot(&t.window, QStringLiteral("tabs_badges"));
         QVERIFY(t.badge(1) && t.badge(2) && t.badge(4));
         t.setBadge(2, QString());
         QVERIFY(!t.badge(2));

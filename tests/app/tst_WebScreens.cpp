@@ -1,6 +1,7 @@
 // The two plain screens pushed from several places: the emergency notice
 // page and the web page with its address rules.
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "FakeServer.h"
 #include "app/EmergencyNoticeViewController.h"
@@ -15,20 +16,10 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QTest>
 
 namespace {
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // A phone window with a navigation stack; screens are pushed onto it as
 // the task home pushes its notice page.
@@ -75,7 +66,7 @@ private slots:
                                           QStringLiteral("今晚22:00至24:00服务器维护，期间无法同步数据，请提前保存。")));
         stage.push(screen, QStringLiteral("通知"));
         QTRY_VERIFY(screen->isViewLoaded() && screen->scrollView());
-        shoot(&stage.window, QStringLiteral("emergency_notice"));
+        zt::shoot(&stage.window, QStringLiteral("emergency_notice"));
 
         const qreal W = Function::getScreenWidth();
         const qreal line = ui::View::hairline();
@@ -117,7 +108,7 @@ private slots:
         QCOMPARE(scroll->contentSize().height(), longScreen->contentLabel()->frame().bottom() + 10);
         scroll->setContentOffset(scroll->maximumContentOffset());
         QVERIFY(scroll->contentOffset().y() > 0);
-        shoot(&stage.window, QStringLiteral("emergency_notice_long"));
+        zt::shoot(&stage.window, QStringLiteral("emergency_notice_long"));
 
         auto *empty = new EmergencyNoticeViewController;
         empty->setEmergencyNotice(EmergencyNotice());
@@ -183,7 +174,7 @@ private slots:
         QCOMPARE(web->backgroundColor(), Function::getColorForRootBg());
         QTRY_VERIFY(web->plainText().contains(QStringLiteral("燕麦牛奶")));
         QCOMPARE(server.requestCount("/post/link"), 1);
-        shoot(&stage.window, QStringLiteral("url_show"));
+        zt::shoot(&stage.window, QStringLiteral("url_show"));
     }
 
     void refusedAddressLoadsNothing()

@@ -72,8 +72,7 @@ private slots:
         // The splash is the theme's light background, not the black behind it.
         QVERIFY(QColor(frame.pixel(2, 2)) != QColor(Qt::black));
         QVERIFY(QColor(frame.pixel(frame.width() - 3, frame.height() - 3)) != QColor(Qt::black));
-        if (!qEnvironmentVariableIsEmpty("ZELVARA_SHOTS"))
-            frame.save(qEnvironmentVariable("ZELVARA_SHOTS") + QStringLiteral("/launch-picture.png"));
+        zt::shoot(frame, QStringLiteral("launch-picture"));
         QTRY_VERIFY(!screen);
     }
 

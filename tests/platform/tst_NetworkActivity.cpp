@@ -407,7 +407,7 @@ private slots:
         app->setNetworkActivityIndicatorVisible(true);
         QCOMPARE(changed.size(), 1);
         const QImage on = window.grab(bar).toImage();
-        uitest::shoot(&window, light ? "status_bar_spinner_light" : "status_bar_spinner_dark");
+        zt::shoot(&window, light ? "status_bar_spinner_light" : "status_bar_spinner_dark");
 
         const QRect box = difference(off, on);
         QVERIFY(!box.isNull());

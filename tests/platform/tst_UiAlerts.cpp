@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(ui::AlertView::visibleAlerts(), QList<ui::AlertView *>({alert}));
         QVERIFY(alert->isVisible());
         QCOMPARE(alert->parentWidget(), m_window.get());
-        uitest::shoot(m_window.get(), "alert-two-buttons");
+        zt::shoot(m_window.get(), "alert-two-buttons");
 
         // A centred card with the two buttons side by side, cancel on the left.
         const QRectF card = alert->card()->frame();
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(sheet->destructiveButtonIndex(), -1);
         sheet->show();
         QCOMPARE(ui::ActionSheet::visibleActionSheets(), QList<ui::ActionSheet *>({sheet}));
-        uitest::shoot(m_window.get(), "action-sheet");
+        zt::shoot(m_window.get(), "action-sheet");
         // At the bottom of the window, the cancel button lowest.
         QTRY_COMPARE(sheet->frame().bottom(), 667.0);
         QCOMPARE(sheet->frame().width(), 375.0);
@@ -207,7 +207,7 @@ private slots:
         picker->setBackgroundColor(QColor("#eeeeee"));
         sheet->addSubview(picker);
         sheet->show();
-        uitest::shoot(m_window.get(), "action-sheet-picker");
+        zt::shoot(m_window.get(), "action-sheet-picker");
         const QRect confirm(sheet->buttonAtIndex(0)->mapTo(sheet, QPoint(0, 0)), sheet->buttonAtIndex(0)->size());
         QVERIFY2(confirm.top() >= picker->geometry().bottom(), "the buttons sit below the picker");
         QVERIFY(picker->isVisible());
@@ -251,7 +251,7 @@ private slots:
         screen->presentViewController(alert, true);
         QCOMPARE(ui::AlertController::visibleAlertControllers(), QList<ui::AlertController *>({alert}));
         QVERIFY(log.isEmpty()); // laid over the screen, which stays
-        uitest::shoot(m_window.get(), "alert-controller-sheet");
+        zt::shoot(m_window.get(), "alert-controller-sheet");
 
         // The sheet's cancel action stands apart at the bottom.
         QWidget *cancel = alert->buttonForAction(alert->actions().at(0));
@@ -277,7 +277,7 @@ private slots:
         auto *ok = new ui::AlertAction("确定", ui::AlertAction::Style::Destructive, [&](ui::AlertAction *) { ++ran; });
         alert->addAction(ok);
         screen->presentViewController(alert, false);
-        uitest::shoot(m_window.get(), "alert-controller-alert");
+        zt::shoot(m_window.get(), "alert-controller-alert");
         QWidget *button = alert->buttonForAction(ok);
         // Two actions side by side, cancel on the left.
         QVERIFY(alert->buttonForAction(alert->actions().at(0))->x() < button->x());
@@ -316,7 +316,7 @@ private slots:
         picker->setBackgroundColor(QColor("#eeeeee"));
         alert->view()->addSubview(picker);
         screen->presentViewController(alert, false);
-        uitest::shoot(m_window.get(), "alert-controller-picker");
+        zt::shoot(m_window.get(), "alert-controller-picker");
         QCOMPARE(alert->view()->frame().width(), 375.0 - 16);
         QVERIFY(alert->view()->frame().height() >= 30 + 216);
         QVERIFY(picker->isVisible());

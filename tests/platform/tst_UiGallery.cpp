@@ -105,29 +105,29 @@ private slots:
         QCOMPARE(nav->navigationBar()->displayedTitle(), QString("设置"));
         QVERIFY(tabs->isTabBarHidden());
         QCoreApplication::processEvents();
-        uitest::shoot(&window, "gallery-" + size + "-screen");
+        zt::shoot(&window, "gallery-" + size + "-screen");
 
         auto *alert = new ui::AlertView("清除缓存", "确定要清除图片缓存吗？", nullptr, "取消", {"确定"});
         alert->show();
-        uitest::shoot(&window, "gallery-" + size + "-alert");
+        zt::shoot(&window, "gallery-" + size + "-alert");
         alert->pressButtonAtIndex(0);
 
         auto *sheet = new ui::ActionSheet(QString(), nullptr, "取消", QString(), {"相机", "照片"});
         sheet->show();
         QTRY_COMPARE(sheet->frame().bottom(), screen.height());
-        uitest::shoot(&window, "gallery-" + size + "-sheet");
+        zt::shoot(&window, "gallery-" + size + "-sheet");
         sheet->pressButtonAtIndex(2);
 
         auto *hud = new ui::ProgressHud(nav->view());
         hud->setLabelText("努力加载中");
         hud->show(false);
         QVERIFY(hud->boxFrame().width() > 37);
-        uitest::shoot(&window, "gallery-" + size + "-hud");
+        zt::shoot(&window, "gallery-" + size + "-hud");
         hud->hide(false);
 
         nav->popViewController(false);
         QVERIFY(!tabs->isTabBarHidden());
-        uitest::shoot(&window, "gallery-" + size + "-tabs");
+        zt::shoot(&window, "gallery-" + size + "-tabs");
     }
 };
 

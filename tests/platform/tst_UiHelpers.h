@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TestHome.h"
+#include "Shots.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <QDir>
 #include <QStringList>
 #include <QWidget>
 
@@ -73,16 +73,6 @@ inline void resetKit()
     ui::Application::sharedApplication()->reset();
     ui::NavigationController::setIsPortrait(true);
     ui::TabBarController::setIsPortrait(true);
-}
-
-// Writes a picture of the widget when ZELVARA_SHOTS names a folder.
-inline void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty() || !widget)
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace uitest

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(tabs.controller->tabBar()->frame(), QRectF(0, 568 - 49, 320, 49));
         QCOMPARE(tabs.nav(0)->view()->frame(), QRectF(0, 0, 320, 568 - 49));
         QCOMPARE(tabs.roots.at(0)->view()->frame(), QRectF(0, 64, 320, 568 - 49 - 64));
-        uitest::shoot(&tabs.window, "tabs");
+        zt::shoot(&tabs.window, "tabs");
 
         // From code: no question asked.
         SelectionLog delegate;
@@ -171,7 +171,7 @@ private slots:
         tabs.nav(1)->tabBarItem()->setBadgeValue("0");
         QCOMPARE(item->badgeValue(), QString("10"));
         QCOMPARE(changed.count(), 1);
-        uitest::shoot(&tabs.window, "tabs-badges");
+        zt::shoot(&tabs.window, "tabs-badges");
         item->setBadgeValue(QString());
         QVERIFY(item->badgeValue().isEmpty());
         QCOMPARE(tabs.controller->tabBar()->items().at(2), item);

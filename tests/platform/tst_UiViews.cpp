@@ -1,5 +1,6 @@
 // Basic views: frames, tags, labels and text measuring, pictures, buttons.
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -9,22 +10,9 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-// Writes a picture of the widget when ZELVARA_SHOTS names a folder.
-void shot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + "/" + name + ".png");
-}
-} // namespace
 
 class TestUiViewBasics : public QObject
 {
@@ -190,7 +178,7 @@ private slots:
         shadowed->setShadowColor(Qt::gray);
         shadowed->setShadowOffset(QSizeF(1, 1));
         shadowed->setTextAlignment(ui::TextAlignment::Center);
-        shot(&screen, "label_runs");
+        zt::shoot(&screen, "label_runs");
 
         const QImage image = screen.grab().toImage();
         // Some pixel of the bold run is drawn in its colour.
@@ -354,7 +342,7 @@ private slots:
         button.setBackgroundColor(Qt::white);
         button.setTitleColorForState(QColor("#999999"));
         button.setCornerRadius(4);
-        shot(&screen, "button_image_title");
+        zt::shoot(&screen, "button_image_title");
     }
 };
 

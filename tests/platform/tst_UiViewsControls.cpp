@@ -2,6 +2,7 @@
 // pickers, pull-to-refresh and the web view.
 #include "TestRegistry.h"
 #include "FakeServer.h"
+#include "Shots.h"
 
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Badge.h"
@@ -21,21 +22,11 @@
 #include "platform/sys/Clock.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 
 namespace {
-
-void shot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + "/" + name + ".png");
-}
 
 void drag(QWidget *widget, QPoint from, QPoint to)
 {
@@ -149,7 +140,7 @@ private slots:
         control->setTintColor(QColor("#dddddd"));
         control->setOnTintColor(QColor("#ff6d5c"));
         QTRY_COMPARE(control->thumbPosition(), 1.0);
-        shot(&screen, "switch_on");
+        zt::shoot(&screen, "switch_on");
     }
 
     void segmentsReportTapsOnly()
@@ -167,7 +158,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QTest::mouseClick(segments, Qt::LeftButton, {}, QPoint(105, 15)); // already selected
         QCOMPARE(changed.count(), 1);
-        shot(&screen, "segments");
+        zt::shoot(&screen, "segments");
     }
 
     void sliderAndPageControlFollowTaps()
@@ -265,7 +256,7 @@ private slots:
         QTest::mouseClick(bar->cancelButton(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(recorder.calls, (QStringList{"begin", "change:a", "change:ab", "search:ab", "cancel"}));
         bar->setText(QString());
-        shot(&screen, "search_bar");
+        zt::shoot(&screen, "search_bar");
         bar->setShowsCancelButton(false);
         QVERIFY(bar->cancelButton()->isHidden());
         QCOMPARE(bar->textField()->frame().width(), 304.0);
@@ -295,7 +286,7 @@ private slots:
         const int x2 = int(picker.rectForComponent(1).center().x());
         QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(x2, 108 + 32));
         QTRY_COMPARE(wheels.picks.last(), qMakePair(1, 1));
-        shot(&picker, "picker");
+        zt::shoot(&picker, "picker");
     }
 
     void datePickerKeepsRealDatesWithinLimits()
@@ -324,7 +315,7 @@ private slots:
         // Beyond the limits a date set from code stays within them.
         picker.setDate(QDateTime(QDate(2020, 5, 1), QTime(0, 0)));
         QCOMPARE(picker.date().date(), QDate(2015, 12, 31));
-        shot(&picker, "date_picker");
+        zt::shoot(&picker, "date_picker");
 
         ui::DatePicker time(QRectF(0, 0, 320, 216));
         time.setDatePickerMode(ui::DatePickerMode::Time);
@@ -368,7 +359,7 @@ private slots:
         QCOMPARE(screen.header->state(), ui::RefreshState::Loading);
         QTRY_COMPARE(table.contentOffset(), QPointF(0, -ui::RefreshHeader::loadingInset));
         QCOMPARE(table.contentInset().top, ui::RefreshHeader::loadingInset);
-        shot(&table, "pull_to_refresh");
+        zt::shoot(&table, "pull_to_refresh");
 
         // Loading finished: closed again.
         screen.reloading = false;

@@ -1,26 +1,17 @@
 // Scrolling and tables: offsets, drags, paging, cells in sight only, taps,
 // headers, swipe-to-delete.
 #include "TestRegistry.h"
+#include "Shots.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-void shot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZELVARA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + "/" + name + ".png");
-}
 
 // A drag as a finger makes it: press, a few moves, release. The finger's
 // path is fixed on the screen while the pressed widget may scroll away under
@@ -274,7 +265,7 @@ private slots:
         QVERIFY(header && header->isVisible());
         QCOMPARE(header->geometry().top(), 0); // pinned at the top of what shows
         QCOMPARE(table.rectForHeaderInSection(2).top(), sectionTop(rows, 2));
-        shot(&table, "table_plain");
+        zt::shoot(&table, "table_plain");
     }
 
     void swipeRevealsDeleteAndCommits()
@@ -295,7 +286,7 @@ private slots:
         QVERIFY(remove && remove->isVisible());
         QCOMPARE(remove->currentTitle(), QString("删除"));
         QVERIFY(rows.selected.isEmpty());
-        shot(&table, "table_swipe");
+        zt::shoot(&table, "table_swipe");
 
         QTest::mouseClick(remove, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(rows.deleted, (QList<ui::IndexPath>{{0, 1}}));
@@ -337,7 +328,7 @@ private slots:
         QCOMPARE(table.visibleCells().size(), 5);
         QCOMPARE(table.rectForRowAtIndexPath({0, 0}).top(), 35.0);
         table.show();
-        shot(&table, "table_grouped");
+        zt::shoot(&table, "table_grouped");
     }
 };
 
