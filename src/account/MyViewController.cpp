@@ -1,8 +1,6 @@
 #include "MyViewController.h"
 
-#include "app/SaveData.h"
-
-MyViewController::MyViewController(QObject *parent) : RootViewController(parent) {}
+MyViewController::MyViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) {}
 
 MyViewController::~MyViewController() = default;
 
@@ -10,18 +8,6 @@ void MyViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     setDelegate(this);
-}
-
-void MyViewController::viewWillAppear(bool animated)
-{
-    RootViewController::viewWillAppear(animated);
-    if (SaveData::getTabbarRefreshWithInt(kTabIndex))
-        createDataList();
-}
-
-void MyViewController::createDataList()
-{
-    ++m_dataListBuildCount;
 }
 
 bool MyViewController::appWillEnterForegroundNotificationMethod()

@@ -4,10 +4,10 @@
 // was marked for refresh (its read-once flag, tab 4).
 #pragma once
 
-#include "app/RootViewController.h"
 #include "app/RootViewDelegate.h"
+#include "app/TabRootViewController.h"
 
-class MyViewController : public RootViewController, public RootViewDelegate
+class MyViewController : public TabRootViewController, public RootViewDelegate
 {
     Q_OBJECT
 public:
@@ -17,11 +17,10 @@ public:
     ~MyViewController() override;
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     // Rebuilds the rows from the stored user state.
-    virtual void createDataList();
-    int dataListBuildCount() const { return m_dataListBuildCount; }
+    virtual void createDataList() {}
+    int dataListBuildCount() const { return contentBuildCount(); }
 
     // After a successful foreground refresh: appear again, so the rows are
     // rebuilt when the refresh marked the tabs.
@@ -29,6 +28,6 @@ public:
     // Both bases name the back-item action; the base screen's pop applies.
     bool handleLeftItemClickEvent(QObject *sender) override;
 
-private:
-    int m_dataListBuildCount = 0;
+protected:
+    void createContent() override { createDataList(); }
 };

@@ -1,10 +1,9 @@
 #include "RenwuDefaultViewController.h"
 
 #include "app/RootTabBarController.h"
-#include "app/SaveData.h"
 #include "app/ZelvaraAppDelegate.h"
 
-RenwuDefaultViewController::RenwuDefaultViewController(QObject *parent) : RootViewController(parent) {}
+RenwuDefaultViewController::RenwuDefaultViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) {}
 
 RenwuDefaultViewController::~RenwuDefaultViewController() = default;
 
@@ -16,9 +15,7 @@ void RenwuDefaultViewController::viewDidLoad()
 
 void RenwuDefaultViewController::viewWillAppear(bool animated)
 {
-    RootViewController::viewWillAppear(animated);
-    if (SaveData::getTabbarRefreshWithInt(kTabIndex))
-        createContent();
+    TabRootViewController::viewWillAppear(animated);
     checkLockscreen();
 }
 
@@ -33,15 +30,9 @@ void RenwuDefaultViewController::checkLockscreen()
         lock->showLockScreen();
 }
 
-void RenwuDefaultViewController::createContent()
-{
-    ++m_contentBuildCount;
-}
-
 bool RenwuDefaultViewController::appWillEnterForegroundNotificationMethod()
 {
-    if (SaveData::getTabbarRefreshWithInt(kTabIndex))
-        createContent();
+    refreshIfMarked();
     return true;
 }
 

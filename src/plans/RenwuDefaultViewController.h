@@ -6,10 +6,10 @@
 // offers the passcode lock.
 #pragma once
 
-#include "app/RootViewController.h"
 #include "app/RootViewDelegate.h"
+#include "app/TabRootViewController.h"
 
-class RenwuDefaultViewController : public RootViewController, public RootViewDelegate
+class RenwuDefaultViewController : public TabRootViewController, public RootViewDelegate
 {
     Q_OBJECT
 public:
@@ -27,14 +27,6 @@ public:
     // Both bases name the back-item action; the base screen's pop applies.
     bool handleLeftItemClickEvent(QObject *sender) override;
 
-    int contentBuildCount() const { return m_contentBuildCount; }
-
-protected:
-    // Rebuilds what the screen shows from the stored user state.
-    virtual void createContent();
-
 private:
     void checkLockscreen();
-
-    int m_contentBuildCount = 0;
 };
