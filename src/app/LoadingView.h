@@ -9,15 +9,9 @@
 // starts again, phase kept, when the view is shown.
 #pragma once
 
-#include "platform/ui/View.h"
+#include "RotationImageView.h"
 
-class QTimer;
-
-namespace ui {
-class ImageView;
-}
-
-class LoadingView : public ui::View
+class LoadingView : public RotationImageView
 {
     Q_OBJECT
 public:
@@ -26,21 +20,8 @@ public:
     explicit LoadingView(const QRectF &frame, QWidget *parent = nullptr);
     ~LoadingView() override;
 
-    ui::ImageView *imageView() const { return m_imageView; }
-
-    // One flip (what the timer calls).
-    void switchLoadingImage();
-    bool isFlipping() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool event(QEvent *event) override;
-    void layoutSubviews() override;
-
-private:
-    void updateTimer();
-
-    ui::ImageView *m_imageView = nullptr;
-    QTimer *m_timer = nullptr;
+    // The flip at phase 1 shows "loadingpic2", any other "loadingpic1"
+    // (loaded at the flip: a HUD that never shows loads nothing).
+    ui::Image image1() const override;
+    ui::Image image2() const override;
 };

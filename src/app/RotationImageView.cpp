@@ -5,13 +5,18 @@
 #include <QEvent>
 #include <QTimer>
 
-RotationImageView::RotationImageView(const QRectF &frame, QWidget *parent) : ui::View(parent)
+RotationImageView::RotationImageView(const QRectF &frame, QWidget *parent)
+    : RotationImageView(frame, kIntervalMs, parent)
+{
+}
+
+RotationImageView::RotationImageView(const QRectF &frame, int intervalMs, QWidget *parent) : ui::View(parent)
 {
     setFrame(frame);
     m_imageView = new ui::ImageView(QRectF(0, 0, frame.width(), frame.height()));
     addSubview(m_imageView);
     m_timer = new QTimer(this);
-    m_timer->setInterval(kIntervalMs);
+    m_timer->setInterval(intervalMs);
     connect(m_timer, &QTimer::timeout, this, &RotationImageView::switchLoadingImage);
     updateTimer();
 }
@@ -21,10 +26,10 @@ RotationImageView::~RotationImageView() = default;
 void RotationImageView::switchLoadingImage()
 {
     if (m_imageView->tag() == 1) {
-        m_imageView->setImage(m_image1);
+        m_imageView->setImage(image1());
         m_imageView->setTag(2);
     } else {
-        m_imageView->setImage(m_image2);
+        m_imageView->setImage(image2());
         m_imageView->setTag(1);
     }
 }

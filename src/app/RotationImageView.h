@@ -28,9 +28,10 @@ public:
 
     ui::ImageView *imageView() const { return m_imageView; }
 
-    ui::Image image1() const { return m_image1; }
+    // The two pictures, read at each flip.
+    virtual ui::Image image1() const { return m_image1; }
     void setImage1(const ui::Image &image) { m_image1 = image; }
-    ui::Image image2() const { return m_image2; }
+    virtual ui::Image image2() const { return m_image2; }
     void setImage2(const ui::Image &image) { m_image2 = image; }
 
     // One flip (what the timer calls).
@@ -38,6 +39,9 @@ public:
     bool isFlipping() const;
 
 protected:
+    // For blinking pictures of another pace.
+    RotationImageView(const QRectF &frame, int intervalMs, QWidget *parent);
+
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
