@@ -24,9 +24,6 @@
 #include "services/Services.h"
 #include "services/SocialService.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QWidget>
 #include <QTimer>
 
 #include <utility>

@@ -84,8 +84,7 @@ private slots:
     void init()
     {
         accounttest::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
     }
     void cleanup() { m_server.reset(); }
 
@@ -241,8 +240,7 @@ private slots:
     void init()
     {
         accounttest::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
     }
     void cleanup() { m_server.reset(); }
 

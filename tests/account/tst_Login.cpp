@@ -95,8 +95,7 @@ private slots:
     void init()
     {
         accounttest::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
     }
     void cleanup()
     {
@@ -247,8 +246,7 @@ private slots:
     void init()
     {
         accounttest::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
         m_social = zt::FakeServices::installSocial();
         m_social->accounts.insert("wxsession", account("wxsession", "wx-openid-1"));
         m_social->accounts.insert("qq", account("qq", "qq-openid-1"));

@@ -186,8 +186,7 @@ private slots:
     void init()
     {
         signuptest::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
     }
     void cleanup() { m_server.reset(); }
 

@@ -162,8 +162,7 @@ private slots:
     void init()
     {
         launchtest::resetPhone();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
         // Keep the launch screen where it is: the advertisement never answers.
         m_server->route("GET", launchtest::kAdPath, zt::Reply::json(launchtest::adReply()).withDelay(60000));
         sys::Config::setOverride(AppConfiguration::kAppKey, QStringLiteral("0123456789abcdef01234567"));

@@ -37,8 +37,7 @@ private slots:
     void init()
     {
         launchtest::resetPhone();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
         m_server->json("GET", launchtest::kAdPath, launchtest::adReply());
         m_server->json("GET", launchtest::kUserStatePath, launchtest::ok(launchtest::userStateContent()));
     }

@@ -506,8 +506,7 @@ private slots:
     void init()
     {
         basescreen::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
         ui::Application::sharedApplication()->enterBackground();
     }
     void cleanup() { m_server.reset(); }
@@ -569,8 +568,7 @@ private slots:
     void init()
     {
         basescreen::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
         m_server->json("*", "/api/Mobile_Load", basescreen::ok(QJsonObject{{"n", 1}}));
     }
     void cleanup() { m_server.reset(); }

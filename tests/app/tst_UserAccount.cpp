@@ -25,8 +25,7 @@ class UserAccountTest : public QObject
 private slots:
     void init()
     {
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
     }
     void cleanup()
     {

@@ -26,8 +26,7 @@ private slots:
     void init()
     {
         SaveData::removeValueFromSettingWithName(SaveData::kUserState);
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
         m_content = zt::jsonFixtureValue("userstate_content.json").toObject();
         QVERIFY(!m_content.isEmpty());
     }

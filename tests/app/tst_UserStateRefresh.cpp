@@ -36,8 +36,7 @@ private slots:
     void init()
     {
         basescreen::resetStage();
-        m_server = std::make_unique<zt::FakeServer>();
-        zt::FakeServices::useServer(*m_server);
+        m_server = zt::FakeServices::serve();
         m_fresh = basescreen::userStateContent({0, 0, 1, 0, 0, 0, 0, 0}, 2, {"Pelmor"}, QJsonValue::Null, 2048);
         m_server->json("GET", kPath, basescreen::ok(m_fresh));
     }

@@ -102,6 +102,13 @@ void FakeServices::useServer(const FakeServer &server)
     useServers(server, server, server);
 }
 
+std::unique_ptr<FakeServer> FakeServices::serve()
+{
+    auto server = std::make_unique<FakeServer>();
+    useServer(*server);
+    return server;
+}
+
 void FakeServices::reset()
 {
     AFAppDotNetAPIClient::resetSharedClient();

@@ -227,6 +227,8 @@ public:
     // Points the three API clients (main, notice, shop) at a fake server and
     // drops the shared clients so the next use makes them anew.
     static void useServer(const FakeServer &server);
+    // A new fake server, listening, with the three clients pointed at it.
+    static std::unique_ptr<FakeServer> serve();
     static void useServers(const FakeServer &api, const FakeServer &notice, const FakeServer &shop);
     // Shared clients and services back to the configuration and stand-ins.
     static void reset();

@@ -9,6 +9,7 @@
 #include "platform/sys/Device.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace ui {
