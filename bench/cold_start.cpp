@@ -19,7 +19,6 @@
 // advertisement, and runs in a fresh home, as on a first start.
 #include "FakeServer.h"
 
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -167,10 +166,10 @@ int main(int argc, char **argv)
     }
     server.json("GET", "/api/Mobile_DefaultTextAndImage",
                 QJsonObject{{"Result", true},
-                            {"Content", QJsonObject{{"DefaultTextAndImages",
-                                                     QJsonArray{QJsonObject{{"Id", 1},
-                                                                            {"Title", "App启动文字"},
-                                                                            {"Content", "每天进步一点点"}}}}}}});
+                            {"Content",
+                             QJsonObject{{"DefaultTextAndImages",
+                                          QJsonArray{QJsonObject{
+                                              {"Id", 1}, {"Title", "App启动文字"}, {"Content", "每天进步一点点"}}}}}}});
 
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

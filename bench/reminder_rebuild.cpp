@@ -35,15 +35,23 @@ QJsonObject userStateContent()
     QJsonArray clocks;
     const QStringList weekdays{"周一,周三,周五", "周二,周四,周六", "周日,周三,周六"};
     for (int i = 0; i < 20; ++i) {
-        const QStringList times{QStringLiteral("%1:%2").arg(7 + i % 12).arg(i * 3 % 60), QStringLiteral("%1:30").arg(19 + i % 4)};
-        clocks.append(QJsonObject{{"ClockEnable", true}, {"ClockNumber", 2}, {"ClockWeeks", QJsonValue::Null},
+        const QStringList times{QStringLiteral("%1:%2").arg(7 + i % 12).arg(i * 3 % 60),
+                                QStringLiteral("%1:30").arg(19 + i % 4)};
+        clocks.append(QJsonObject{{"ClockEnable", true},
+                                  {"ClockNumber", 2},
+                                  {"ClockWeeks", QJsonValue::Null},
                                   {"ClockDetails", details(times)},
                                   {"StartDatetime", QStringLiteral("2015-03-%1").arg(10 + i)}});
-        clocks.append(QJsonObject{{"ClockEnable", true}, {"ClockNumber", 2},
+        clocks.append(QJsonObject{{"ClockEnable", true},
+                                  {"ClockNumber", 2},
                                   {"ClockWeeks", "周日,周一,周二,周三,周四,周五,周六"},
-                                  {"ClockDetails", details(times)}, {"StartDatetime", QJsonValue::Null}});
-        clocks.append(QJsonObject{{"ClockEnable", true}, {"ClockNumber", 2}, {"ClockWeeks", weekdays.at(i % 3)},
-                                  {"ClockDetails", details(times)}, {"StartDatetime", QJsonValue::Null}});
+                                  {"ClockDetails", details(times)},
+                                  {"StartDatetime", QJsonValue::Null}});
+        clocks.append(QJsonObject{{"ClockEnable", true},
+                                  {"ClockNumber", 2},
+                                  {"ClockWeeks", weekdays.at(i % 3)},
+                                  {"ClockDetails", details(times)},
+                                  {"StartDatetime", QJsonValue::Null}});
     }
     return {{"UserInfo", QJsonObject{{"Id", 1}, {"UserBase", QJsonObject{{"Sex", "女"}, {"Username", "小美"}}}}},
             {"UserFitnessWay", QJsonObject{{"ThisDay", 5}, {"Days", 28}, {"FitnessWayTitle", "轻断食"}}},

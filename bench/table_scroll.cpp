@@ -24,7 +24,8 @@ constexpr int kTitleTag = 1;
 constexpr int kDetailTag = 2;
 constexpr int kPictureTag = 3;
 
-struct Feed : ui::TableViewDataSource, ui::TableViewDelegate
+struct Feed : ui::TableViewDataSource,
+              ui::TableViewDelegate
 {
     ui::Image picture;
 
@@ -121,10 +122,10 @@ int main(int argc, char **argv)
     const double worst = sorted.back();
     const double p99 = sorted[std::min(sorted.size() - 1, size_t(sorted.size() * 0.99))];
     const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= 8.3; });
-    std::printf("table_scroll: %zu frames over %d rows (%.0f points); first paint %.1f ms\n", times.size(), kRows,
-                end, firstPaint);
-    std::printf("  median %.3f ms, 99th percentile %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld\n", median, p99,
-                worst, long(over));
+    std::printf("table_scroll: %zu frames over %d rows (%.0f points); first paint %.1f ms\n", times.size(), kRows, end,
+                firstPaint);
+    std::printf("  median %.3f ms, 99th percentile %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld\n", median, p99, worst,
+                long(over));
     std::printf("  target: every frame under 8.3 ms: %s\n", worst < 8.3 ? "met" : "NOT met");
     return 0;
 }

@@ -26,15 +26,14 @@ void AccountEntry::enterWithLoginContent(RootViewController *screen, const QJson
         return;
     // The screen is the refresh's context: it stays alive until the reply
     // is in, even when it has left meanwhile.
-    screen->updateLatestUserStateWithBlock(
-        [enter = std::move(enter), finished = std::move(finished)](bool success) {
-            if (success) {
-                if (enter)
-                    enter();
-                else
-                    enterMainTabs();
-            }
-            if (finished)
-                finished(success);
-        });
+    screen->updateLatestUserStateWithBlock([enter = std::move(enter), finished = std::move(finished)](bool success) {
+        if (success) {
+            if (enter)
+                enter();
+            else
+                enterMainTabs();
+        }
+        if (finished)
+            finished(success);
+    });
 }

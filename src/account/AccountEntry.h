@@ -40,6 +40,6 @@ public:
     // refresh has shown its error, the screen stays and the stored ticket
     // lets the next start of the app in. `finished` (optional) hears the
     // refresh's outcome after that.
-    static void enterWithLoginContent(RootViewController *screen, const QJsonObject &content,
-                                      EnterBlock enter = {}, std::function<void(bool)> finished = {});
+    static void enterWithLoginContent(RootViewController *screen, const QJsonObject &content, EnterBlock enter = {},
+                                      std::function<void(bool)> finished = {});
 };

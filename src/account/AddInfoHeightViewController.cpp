@@ -2,7 +2,7 @@
 
 #include "AddInfoWeightViewController.h"
 
-AddInfoHeightViewController::AddInfoHeightViewController(QObject *parent) : SelectHeightViewController(parent) {}
+AddInfoHeightViewController::AddInfoHeightViewController(QObject *parent) : SelectHeightViewController(parent) { }
 
 AddInfoHeightViewController::~AddInfoHeightViewController() = default;
 

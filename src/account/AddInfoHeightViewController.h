@@ -5,7 +5,8 @@
 #include "SelectHeightViewController.h"
 #include "SocialSignUpStep.h"
 
-class AddInfoHeightViewController : public SelectHeightViewController, public SocialSignUpStep
+class AddInfoHeightViewController : public SelectHeightViewController,
+                                    public SocialSignUpStep
 {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 #include "AddInfoHeightViewController.h"
 
-AddInfoSexViewController::AddInfoSexViewController(QObject *parent) : SelectSexViewController(parent) {}
+AddInfoSexViewController::AddInfoSexViewController(QObject *parent) : SelectSexViewController(parent) { }
 
 AddInfoSexViewController::~AddInfoSexViewController() = default;
 

@@ -5,7 +5,8 @@
 #include "SelectSexViewController.h"
 #include "SocialSignUpStep.h"
 
-class AddInfoSexViewController : public SelectSexViewController, public SocialSignUpStep
+class AddInfoSexViewController : public SelectSexViewController,
+                                 public SocialSignUpStep
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
-AddInfoViewController::AddInfoViewController(QObject *parent) : RegisterViewController(parent) {}
+AddInfoViewController::AddInfoViewController(QObject *parent) : RegisterViewController(parent) { }
 
 AddInfoViewController::~AddInfoViewController() = default;
 

@@ -8,7 +8,8 @@
 #include "RegisterViewController.h"
 #include "SocialSignUpStep.h"
 
-class AddInfoViewController : public RegisterViewController, public SocialSignUpStep
+class AddInfoViewController : public RegisterViewController,
+                              public SocialSignUpStep
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "AddInfoWeightViewController.h"
 
-AddInfoWeightViewController::AddInfoWeightViewController(QObject *parent) : SelectWeightViewController(parent) {}
+AddInfoWeightViewController::AddInfoWeightViewController(QObject *parent) : SelectWeightViewController(parent) { }
 
 AddInfoWeightViewController::~AddInfoWeightViewController() = default;
 

@@ -6,7 +6,8 @@
 #include "SelectWeightViewController.h"
 #include "SocialSignUpStep.h"
 
-class AddInfoWeightViewController : public SelectWeightViewController, public SocialSignUpStep
+class AddInfoWeightViewController : public SelectWeightViewController,
+                                    public SocialSignUpStep
 {
     Q_OBJECT
 public:

@@ -24,7 +24,7 @@ const QString kVisitorText = QStringLiteral("游客访问");
 class PatternView : public ui::View
 {
 public:
-    PatternView(const QRectF &frame, const ui::Image &pattern) : ui::View(frame), m_pattern(pattern) {}
+    PatternView(const QRectF &frame, const ui::Image &pattern) : ui::View(frame), m_pattern(pattern) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -60,7 +60,8 @@ void DaoshiViewController::viewDidLoad()
     const qreal width = Function::getScreenWidth();
     const qreal height = ui::Screen::mainScreen()->bounds().height();
 
-    auto *strip = new PatternView(QRectF(0, 0, kPageCount * width, height), ui::Image::named(QStringLiteral("daoshi_bg")));
+    auto *strip
+        = new PatternView(QRectF(0, 0, kPageCount * width, height), ui::Image::named(QStringLiteral("daoshi_bg")));
     for (int i = 0; i < kPageCount; ++i) {
         const ui::Image picture = ui::Image::named(QStringLiteral("daoshi%1").arg(i + 1));
         const QSizeF size = picture.size();

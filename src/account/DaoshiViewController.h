@@ -11,7 +11,8 @@
 
 #include <QPointer>
 
-class DaoshiViewController : public RootViewController, public ui::ScrollViewDelegate
+class DaoshiViewController : public RootViewController,
+                             public ui::ScrollViewDelegate
 {
     Q_OBJECT
 public:

@@ -14,15 +14,15 @@ ForgotPassword1ViewController::ForgotPassword1ViewController(QObject *parent)
                                         kUsernameLimit, ui::KeyboardType::Default, QStringLiteral("昵称不能为空。"),
                                         QStringLiteral("username")},
                                        parent)
-{
-}
+{ }
 
 ForgotPassword1ViewController::~ForgotPassword1ViewController() = default;
 
 void ForgotPassword1ViewController::addRowsBelowEntry(qreal width)
 {
     ui::Button *forgot = AccountForm::rightLinkButton(
-        QStringLiteral("忘记昵称?"), QRectF(width - 100 - m_paddingLeft, m_rootViewHeight, 100, m_rowHeight), m_rootView);
+        QStringLiteral("忘记昵称?"), QRectF(width - 100 - m_paddingLeft, m_rootViewHeight, 100, m_rowHeight),
+        m_rootView);
     forgot->onTouchUpInside([this] { handleForgotUsernameButtonClickEvent(); });
     m_forgotUsernameButton = forgot;
     m_rootViewHeight += m_rowHeight;

@@ -13,8 +13,7 @@ ForgotPassword2ViewController::ForgotPassword2ViewController(QObject *parent)
                                         ui::KeyboardType::EmailAddress, QStringLiteral("邮箱不能为空。"),
                                         QStringLiteral("email")},
                                        parent)
-{
-}
+{ }
 
 ForgotPassword2ViewController::~ForgotPassword2ViewController() = default;
 
@@ -50,8 +49,9 @@ void ForgotPassword2ViewController::addRowsBelowEntry(qreal width)
 
 void ForgotPassword2ViewController::requestSucceeded(const QJsonObject &content)
 {
-    auto *alert = new ui::AlertView(QStringLiteral("提示"), Json::stringValue(content, QStringLiteral("SuccessMessage")),
-                                    this, QStringLiteral("返回登录"), {});
+    auto *alert
+        = new ui::AlertView(QStringLiteral("提示"), Json::stringValue(content, QStringLiteral("SuccessMessage")), this,
+                            QStringLiteral("返回登录"), {});
     alert->setTag(kSuccessAlertTag);
     alert->show();
 }

@@ -15,8 +15,7 @@
 
 ForgotPasswordStepViewController::ForgotPasswordStepViewController(Entry entry, QObject *parent)
     : RootViewController(parent), m_entryDescription(std::move(entry))
-{
-}
+{ }
 
 ForgotPasswordStepViewController::~ForgotPasswordStepViewController() = default;
 
@@ -52,8 +51,7 @@ void ForgotPasswordStepViewController::viewDidLoad()
     root->addSubview(row);
     const QRectF inner(m_paddingLeft, 0, width - 2 * m_paddingLeft, m_rowHeight);
     AccountForm::rowLabel(m_entryDescription.label, inner, row);
-    ui::TextField *entry =
-        AccountForm::rowField(m_entryDescription.placeholder, m_entryDescription.tag, inner, row);
+    ui::TextField *entry = AccountForm::rowField(m_entryDescription.placeholder, m_entryDescription.tag, inner, row);
     entry->setKeyboardType(m_entryDescription.keyboardType);
     entry->setDelegate(this);
     m_entry = entry;
@@ -68,15 +66,15 @@ void ForgotPasswordStepViewController::viewDidLoad()
     m_rootScrollView->setContentSize(QSizeF(width, m_rootViewHeight));
 
     ui::Button *next = AccountForm::actionButton(
-        QStringLiteral("下一步"), QRectF(m_paddingLeft, contentHeight - m_rowHeight - 10, width - 2 * m_paddingLeft, m_rowHeight),
-        view());
+        QStringLiteral("下一步"),
+        QRectF(m_paddingLeft, contentHeight - m_rowHeight - 10, width - 2 * m_paddingLeft, m_rowHeight), view());
     next->onTouchUpInside([this] { handleButtonClickEvent(); });
     m_nextButton = next;
 
     new ViewTapRecognizer(view(), true, [this] { viewTapped(); });
 }
 
-void ForgotPasswordStepViewController::addRowsBelowEntry(qreal) {}
+void ForgotPasswordStepViewController::addRowsBelowEntry(qreal) { }
 
 void ForgotPasswordStepViewController::viewTapped()
 {
@@ -96,8 +94,9 @@ bool ForgotPasswordStepViewController::textFieldShouldReturn(ui::TextField *text
     return true;
 }
 
-bool ForgotPasswordStepViewController::textFieldShouldChangeCharactersInRangeReplacementString(
-    ui::TextField *textField, const ui::Range &range, const QString &string)
+bool ForgotPasswordStepViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *textField,
+                                                                                               const ui::Range &range,
+                                                                                               const QString &string)
 {
     if (textField && textField->tag() == m_entryDescription.tag && range.location >= m_entryDescription.limit)
         return string.isEmpty();

@@ -19,7 +19,8 @@ class Button;
 class ScrollView;
 } // namespace ui
 
-class ForgotPasswordStepViewController : public RootViewController, public ui::TextFieldDelegate
+class ForgotPasswordStepViewController : public RootViewController,
+                                         public ui::TextFieldDelegate
 {
     Q_OBJECT
 public:

@@ -47,12 +47,23 @@ constexpr int kKeyboardMoveMs = 300;
 const QList<LoginViewController::QuickLoginPlatform> &LoginViewController::quickLoginPlatforms()
 {
     static const QList<QuickLoginPlatform> platforms = {
-        {SocialService::kWechatSession, {QStringLiteral("weixin://")}, QStringLiteral("#82d956"),
-         QStringLiteral("icon_weixin"), QStringLiteral("微信登录"), &LoginViewController::weixinButtonClick},
-        {SocialService::kQQ, {QStringLiteral("mqq://")}, QStringLiteral("#5bcdff"), QStringLiteral("icon_qq"),
-         QStringLiteral("QQ登录"), &LoginViewController::qqButtonClick},
-        {SocialService::kSina, {QStringLiteral("weibo://"), QStringLiteral("sinaweibohd://")},
-         QStringLiteral("#fbc75e"), QStringLiteral("icon_weibo"), QStringLiteral("微博登录"),
+        {SocialService::kWechatSession,
+         {QStringLiteral("weixin://")},
+         QStringLiteral("#82d956"),
+         QStringLiteral("icon_weixin"),
+         QStringLiteral("微信登录"),
+         &LoginViewController::weixinButtonClick},
+        {SocialService::kQQ,
+         {QStringLiteral("mqq://")},
+         QStringLiteral("#5bcdff"),
+         QStringLiteral("icon_qq"),
+         QStringLiteral("QQ登录"),
+         &LoginViewController::qqButtonClick},
+        {SocialService::kSina,
+         {QStringLiteral("weibo://"), QStringLiteral("sinaweibohd://")},
+         QStringLiteral("#fbc75e"),
+         QStringLiteral("icon_weibo"),
+         QStringLiteral("微博登录"),
          &LoginViewController::sinaButtonClick},
     };
     return platforms;
@@ -152,8 +163,8 @@ void LoginViewController::viewDidLoad()
     m_rootViewHeight += box->frame().height();
 
     ui::Button *login = AccountForm::actionButton(
-        QStringLiteral("登录"), QRectF(m_paddingLeft, m_rootViewHeight + kLoginButtonTop, width - 2 * m_paddingLeft, m_rowHeight),
-        root);
+        QStringLiteral("登录"),
+        QRectF(m_paddingLeft, m_rootViewHeight + kLoginButtonTop, width - 2 * m_paddingLeft, m_rowHeight), root);
     login->onTouchUpInside([this] { handleLoginButtonClickEvent(); });
     m_loginButton = login;
     m_rootViewHeight += kLoginRowHeight;
@@ -218,7 +229,8 @@ void LoginViewController::addQuickLoginRow(const QList<QuickLoginPlatform> &plat
         button->onTouchUpInside([this, action] { (this->*action)(); });
         row->addSubview(button);
 
-        auto *caption = new ui::Button(QRectF(x, kQuickLoginButtonSize, kQuickLoginButtonSize, kQuickLoginCaptionHeight));
+        auto *caption
+            = new ui::Button(QRectF(x, kQuickLoginButtonSize, kQuickLoginButtonSize, kQuickLoginCaptionHeight));
         caption->setTag(kQuickLoginCaptionTag + place);
         caption->setTitleForState(platform.caption);
         caption->setTitleColorForState(Function::colorWithHexString(QStringLiteral("#666666")));

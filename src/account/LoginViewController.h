@@ -48,9 +48,9 @@ public:
     // One row of the quick-login table.
     struct QuickLoginPlatform
     {
-        QString platformName;  // the service's name, sent as "platformname"
-        QStringList schemes;   // the app is present when one of them opens
-        QString color;         // the round button's colour
+        QString platformName; // the service's name, sent as "platformname"
+        QStringList schemes;  // the app is present when one of them opens
+        QString color;        // the round button's colour
         QString iconName;
         QString caption;
         void (LoginViewController::*action)();

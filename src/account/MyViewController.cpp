@@ -1,6 +1,6 @@
 #include "MyViewController.h"
 
-MyViewController::MyViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) {}
+MyViewController::MyViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) { }
 
 MyViewController::~MyViewController() = default;
 

@@ -7,7 +7,8 @@
 #include "app/RootViewDelegate.h"
 #include "app/TabRootViewController.h"
 
-class MyViewController : public TabRootViewController, public RootViewDelegate
+class MyViewController : public TabRootViewController,
+                         public RootViewDelegate
 {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     void viewDidLoad() override;
 
     // Rebuilds the rows from the stored user state.
-    virtual void createDataList() {}
+    virtual void createDataList() { }
     int dataListBuildCount() const { return contentBuildCount(); }
 
     // After a successful foreground refresh: appear again, so the rows are

@@ -142,8 +142,8 @@ ui::TextField *RegisterViewController::addEntryRow(const QString &label, const Q
 
 void RegisterViewController::addHairline()
 {
-    auto *line = new ui::View(QRectF(0, m_rootViewHeight, Function::getScreenWidth(), ui::View::hairline()),
-                              m_rootView);
+    auto *line
+        = new ui::View(QRectF(0, m_rootViewHeight, Function::getScreenWidth(), ui::View::hairline()), m_rootView);
     line->setBackgroundColor(Function::getColorForLine());
     m_hairlines.append(line);
     m_rootViewHeight += ui::View::hairline();
@@ -219,8 +219,8 @@ void RegisterViewController::textFieldDidBeginEditing(ui::TextField *textField)
         return;
     }
     // Where the entry ends in the screen's view, scrolled as it is now.
-    m_editingBottom = textField->convertRectToView(textField->bounds(), view()).bottom()
-                      - m_rootScrollView->frame().y();
+    m_editingBottom
+        = textField->convertRectToView(textField->bounds(), view()).bottom() - m_rootScrollView->frame().y();
 }
 
 bool RegisterViewController::textFieldShouldReturn(ui::TextField *textField)

@@ -27,7 +27,8 @@ class ScrollView;
 class View;
 } // namespace ui
 
-class RegisterViewController : public RootViewController, public ui::TextFieldDelegate
+class RegisterViewController : public RootViewController,
+                               public ui::TextFieldDelegate
 {
     Q_OBJECT
 public:

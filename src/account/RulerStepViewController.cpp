@@ -10,11 +10,9 @@
 #include "platform/ui/Label.h"
 
 RulerStepViewController::RulerStepViewController(SlidingRuler::Kind kind, QObject *parent)
-    : RootViewController(parent),
-      m_kind(kind),
+    : RootViewController(parent), m_kind(kind),
       m_keduLength(kind == SlidingRuler::Kind::Height ? SlidingRuler::kHeightLength : SlidingRuler::kWeightLength)
-{
-}
+{ }
 
 RulerStepViewController::~RulerStepViewController()
 {

@@ -21,7 +21,8 @@ class Label;
 enum class TextAlignment;
 } // namespace ui
 
-class RulerStepViewController : public RootViewController, public ui::ScrollViewDelegate
+class RulerStepViewController : public RootViewController,
+                                public ui::ScrollViewDelegate
 {
     Q_OBJECT
 public:

@@ -7,8 +7,7 @@
 
 SelectHeightViewController::SelectHeightViewController(QObject *parent)
     : RulerStepViewController(SlidingRuler::Kind::Height, parent)
-{
-}
+{ }
 
 SelectHeightViewController::~SelectHeightViewController() = default;
 

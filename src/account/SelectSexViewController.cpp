@@ -13,22 +13,20 @@ namespace {
 // A label button of a face: chosen, white on the accent; else grey on beige.
 void styleLabel(ui::Button *button, bool chosen)
 {
-    button->setTitleColorForState(Function::colorWithHexString(chosen ? QStringLiteral("#ffffff")
-                                                                      : QStringLiteral("#666666")));
-    button->setBackgroundColor(Function::colorWithHexString(chosen ? QStringLiteral("#ff527b")
-                                                                   : QStringLiteral("#f0e8e2")));
+    button->setTitleColorForState(
+        Function::colorWithHexString(chosen ? QStringLiteral("#ffffff") : QStringLiteral("#666666")));
+    button->setBackgroundColor(
+        Function::colorWithHexString(chosen ? QStringLiteral("#ff527b") : QStringLiteral("#f0e8e2")));
 }
 
 } // namespace
 
 SelectSexViewController::SelectSexViewController(QObject *parent)
-    : RootViewController(parent),
-      m_face_boy_xuan(ui::Image::named(QStringLiteral("face_boy_xuan"))),
+    : RootViewController(parent), m_face_boy_xuan(ui::Image::named(QStringLiteral("face_boy_xuan"))),
       m_face_boy_xuanno(ui::Image::named(QStringLiteral("face_boy_xuanno"))),
       m_face_girl_xuan(ui::Image::named(QStringLiteral("face_girl_xuan"))),
       m_face_girl_xuanno(ui::Image::named(QStringLiteral("face_girl_xuanno")))
-{
-}
+{ }
 
 SelectSexViewController::~SelectSexViewController() = default;
 

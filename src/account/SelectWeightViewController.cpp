@@ -11,8 +11,7 @@
 
 SelectWeightViewController::SelectWeightViewController(QObject *parent)
     : RulerStepViewController(SlidingRuler::Kind::Weight, parent)
-{
-}
+{ }
 
 SelectWeightViewController::~SelectWeightViewController() = default;
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-const int kStep = 5;       // a short tick: 1 cm or 0.1 kg
-const int kLongStep = 50;  // a long tick with its number: 10 cm or 1 kg
+const int kStep = 5;      // a short tick: 1 cm or 0.1 kg
+const int kLongStep = 50; // a long tick with its number: 10 cm or 1 kg
 
 ui::View *tick(const QRectF &frame, const QColor &color, QWidget *parent)
 {
@@ -57,8 +57,8 @@ ui::View *SlidingRuler::createRuler(Kind kind, const QRectF &frame, int keduLeng
     // The content is the ruler plus the view's extent, so both ends of the
     // ruler can reach the marker in the middle.
     const int half = int((vertical ? height : width) / 2);
-    const QSizeF contentSize = vertical ? QSizeF(svFrame.width(), keduLength + height)
-                                        : QSizeF(keduLength + width, svFrame.height());
+    const QSizeF contentSize
+        = vertical ? QSizeF(svFrame.width(), keduLength + height) : QSizeF(keduLength + width, svFrame.height());
     auto *content = new ui::View(QRectF(QPointF(0, 0), contentSize), sv);
     content->setBackgroundColor(Qt::transparent);
 

@@ -15,8 +15,7 @@ protected:
     ~SocialSignUpStep() = default;
 
     // The next twin, holding the same social account.
-    template <class Step>
-    Step *handOn(Step *next) const
+    template <class Step> Step *handOn(Step *next) const
     {
         next->setSnsAccount(m_snsAccount);
         return next;

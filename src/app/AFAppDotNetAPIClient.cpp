@@ -20,8 +20,7 @@ const QString kAuthorization = QStringLiteral("Authorization");
 
 } // namespace
 
-AFAppDotNetAPIClient::AFAppDotNetAPIClient(const QUrl &baseUrl)
-    : net::HttpClient(baseUrl, QCoreApplication::instance())
+AFAppDotNetAPIClient::AFAppDotNetAPIClient(const QUrl &baseUrl) : net::HttpClient(baseUrl, QCoreApplication::instance())
 {
     setDefaultHeader(QStringLiteral("DeviceType"), StaticData::getDeviceType());
     setDefaultHeader(QStringLiteral("SystemVersion"), StaticData::getSystemVersion());

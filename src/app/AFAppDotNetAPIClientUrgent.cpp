@@ -17,8 +17,7 @@ QPointer<AFAppDotNetAPIClientUrgent> &instance()
 
 AFAppDotNetAPIClientUrgent::AFAppDotNetAPIClientUrgent(const QUrl &baseUrl)
     : net::HttpClient(baseUrl, QCoreApplication::instance())
-{
-}
+{ }
 
 AFAppDotNetAPIClientUrgent *AFAppDotNetAPIClientUrgent::sharedClient()
 {

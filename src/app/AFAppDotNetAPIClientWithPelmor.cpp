@@ -17,8 +17,7 @@ QPointer<AFAppDotNetAPIClientWithPelmor> &instance()
 
 AFAppDotNetAPIClientWithPelmor::AFAppDotNetAPIClientWithPelmor(const QUrl &baseUrl)
     : net::HttpClient(baseUrl, QCoreApplication::instance())
-{
-}
+{ }
 
 AFAppDotNetAPIClientWithPelmor *AFAppDotNetAPIClientWithPelmor::sharedClient()
 {

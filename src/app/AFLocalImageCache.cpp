@@ -18,7 +18,7 @@ namespace {
 bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 bool isDirectory(const QString &path)
@@ -67,8 +67,8 @@ bool AFLocalImageCache::deleteDirInCache(const QString &name) const
     return QDir(path).removeRecursively();
 }
 
-bool AFLocalImageCache::saveImageToCacheDir(const QString &directory, const ui::Image &image,
-                                            const QString &imageName, const QString &imageType) const
+bool AFLocalImageCache::saveImageToCacheDir(const QString &directory, const ui::Image &image, const QString &imageName,
+                                            const QString &imageType) const
 {
     if (!isDirectory(directory))
         return false;
@@ -84,8 +84,8 @@ bool AFLocalImageCache::saveImageToCacheDir(const QString &directory, const ui::
         format = "jpg";
         quality = 100;
     } else {
-        qDebug().noquote() << QStringLiteral("Image Save Failed\nExtension: (%1) is not recognized, use (PNG/JPG)")
-                                  .arg(imageType);
+        qDebug().noquote()
+            << QStringLiteral("Image Save Failed\nExtension: (%1) is not recognized, use (PNG/JPG)").arg(imageType);
         return false;
     }
     if (image.isNull() || !isPlainFileName(fileName))

@@ -36,8 +36,8 @@ net::Failure ApiRequest::passing(ContentBlock block)
     };
 }
 
-void ApiRequest::send(Method method, const QString &path, const QVariantMap &parameters,
-                      QObject *context, ContentBlock block, net::HttpClient *client)
+void ApiRequest::send(Method method, const QString &path, const QVariantMap &parameters, QObject *context,
+                      ContentBlock block, net::HttpClient *client)
 {
     net::HttpClient *http = clientOrMain(client);
     QObject *owner = context ? context : http;
@@ -59,9 +59,8 @@ void ApiRequest::send(Method method, const QString &path, const QVariantMap &par
     }
 }
 
-void ApiRequest::sendMultipart(const QString &path, const QVariantMap &parameters,
-                               const QList<net::FormPart> &parts, QObject *context,
-                               ContentBlock block, net::HttpClient *client)
+void ApiRequest::sendMultipart(const QString &path, const QVariantMap &parameters, const QList<net::FormPart> &parts,
+                               QObject *context, ContentBlock block, net::HttpClient *client)
 {
     net::HttpClient *http = clientOrMain(client);
     QObject *owner = context ? context : http;
@@ -69,15 +68,16 @@ void ApiRequest::sendMultipart(const QString &path, const QVariantMap &parameter
     http->postMultipart(path, parameters, parts, owner, std::move(success), passing(std::move(block)));
 }
 
-void ApiRequest::sendChange(Method method, const QString &path, const QVariantMap &parameters,
-                            QObject *context, ErrorBlock block, net::HttpClient *client)
+void ApiRequest::sendChange(Method method, const QString &path, const QVariantMap &parameters, QObject *context,
+                            ErrorBlock block, net::HttpClient *client)
 {
-    send(method, path, parameters, context,
-         [block = std::move(block)](const QJsonValue &, const net::Error &error) {
-             if (block)
-                 block(error);
-         },
-         client);
+    send(
+        method, path, parameters, context,
+        [block = std::move(block)](const QJsonValue &, const net::Error &error) {
+            if (block)
+                block(error);
+        },
+        client);
 }
 
 bool ApiRequest::isRefusal(const net::Error &error)

@@ -20,9 +20,11 @@ const QList<KeyInfo> &keyInfos()
 {
     static const QList<KeyInfo> infos = {
         {AppConfiguration::kApiBase, "Main API server base address (http or https)"},
-        {AppConfiguration::kNoticeBase, "Fallback notice server base address, asked when the main API cannot be reached"},
+        {AppConfiguration::kNoticeBase,
+         "Fallback notice server base address, asked when the main API cannot be reached"},
         {AppConfiguration::kShopBase, "Shop server base address"},
-        {AppConfiguration::kAppKey, "Application key shared by analytics, install tracking, push and sharing (24 lowercase hex digits)"},
+        {AppConfiguration::kAppKey,
+         "Application key shared by analytics, install tracking, push and sharing (24 lowercase hex digits)"},
         {AppConfiguration::kChatAppKey, "Customer-service chat application key (24 lowercase hex digits)"},
         {AppConfiguration::kWechatAppId, "WeChat application identifier"},
         {AppConfiguration::kWechatAppSecret, "WeChat application secret"},
@@ -40,7 +42,7 @@ bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
+           && !url.host().isEmpty();
 }
 
 QUrl withTrailingSlash(QUrl url)
@@ -106,16 +108,55 @@ QUrl AppConfiguration::baseUrl(const QString &key)
     return withTrailingSlash(fallback);
 }
 
-QUrl AppConfiguration::apiBase() { return baseUrl(kApiBase); }
-QUrl AppConfiguration::noticeBase() { return baseUrl(kNoticeBase); }
-QUrl AppConfiguration::shopBase() { return baseUrl(kShopBase); }
-QString AppConfiguration::appKey() { return value(kAppKey); }
-QString AppConfiguration::chatAppKey() { return value(kChatAppKey); }
-QString AppConfiguration::wechatAppId() { return value(kWechatAppId); }
-QString AppConfiguration::wechatAppSecret() { return value(kWechatAppSecret); }
-QString AppConfiguration::qqAppId() { return value(kQqAppId); }
-QString AppConfiguration::qqAppKey() { return value(kQqAppKey); }
-QString AppConfiguration::sharePageUrl() { return value(kSharePageUrl); }
-QString AppConfiguration::weiboRedirectUrl() { return value(kWeiboRedirectUrl); }
-QString AppConfiguration::weiboFollowAccount() { return value(kWeiboFollowAccount); }
-QString AppConfiguration::installTrackingBase() { return value(kInstallTrackingBase); }
+QUrl AppConfiguration::apiBase()
+{
+    return baseUrl(kApiBase);
+}
+QUrl AppConfiguration::noticeBase()
+{
+    return baseUrl(kNoticeBase);
+}
+QUrl AppConfiguration::shopBase()
+{
+    return baseUrl(kShopBase);
+}
+QString AppConfiguration::appKey()
+{
+    return value(kAppKey);
+}
+QString AppConfiguration::chatAppKey()
+{
+    return value(kChatAppKey);
+}
+QString AppConfiguration::wechatAppId()
+{
+    return value(kWechatAppId);
+}
+QString AppConfiguration::wechatAppSecret()
+{
+    return value(kWechatAppSecret);
+}
+QString AppConfiguration::qqAppId()
+{
+    return value(kQqAppId);
+}
+QString AppConfiguration::qqAppKey()
+{
+    return value(kQqAppKey);
+}
+QString AppConfiguration::sharePageUrl()
+{
+    return value(kSharePageUrl);
+}
+QString AppConfiguration::weiboRedirectUrl()
+{
+    return value(kWeiboRedirectUrl);
+}
+QString AppConfiguration::weiboFollowAccount()
+{
+    return value(kWeiboFollowAccount);
+}
+QString AppConfiguration::installTrackingBase()
+{
+    return value(kInstallTrackingBase);
+}

@@ -11,10 +11,10 @@ class AppVersion
 public:
     static AppVersion initWithAttributes(const QJsonObject &attributes);
 
-    ZELVARA_PROPERTY(int, thisId, setThisId)                // "Id"
-    ZELVARA_PROPERTY(QString, version, setVersion)          // "Version"
-    ZELVARA_PROPERTY(QString, url, setUrl)                  // "Url"
-    ZELVARA_PROPERTY(QString, information, setInformation)  // "Information"
-    ZELVARA_PROPERTY(int, types, setTypes)                  // "Types"
-    ZELVARA_PROPERTY(QString, datetime, setDatetime)        // "Datetime", JSON date text
+    ZELVARA_PROPERTY(int, thisId, setThisId)               // "Id"
+    ZELVARA_PROPERTY(QString, version, setVersion)         // "Version"
+    ZELVARA_PROPERTY(QString, url, setUrl)                 // "Url"
+    ZELVARA_PROPERTY(QString, information, setInformation) // "Information"
+    ZELVARA_PROPERTY(int, types, setTypes)                 // "Types"
+    ZELVARA_PROPERTY(QString, datetime, setDatetime)       // "Datetime", JSON date text
 };

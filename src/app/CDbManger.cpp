@@ -145,8 +145,7 @@ bool CDbManger::updateTable(const QString &sql, const QVariantList &values)
             error = QStringLiteral("values do not match the statement");
         } else {
             int rc;
-            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            }
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
             ok = rc == SQLITE_DONE;
             if (!ok)
                 error = lastError(m_sql);

@@ -40,10 +40,7 @@ char cjkInitialLetter(char16_t c)
     return char(c & 0xFF);
 }
 
-ChineseString::ChineseString(const QString &string)
-    : m_string(string), m_pinYin(pinYinOf(string))
-{
-}
+ChineseString::ChineseString(const QString &string) : m_string(string), m_pinYin(pinYinOf(string)) { }
 
 QString ChineseString::pinYinOf(const QString &text)
 {

@@ -15,9 +15,9 @@
 
 #include <algorithm>
 
-const char *const ClockFunction::kCreateTableSql =
-    "CREATE TABLE IF NOT EXISTS localclocks(id INTEGER PRIMARY KEY autoincrement,clockname TEXT,week INTEGER, "
-    "ringtime TIME, startdatetime TEXT);";
+const char *const ClockFunction::kCreateTableSql
+    = "CREATE TABLE IF NOT EXISTS localclocks(id INTEGER PRIMARY KEY autoincrement,clockname TEXT,week INTEGER, "
+      "ringtime TIME, startdatetime TEXT);";
 
 namespace {
 
@@ -26,10 +26,10 @@ const QString kTimestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr qint64 kDay = 86400;
 constexpr int kOneOffWeek = 99;
 
-const QString kInsertRepeating = QStringLiteral(
-    "INSERT INTO localclocks (clockname,week,ringtime,startdatetime) values (?,?,time(?),'')");
-const QString kInsertOneOff = QStringLiteral(
-    "INSERT INTO localclocks (clockname,week,ringtime,startdatetime) values (?,?,time(?),?)");
+const QString kInsertRepeating
+    = QStringLiteral("INSERT INTO localclocks (clockname,week,ringtime,startdatetime) values (?,?,time(?),'')");
+const QString kInsertOneOff
+    = QStringLiteral("INSERT INTO localclocks (clockname,week,ringtime,startdatetime) values (?,?,time(?),?)");
 const QString kInsertHead = QStringLiteral("INSERT INTO localclocks (clockname,week,ringtime,startdatetime) values ");
 // Rows per batched insert: 4 values each, far below SQLite's value limit.
 constexpr int kRowsPerInsert = 250;
@@ -44,9 +44,9 @@ struct PendingRow
 
 int weekNumber(const QString &name)
 {
-    static const QStringList names = {QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
-                                      QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
-                                      QStringLiteral("周日")};
+    static const QStringList names
+        = {QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"), QStringLiteral("周四"),
+           QStringLiteral("周五"), QStringLiteral("周六"), QStringLiteral("周日")};
     return int(names.indexOf(name)) + 1; // not a weekday name: 0, every day
 }
 
@@ -167,7 +167,7 @@ void setPeriodNotice(const UserState &state)
     if (!fireDate.isValid())
         return;
     scheduleItem(QStringLiteral("月经提醒"), QStringLiteral("最近几天，你的大姨妈快要来了，请提前做好准备。"), fireDate,
-             sys::RepeatInterval::None);
+                 sys::RepeatInterval::None);
 }
 
 // The plan's current day, from the stored state: the refresh writes it
@@ -286,8 +286,8 @@ void ClockFunction::setLocalNotice()
     db->closeDatabase();
 }
 
-int ClockFunction::setLocalNoticeCoreExpireNumRepeatInterval(const std::optional<CDbManger::Rows> &rows,
-                                                             int expireNum, sys::RepeatInterval repeatInterval)
+int ClockFunction::setLocalNoticeCoreExpireNumRepeatInterval(const std::optional<CDbManger::Rows> &rows, int expireNum,
+                                                             sys::RepeatInterval repeatInterval)
 {
     return scheduleRows(rows, expireNum, repeatInterval, storedThisDay());
 }

@@ -50,8 +50,8 @@ public:
     // task reminder, from 1) is at most 59; answers the counter after them.
     // A row without a readable fire date, and a one-off reminder whose time
     // has passed, is skipped without taking a number.
-    static int setLocalNoticeCoreExpireNumRepeatInterval(const std::optional<CDbManger::Rows> &rows,
-                                                          int expireNum, sys::RepeatInterval repeatInterval);
+    static int setLocalNoticeCoreExpireNumRepeatInterval(const std::optional<CDbManger::Rows> &rows, int expireNum,
+                                                         sys::RepeatInterval repeatInterval);
 
     // A leftover sample: inserts, renames and deletes a row, then empties the
     // table. Nothing calls it.

@@ -7,8 +7,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 
-CustomBarItem::CustomBarItem(int type, const QSizeF &size, QObject *parent)
-    : QObject(parent), m_type(type)
+CustomBarItem::CustomBarItem(int type, const QSizeF &size, QObject *parent) : QObject(parent), m_type(type)
 {
     m_button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     m_button->setFrame(QRectF(QPointF(0, 0), size));

@@ -14,9 +14,9 @@ namespace {
 
 struct Token
 {
-    QChar letter;   // a field letter, or null for a literal
-    int count = 0;  // how many times the letter repeats
-    QString text;   // the literal
+    QChar letter;  // a field letter, or null for a literal
+    int count = 0; // how many times the letter repeats
+    QString text;  // the literal
 };
 
 bool isPatternLetter(QChar c)
@@ -72,10 +72,9 @@ QList<Token> tokenize(const QString &pattern)
     return tokens;
 }
 
-const char *const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char *const kMonthLong[] = {"January", "February", "March", "April", "May", "June",
-                                  "July", "August", "September", "October", "November", "December"};
+const char *const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kMonthLong[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
 // Monday first, as QDate::dayOfWeek() counts.
 const char *const kDayShort[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 const char *const kDayLong[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
@@ -188,10 +187,21 @@ bool isNumericField(const Token &token)
     if (token.letter.isNull())
         return false;
     switch (token.letter.unicode()) {
-    case 'y': case 'Y': case 'u': case 'd': case 'D': case 'H': case 'h': case 'k': case 'K':
-    case 'm': case 's': case 'S':
+    case 'y':
+    case 'Y':
+    case 'u':
+    case 'd':
+    case 'D':
+    case 'H':
+    case 'h':
+    case 'k':
+    case 'K':
+    case 'm':
+    case 's':
+    case 'S':
         return true;
-    case 'M': case 'L':
+    case 'M':
+    case 'L':
         return token.count <= 2;
     default:
         return false;
@@ -240,7 +250,8 @@ QDateTime parseDate(const QString &text, const QString &pattern)
             const int maxDigits = abutting ? token.count : 9;
             int digits = 0;
             qint64 value = 0;
-            while (pos < n && digits < maxDigits && text.at(pos) >= QLatin1Char('0') && text.at(pos) <= QLatin1Char('9')) {
+            while (pos < n && digits < maxDigits && text.at(pos) >= QLatin1Char('0')
+                   && text.at(pos) <= QLatin1Char('9')) {
                 value = value * 10 + (text.at(pos).unicode() - '0');
                 ++pos;
                 ++digits;
@@ -248,22 +259,40 @@ QDateTime parseDate(const QString &text, const QString &pattern)
             if (digits == 0 || (abutting && digits < token.count))
                 return QDateTime();
             switch (token.letter.unicode()) {
-            case 'y': case 'Y': case 'u':
+            case 'y':
+            case 'Y':
+            case 'u':
                 year = int(value);
                 twoDigitYear = token.count == 2 && digits == 2;
                 break;
-            case 'M': case 'L': month = int(value); break;
-            case 'd': day = int(value); break;
-            case 'D': return QDateTime(); // day of year: not used by the app
-            case 'H': hour = int(value); hour12 = -1; break;
-            case 'k': hour = value == 24 ? 0 : int(value); break;
-            case 'h': case 'K':
+            case 'M':
+            case 'L':
+                month = int(value);
+                break;
+            case 'd':
+                day = int(value);
+                break;
+            case 'D':
+                return QDateTime(); // day of year: not used by the app
+            case 'H':
+                hour = int(value);
+                hour12 = -1;
+                break;
+            case 'k':
+                hour = value == 24 ? 0 : int(value);
+                break;
+            case 'h':
+            case 'K':
                 if (value > 12 || (token.letter == QLatin1Char('h') && value == 0))
                     return QDateTime();
                 hour12 = int(value) % 12;
                 break;
-            case 'm': minute = int(value); break;
-            case 's': second = int(value); break;
+            case 'm':
+                minute = int(value);
+                break;
+            case 's':
+                second = int(value);
+                break;
             case 'S': {
                 qint64 ms = value;
                 for (int d = digits; d < 3; ++d)
@@ -277,7 +306,8 @@ QDateTime parseDate(const QString &text, const QString &pattern)
             continue;
         }
         switch (token.letter.unicode()) {
-        case 'M': case 'L': {
+        case 'M':
+        case 'L': {
             int index = matchName(text, pos, token.count == 3 ? kMonthShort : kMonthLong, 12);
             if (index < 0)
                 index = matchName(text, pos, token.count == 3 ? kMonthLong : kMonthShort, 12);
@@ -286,7 +316,9 @@ QDateTime parseDate(const QString &text, const QString &pattern)
             month = index + 1;
             break;
         }
-        case 'E': case 'e': case 'c':
+        case 'E':
+        case 'e':
+        case 'c':
             // The weekday carries nothing the date does not already say.
             if (matchName(text, pos, kDayLong, 7) < 0 && matchName(text, pos, kDayShort, 7) < 0)
                 return QDateTime();

@@ -51,8 +51,7 @@ void DefaultViewController::viewDidLoad()
     setDelegate(this);
 
     const QString name = splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height());
-    auto *imageView = new ui::ImageView(
-        QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight() + 20));
+    auto *imageView = new ui::ImageView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight() + 20));
     imageView->setImage(ui::Image::named(name));
     imageView->setContentMode(ui::ContentMode::ScaleAspectFill);
     view()->addSubview(imageView);

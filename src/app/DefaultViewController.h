@@ -18,7 +18,8 @@ class ImageView;
 
 class RootTabBarController;
 
-class DefaultViewController : public RootViewController, public RootViewDelegate
+class DefaultViewController : public RootViewController,
+                              public RootViewDelegate
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
-EmergencyNoticeViewController::EmergencyNoticeViewController(QObject *parent) : RootViewController(parent) {}
+EmergencyNoticeViewController::EmergencyNoticeViewController(QObject *parent) : RootViewController(parent) { }
 
 EmergencyNoticeViewController::~EmergencyNoticeViewController() = default;
 

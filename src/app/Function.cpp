@@ -82,22 +82,70 @@ QColor Function::colorWithHexString(const QString &text)
     return QColor(leadingHex(digits.mid(0, 2)), leadingHex(digits.mid(2, 2)), leadingHex(digits.mid(4, 2)));
 }
 
-QColor Function::getColorForRootBg() { return colorWithHexString(QStringLiteral("#f5f0eb")); }
-QColor Function::getColorForNavBg() { return colorWithHexString(QStringLiteral("#ff527b")); }
-QColor Function::getColorForTitle1() { return colorWithHexString(QStringLiteral("#ff527b")); }
-QColor Function::getColorForTitle2() { return colorWithHexString(QStringLiteral("#333333")); }
-QColor Function::getColorForTitle3() { return colorWithHexString(QStringLiteral("#c2a267")); }
-QColor Function::getColorForMemo1() { return colorWithHexString(QStringLiteral("#a3a1a0")); }
-QColor Function::getColorForMemo2() { return colorWithHexString(QStringLiteral("#999999")); }
-QColor Function::getColorForMemo3() { return colorWithHexString(QStringLiteral("#c3a582")); }
-QColor Function::getColorForContent1() { return colorWithHexString(QStringLiteral("#a09a95")); }
-QColor Function::getColorForContent2() { return colorWithHexString(QStringLiteral("#333333")); }
-QColor Function::getColorForContent3() { return colorWithHexString(QStringLiteral("#666666")); }
-QColor Function::getColorForContent4() { return colorWithHexString(QStringLiteral("#585858")); }
-QColor Function::getColorForLine() { return colorWithHexString(QStringLiteral("#d1ccc2")); }
-QColor Function::getColorForLine1() { return colorWithHexString(QStringLiteral("#dddddd")); }
-QColor Function::getColorForButton1() { return colorWithHexString(QStringLiteral("#ff6d5c")); }
-QColor Function::getColorForButton1_() { return colorWithHexString(QStringLiteral("#dddddd")); }
+QColor Function::getColorForRootBg()
+{
+    return colorWithHexString(QStringLiteral("#f5f0eb"));
+}
+QColor Function::getColorForNavBg()
+{
+    return colorWithHexString(QStringLiteral("#ff527b"));
+}
+QColor Function::getColorForTitle1()
+{
+    return colorWithHexString(QStringLiteral("#ff527b"));
+}
+QColor Function::getColorForTitle2()
+{
+    return colorWithHexString(QStringLiteral("#333333"));
+}
+QColor Function::getColorForTitle3()
+{
+    return colorWithHexString(QStringLiteral("#c2a267"));
+}
+QColor Function::getColorForMemo1()
+{
+    return colorWithHexString(QStringLiteral("#a3a1a0"));
+}
+QColor Function::getColorForMemo2()
+{
+    return colorWithHexString(QStringLiteral("#999999"));
+}
+QColor Function::getColorForMemo3()
+{
+    return colorWithHexString(QStringLiteral("#c3a582"));
+}
+QColor Function::getColorForContent1()
+{
+    return colorWithHexString(QStringLiteral("#a09a95"));
+}
+QColor Function::getColorForContent2()
+{
+    return colorWithHexString(QStringLiteral("#333333"));
+}
+QColor Function::getColorForContent3()
+{
+    return colorWithHexString(QStringLiteral("#666666"));
+}
+QColor Function::getColorForContent4()
+{
+    return colorWithHexString(QStringLiteral("#585858"));
+}
+QColor Function::getColorForLine()
+{
+    return colorWithHexString(QStringLiteral("#d1ccc2"));
+}
+QColor Function::getColorForLine1()
+{
+    return colorWithHexString(QStringLiteral("#dddddd"));
+}
+QColor Function::getColorForButton1()
+{
+    return colorWithHexString(QStringLiteral("#ff6d5c"));
+}
+QColor Function::getColorForButton1_()
+{
+    return colorWithHexString(QStringLiteral("#dddddd"));
+}
 
 // ---- Text -------------------------------------------------------------------
 

@@ -67,22 +67,22 @@ public:
     // "0x" and/or "#"; anything else is white. Always opaque.
     static QColor colorWithHexString(const QString &text);
 
-    static QColor getColorForRootBg();    // "#f5f0eb" screen and web page background
-    static QColor getColorForNavBg();     // "#ff527b" navigation bar
-    static QColor getColorForTitle1();    // "#ff527b" accent titles and figures
-    static QColor getColorForTitle2();    // "#333333" ordinary titles
-    static QColor getColorForTitle3();    // "#c2a267" gold titles
-    static QColor getColorForMemo1();     // "#a3a1a0"
-    static QColor getColorForMemo2();     // "#999999" dates, sources, counts
-    static QColor getColorForMemo3();     // "#c3a582"
-    static QColor getColorForContent1();  // "#a09a95"
-    static QColor getColorForContent2();  // "#333333"
-    static QColor getColorForContent3();  // "#666666"
-    static QColor getColorForContent4();  // "#585858"
-    static QColor getColorForLine();      // "#d1ccc2" separators and borders
-    static QColor getColorForLine1();     // "#dddddd"
-    static QColor getColorForButton1();   // "#ff6d5c" buttons, switches on
-    static QColor getColorForButton1_();  // "#dddddd" switches off
+    static QColor getColorForRootBg();   // "#f5f0eb" screen and web page background
+    static QColor getColorForNavBg();    // "#ff527b" navigation bar
+    static QColor getColorForTitle1();   // "#ff527b" accent titles and figures
+    static QColor getColorForTitle2();   // "#333333" ordinary titles
+    static QColor getColorForTitle3();   // "#c2a267" gold titles
+    static QColor getColorForMemo1();    // "#a3a1a0"
+    static QColor getColorForMemo2();    // "#999999" dates, sources, counts
+    static QColor getColorForMemo3();    // "#c3a582"
+    static QColor getColorForContent1(); // "#a09a95"
+    static QColor getColorForContent2(); // "#333333"
+    static QColor getColorForContent3(); // "#666666"
+    static QColor getColorForContent4(); // "#585858"
+    static QColor getColorForLine();     // "#d1ccc2" separators and borders
+    static QColor getColorForLine1();    // "#dddddd"
+    static QColor getColorForButton1();  // "#ff6d5c" buttons, switches on
+    static QColor getColorForButton1_(); // "#dddddd" switches off
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

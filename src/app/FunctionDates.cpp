@@ -83,5 +83,5 @@ int Function::getAgeWithBirthday(const QDateTime &birthday)
 {
     const QString yyyy = QStringLiteral("yyyy");
     return intValue(DateHelper::stringWithFormat(sys::Clock::now(), yyyy))
-        - intValue(DateHelper::stringWithFormat(birthday, yyyy));
+           - intValue(DateHelper::stringWithFormat(birthday, yyyy));
 }

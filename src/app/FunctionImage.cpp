@@ -53,7 +53,9 @@ void boxPass(const uchar *in, uchar *out, int width, int height, qsizetype strid
     }
     for (int x = 0; x < width; ++x) {
         for (int c = 0; c < 4; ++c) {
-            auto at = [&](int y) { return rowSums[(size_t(qBound(0, y, height - 1)) * size_t(width) + size_t(x)) * 4 + size_t(c)]; };
+            auto at = [&](int y) {
+                return rowSums[(size_t(qBound(0, y, height - 1)) * size_t(width) + size_t(x)) * 4 + size_t(c)];
+            };
             quint64 sum = 0;
             for (int k = -r; k <= r; ++k)
                 sum += at(k);

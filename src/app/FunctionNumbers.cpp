@@ -169,13 +169,27 @@ bool readQuotedPlistString(const QString &quoted, QString *out)
             return false;
         const QChar e = quoted.at(i++);
         switch (e.unicode()) {
-        case 'a': result += QChar(7); break;
-        case 'b': result += QChar(8); break;
-        case 'f': result += QChar(12); break;
-        case 'n': result += QChar(10); break;
-        case 'r': result += QChar(13); break;
-        case 't': result += QChar(9); break;
-        case 'v': result += QChar(11); break;
+        case 'a':
+            result += QChar(7);
+            break;
+        case 'b':
+            result += QChar(8);
+            break;
+        case 'f':
+            result += QChar(12);
+            break;
+        case 'n':
+            result += QChar(10);
+            break;
+        case 'r':
+            result += QChar(13);
+            break;
+        case 't':
+            result += QChar(9);
+            break;
+        case 'v':
+            result += QChar(11);
+            break;
         case 'U': {
             uint code = 0;
             for (int k = 0; k < 4 && i < n; ++k, ++i) {
@@ -190,7 +204,8 @@ bool readQuotedPlistString(const QString &quoted, QString *out)
         default:
             if (e.unicode() >= '0' && e.unicode() <= '7') {
                 uint code = e.unicode() - '0';
-                for (int k = 0; k < 2 && i < n && quoted.at(i).unicode() >= '0' && quoted.at(i).unicode() <= '7'; ++k, ++i)
+                for (int k = 0; k < 2 && i < n && quoted.at(i).unicode() >= '0' && quoted.at(i).unicode() <= '7';
+                     ++k, ++i)
                     code = code * 8 + (quoted.at(i).unicode() - '0');
                 result += QChar(char16_t(code & 0xFF));
             } else {
@@ -274,7 +289,7 @@ bool Function::boolValue(const QString &text)
         return false;
     const QChar c = text.at(i);
     return c == QLatin1Char('Y') || c == QLatin1Char('y') || c == QLatin1Char('T') || c == QLatin1Char('t')
-        || (c.unicode() >= '1' && c.unicode() <= '9');
+           || (c.unicode() >= '1' && c.unicode() <= '9');
 }
 
 QString Function::urlEncodeValue(const QString &text)
@@ -385,11 +400,16 @@ void Function::changeArray(QVariantList &array, const QString &key, bool ascendi
 QString Function::getClientWithFrom(int from)
 {
     switch (from) {
-    case 0: return QStringLiteral("Web");
-    case 1: return QStringLiteral("iPhone");
-    case 2: return QStringLiteral("iPad");
-    case 3: return QStringLiteral("Android");
-    default: return QStringLiteral("UnKnow");
+    case 0:
+        return QStringLiteral("Web");
+    case 1:
+        return QStringLiteral("iPhone");
+    case 2:
+        return QStringLiteral("iPad");
+    case 3:
+        return QStringLiteral("Android");
+    default:
+        return QStringLiteral("UnKnow");
     }
 }
 
@@ -406,8 +426,8 @@ qint64 Function::fileSizeAtPath(const QString &directory)
     if (directory.isEmpty() || !dir.exists())
         return 0;
     qint64 total = 0;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink())
             continue; // never follow a link out of the folder (or round in a loop)
@@ -452,13 +472,17 @@ int Function::getBmrWithAge(int age, const QString &sex, float height, float wei
 {
     // Hourly rate in kcal per square metre of body surface, by age band:
     // {last age of the band, man, woman}, youngest first.
-    struct Band { unsigned upTo; double man; double woman; };
+    struct Band
+    {
+        unsigned upTo;
+        double man;
+        double woman;
+    };
     static const Band bands[] = {
-        {2, 53.0, 53.0},  {4, 51.3, 51.2},  {6, 49.3, 48.4},  {8, 47.3, 45.4},  {10, 45.2, 42.8},
-        {12, 43.0, 42.0}, {14, 42.3, 40.3}, {16, 41.8, 37.9}, {18, 40.8, 36.3}, {19, 39.2, 35.5},
-        {24, 38.6, 35.3}, {29, 37.5, 35.2}, {34, 36.8, 35.1}, {39, 36.5, 35.0}, {44, 36.3, 34.9},
-        {49, 36.2, 34.5}, {54, 35.8, 33.9}, {59, 35.4, 33.3}, {64, 34.9, 32.7}, {69, 34.4, 32.2},
-        {74, 33.8, 31.7}, {80, 33.2, 31.3},
+        {2, 53.0, 53.0},  {4, 51.3, 51.2},  {6, 49.3, 48.4},  {8, 47.3, 45.4},  {10, 45.2, 42.8}, {12, 43.0, 42.0},
+        {14, 42.3, 40.3}, {16, 41.8, 37.9}, {18, 40.8, 36.3}, {19, 39.2, 35.5}, {24, 38.6, 35.3}, {29, 37.5, 35.2},
+        {34, 36.8, 35.1}, {39, 36.5, 35.0}, {44, 36.3, 34.9}, {49, 36.2, 34.5}, {54, 35.8, 33.9}, {59, 35.4, 33.3},
+        {64, 34.9, 32.7}, {69, 34.4, 32.2}, {74, 33.8, 31.7}, {80, 33.2, 31.3},
     };
     const bool man = isMan(sex);
     double rate = man ? 33.0 : 30.9;
@@ -504,7 +528,12 @@ QString Function::getTunwei(const QString &sex, float height)
 
 QString Function::getClothingSizeWithHeight(float height, float weight, const QString &sex)
 {
-    struct Row { float height; float weight; const char *size; };
+    struct Row
+    {
+        float height;
+        float weight;
+        const char *size;
+    };
     static const Row man[] = {{170, 52.5f, "M"}, {175, 60, "L"}, {185, 70, "XL"}, {195, 75, "2XL"}};
     static const Row woman[] = {{155, 50, "S"}, {165, 57.5f, "M"}, {175, 65, "L"}, {185, 70, "XL"}};
     const bool isManSex = isMan(sex);

@@ -18,8 +18,7 @@ namespace {
 // The first view of kind T with the tag at or below `root`, in the order the
 // platform's search by tag uses. A view of another kind with the same tag is
 // passed over: handing it back as T would break the caller.
-template <class T>
-T *findTagged(QWidget *root, int tag, bool testRoot)
+template <class T> T *findTagged(QWidget *root, int tag, bool testRoot)
 {
     if (testRoot) {
         if (auto *view = qobject_cast<ui::View *>(root); view && view->tag() == tag) {
@@ -54,8 +53,7 @@ void addLast(QWidget *parent, ui::View *view)
     }
 }
 
-template <class T, class Make>
-T *findOrCreate(QWidget *parent, int tag, Make make)
+template <class T, class Make> T *findOrCreate(QWidget *parent, int tag, Make make)
 {
     if (!parent)
         return nullptr;

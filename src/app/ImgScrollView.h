@@ -23,10 +23,11 @@ class ImgScrollViewDelegate
 {
 public:
     virtual ~ImgScrollViewDelegate() = default;
-    virtual void tapImageViewTappedWithObject(ImgScrollView *) {}
+    virtual void tapImageViewTappedWithObject(ImgScrollView *) { }
 };
 
-class ImgScrollView : public ui::ScrollView, public ui::ScrollViewDelegate
+class ImgScrollView : public ui::ScrollView,
+                      public ui::ScrollViewDelegate
 {
     Q_OBJECT
 public:

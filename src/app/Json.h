@@ -55,8 +55,7 @@ public:
     // One record per array element, in array order, each built with
     // T::initWithAttributes (an element that is not an object builds an
     // empty record). Not an array: no records.
-    template <class T>
-    static QList<T> list(const QJsonValue &array)
+    template <class T> static QList<T> list(const QJsonValue &array)
     {
         QList<T> out;
         const QJsonArray items = toArray(array);
@@ -65,30 +64,26 @@ public:
             out.append(T::initWithAttributes(toObject(item)));
         return out;
     }
-    template <class T>
-    static QList<T> list(const QJsonObject &object, const QString &keyPath)
+    template <class T> static QList<T> list(const QJsonObject &object, const QString &keyPath)
     {
         return list<T>(value(object, keyPath));
     }
 
     // A sub-record that is always there, built from an empty value when the
     // key is missing or null.
-    template <class T>
-    static T record(const QJsonObject &object, const QString &keyPath)
+    template <class T> static T record(const QJsonObject &object, const QString &keyPath)
     {
         return T::initWithAttributes(objectValue(object, keyPath));
     }
     // Built unless the key holds null (a missing key builds an empty record).
-    template <class T>
-    static std::optional<T> recordUnlessNull(const QJsonObject &object, const QString &keyPath)
+    template <class T> static std::optional<T> recordUnlessNull(const QJsonObject &object, const QString &keyPath)
     {
         if (isNull(object, keyPath))
             return std::nullopt;
         return record<T>(object, keyPath);
     }
     // Built only when the key is there (a null value builds an empty record).
-    template <class T>
-    static std::optional<T> recordIfPresent(const QJsonObject &object, const QString &keyPath)
+    template <class T> static std::optional<T> recordIfPresent(const QJsonObject &object, const QString &keyPath)
     {
         if (!contains(object, keyPath))
             return std::nullopt;

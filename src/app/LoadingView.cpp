@@ -1,6 +1,6 @@
 #include "LoadingView.h"
 
-LoadingView::LoadingView(const QRectF &frame, QWidget *parent) : RotationImageView(frame, kIntervalMs, parent) {}
+LoadingView::LoadingView(const QRectF &frame, QWidget *parent) : RotationImageView(frame, kIntervalMs, parent) { }
 
 LoadingView::~LoadingView() = default;
 

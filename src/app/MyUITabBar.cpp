@@ -16,7 +16,7 @@
 
 // ---- Tab bar ----------------------------------------------------------------------------
 
-MyUITabBar::MyUITabBar(QObject *parent) : ui::TabBarController(parent) {}
+MyUITabBar::MyUITabBar(QObject *parent) : ui::TabBarController(parent) { }
 
 MyUITabBar::~MyUITabBar() = default;
 

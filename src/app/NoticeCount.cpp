@@ -19,6 +19,6 @@ NoticeCount NoticeCount::initWithAttributes(const QJsonObject &attributes)
 
 int NoticeCount::messageTotal() const
 {
-    return weiBoNotice() + weiBoReviewNotice() + weiBoLikeNotice() + bbsSubjectNotice()
-        + bbsPostNotice() + bbsReviewNotice() + unReadSystemMessage() + unReadPrivateMessage();
+    return weiBoNotice() + weiBoReviewNotice() + weiBoLikeNotice() + bbsSubjectNotice() + bbsPostNotice()
+           + bbsReviewNotice() + unReadSystemMessage() + unReadPrivateMessage();
 }

@@ -3,10 +3,16 @@
 // held by value and default-initialised (0, false, empty).
 #pragma once
 
-#define ZELVARA_PROPERTY(Type, name, setter)                                   \
-public:                                                                        \
-    const Type &name() const { return m_##name; }                             \
-    void setter(const Type &value) { m_##name = value; }                      \
-                                                                               \
-private:                                                                       \
-    Type m_##name {};
+#define ZELVARA_PROPERTY(Type, name, setter)                                                                           \
+public:                                                                                                                \
+    const Type &name() const                                                                                           \
+    {                                                                                                                  \
+        return m_##name;                                                                                               \
+    }                                                                                                                  \
+    void setter(const Type &value)                                                                                     \
+    {                                                                                                                  \
+        m_##name = value;                                                                                              \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##name{};

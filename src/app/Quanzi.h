@@ -18,16 +18,16 @@ class Quanzi
 public:
     static Quanzi initWithAttributes(const QJsonObject &attributes);
 
-    ZELVARA_PROPERTY(int, thisId, setThisId)         // "Id"
-    ZELVARA_PROPERTY(int, userId, setUserId)         // "UserId", the author
-    ZELVARA_PROPERTY(QString, content, setContent)   // "Content", text with emoji codes, @names and #topics#
-    ZELVARA_PROPERTY(int, like, setLike)             // "Like", number of likes
-    ZELVARA_PROPERTY(int, reviews, setReviews)       // "Reviews" of the post itself: the number of reviews
-    ZELVARA_PROPERTY(QString, datetime, setDatetime) // "Datetime", JSON date text
-    ZELVARA_PROPERTY(int, from, setFrom)             // "From": 0 web, 1 iPhone, 2 iPad, 3 Android
-    ZELVARA_PROPERTY(bool, isFav, setIsFav)          // "IsFav" of the outer object
-    ZELVARA_PROPERTY(bool, isLike, setIsLike)        // "IsLike" of the outer object
-    ZELVARA_PROPERTY(UserBase, userBase, setUserBase)                         // "UserBase"
+    ZELVARA_PROPERTY(int, thisId, setThisId)          // "Id"
+    ZELVARA_PROPERTY(int, userId, setUserId)          // "UserId", the author
+    ZELVARA_PROPERTY(QString, content, setContent)    // "Content", text with emoji codes, @names and #topics#
+    ZELVARA_PROPERTY(int, like, setLike)              // "Like", number of likes
+    ZELVARA_PROPERTY(int, reviews, setReviews)        // "Reviews" of the post itself: the number of reviews
+    ZELVARA_PROPERTY(QString, datetime, setDatetime)  // "Datetime", JSON date text
+    ZELVARA_PROPERTY(int, from, setFrom)              // "From": 0 web, 1 iPhone, 2 iPad, 3 Android
+    ZELVARA_PROPERTY(bool, isFav, setIsFav)           // "IsFav" of the outer object
+    ZELVARA_PROPERTY(bool, isLike, setIsLike)         // "IsLike" of the outer object
+    ZELVARA_PROPERTY(UserBase, userBase, setUserBase) // "UserBase"
     ZELVARA_PROPERTY(UserDataCount, userDataCount, setUserDataCount)          // "DataCount"
     ZELVARA_PROPERTY(UserNewBodyParam, userNewBodyParam, setUserNewBodyParam) // "NewBodyParam"
     ZELVARA_PROPERTY(QList<QuanziImage>, images, setImages)                   // "Images", server order

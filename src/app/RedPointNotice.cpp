@@ -12,6 +12,6 @@ RedPointNotice RedPointNotice::initWithAttributes(const QJsonObject &attributes)
 void RedPointNotice::removeNoticeWithParameters(const QVariantMap &parameters, QObject *context,
                                                 ApiRequest::ErrorBlock block)
 {
-    ApiRequest::sendChange(ApiRequest::Method::Post, QStringLiteral("/api/Mobile_RedPointNotice"),
-                           parameters, context, std::move(block));
+    ApiRequest::sendChange(ApiRequest::Method::Post, QStringLiteral("/api/Mobile_RedPointNotice"), parameters, context,
+                           std::move(block));
 }

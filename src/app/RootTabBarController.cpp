@@ -23,8 +23,8 @@ ui::NavigationController *makeTab(ui::ViewController *root, const QString &itemT
 {
     root->setTitle(screenTitle);
     auto *navigation = new ui::NavigationController(root);
-    navigation->setTabBarItem(new ui::TabBarItem(itemTitle, ui::Image::named(imageName),
-                                                 ui::Image::named(imageName + QLatin1Char('_'))));
+    navigation->setTabBarItem(
+        new ui::TabBarItem(itemTitle, ui::Image::named(imageName), ui::Image::named(imageName + QLatin1Char('_'))));
     navigation->navigationBar()->setBarStyle(ui::NavigationBar::BarStyle::Default);
     ZelvaraAppDelegate::applyNavigationStyle(navigation);
     return navigation;
@@ -50,14 +50,13 @@ RootTabBarController::RootTabBarController(QObject *parent) : MyUITabBar(parent)
 {
     m_tab1Nav = makeTab(new RenwuDefaultViewController, QStringLiteral("减肥"), QStringLiteral("减肥"),
                         QStringLiteral("tabbar1"));
-    m_tab2Nav = makeTab(new TopicViewController, QStringLiteral("交流"), QStringLiteral("交流"),
-                        QStringLiteral("tabbar2"));
-    m_tab3Nav = makeTab(new MessageViewController, QStringLiteral("消息"), QStringLiteral("消息"),
-                        QStringLiteral("tabbar3"));
-    m_tab4Nav = makeTab(new FindViewController, QStringLiteral("发现"), QStringLiteral("发现"),
-                        QStringLiteral("tabbar4"));
-    m_tab5Nav = makeTab(new MyViewController, QStringLiteral("我"), QStringLiteral("我的"),
-                        QStringLiteral("tabbar5"));
+    m_tab2Nav
+        = makeTab(new TopicViewController, QStringLiteral("交流"), QStringLiteral("交流"), QStringLiteral("tabbar2"));
+    m_tab3Nav
+        = makeTab(new MessageViewController, QStringLiteral("消息"), QStringLiteral("消息"), QStringLiteral("tabbar3"));
+    m_tab4Nav
+        = makeTab(new FindViewController, QStringLiteral("发现"), QStringLiteral("发现"), QStringLiteral("tabbar4"));
+    m_tab5Nav = makeTab(new MyViewController, QStringLiteral("我"), QStringLiteral("我的"), QStringLiteral("tabbar5"));
 
     setDelegate(this);
     setViewControllers({m_tab1Nav.data(), m_tab2Nav.data(), m_tab3Nav.data(), m_tab4Nav.data(), m_tab5Nav.data()});
@@ -69,20 +68,50 @@ RootTabBarController::RootTabBarController(QObject *parent) : MyUITabBar(parent)
 
 RootTabBarController::~RootTabBarController() = default;
 
-ui::NavigationController *RootTabBarController::tab1Nav() const { return m_tab1Nav.data(); }
-void RootTabBarController::setTab1Nav(ui::NavigationController *navigation) { m_tab1Nav = navigation; }
-ui::NavigationController *RootTabBarController::tab2Nav() const { return m_tab2Nav.data(); }
-void RootTabBarController::setTab2Nav(ui::NavigationController *navigation) { m_tab2Nav = navigation; }
-ui::NavigationController *RootTabBarController::tab3Nav() const { return m_tab3Nav.data(); }
-void RootTabBarController::setTab3Nav(ui::NavigationController *navigation) { m_tab3Nav = navigation; }
-ui::NavigationController *RootTabBarController::tab4Nav() const { return m_tab4Nav.data(); }
-void RootTabBarController::setTab4Nav(ui::NavigationController *navigation) { m_tab4Nav = navigation; }
-ui::NavigationController *RootTabBarController::tab5Nav() const { return m_tab5Nav.data(); }
-void RootTabBarController::setTab5Nav(ui::NavigationController *navigation) { m_tab5Nav = navigation; }
+ui::NavigationController *RootTabBarController::tab1Nav() const
+{
+    return m_tab1Nav.data();
+}
+void RootTabBarController::setTab1Nav(ui::NavigationController *navigation)
+{
+    m_tab1Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab2Nav() const
+{
+    return m_tab2Nav.data();
+}
+void RootTabBarController::setTab2Nav(ui::NavigationController *navigation)
+{
+    m_tab2Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab3Nav() const
+{
+    return m_tab3Nav.data();
+}
+void RootTabBarController::setTab3Nav(ui::NavigationController *navigation)
+{
+    m_tab3Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab4Nav() const
+{
+    return m_tab4Nav.data();
+}
+void RootTabBarController::setTab4Nav(ui::NavigationController *navigation)
+{
+    m_tab4Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab5Nav() const
+{
+    return m_tab5Nav.data();
+}
+void RootTabBarController::setTab5Nav(ui::NavigationController *navigation)
+{
+    m_tab5Nav = navigation;
+}
 
 bool RootTabBarController::tabBarControllerShouldSelectViewController(ui::TabBarController *, ui::ViewController *)
 {
     return true;
 }
 
-void RootTabBarController::tabBarControllerDidSelectViewController(ui::TabBarController *, ui::ViewController *) {}
+void RootTabBarController::tabBarControllerDidSelectViewController(ui::TabBarController *, ui::ViewController *) { }

@@ -11,7 +11,8 @@ class NavigationController;
 class ViewController;
 } // namespace ui
 
-class RootTabBarController : public MyUITabBar, public ui::TabBarControllerDelegate
+class RootTabBarController : public MyUITabBar,
+                             public ui::TabBarControllerDelegate
 {
     Q_OBJECT
 public:

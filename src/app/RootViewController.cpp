@@ -36,8 +36,8 @@ namespace {
 
 const QString kNoDataText = QStringLiteral("亲，没发现任何内容哦～");
 const QString kLoginPrompt = QStringLiteral("您好，此功能需要登录后才能进行相关操作。");
-const QString kMaintenanceText = QStringLiteral(
-    "为了给您带来更好的体验，App正在升级维护中，您可以先玩玩其它的，过一会儿之后再来打开试试。给您带来的不便敬请谅解，谢谢！");
+const QString kMaintenanceText = QStringLiteral("为了给您带来更好的体验，App正在升级维护中，您可以先玩玩其它的，过一会"
+                                                "儿之后再来打开试试。给您带来的不便敬请谅解，谢谢！");
 const QString kNoConnectionText = QStringLiteral("通信故障，请检查网络是否打开。");
 const QString kNoticePath = QStringLiteral("/api/notice");
 
@@ -51,7 +51,7 @@ const QString kDot = QStringLiteral("0");
 
 } // namespace
 
-RootViewController::RootViewController(QObject *parent) : ui::ViewController(parent) {}
+RootViewController::RootViewController(QObject *parent) : ui::ViewController(parent) { }
 
 RootViewController::~RootViewController()
 {
@@ -144,8 +144,8 @@ void RootViewController::installBackItem()
 {
     ui::NavigationController *nav = m_navigationController.data();
     if (nav && nav->viewControllers().size() >= 2 && !m_stopBack) {
-        CustomBarItem *back = NavigationItemCustomItem::setItemWithImage(
-            navigationItem(), QStringLiteral("nav_back"), QSizeF(22, 20), CustomBarItem::ItemTypeLeft);
+        CustomBarItem *back = NavigationItemCustomItem::setItemWithImage(navigationItem(), QStringLiteral("nav_back"),
+                                                                         QSizeF(22, 20), CustomBarItem::ItemTypeLeft);
         back->setOffset(5);
         QPointer<ui::Button> button = back->contentBarItem();
         back->addTarget(this, [this, button] { handleLeftItemClickEvent(button.data()); });
@@ -175,9 +175,9 @@ void RootViewController::viewWillAppear(bool animated)
 
     // Only the screen on screen refreshes when the app comes back, once.
     disconnect(m_foregroundConnection);
-    m_foregroundConnection = connect(ui::Application::sharedApplication(),
-                                     &ui::Application::applicationWillEnterForeground, this,
-                                     &RootViewController::appWillEnterForegroundNotification);
+    m_foregroundConnection
+        = connect(ui::Application::sharedApplication(), &ui::Application::applicationWillEnterForeground, this,
+                  &RootViewController::appWillEnterForegroundNotification);
 
     setCanDragBack(!(m_stopBack || m_stopDragBack));
     if (ui::NavigationController *nav = navigationController()) {
@@ -335,7 +335,8 @@ void RootViewController::handleError(const net::Error &error)
                 hideHud();
                 const QJsonObject envelope = Json::toObject(json);
                 if (Json::boolValue(envelope, QStringLiteral("Result")))
-                    showAlert(QStringLiteral("提示"), Json::stringValue(envelope, QStringLiteral("Content.ErrorMessage")),
+                    showAlert(QStringLiteral("提示"),
+                              Json::stringValue(envelope, QStringLiteral("Content.ErrorMessage")),
                               QStringLiteral("确定"));
                 else
                     showMaintenanceNotice();
@@ -451,9 +452,10 @@ bool RootViewController::checkLogin()
     const bool tablet = sys::Device::idiom() == sys::Idiom::Pad;
     if (sys::Device::systemVersionNumber() >= 8) {
         auto *prompt = ui::AlertController::alertControllerWithTitleMessagePreferredStyle(
-            kLoginPrompt, QString(), tablet ? ui::AlertController::Style::Alert : ui::AlertController::Style::ActionSheet);
-        prompt->addAction(ui::AlertAction::actionWithTitleStyleHandler(QStringLiteral("取消"),
-                                                                       ui::AlertAction::Style::Cancel));
+            kLoginPrompt, QString(),
+            tablet ? ui::AlertController::Style::Alert : ui::AlertController::Style::ActionSheet);
+        prompt->addAction(
+            ui::AlertAction::actionWithTitleStyleHandler(QStringLiteral("取消"), ui::AlertAction::Style::Cancel));
         QPointer<RootViewController> self(this);
         prompt->addAction(ui::AlertAction::actionWithTitleStyleHandler(
             QStringLiteral("登录 / 注册"), ui::AlertAction::Style::Default, [self](ui::AlertAction *) {

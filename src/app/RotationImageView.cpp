@@ -7,8 +7,7 @@
 
 RotationImageView::RotationImageView(const QRectF &frame, QWidget *parent)
     : RotationImageView(frame, kIntervalMs, parent)
-{
-}
+{ }
 
 RotationImageView::RotationImageView(const QRectF &frame, int intervalMs, QWidget *parent) : ui::View(parent)
 {

@@ -16,9 +16,9 @@ sys::UserDefaults &defaults()
 
 QStringList SaveData::tipKeys()
 {
-    return {kTipsRenWu1, kTipsRenWu2, kTipsRenWu3, kTipsBBSManage,
-            kTipsFangfaCategorie1, kTipsFangfaCategorie2, kTipsFangfaCategorie3,
-            kTipsFangfaSelect1, kTipsFangfaSelect2, kTipsFangfaSelect3, kTipsFangfaSelect4};
+    return {kTipsRenWu1,           kTipsRenWu2,           kTipsRenWu3,           kTipsBBSManage,
+            kTipsFangfaCategorie1, kTipsFangfaCategorie2, kTipsFangfaCategorie3, kTipsFangfaSelect1,
+            kTipsFangfaSelect2,    kTipsFangfaSelect3,    kTipsFangfaSelect4};
 }
 
 QStringList SaveData::logoutKeys()

@@ -53,7 +53,9 @@ struct TSProvince
     QList<TSCity> cities;
 };
 
-class TSLocateView : public ui::PickerView, public ui::PickerViewDataSource, public ui::PickerViewDelegate
+class TSLocateView : public ui::PickerView,
+                     public ui::PickerViewDataSource,
+                     public ui::PickerViewDelegate
 {
     Q_OBJECT
 public:

@@ -4,8 +4,7 @@
 
 TabRootViewController::TabRootViewController(int tabIndex, QObject *parent)
     : RootViewController(parent), m_tabIndex(tabIndex)
-{
-}
+{ }
 
 TabRootViewController::~TabRootViewController() = default;
 

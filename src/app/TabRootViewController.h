@@ -24,7 +24,7 @@ protected:
     // Reads the tab's flag (which clears it) and rebuilds when it was set.
     void refreshIfMarked();
     // Rebuilds what the screen shows from the stored user state.
-    virtual void createContent() {}
+    virtual void createContent() { }
 
 private:
     int m_tabIndex;

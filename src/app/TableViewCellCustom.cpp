@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    explicit CellPanTracker(QObject *parent) : QObject(parent) {}
+    explicit CellPanTracker(QObject *parent) : QObject(parent) { }
 
     enum class State { Idle, Touching, Panning };
 
@@ -88,10 +88,7 @@ private:
         return nullptr;
     }
 
-    QList<QPointF> touches(const QPointF &global) const
-    {
-        return {m_cell ? m_cell->mapFromGlobal(global) : QPointF()};
-    }
+    QList<QPointF> touches(const QPointF &global) const { return {m_cell ? m_cell->mapFromGlobal(global) : QPointF()}; }
 
     TableViewCellCustom::PanGesture pan(TableViewCellCustom::PanGesture::State state, const QPointF &global) const
     {
@@ -227,8 +224,7 @@ TableViewCellCustom::TableViewCellCustom(ui::TableViewCellStyle style, const QSt
     init(haveMenuView);
 }
 
-TableViewCellCustom::TableViewCellCustom(ui::TableViewCellStyle style, const QString &reuseIdentifier,
-                                         QWidget *parent)
+TableViewCellCustom::TableViewCellCustom(ui::TableViewCellStyle style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent)
 {
     m_correctionWidth = 0;

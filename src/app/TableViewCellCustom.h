@@ -22,21 +22,20 @@ class TableViewCellCustomDelegate
 public:
     virtual ~TableViewCellCustomDelegate() = default;
     // A pan has begun on the cell.
-    virtual void tableMenuWillShowInCell(TableViewCellCustom *) {}
+    virtual void tableMenuWillShowInCell(TableViewCellCustom *) { }
     // The open animation has finished.
-    virtual void tableMenuDidShowInCell(TableViewCellCustom *) {}
+    virtual void tableMenuDidShowInCell(TableViewCellCustom *) { }
     // The close animation has finished.
-    virtual void tableMenuDidHideInCell(TableViewCellCustom *) {}
+    virtual void tableMenuDidHideInCell(TableViewCellCustom *) { }
     // For the adopter's own use; the cell never sends it.
-    virtual void tableMenuHideActiveMenu(bool) {}
+    virtual void tableMenuHideActiveMenu(bool) { }
     // The cell's raw touches: positions in the cell, and the mouse event
     // behind them (null when the touches were cancelled by a gesture).
-    virtual void tableViewCellTouchesBeganWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *) {}
-    virtual void tableViewCellTouchesCancelledWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *)
-    {
+    virtual void tableViewCellTouchesBeganWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *) { }
+    virtual void tableViewCellTouchesCancelledWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *) {
     }
-    virtual void tableViewCellTouchesEndedWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *) {}
-    virtual void tableViewCellTouchesMovedWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *) {}
+    virtual void tableViewCellTouchesEndedWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *) { }
+    virtual void tableViewCellTouchesMovedWithEvent(TableViewCellCustom *, const QList<QPointF> &, QMouseEvent *) { }
 };
 
 class TableViewCellCustom : public ui::TableViewCell

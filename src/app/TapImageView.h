@@ -14,7 +14,7 @@ class TapImageViewDelegate
 {
 public:
     virtual ~TapImageViewDelegate() = default;
-    virtual void tappedWithObject(TapImageView *) {}
+    virtual void tappedWithObject(TapImageView *) { }
 };
 
 class TapImageView : public ui::ImageView

@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 
-UrlShowViewController::UrlShowViewController(QObject *parent) : RootViewController(parent) {}
+UrlShowViewController::UrlShowViewController(QObject *parent) : RootViewController(parent) { }
 
 UrlShowViewController::~UrlShowViewController() = default;
 

@@ -23,8 +23,7 @@ void UserAccount::getWithParameters(const QVariantMap &parameters, QObject *cont
     ApiRequest::sendRecord<UserAccount>(ApiRequest::Method::Get, kPath, parameters, context, std::move(block));
 }
 
-void UserAccount::addSocialWithParameters(const QVariantMap &parameters, QObject *context,
-                                          ApiRequest::ErrorBlock block)
+void UserAccount::addSocialWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block)
 {
     ApiRequest::sendChange(ApiRequest::Method::Post, kPath, parameters, context, std::move(block));
 }

@@ -17,8 +17,7 @@ public:
     static void getWithParameters(const QVariantMap &parameters, QObject *context,
                                   ApiRequest::RecordBlock<UserAccount> block);
     // POST, form body {"UsId", "PlatformName"}: binds a social account.
-    static void addSocialWithParameters(const QVariantMap &parameters, QObject *context,
-                                        ApiRequest::ErrorBlock block);
+    static void addSocialWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block);
     // DELETE, query {"usid", "platformname"}: unbinds one.
     static void deleteSocialWithParameters(const QVariantMap &parameters, QObject *context,
                                            ApiRequest::ErrorBlock block);

@@ -40,7 +40,7 @@ bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString cacheDirectory()
@@ -60,8 +60,14 @@ struct Target
 
 // The request a target is waiting for, kept on the widget itself so it goes
 // away with it.
-QByteArray urlProperty(const Target &t) { return "_zelvaraWebImageUrl" + t.slot; }
-QByteArray idProperty(const Target &t) { return "_zelvaraWebImageId" + t.slot; }
+QByteArray urlProperty(const Target &t)
+{
+    return "_zelvaraWebImageUrl" + t.slot;
+}
+QByteArray idProperty(const Target &t)
+{
+    return "_zelvaraWebImageId" + t.slot;
+}
 
 QUrl rememberedUrl(const Target &t)
 {
@@ -91,7 +97,8 @@ ui::Image readFromDisk(const QUrl &url)
     const QString extension = AFLocalImageCache::extensionForURL(url);
     if (extension != QLatin1String("png") && extension != QLatin1String("jpg"))
         return ui::Image();
-    const QByteArray bytes = AFLocalImageCache().loadImageData(cacheDirectory(), AFLocalImageCache::imageNameForURL(url));
+    const QByteArray bytes
+        = AFLocalImageCache().loadImageData(cacheDirectory(), AFLocalImageCache::imageNameForURL(url));
     if (bytes.isEmpty())
         return ui::Image();
     return ui::Image::imageWithData(bytes);
@@ -262,8 +269,7 @@ void WebImage::setBackgroundImageForState(ui::Button *button, int state, const Q
     setBackgroundImageForState(button, state, url, ui::Image());
 }
 
-void WebImage::setBackgroundImageForState(ui::Button *button, int state, const QUrl &url,
-                                          const ui::Image &placeholder)
+void WebImage::setBackgroundImageForState(ui::Button *button, int state, const QUrl &url, const ui::Image &placeholder)
 {
     if (url.isEmpty())
         return;

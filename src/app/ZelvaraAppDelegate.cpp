@@ -78,7 +78,7 @@ QString authCodeFromResultText(const QString &text)
 
 PasscodeLock::~PasscodeLock() = default;
 
-ZelvaraAppDelegate::ZelvaraAppDelegate(QObject *parent) : QObject(parent) {}
+ZelvaraAppDelegate::ZelvaraAppDelegate(QObject *parent) : QObject(parent) { }
 
 ZelvaraAppDelegate::~ZelvaraAppDelegate()
 {
@@ -98,11 +98,14 @@ void ZelvaraAppDelegate::setWindow(ui::Window *window)
     // Watches the window in place, should it change before its first frame.
     delete m_firstPaintWatcher.data();
     if (m_window && !m_firstFramePainted) {
-        m_firstPaintWatcher = new ui::FirstPaintWatcher(window, [this] {
-            m_firstFramePainted = true;
-            emit firstFramePainted();
-            runDeferredWork();
-        }, this);
+        m_firstPaintWatcher = new ui::FirstPaintWatcher(
+            window,
+            [this] {
+                m_firstFramePainted = true;
+                emit firstFramePainted();
+                runDeferredWork();
+            },
+            this);
     }
 }
 
@@ -119,7 +122,7 @@ ui::Window *ZelvaraAppDelegate::mainWindow()
 // ---- Launch -------------------------------------------------------------------
 
 bool ZelvaraAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *application,
-                                                                   const QVariantMap &launchOptions)
+                                                                  const QVariantMap &launchOptions)
 {
     ui::NetworkActivityIndicatorManager::sharedManager()->setEnabled(true);
     setUpServices(launchOptions);
@@ -253,7 +256,7 @@ void ZelvaraAppDelegate::applicationWillResignActive(ui::Application *)
         lock->showLockScreen();
 }
 
-void ZelvaraAppDelegate::applicationDidEnterBackground(ui::Application *) {}
+void ZelvaraAppDelegate::applicationDidEnterBackground(ui::Application *) { }
 
 void ZelvaraAppDelegate::applicationWillEnterForeground(ui::Application *)
 {
@@ -267,9 +270,9 @@ void ZelvaraAppDelegate::applicationDidBecomeActive(ui::Application *application
     application->setApplicationIconBadgeNumber(0);
 }
 
-void ZelvaraAppDelegate::applicationWillTerminate(ui::Application *) {}
+void ZelvaraAppDelegate::applicationWillTerminate(ui::Application *) { }
 
-void ZelvaraAppDelegate::applicationDidReceiveMemoryWarning(ui::Application *) {}
+void ZelvaraAppDelegate::applicationDidReceiveMemoryWarning(ui::Application *) { }
 
 // ---- Notifications --------------------------------------------------------------
 
@@ -277,8 +280,8 @@ void ZelvaraAppDelegate::applicationDidReceiveLocalNotification(ui::Application 
                                                                 const sys::LocalNotification &notification)
 {
     if (application->applicationState() == ui::ApplicationState::Active) {
-        auto *alert = new ui::AlertView(notification.alertAction, notification.alertBody, nullptr,
-                                        QStringLiteral("好的"), {});
+        auto *alert
+            = new ui::AlertView(notification.alertAction, notification.alertBody, nullptr, QStringLiteral("好的"), {});
         alert->show();
     }
     application->setApplicationIconBadgeNumber(0);
@@ -303,8 +306,7 @@ void ZelvaraAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceT
 
 void ZelvaraAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application *,
                                                                                      const net::Error &)
-{
-}
+{ }
 
 void ZelvaraAppDelegate::applicationDidReceiveRemoteNotification(ui::Application *application,
                                                                  const QVariantMap &payload)

@@ -40,7 +40,8 @@ public:
     virtual void showLockScreen() = 0;
 };
 
-class ZelvaraAppDelegate : public QObject, public ui::ApplicationDelegate
+class ZelvaraAppDelegate : public QObject,
+                           public ui::ApplicationDelegate
 {
     Q_OBJECT
 public:

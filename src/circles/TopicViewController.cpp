@@ -1,5 +1,5 @@
 #include "TopicViewController.h"
 
-TopicViewController::TopicViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) {}
+TopicViewController::TopicViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) { }
 
 TopicViewController::~TopicViewController() = default;

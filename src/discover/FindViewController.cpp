@@ -1,5 +1,5 @@
 #include "FindViewController.h"
 
-FindViewController::FindViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) {}
+FindViewController::FindViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) { }
 
 FindViewController::~FindViewController() = default;

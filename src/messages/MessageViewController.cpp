@@ -1,5 +1,5 @@
 #include "MessageViewController.h"
 
-MessageViewController::MessageViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) {}
+MessageViewController::MessageViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) { }
 
 MessageViewController::~MessageViewController() = default;

@@ -3,7 +3,7 @@
 #include "app/RootTabBarController.h"
 #include "app/ZelvaraAppDelegate.h"
 
-RenwuDefaultViewController::RenwuDefaultViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) {}
+RenwuDefaultViewController::RenwuDefaultViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) { }
 
 RenwuDefaultViewController::~RenwuDefaultViewController() = default;
 

@@ -9,7 +9,8 @@
 #include "app/RootViewDelegate.h"
 #include "app/TabRootViewController.h"
 
-class RenwuDefaultViewController : public TabRootViewController, public RootViewDelegate
+class RenwuDefaultViewController : public TabRootViewController,
+                                   public RootViewDelegate
 {
     Q_OBJECT
 public:

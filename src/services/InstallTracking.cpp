@@ -23,13 +23,15 @@ QUrl InstallTracking::pingUrl(const QString &endpoint, const QString &appKey, co
         return {};
     QUrl host(base);
     const QString scheme = host.scheme().toLower();
-    if (!host.isValid() || host.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!host.isValid() || host.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
     QString root = base;
     while (root.endsWith(QLatin1Char('/')))
         root.chop(1);
-    const QString address = QStringLiteral("%1/ping/%2/?devicename=%3&mac=%4&idfa=%5&idfv=%6")
-                                .arg(root, escaped(appKey), escaped(deviceName), escaped(mac), escaped(idfa), escaped(idfv));
+    const QString address
+        = QStringLiteral("%1/ping/%2/?devicename=%3&mac=%4&idfa=%5&idfv=%6")
+              .arg(root, escaped(appKey), escaped(deviceName), escaped(mac), escaped(idfa), escaped(idfv));
     return QUrl(address, QUrl::StrictMode);
 }
 

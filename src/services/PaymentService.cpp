@@ -23,7 +23,8 @@ QVariantMap LocalPaymentService::resultFromUrl(const QUrl &url)
     return result;
 }
 
-void LocalPaymentService::payOrder(const QString &signedOrder, const QString &appScheme, QObject *context, ResultBlock block)
+void LocalPaymentService::payOrder(const QString &signedOrder, const QString &appScheme, QObject *context,
+                                   ResultBlock block)
 {
     record(QStringLiteral("pay order (%1 characters) scheme=%2").arg(signedOrder.size()).arg(appScheme));
     if (!block)

@@ -21,7 +21,8 @@ public:
 
     // Hands a signed order string to the payment client, which shows its own
     // screens and calls back once with the result, unless the context is gone.
-    virtual void payOrder(const QString &signedOrder, const QString &appScheme, QObject *context, ResultBlock block) = 0;
+    virtual void payOrder(const QString &signedOrder, const QString &appScheme, QObject *context, ResultBlock block)
+        = 0;
     // A payment result URL; the result reaches the order's callback, and the
     // stand-by callback when that is gone.
     virtual void handleOrderResultUrl(const QUrl &url, ResultBlock standby) = 0;

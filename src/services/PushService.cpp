@@ -23,7 +23,8 @@ void LocalPushService::registerForRemoteNotificationTypes(int types)
     record(QStringLiteral("register types=%1").arg(types));
 }
 
-void LocalPushService::registerForRemoteNotificationTypesWithCategories(int types, const QList<NotificationCategory> &categories)
+void LocalPushService::registerForRemoteNotificationTypesWithCategories(int types,
+                                                                        const QList<NotificationCategory> &categories)
 {
     QStringList names;
     for (const NotificationCategory &category : categories)

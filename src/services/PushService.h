@@ -18,7 +18,7 @@ struct NotificationAction
 {
     QString identifier;
     QString title;
-    bool foreground = true;              // activated in the foreground, else in the background
+    bool foreground = true; // activated in the foreground, else in the background
     bool authenticationRequired = false;
     bool destructive = false;
 };
@@ -26,7 +26,7 @@ struct NotificationAction
 struct NotificationCategory
 {
     QString identifier;
-    QList<NotificationAction> actions;   // for the default context
+    QList<NotificationAction> actions; // for the default context
 };
 
 class PushService
@@ -38,7 +38,9 @@ public:
     // Systems before 8.0: remote notifications of the given types.
     virtual void registerForRemoteNotificationTypes(int types) = 0;
     // From 8.0: together with user-notification settings and categories.
-    virtual void registerForRemoteNotificationTypesWithCategories(int types, const QList<NotificationCategory> &categories) = 0;
+    virtual void registerForRemoteNotificationTypesWithCategories(int types,
+                                                                  const QList<NotificationCategory> &categories)
+        = 0;
     virtual void setLogEnabled(bool enabled) = 0;
     // The raw device token the platform delivered.
     virtual void registerDeviceToken(const QByteArray &token) = 0;
@@ -51,7 +53,8 @@ class LocalPushService : public PushService
 public:
     void start(const QString &appKey, const QVariantMap &launchOptions) override;
     void registerForRemoteNotificationTypes(int types) override;
-    void registerForRemoteNotificationTypesWithCategories(int types, const QList<NotificationCategory> &categories) override;
+    void registerForRemoteNotificationTypesWithCategories(int types,
+                                                          const QList<NotificationCategory> &categories) override;
     void setLogEnabled(bool enabled) override;
     void registerDeviceToken(const QByteArray &token) override;
     void handleRemoteNotification(const QVariantMap &payload) override;

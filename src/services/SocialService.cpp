@@ -77,10 +77,14 @@ void LocalSocialService::presentShareSheet(QObject *presenter, const QString &ap
     Q_UNUSED(presenter)
     Q_UNUSED(appKey)
     record(QStringLiteral("share text=%1 image=%2x%3 channels=%4")
-               .arg(text).arg(image.width()).arg(image.height()).arg(channels.join(QLatin1Char(','))));
+               .arg(text)
+               .arg(image.width())
+               .arg(image.height())
+               .arg(channels.join(QLatin1Char(','))));
 }
 
 void LocalSocialService::setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType)
 {
-    record(QStringLiteral("share data wechat=%1 qqTitle=%2 qq=%3").arg(wechatMessageType).arg(qqTitle).arg(qqMessageType));
+    record(
+        QStringLiteral("share data wechat=%1 qqTitle=%2 qq=%3").arg(wechatMessageType).arg(qqTitle).arg(qqMessageType));
 }

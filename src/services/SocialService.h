@@ -14,10 +14,10 @@
 // The account the service holds for a platform after a confirmed login.
 struct SocialAccount
 {
-    QString usid;          // the user's id on the platform ("usid" / "UsId")
-    QString platformName;  // "wxsession", "qq" or "sina" ("platformname" / "PlatformName")
-    QString userName;      // the user's name there
-    QString iconURL;       // the avatar address there ("iconurl")
+    QString usid;         // the user's id on the platform ("usid" / "UsId")
+    QString platformName; // "wxsession", "qq" or "sina" ("platformname" / "PlatformName")
+    QString userName;     // the user's name there
+    QString iconURL;      // the avatar address there ("iconurl")
 };
 
 class SocialService
@@ -54,8 +54,9 @@ public:
 
     // The share sheet over a screen, channels in the order given; nothing is
     // returned to the caller.
-    virtual void presentShareSheet(QObject *presenter, const QString &appKey, const QString &text,
-                                   const QImage &image, const QStringList &channels) = 0;
+    virtual void presentShareSheet(QObject *presenter, const QString &appKey, const QString &text, const QImage &image,
+                                   const QStringList &channels)
+        = 0;
     // The shared share data: WeChat message type (2 a picture), QQ title and
     // QQ message type (1 a picture).
     virtual void setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType) = 0;
@@ -77,8 +78,8 @@ public:
     void login(const QString &platformName, QObject *presenter, LoginBlock block) override;
     std::optional<SocialAccount> account(const QString &platformName) const override;
     void followSinaAccount(const QString &accountName) override;
-    void presentShareSheet(QObject *presenter, const QString &appKey, const QString &text,
-                           const QImage &image, const QStringList &channels) override;
+    void presentShareSheet(QObject *presenter, const QString &appKey, const QString &text, const QImage &image,
+                           const QStringList &channels) override;
     void setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType) override;
 
     QStringList calls() const { return m_calls; }

@@ -15,7 +15,7 @@ namespace accounttest {
 class CountingLock : public PasscodeLock
 {
 public:
-    void saveTimerStartTime() override {}
+    void saveTimerStartTime() override { }
     double timerDuration() const override { return 0; }
     bool didPasscodeTimerEnd() const override { return true; }
     void showLockScreen() override { ++shown; }

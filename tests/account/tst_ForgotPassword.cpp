@@ -12,9 +12,9 @@
 #include <QJsonObject>
 #include <QTest>
 
-using accounttest::topAlert;
 using accounttest::PlainScreen;
 using accounttest::Stage;
+using accounttest::topAlert;
 
 namespace {
 
@@ -43,9 +43,9 @@ private slots:
         QTest::newRow("seven") << "abcdefg@example.com"
                                << "ab***fg@example.com";
         QTest::newRow("Chinese name") << "小美丽@qq.com"
-                                            << "小*丽@qq.com";
+                                      << "小*丽@qq.com";
         QTest::newRow("a character beyond the basic plane stays whole") << "😀bc😀@qq.com"
-                                                                          << "😀**😀@qq.com";
+                                                                        << "😀**😀@qq.com";
         QTest::newRow("the domain is never touched") << "abc@a.b.c"
                                                      << "a*c@a.b.c";
         QTest::newRow("several @: the first one counts") << "abcd@ef@qq.com"

@@ -23,9 +23,9 @@
 #include <QJsonObject>
 #include <QTest>
 
-using accounttest::topAlert;
 using accounttest::PlainScreen;
 using accounttest::Stage;
+using accounttest::topAlert;
 
 namespace {
 
@@ -33,11 +33,12 @@ const QString kLoginPath = QStringLiteral("/api/Mobile_Login");
 const QString kUserStatePath = QStringLiteral("/api/Mobile_ReadUserInfo");
 
 // The opener that asks for a reload when a login comes back.
-class Opener : public PlainScreen, public ReloadTheDataDelegate
+class Opener : public PlainScreen,
+               public ReloadTheDataDelegate
 {
     Q_OBJECT
 public:
-    Opener() : PlainScreen(QStringLiteral("我")) {}
+    Opener() : PlainScreen(QStringLiteral("我")) { }
     bool reloadTheData(bool flag) override
     {
         reloads << flag;
@@ -58,7 +59,10 @@ struct Opened
         accounttest::settle();
     }
     // The window's root once the app was entered, or null.
-    RootTabBarController *tabs() const { return qobject_cast<RootTabBarController *>(stage.window.rootViewController()); }
+    RootTabBarController *tabs() const
+    {
+        return qobject_cast<RootTabBarController *>(stage.window.rootViewController());
+    }
 
     Stage stage;
     QPointer<LoginViewController> login;
@@ -109,11 +113,19 @@ private slots:
         QTest::addColumn<QString>("typedPassword");
         QTest::addColumn<QString>("sentName");
 
-        QTest::newRow("blanks before, inside and after") << "  xiao mei " << " 12 34 " << "xiaomei";
-        QTest::newRow("only blanks") << "   " << "   " << "";
+        QTest::newRow("blanks before, inside and after") << "  xiao mei "
+                                                         << " 12 34 "
+                                                         << "xiaomei";
+        QTest::newRow("only blanks") << "   "
+                                     << "   "
+                                     << "";
         // Only the plain blank goes: the ideographic space belongs to the name.
-        QTest::newRow("ideographic space stays") << "小\u3000美 " << "pw" << "小\u3000美";
-        QTest::newRow("empty fields are still sent") << "" << "" << "";
+        QTest::newRow("ideographic space stays") << "小\u3000美 "
+                                                 << "pw"
+                                                 << "小\u3000美";
+        QTest::newRow("empty fields are still sent") << ""
+                                                     << ""
+                                                     << "";
     }
 
     void blanksLeaveTheNicknameButNotThePassword()
@@ -262,9 +274,12 @@ private slots:
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("usid");
-        QTest::newRow("WeChat") << "wxsession" << "wx-openid-1";
-        QTest::newRow("QQ") << "qq" << "qq-openid-1";
-        QTest::newRow("Sina Weibo") << "sina" << "weibo-uid-1";
+        QTest::newRow("WeChat") << "wxsession"
+                                << "wx-openid-1";
+        QTest::newRow("QQ") << "qq"
+                            << "qq-openid-1";
+        QTest::newRow("Sina Weibo") << "sina"
+                                    << "weibo-uid-1";
     }
 
     void aKnownAccountEntersTheApp()
@@ -394,8 +409,10 @@ private slots:
         const int count = int(places.size());
 
         for (int place = 0; place < 3; ++place) {
-            auto *button = qobject_cast<ui::Button *>(login->view()->viewWithTag(LoginViewController::kQuickLoginButtonTag + place));
-            auto *caption = qobject_cast<ui::Button *>(login->view()->viewWithTag(LoginViewController::kQuickLoginCaptionTag + place));
+            auto *button = qobject_cast<ui::Button *>(
+                login->view()->viewWithTag(LoginViewController::kQuickLoginButtonTag + place));
+            auto *caption = qobject_cast<ui::Button *>(
+                login->view()->viewWithTag(LoginViewController::kQuickLoginCaptionTag + place));
             const int index = int(places.indexOf(place));
             QCOMPARE(button != nullptr, index >= 0);
             QCOMPARE(caption != nullptr, index >= 0);
@@ -407,7 +424,8 @@ private slots:
             QCOMPARE(inRoot, QRectF(x, 64, 65, 65));
             QCOMPARE(caption->convertRectToView(caption->bounds(), login->rootView()), QRectF(x, 129, 65, 35));
             QCOMPARE(button->cornerRadius(), 32.5);
-            const LoginViewController::QuickLoginPlatform &platform = LoginViewController::quickLoginPlatforms().at(place);
+            const LoginViewController::QuickLoginPlatform &platform
+                = LoginViewController::quickLoginPlatforms().at(place);
             QCOMPARE(button->backgroundColor(), Function::colorWithHexString(platform.color));
             QCOMPARE(button->currentImage().name(), platform.iconName);
             QCOMPARE(caption->currentTitle(), platform.caption);
@@ -423,7 +441,8 @@ private slots:
         QCOMPARE(login->forgotPasswordButton()->frame(), QRectF(width - 110, boxTop + 88 + line + 59, 100, 44));
         QCOMPARE(login->rootScrollView()->contentSize(), QSizeF(width, boxTop + 88 + line + 59 + 44 + 10));
         QCOMPARE(login->rootScrollView()->frame(), QRectF(0, 0, width, Function::getScreenHeight(login)));
-        zt::shoot(&opened.stage.window, QStringLiteral("login_%1").arg(QString(QTest::currentDataTag()).replace(' ', '_')));
+        zt::shoot(&opened.stage.window,
+                  QStringLiteral("login_%1").arg(QString(QTest::currentDataTag()).replace(' ', '_')));
     }
 
     void bothButtonsOfACellLogInOnItsPlatform()
@@ -434,9 +453,11 @@ private slots:
         Opened opened;
         const int places[] = {0, 1, 2};
         for (int place : places) {
-            qobject_cast<ui::Button *>(opened.login->view()->viewWithTag(LoginViewController::kQuickLoginButtonTag + place))
+            qobject_cast<ui::Button *>(
+                opened.login->view()->viewWithTag(LoginViewController::kQuickLoginButtonTag + place))
                 ->sendActionsForTouchUpInside();
-            qobject_cast<ui::Button *>(opened.login->view()->viewWithTag(LoginViewController::kQuickLoginCaptionTag + place))
+            qobject_cast<ui::Button *>(
+                opened.login->view()->viewWithTag(LoginViewController::kQuickLoginCaptionTag + place))
                 ->sendActionsForTouchUpInside();
         }
         QCOMPARE(social->logins, QStringList({"wxsession", "wxsession", "qq", "qq", "sina", "sina"}));
@@ -482,9 +503,11 @@ private slots:
         QTest::addColumn<QStringList>("schemes");
         QTest::addColumn<bool>("passwordField");
 
-        QTest::newRow("375 wide, all apps, password fits") << QSizeF(375, 667) << QStringList{"weixin", "mqq", "weibo"} << true;
+        QTest::newRow("375 wide, all apps, password fits")
+            << QSizeF(375, 667) << QStringList{"weixin", "mqq", "weibo"} << true;
         QTest::newRow("320 wide, no app, nickname fits") << QSizeF(320, 568) << QStringList() << false;
-        QTest::newRow("320 wide, all apps, password lifted") << QSizeF(320, 568) << QStringList{"weixin", "mqq", "weibo"} << true;
+        QTest::newRow("320 wide, all apps, password lifted")
+            << QSizeF(320, 568) << QStringList{"weixin", "mqq", "weibo"} << true;
         QTest::newRow("320 wide, QQ only, nickname lifted") << QSizeF(320, 568) << QStringList{"mqq"} << false;
     }
 

@@ -28,8 +28,7 @@ namespace {
 // pushes it.
 struct Opened
 {
-    Opened()
-        : stage(new RootViewController)
+    Opened() : stage(new RootViewController)
     {
         screen = new RegisterViewController;
         screen->setTitle(QStringLiteral("注册"));
@@ -103,10 +102,8 @@ private slots:
             const char *placeholder;
         };
         const QList<Row> rows = {
-            {screen->username(), 100, "昵称：", "请输入昵称"},
-            {screen->password(), 200, "密码：", "请输入密码"},
-            {screen->email(), 300, "邮箱：", "请输入邮箱"},
-            {screen->birthday(), 400, "生日：", "请选择出生日期"},
+            {screen->username(), 100, "昵称：", "请输入昵称"}, {screen->password(), 200, "密码：", "请输入密码"},
+            {screen->email(), 300, "邮箱：", "请输入邮箱"},    {screen->birthday(), 400, "生日：", "请选择出生日期"},
             {screen->area(), 500, "地区：", "请选择地区"},
         };
         const qreal line = ui::View::hairline();
@@ -162,8 +159,8 @@ private slots:
         zt::FakeServices::useServer(server);
         Opened opened;
         RegisterViewController *screen = opened.screen;
-        const QList<ui::TextField *> fields = {screen->username(), screen->password(), screen->email(),
-                                               screen->birthday(), screen->area()};
+        const QList<ui::TextField *> fields
+            = {screen->username(), screen->password(), screen->email(), screen->birthday(), screen->area()};
         for (int i = 0; i < fields.size(); ++i)
             fields.at(i)->setText(entries.at(i));
         screen->continueButton()->sendActionsForTouchUpInside();

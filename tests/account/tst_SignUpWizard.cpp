@@ -34,8 +34,7 @@ RegisterDataPtr filledRecord()
     return data;
 }
 
-template <class Step>
-Step *pushed(Stage &stage, RegisterDataPtr data, const QString &title)
+template <class Step> Step *pushed(Stage &stage, RegisterDataPtr data, const QString &title)
 {
     auto *step = new Step;
     step->setTitle(title);
@@ -229,9 +228,15 @@ private slots:
         const zt::RecordedRequest request = m_server->requests("/api/Mobile_Register").first();
         QCOMPARE(request.method, QByteArray("POST"));
         const QMap<QString, QString> expected{
-            {"username", "小美"},    {"password", "secret12"}, {"email", "xiaomei@example.com"},
-            {"birthday", "1990-05-20"}, {"area1", "北京市"},    {"area2", "东城区"},
-            {"sex", "女"},            {"height", "167"},        {"weight", "52.1"},
+            {"username", "小美"},
+            {"password", "secret12"},
+            {"email", "xiaomei@example.com"},
+            {"birthday", "1990-05-20"},
+            {"area1", "北京市"},
+            {"area2", "东城区"},
+            {"sex", "女"},
+            {"height", "167"},
+            {"weight", "52.1"},
         };
         QCOMPARE(formOf(request), expected);
         QVERIFY(request.rawQuery.isEmpty());
@@ -285,8 +290,7 @@ private slots:
 
     void aFailedRefreshKeepsTheTicketAndTheScreen()
     {
-        m_server->json("POST", "/api/Mobile_Register",
-                       signuptest::ok(QJsonObject{{"Ticket", "t-77"}, {"UserId", 77}}));
+        m_server->json("POST", "/api/Mobile_Register", signuptest::ok(QJsonObject{{"Ticket", "t-77"}, {"UserId", 77}}));
         m_server->json("GET", "/api/Mobile_ReadUserInfo", signuptest::refused("服务器忙"));
         Stage stage(new RootViewController);
         auto *weight = pushed<SelectWeightViewController>(stage, filledRecord(), QStringLiteral("体重"));

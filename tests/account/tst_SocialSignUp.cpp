@@ -34,8 +34,7 @@ SocialAccount qqAccount()
 // "完善信息" pushed as the login screen pushes it.
 struct Opened
 {
-    explicit Opened(const SocialAccount &account = qqAccount())
-        : stage(new RootViewController)
+    explicit Opened(const SocialAccount &account = qqAccount()) : stage(new RootViewController)
     {
         screen = new AddInfoViewController;
         screen->setTitle(QStringLiteral("完善信息"));
@@ -214,10 +213,12 @@ private slots:
 
         QTRY_COMPARE(m_server->requestCount("/api/Mobile_Register"), 1);
         const QMap<QString, QString> expected{
-            {"username", "MeiMei"},  {"password", ""},         {"email", ""},
-            {"birthday", "1992-11-02"}, {"area1", "北京市"},     {"area2", "东城区"},
-            {"sex", "男"},            {"height", "160"},       {"weight", "60.0"},
-            {"usid", "QQ-8812"},      {"platformname", "qq"}, {"iconurl", "http://q.example.com/face/8812.png"},
+            {"username", "MeiMei"}, {"password", ""},
+            {"email", ""},          {"birthday", "1992-11-02"},
+            {"area1", "北京市"},    {"area2", "东城区"},
+            {"sex", "男"},          {"height", "160"},
+            {"weight", "60.0"},     {"usid", "QQ-8812"},
+            {"platformname", "qq"}, {"iconurl", "http://q.example.com/face/8812.png"},
         };
         QCOMPARE(itemsOf(m_server->requests("/api/Mobile_Register").first().formItems), expected);
 

@@ -44,13 +44,14 @@ struct Outcome
 
 void sendGet(const QString &path, Outcome *out, net::HttpClient *client = nullptr, QObject *context = nullptr)
 {
-    ApiRequest::send(ApiRequest::Method::Get, path, {}, context,
-                     [out](const QJsonValue &content, const net::Error &error) {
-                         out->called = true;
-                         out->content = content;
-                         out->error = error;
-                     },
-                     client);
+    ApiRequest::send(
+        ApiRequest::Method::Get, path, {}, context,
+        [out](const QJsonValue &content, const net::Error &error) {
+            out->called = true;
+            out->content = content;
+            out->error = error;
+        },
+        client);
 }
 
 } // namespace
@@ -169,15 +170,14 @@ private slots:
         QTest::addColumn<QJsonValue>("content");
         QTest::addColumn<QVariantMap>("userInfo");
 
-        QTest::newRow("message and type")
-            << QJsonValue(QJsonObject{{"ErrorMessage", "x"}, {"ErrorType", 1}})
-            << QVariantMap{{"ErrorMessage", "x"}, {"ErrorType", 1}};
+        QTest::newRow("message and type") << QJsonValue(QJsonObject{{"ErrorMessage", "x"}, {"ErrorType", 1}})
+                                          << QVariantMap{{"ErrorMessage", "x"}, {"ErrorType", 1}};
         QTest::newRow("empty") << QJsonValue(QJsonObject{}) << QVariantMap{};
         QTest::newRow("message only") << QJsonValue(QJsonObject{{"ErrorMessage", "请先登录"}})
                                       << QVariantMap{{"ErrorMessage", "请先登录"}};
         QTest::newRow("type as text") << QJsonValue(QJsonObject{{"ErrorType", "1"}}) << QVariantMap{{"ErrorType", 1}};
-        QTest::newRow("nulls stay absent") << QJsonValue(QJsonObject{{"ErrorMessage", QJsonValue()}, {"ErrorType", QJsonValue()}})
-                                           << QVariantMap{};
+        QTest::newRow("nulls stay absent")
+            << QJsonValue(QJsonObject{{"ErrorMessage", QJsonValue()}, {"ErrorType", QJsonValue()}}) << QVariantMap{};
         QTest::newRow("content not an object") << QJsonValue("失败") << QVariantMap{};
         QTest::newRow("content missing") << QJsonValue(QJsonValue::Undefined) << QVariantMap{};
     }
@@ -293,10 +293,7 @@ class ApiRequestTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_server = zt::FakeServices::serve();
-    }
+    void init() { m_server = zt::FakeServices::serve(); }
     void cleanup()
     {
         zt::FakeServices::reset();
@@ -317,18 +314,20 @@ private slots:
                                        plain = list;
                                        ++calls;
                                    });
-        ApiRequest::sendList<Item>(ApiRequest::Method::Get, "/api/Mobile_Keyed", {}, nullptr,
-                                   [&](const std::optional<QList<Item>> &list, const net::Error &) {
-                                       keyed = list;
-                                       ++calls;
-                                   },
-                                   "Items");
-        ApiRequest::sendList<Item>(ApiRequest::Method::Get, "/api/Mobile_Empty", {}, nullptr,
-                                   [&](const std::optional<QList<Item>> &list, const net::Error &) {
-                                       missing = list;
-                                       ++calls;
-                                   },
-                                   "Items");
+        ApiRequest::sendList<Item>(
+            ApiRequest::Method::Get, "/api/Mobile_Keyed", {}, nullptr,
+            [&](const std::optional<QList<Item>> &list, const net::Error &) {
+                keyed = list;
+                ++calls;
+            },
+            "Items");
+        ApiRequest::sendList<Item>(
+            ApiRequest::Method::Get, "/api/Mobile_Empty", {}, nullptr,
+            [&](const std::optional<QList<Item>> &list, const net::Error &) {
+                missing = list;
+                ++calls;
+            },
+            "Items");
         QTRY_COMPARE(calls, 3);
         QVERIFY(plain && plain->size() == 2);
         QCOMPARE(plain->at(1).id, 2);
@@ -362,12 +361,13 @@ private slots:
                                        empty = list;
                                        ++calls;
                                    });
-        ApiRequest::sendList<Item>(ApiRequest::Method::Get, "/api/Mobile_List", {}, nullptr,
-                                   [&](const std::optional<QList<Item>> &list, const net::Error &) {
-                                       none = list;
-                                       ++calls;
-                                   },
-                                   {}, ApiRequest::OnTransportFailure::NoList);
+        ApiRequest::sendList<Item>(
+            ApiRequest::Method::Get, "/api/Mobile_List", {}, nullptr,
+            [&](const std::optional<QList<Item>> &list, const net::Error &) {
+                none = list;
+                ++calls;
+            },
+            {}, ApiRequest::OnTransportFailure::NoList);
         QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 15000);
         QVERIFY(empty && empty->isEmpty());
         QVERIFY(!none);
@@ -382,8 +382,9 @@ private slots:
         net::Error deleteError(QStringLiteral("unset"), 0);
         ApiRequest::sendRecord<Item>(ApiRequest::Method::Get, "/api/Mobile_One", {}, nullptr,
                                      [&](const std::optional<Item> &item, const net::Error &) { whole = item; });
-        ApiRequest::sendRecord<Item>(ApiRequest::Method::Get, "/api/Mobile_One", {}, nullptr,
-                                     [&](const std::optional<Item> &item, const net::Error &) { inner = item; }, "Inner");
+        ApiRequest::sendRecord<Item>(
+            ApiRequest::Method::Get, "/api/Mobile_One", {}, nullptr,
+            [&](const std::optional<Item> &item, const net::Error &) { inner = item; }, "Inner");
         ApiRequest::sendChange(ApiRequest::Method::Delete, "/api/Mobile_One", {{"id", 7}}, nullptr,
                                [&](const net::Error &error) {
                                    deleted = true;

@@ -27,7 +27,7 @@ struct OrderLog
 class LoggedAnalytics : public zt::FakeAnalytics
 {
 public:
-    explicit LoggedAnalytics(OrderLog *log) : m_log(log) {}
+    explicit LoggedAnalytics(OrderLog *log) : m_log(log) { }
     void setEncryptEnabled(bool enabled) override
     {
         zt::FakeAnalytics::setEncryptEnabled(enabled);
@@ -46,7 +46,7 @@ private:
 class LoggedSocial : public zt::FakeSocialService
 {
 public:
-    explicit LoggedSocial(OrderLog *log) : m_log(log) {}
+    explicit LoggedSocial(OrderLog *log) : m_log(log) { }
     void setAppKey(const QString &key) override
     {
         zt::FakeSocialService::setAppKey(key);
@@ -75,7 +75,7 @@ private:
 class LoggedPush : public zt::FakePushService
 {
 public:
-    explicit LoggedPush(OrderLog *log) : m_log(log) {}
+    explicit LoggedPush(OrderLog *log) : m_log(log) { }
     void start(const QString &key, const QVariantMap &options) override
     {
         zt::FakePushService::start(key, options);
@@ -104,7 +104,7 @@ private:
 class LoggedChat : public zt::FakeChatService
 {
 public:
-    explicit LoggedChat(OrderLog *log) : m_log(log) {}
+    explicit LoggedChat(OrderLog *log) : m_log(log) { }
     void start(const QString &key) override
     {
         zt::FakeChatService::start(key);
@@ -168,11 +168,13 @@ private slots:
         sys::Config::setOverride(AppConfiguration::kAppKey, QStringLiteral("0123456789abcdef01234567"));
         sys::Config::setOverride(AppConfiguration::kChatAppKey, QStringLiteral("fedcba9876543210fedcba98"));
         sys::Config::setOverride(AppConfiguration::kWechatAppId, QStringLiteral("wx0123456789abcdef"));
-        sys::Config::setOverride(AppConfiguration::kWechatAppSecret, QStringLiteral("0123456789abcdef0123456789abcdef"));
+        sys::Config::setOverride(AppConfiguration::kWechatAppSecret,
+                                 QStringLiteral("0123456789abcdef0123456789abcdef"));
         sys::Config::setOverride(AppConfiguration::kQqAppId, QStringLiteral("100424468"));
         sys::Config::setOverride(AppConfiguration::kQqAppKey, QStringLiteral("c7394704798a158208a74ab60104f0ba"));
         sys::Config::setOverride(AppConfiguration::kSharePageUrl, QStringLiteral("http://share.example.com/"));
-        sys::Config::setOverride(AppConfiguration::kWeiboRedirectUrl, QStringLiteral("http://sns.example.com/sina2/callback"));
+        sys::Config::setOverride(AppConfiguration::kWeiboRedirectUrl,
+                                 QStringLiteral("http://sns.example.com/sina2/callback"));
     }
     void cleanup()
     {
@@ -197,9 +199,9 @@ private slots:
         UserState::store(launchtest::userStateContent(2048, QStringLiteral("小雨")));
 
         LaunchedApp app;
-        QCOMPARE(log.calls, (QStringList{"analytics.encrypt", "analytics.start", "social.appKey", "social.wechat",
-                                         "social.qq", "social.sina", "push.start", "push.register", "push.log",
-                                         "chat.start", "chat.user"}));
+        QCOMPARE(log.calls,
+                 (QStringList{"analytics.encrypt", "analytics.start", "social.appKey", "social.wechat", "social.qq",
+                              "social.sina", "push.start", "push.register", "push.log", "chat.start", "chat.user"}));
 
         QVERIFY(analytics->encryptEnabled);
         QCOMPARE(analytics->appKey, QString("0123456789abcdef01234567"));
@@ -314,8 +316,10 @@ private slots:
         auto push = zt::FakeServices::installPush();
         LaunchedApp app;
         ui::Application *application = ui::Application::sharedApplication();
-        const QByteArray first = QByteArray::fromHex("0a1b2c3d4e5f60718293a4b5c6d7e8f900112233445566778899aabbccddeeff");
-        const QByteArray second = QByteArray::fromHex("ffeeddccbbaa99887766554433221100f9e8d7c6b5a4938271605f4e3d2c1b0a");
+        const QByteArray first
+            = QByteArray::fromHex("0a1b2c3d4e5f60718293a4b5c6d7e8f900112233445566778899aabbccddeeff");
+        const QByteArray second
+            = QByteArray::fromHex("ffeeddccbbaa99887766554433221100f9e8d7c6b5a4938271605f4e3d2c1b0a");
 
         application->deliverDeviceToken(first);
         QCOMPARE(SaveData::stringValue(SaveData::kDeviceToken),

@@ -97,7 +97,8 @@ private slots:
     void anImageItemShowsTheNamedPictureAtItsSize()
     {
         ui::NavigationItem navigationItem;
-        CustomBarItem *item = NavigationItemCustomItem::setItemWithImage(&navigationItem, "nav_back", QSizeF(22, 20), 0);
+        CustomBarItem *item
+            = NavigationItemCustomItem::setItemWithImage(&navigationItem, "nav_back", QSizeF(22, 20), 0);
         QCOMPARE(item->contentBarItem()->frame(), QRectF(0, 0, 22, 20));
         const ui::Image image = item->contentBarItem()->imageForState(ui::ControlState::Normal);
         QCOMPARE(image.name(), QString("nav_back"));
@@ -110,7 +111,8 @@ private slots:
         ui::NavigationItem navigationItem;
         CustomBarItem *first = NavigationItemCustomItem::setItemWithTitle(&navigationItem, "取消", Qt::white, 15, 0);
         NavigationItemCustomItem::setItemWithTitle(&navigationItem, "完成", Qt::white, 15, 2);
-        CustomBarItem *second = NavigationItemCustomItem::setItemWithImage(&navigationItem, "nav_back", QSizeF(22, 20), 0);
+        CustomBarItem *second
+            = NavigationItemCustomItem::setItemWithImage(&navigationItem, "nav_back", QSizeF(22, 20), 0);
         QCOMPARE(navigationItem.leftBarButtonItems(), second->items());
         QVERIFY(navigationItem.leftBarButtonItems() != first->items());
         QCOMPARE(navigationItem.rightBarButtonItems().size(), 2);
@@ -165,7 +167,8 @@ private slots:
         window.setRootViewController(nav);
         window.makeKeyAndVisible();
 
-        CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(screen->navigationItem(), "保存", Qt::white, 15, 2);
+        CustomBarItem *item
+            = NavigationItemCustomItem::setItemWithTitle(screen->navigationItem(), "保存", Qt::white, 15, 2);
         ui::NavigationBar *bar = nav->navigationBar();
         auto rightEdge = [&] {
             bar->layoutSubviews();

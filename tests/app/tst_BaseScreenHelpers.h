@@ -28,7 +28,8 @@ namespace basescreen {
 
 // A screen of the app as later subsystems write them: its own delegate,
 // recording the hooks and the reminder rebuilds.
-class SampleScreen : public RootViewController, public RootViewDelegate
+class SampleScreen : public RootViewController,
+                     public RootViewDelegate
 {
     Q_OBJECT
 public:
@@ -134,10 +135,7 @@ struct TabStage
         window.setRootViewController(tabs);
         window.makeKeyAndVisible();
     }
-    QString badge(int tab) const
-    {
-        return tabs->viewControllers().at(tab)->tabBarItem()->badgeValue();
-    }
+    QString badge(int tab) const { return tabs->viewControllers().at(tab)->tabBarItem()->badgeValue(); }
     QStringList badges() const
     {
         QStringList list;
@@ -181,7 +179,8 @@ inline QJsonObject userStateContent(const QList<int> &counters = {0, 0, 0, 0, 0,
     for (const QString &name : redPoints)
         points.append(QJsonObject{{"Id", id++}, {"Name", name}, {"Datetime", "2015-03-03T10:00:00"}});
     return QJsonObject{
-        {"UserInfo", QJsonObject{{"Id", userId}, {"UserBase", QJsonObject{{"Id", userId}, {"Username", "小美"}, {"Sex", "女"}}},
+        {"UserInfo", QJsonObject{{"Id", userId},
+                                 {"UserBase", QJsonObject{{"Id", userId}, {"Username", "小美"}, {"Sex", "女"}}},
                                  {"NoticeCount", notices}}},
         {"UserFitnessWay", QJsonObject{{"UserFitnessWayId", 88}, {"ThisDay", 4}, {"Days", 28}}},
         {"RedPointNotices", points},

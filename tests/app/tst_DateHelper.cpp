@@ -39,20 +39,34 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         const QDateTime d = at(2015, 3, 4, 15, 5, 9, 42);
-        QTest::newRow("date") << d << "yyyy-MM-dd" << "2015-03-04";
-        QTest::newRow("time") << d << "HH:mm" << "15:05";
-        QTest::newRow("timestamp") << d << "yyyy-MM-dd HH:mm:ss" << "2015-03-04 15:05:09";
-        QTest::newRow("Chinese literals") << d << "MM月dd日" << "03月04日";
-        QTest::newRow("year in Chinese") << d << "yyyy年MM月dd日" << "2015年03月04日";
-        QTest::newRow("digits run") << d << "HHmmssSSS" << "150509042";
-        QTest::newRow("dotted") << d << "MM.dd" << "03.04";
-        QTest::newRow("English display") << d << "EEEE h:mm a" << "Wednesday 3:05 PM";
-        QTest::newRow("quoted literal") << d << "'at' h:mm a" << "at 3:05 PM";
-        QTest::newRow("short month") << d << "MMM d, yyyy" << "Mar 4, 2015";
-        QTest::newRow("escaped quote") << d << "h 'o''clock'" << "3 o'clock";
-        QTest::newRow("midnight in 12 hours") << at(2015, 3, 4) << "h:mm a" << "12:00 AM";
-        QTest::newRow("two-digit year") << d << "yy/M/d" << "15/3/4";
-        QTest::newRow("missing date") << QDateTime() << "yyyy-MM-dd" << "";
+        QTest::newRow("date") << d << "yyyy-MM-dd"
+                              << "2015-03-04";
+        QTest::newRow("time") << d << "HH:mm"
+                              << "15:05";
+        QTest::newRow("timestamp") << d << "yyyy-MM-dd HH:mm:ss"
+                                   << "2015-03-04 15:05:09";
+        QTest::newRow("Chinese literals") << d << "MM月dd日"
+                                          << "03月04日";
+        QTest::newRow("year in Chinese") << d << "yyyy年MM月dd日"
+                                         << "2015年03月04日";
+        QTest::newRow("digits run") << d << "HHmmssSSS"
+                                    << "150509042";
+        QTest::newRow("dotted") << d << "MM.dd"
+                                << "03.04";
+        QTest::newRow("English display") << d << "EEEE h:mm a"
+                                         << "Wednesday 3:05 PM";
+        QTest::newRow("quoted literal") << d << "'at' h:mm a"
+                                        << "at 3:05 PM";
+        QTest::newRow("short month") << d << "MMM d, yyyy"
+                                     << "Mar 4, 2015";
+        QTest::newRow("escaped quote") << d << "h 'o''clock'"
+                                       << "3 o'clock";
+        QTest::newRow("midnight in 12 hours") << at(2015, 3, 4) << "h:mm a"
+                                              << "12:00 AM";
+        QTest::newRow("two-digit year") << d << "yy/M/d"
+                                        << "15/3/4";
+        QTest::newRow("missing date") << QDateTime() << "yyyy-MM-dd"
+                                      << "";
     }
     void format()
     {
@@ -76,23 +90,39 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QDateTime>("date");
-        QTest::newRow("date") << "2015-03-04" << "yyyy-MM-dd" << at(2015, 3, 4);
-        QTest::newRow("timestamp") << "2015-03-04 12:30:45" << "yyyy-MM-dd HH:mm:ss" << at(2015, 3, 4, 12, 30, 45);
-        QTest::newRow("single digits") << "2015-3-4" << "yyyy-MM-dd" << at(2015, 3, 4);
-        QTest::newRow("time only: 1 January 2000") << "08:30" << "HH:mm" << at(2000, 1, 1, 8, 30);
-        QTest::newRow("digits run") << "150509042" << "HHmmssSSS" << at(2000, 1, 1, 15, 5, 9, 42);
-        QTest::newRow("Chinese literals") << "2015年03月04日" << "yyyy年MM月dd日" << at(2015, 3, 4);
-        QTest::newRow("afternoon") << "3:05 PM" << "h:mm a" << at(2000, 1, 1, 15, 5);
-        QTest::newRow("noon") << "12:00 pm" << "h:mm a" << at(2000, 1, 1, 12, 0);
-        QTest::newRow("month name") << "Mar 4, 2015" << "MMM d, yyyy" << at(2015, 3, 4);
-        QTest::newRow("text left over") << "2015-03-04 12:30" << "yyyy-MM-dd" << QDateTime();
-        QTest::newRow("text missing") << "2015-03-04" << "yyyy-MM-dd HH:mm:ss" << QDateTime();
-        QTest::newRow("no such day") << "2015-02-30" << "yyyy-MM-dd" << QDateTime();
-        QTest::newRow("hour 24") << "24:00" << "HH:mm" << QDateTime();
-        QTest::newRow("letters") << "abcd-ef-gh" << "yyyy-MM-dd" << QDateTime();
-        QTest::newRow("empty") << "" << "yyyy-MM-dd" << QDateTime();
+        QTest::newRow("date") << "2015-03-04"
+                              << "yyyy-MM-dd" << at(2015, 3, 4);
+        QTest::newRow("timestamp") << "2015-03-04 12:30:45"
+                                   << "yyyy-MM-dd HH:mm:ss" << at(2015, 3, 4, 12, 30, 45);
+        QTest::newRow("single digits") << "2015-3-4"
+                                       << "yyyy-MM-dd" << at(2015, 3, 4);
+        QTest::newRow("time only: 1 January 2000") << "08:30"
+                                                   << "HH:mm" << at(2000, 1, 1, 8, 30);
+        QTest::newRow("digits run") << "150509042"
+                                    << "HHmmssSSS" << at(2000, 1, 1, 15, 5, 9, 42);
+        QTest::newRow("Chinese literals") << "2015年03月04日"
+                                          << "yyyy年MM月dd日" << at(2015, 3, 4);
+        QTest::newRow("afternoon") << "3:05 PM"
+                                   << "h:mm a" << at(2000, 1, 1, 15, 5);
+        QTest::newRow("noon") << "12:00 pm"
+                              << "h:mm a" << at(2000, 1, 1, 12, 0);
+        QTest::newRow("month name") << "Mar 4, 2015"
+                                    << "MMM d, yyyy" << at(2015, 3, 4);
+        QTest::newRow("text left over") << "2015-03-04 12:30"
+                                        << "yyyy-MM-dd" << QDateTime();
+        QTest::newRow("text missing") << "2015-03-04"
+                                      << "yyyy-MM-dd HH:mm:ss" << QDateTime();
+        QTest::newRow("no such day") << "2015-02-30"
+                                     << "yyyy-MM-dd" << QDateTime();
+        QTest::newRow("hour 24") << "24:00"
+                                 << "HH:mm" << QDateTime();
+        QTest::newRow("letters") << "abcd-ef-gh"
+                                 << "yyyy-MM-dd" << QDateTime();
+        QTest::newRow("empty") << ""
+                               << "yyyy-MM-dd" << QDateTime();
         QTest::newRow("null") << QString() << "yyyy-MM-dd" << QDateTime();
-        QTest::newRow("digits run missing a field") << "1505" << "HHmmss" << QDateTime();
+        QTest::newRow("digits run missing a field") << "1505"
+                                                    << "HHmmss" << QDateTime();
     }
     void parse()
     {

@@ -213,10 +213,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("reserved stay") << "http://a.b/c?d=1&e=2#f" << "http://a.b/c?d=1&e=2#f";
-        QTest::newRow("blank and Chinese") << "a b中" << "a%20b%E4%B8%AD";
-        QTest::newRow("percent and quote") << "100%\"" << "100%25%22";
-        QTest::newRow("six-per-em space dropped") << QString("a") + QChar(0x2006) + "b" << "ab";
+        QTest::newRow("reserved stay") << "http://a.b/c?d=1&e=2#f"
+                                       << "http://a.b/c?d=1&e=2#f";
+        QTest::newRow("blank and Chinese") << "a b中"
+                                           << "a%20b%E4%B8%AD";
+        QTest::newRow("percent and quote") << "100%\""
+                                           << "100%25%22";
+        QTest::newRow("six-per-em space dropped") << QString("a") + QChar(0x2006) + "b"
+                                                  << "ab";
     }
     void urlEncodeValue()
     {
@@ -230,12 +234,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("isNull");
-        QTest::newRow("escapes") << "\\u4f60\\u597d" << "你好" << false;
-        QTest::newRow("plain text unchanged") << "hello 你好" << "hello 你好" << false;
-        QTest::newRow("double quotes kept") << "say \"hi\"" << "say \"hi\"" << false;
-        QTest::newRow("escaped line feed") << "a\\nb" << "a\nb" << false;
+        QTest::newRow("escapes") << "\\u4f60\\u597d"
+                                 << "你好" << false;
+        QTest::newRow("plain text unchanged") << "hello 你好"
+                                              << "hello 你好" << false;
+        QTest::newRow("double quotes kept") << "say \"hi\""
+                                            << "say \"hi\"" << false;
+        QTest::newRow("escaped line feed") << "a\\nb"
+                                           << "a\nb" << false;
         QTest::newRow("surrogate pair") << "\\ud83d\\ude00" << QString::fromUtf8("😀") << false;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
         QTest::newRow("trailing backslash does not read") << "abc\\" << QString() << true;
     }
     void replaceUnicode()
@@ -271,8 +280,8 @@ private slots:
                 m.insert("time", time);
             return QVariant(m);
         };
-        QVariantList rows{row("23:59", "none"), row("07:05", "one"), row(QVariant(), "off"),
-                          row("00:00", "many"), row("07:30", "two")};
+        QVariantList rows{row("23:59", "none"), row("07:05", "one"), row(QVariant(), "off"), row("00:00", "many"),
+                          row("07:30", "two")};
         auto names = [&rows] {
             QStringList out;
             for (const QVariant &r : rows)
@@ -285,7 +294,8 @@ private slots:
         QCOMPARE(names(), QStringList({"none", "two", "one", "many", "off"}));
 
         QList<int> numbers{10, 9, 100, 1};
-        Function::changeArray<int>(numbers, [](const int &n) { return QVariant(n); }, true);
+        Function::changeArray<int>(
+            numbers, [](const int &n) { return QVariant(n); }, true);
         QCOMPARE(numbers, QList<int>({1, 9, 10, 100}));
     }
 
@@ -301,10 +311,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-        QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
-        QTest::newRow("message digest") << "message digest" << "f96b697d7cb7938d525a2f31aaf161d0";
-        QTest::newRow("stops at a zero") << QString("abc") + QChar(0) + "def" << "900150983cd24fb0d6963f7d28e17f72";
+        QTest::newRow("empty") << ""
+                               << "d41d8cd98f00b204e9800998ecf8427e";
+        QTest::newRow("abc") << "abc"
+                             << "900150983cd24fb0d6963f7d28e17f72";
+        QTest::newRow("message digest") << "message digest"
+                                        << "f96b697d7cb7938d525a2f31aaf161d0";
+        QTest::newRow("stops at a zero") << QString("abc") + QChar(0) + "def"
+                                         << "900150983cd24fb0d6963f7d28e17f72";
     }
     void md5()
     {
@@ -370,13 +384,20 @@ private slots:
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("server");
         QTest::addColumn<bool>("result");
-        QTest::newRow("1.5 vs 2.0: second part exceeds") << "1.5" << "2.0" << false;
-        QTest::newRow("1.4 vs 1.5") << "1.4" << "1.5" << true;
-        QTest::newRow("equal") << "2.3.1" << "2.3.1" << true;
-        QTest::newRow("newer local") << "2.4.0" << "2.3.1" << false;
-        QTest::newRow("different part counts") << "1.5" << "1.5.0" << false;
-        QTest::newRow("parts read as leading numbers") << "1.2b" << "1.3" << true;
-        QTest::newRow("two-digit parts compare as numbers") << "1.10" << "1.9" << false;
+        QTest::newRow("1.5 vs 2.0: second part exceeds") << "1.5"
+                                                         << "2.0" << false;
+        QTest::newRow("1.4 vs 1.5") << "1.4"
+                                    << "1.5" << true;
+        QTest::newRow("equal") << "2.3.1"
+                               << "2.3.1" << true;
+        QTest::newRow("newer local") << "2.4.0"
+                                     << "2.3.1" << false;
+        QTest::newRow("different part counts") << "1.5"
+                                               << "1.5.0" << false;
+        QTest::newRow("parts read as leading numbers") << "1.2b"
+                                                       << "1.3" << true;
+        QTest::newRow("two-digit parts compare as numbers") << "1.10"
+                                                            << "1.9" << false;
     }
     void versionCompare()
     {
@@ -440,10 +461,16 @@ private slots:
         QTest::addColumn<QString>("bust");
         QTest::addColumn<QString>("waist");
         QTest::addColumn<QString>("hip");
-        QTest::newRow("woman 160") << "女" << 160.f << "82" << "54" << "87";
-        QTest::newRow("man 170") << "男" << 170.f << "82" << "80" << "87";
+        QTest::newRow("woman 160") << "女" << 160.f << "82"
+                                   << "54"
+                                   << "87";
+        QTest::newRow("man 170") << "男" << 170.f << "82"
+                                 << "80"
+                                 << "87";
         // The record's own rule: a woman unless "男", also without any text.
-        QTest::newRow("no sex text") << QString() << 160.f << "82" << "54" << "87";
+        QTest::newRow("no sex text") << QString() << 160.f << "82"
+                                     << "54"
+                                     << "87";
     }
     void girths()
     {
@@ -463,13 +490,20 @@ private slots:
         QTest::addColumn<float>("weight");
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QString>("size");
-        QTest::newRow("woman S") << 154.9f << 49.9f << "女" << "S";
-        QTest::newRow("woman at 155 is M") << 155.f << 40.f << "女" << "M";
-        QTest::newRow("woman short and heavy") << 150.f << 60.f << "女" << "L";
-        QTest::newRow("woman 2XL") << 150.f << 70.f << "女" << "2XL";
-        QTest::newRow("man at the weight bound") << 169.f << 52.5f << "男" << "L";
-        QTest::newRow("man M") << 160.f << 50.f << "男" << "M";
-        QTest::newRow("man 3XL") << 200.f << 60.f << "男" << "3XL";
+        QTest::newRow("woman S") << 154.9f << 49.9f << "女"
+                                 << "S";
+        QTest::newRow("woman at 155 is M") << 155.f << 40.f << "女"
+                                           << "M";
+        QTest::newRow("woman short and heavy") << 150.f << 60.f << "女"
+                                               << "L";
+        QTest::newRow("woman 2XL") << 150.f << 70.f << "女"
+                                   << "2XL";
+        QTest::newRow("man at the weight bound") << 169.f << 52.5f << "男"
+                                                 << "L";
+        QTest::newRow("man M") << 160.f << 50.f << "男"
+                               << "M";
+        QTest::newRow("man 3XL") << 200.f << 60.f << "男"
+                                 << "3XL";
         QTest::newRow("no sex: woman's table") << 154.f << 49.f << QString() << "S";
     }
     void clothingSize()

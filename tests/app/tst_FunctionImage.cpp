@@ -124,7 +124,7 @@ private slots:
         const ui::Image out = Function::blurImage(0.25f, halves(100, 20)); // box 11, three passes
         const QImage img = out.qimage();
         auto grey = [&img](int x) { return qGray(img.pixel(x, 10)); };
-        QCOMPARE(grey(0), 0);       // far from the edge, edges extended
+        QCOMPARE(grey(0), 0); // far from the edge, edges extended
         QCOMPARE(grey(99), 255);
         QVERIFY(grey(45) > 0 && grey(45) < 128);
         QVERIFY(grey(54) > 128 && grey(54) < 255);

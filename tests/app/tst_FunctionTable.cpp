@@ -85,7 +85,8 @@ private slots:
             return view;
         };
         // contentView sits directly in the cell: n views below it put the cell n + 1 levels up.
-        QCOMPARE(Function::findIndexPathWithInternalView(chainOf(18), &table), ui::IndexPath::indexPathForRowInSection(1, 0));
+        QCOMPARE(Function::findIndexPathWithInternalView(chainOf(18), &table),
+                 ui::IndexPath::indexPathForRowInSection(1, 0));
         QVERIFY(!Function::findIndexPathWithInternalView(chainOf(19), &table).isValid());
     }
 };

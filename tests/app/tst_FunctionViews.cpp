@@ -21,7 +21,6 @@
 
 #include <memory>
 
-
 class FunctionScreenHeightTest : public QObject
 {
     Q_OBJECT

@@ -14,8 +14,8 @@ using basescreen::Stage;
 
 namespace {
 
-const QString kMaintenance = QStringLiteral(
-    "为了给您带来更好的体验，App正在升级维护中，您可以先玩玩其它的，过一会儿之后再来打开试试。给您带来的不便敬请谅解，谢谢！");
+const QString kMaintenance = QStringLiteral("为了给您带来更好的体验，App正在升级维护中，您可以先玩玩其它的，过一会儿之"
+                                            "后再来打开试试。给您带来的不便敬请谅解，谢谢！");
 const QString kNoConnection = QStringLiteral("通信故障，请检查网络是否打开。");
 
 // What the main API gives the error display.
@@ -59,18 +59,25 @@ private slots:
 
         QTest::newRow("ticket no longer valid")
             << MainApi::Refusal << QJsonObject{{"ErrorMessage", "登录已过期"}, {"ErrorType", 1}} << Notice::NotAsked
-            << "提示" << "登录已过期" << "重新登录";
+            << "提示"
+            << "登录已过期"
+            << "重新登录";
         QTest::newRow("ticket no longer valid, type as text")
             << MainApi::Refusal << QJsonObject{{"ErrorMessage", "登录已过期"}, {"ErrorType", "1"}} << Notice::NotAsked
-            << "提示" << "登录已过期" << "重新登录";
-        QTest::newRow("server refusal")
-            << MainApi::Refusal << QJsonObject{{"ErrorMessage", "昵称已存在"}, {"ErrorType", 2}} << Notice::NotAsked
-            << "提示" << "昵称已存在" << "确定";
-        QTest::newRow("refusal without a message")
-            << MainApi::Refusal << QJsonObject{{"ErrorType", 2}} << Notice::NotAsked << "错误" << kNoConnection
-            << "确定";
+            << "提示"
+            << "登录已过期"
+            << "重新登录";
+        QTest::newRow("server refusal") << MainApi::Refusal
+                                        << QJsonObject{{"ErrorMessage", "昵称已存在"}, {"ErrorType", 2}}
+                                        << Notice::NotAsked << "提示"
+                                        << "昵称已存在"
+                                        << "确定";
+        QTest::newRow("refusal without a message") << MainApi::Refusal << QJsonObject{{"ErrorType", 2}}
+                                                   << Notice::NotAsked << "错误" << kNoConnection << "确定";
         QTest::newRow("notice server has a notice")
-            << MainApi::Unreachable << QJsonObject() << Notice::HasNotice << "提示" << "系统维护至22:00" << "确定";
+            << MainApi::Unreachable << QJsonObject() << Notice::HasNotice << "提示"
+            << "系统维护至22:00"
+            << "确定";
         QTest::newRow("notice server has none")
             << MainApi::Unreachable << QJsonObject() << Notice::NoNotice << "提示" << kMaintenance << "确定";
         QTest::newRow("notice server answers unusably")

@@ -73,11 +73,16 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("jpg file") << "http://img.example.com/face/12.jpg" << "jpg";
-        QTest::newRow("upper case") << "http://img.example.com/a.JPG" << "JPG";
-        QTest::newRow("query after the suffix") << "http://img.example.com/a.png?v=2" << "png?v=2";
-        QTest::newRow("dot only in the host") << "http://img.example.com/photo" << "com/photo";
-        QTest::newRow("no dot at all") << "http://localhost/photo" << "http://localhost/photo";
+        QTest::newRow("jpg file") << "http://img.example.com/face/12.jpg"
+                                  << "jpg";
+        QTest::newRow("upper case") << "http://img.example.com/a.JPG"
+                                    << "JPG";
+        QTest::newRow("query after the suffix") << "http://img.example.com/a.png?v=2"
+                                                << "png?v=2";
+        QTest::newRow("dot only in the host") << "http://img.example.com/photo"
+                                              << "com/photo";
+        QTest::newRow("no dot at all") << "http://localhost/photo"
+                                       << "http://localhost/photo";
     }
     void entryNames()
     {
@@ -109,10 +114,14 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("png") << "png" << "x.png" << QByteArray("png");
-        QTest::newRow("jpg") << "jpg" << "x.jpg" << QByteArray("jpeg");
-        QTest::newRow("jpeg is written as .jpg") << "jpeg" << "x.jpg" << QByteArray("jpeg");
-        QTest::newRow("JPG in capitals") << "JPG" << "x.jpg" << QByteArray("jpeg");
+        QTest::newRow("png") << "png"
+                             << "x.png" << QByteArray("png");
+        QTest::newRow("jpg") << "jpg"
+                             << "x.jpg" << QByteArray("jpeg");
+        QTest::newRow("jpeg is written as .jpg") << "jpeg"
+                                                 << "x.jpg" << QByteArray("jpeg");
+        QTest::newRow("JPG in capitals") << "JPG"
+                                         << "x.jpg" << QByteArray("jpeg");
     }
     void saveByType()
     {
@@ -248,8 +257,9 @@ private slots:
         // The last "." of the address is in the host: no type the saver knows.
         const QUrl url = server->url("/p/photo");
         const QString type = AFLocalImageCache::extensionForURL(url);
-        QTest::ignoreMessage(QtDebugMsg,
-                             qPrintable(QString("Image Save Failed\nExtension: (%1) is not recognized, use (PNG/JPG)").arg(type)));
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            qPrintable(QString("Image Save Failed\nExtension: (%1) is not recognized, use (PNG/JPG)").arg(type)));
         ui::ImageView view;
         WebImage::setImageWithURL(&view, url);
         QTRY_COMPARE(colorOf(view.image()), QColor(Qt::yellow));

@@ -66,7 +66,8 @@ inline QJsonObject refused(const QString &message)
 inline QJsonObject adReply(const QString &adImage = QString(), bool withAd = true)
 {
     QJsonArray items;
-    items.append(QJsonObject{{"Id", 5}, {"Title", "App启动文字"}, {"Content", "每天进步一点点"}, {"Image", QJsonValue::Null}});
+    items.append(
+        QJsonObject{{"Id", 5}, {"Title", "App启动文字"}, {"Content", "每天进步一点点"}, {"Image", QJsonValue::Null}});
     if (withAd)
         items.append(QJsonObject{{"Id", 1}, {"Title", "App启动广告"}, {"Content", "夏日计划"}, {"Image", adImage}});
     return ok(QJsonObject{{"DefaultTextAndImages", items}});
@@ -135,8 +136,8 @@ struct LaunchedApp
     {
         ui::NavigationController *nav = navigation();
         return nav && !nav->viewControllers().isEmpty()
-            ? qobject_cast<DefaultViewController *>(nav->viewControllers().first())
-            : nullptr;
+                   ? qobject_cast<DefaultViewController *>(nav->viewControllers().first())
+                   : nullptr;
     }
 
     std::unique_ptr<ZelvaraAppDelegate> delegate;

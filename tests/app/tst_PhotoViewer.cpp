@@ -50,12 +50,14 @@ QByteArray pngBytes(const QImage &image)
 bool fuzzyRect(const QRectF &a, const QRectF &b)
 {
     return qAbs(a.x() - b.x()) < 0.01 && qAbs(a.y() - b.y()) < 0.01 && qAbs(a.width() - b.width()) < 0.01
-        && qAbs(a.height() - b.height()) < 0.01;
+           && qAbs(a.height() - b.height()) < 0.01;
 }
 
 // A post's page in small: a photo grid of thumbnails; a tap opens the
 // viewer over the page, a tap on the viewer shrinks it back and closes it.
-class PostPage : public QObject, public TapImageViewDelegate, public ImgScrollViewDelegate
+class PostPage : public QObject,
+                 public TapImageViewDelegate,
+                 public ImgScrollViewDelegate
 {
 public:
     // The big photos' addresses, and their proportions for the thumbnails.
@@ -155,12 +157,11 @@ private slots:
         viewer.setContentWithFrame(QRectF(10, 70, 70, 70));
         viewer.setImage(ui::Image(QImage(photoSize.toSize(), QImage::Format_ARGB32)));
         QCOMPARE(viewer.imgSize(), photoSize);
-        QVERIFY2(fuzzyRect(viewer.scaleOriginRect(), fitted),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(viewer.scaleOriginRect().x())
-                                .arg(viewer.scaleOriginRect().y())
-                                .arg(viewer.scaleOriginRect().width())
-                                .arg(viewer.scaleOriginRect().height())));
+        QVERIFY2(fuzzyRect(viewer.scaleOriginRect(), fitted), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                             .arg(viewer.scaleOriginRect().x())
+                                                                             .arg(viewer.scaleOriginRect().y())
+                                                                             .arg(viewer.scaleOriginRect().width())
+                                                                             .arg(viewer.scaleOriginRect().height())));
         QVERIFY(qAbs(viewer.maximumZoomScale() - maxZoom) < 1e-4);
         // Fitting alone does not move the photo: the screen does.
         QCOMPARE(viewer.imgView()->frame(), QRectF(10, 70, 70, 70));
@@ -285,7 +286,8 @@ private slots:
         thumb->setT_delegate(&silent);
         QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
 
-        struct Owner : QObject, TapImageViewDelegate
+        struct Owner : QObject,
+                       TapImageViewDelegate
         {
             void tappedWithObject(TapImageView *view) override { seen << view; }
             QList<TapImageView *> seen;

@@ -14,15 +14,21 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
-        QTest::newRow("张三") << "张三" << "ZS";
-        QTest::newRow("李四") << "李四" << "LS";
-        QTest::newRow("common surnames")
-            << "王赵刘陈杨黄周吴徐孙马胡朱郭何罗高林郑梁谢宋唐许韩冯邓彭" << "WZLCYHZWXSMHZGHLGLZLXSTXHFDP";
-        QTest::newRow("readings starting with a vowel") << "阿鹅欧" << "AEO";
+        QTest::newRow("张三") << "张三"
+                              << "ZS";
+        QTest::newRow("李四") << "李四"
+                              << "LS";
+        QTest::newRow("common surnames") << "王赵刘陈杨黄周吴徐孙马胡朱郭何罗高林郑梁谢宋唐许韩冯邓彭"
+                                         << "WZLCYHZWXSMHZGHLGLZLXSTXHFDP";
+        QTest::newRow("readings starting with a vowel") << "阿鹅欧"
+                                                        << "AEO";
         QTest::newRow("first and last of the block") << QString(QChar(0x4E00)) + QChar(0x9FA5) << "YY";
-        QTest::newRow("Latin name") << "anna" << "ANNA";
-        QTest::newRow("digits stay") << "小3" << "X3";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Latin name") << "anna"
+                                    << "ANNA";
+        QTest::newRow("digits stay") << "小3"
+                                     << "X3";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void initialLetters()
     {

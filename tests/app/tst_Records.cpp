@@ -46,8 +46,8 @@ private slots:
         QTest::newRow("decimal text") << QByteArray("\"160.5\"") << 160 << 160.5f << true << "160.5";
         QTest::newRow("text with unit") << QByteArray("\" 150克\"") << 150 << 150.0f << true << " 150克";
         // Texts read numbers by the app's one rule, which skips any leading blank.
-        QTest::newRow("full-width blank") << QByteArray("\"\u3000 12\"") << 12 << 12.0f << true
-                                          << QStringLiteral("\u3000 12");
+        QTest::newRow("full-width blank")
+            << QByteArray("\"\u3000 12\"") << 12 << 12.0f << true << QStringLiteral("\u3000 12");
         QTest::newRow("word") << QByteArray("\"abc\"") << 0 << 0.0f << false << "abc";
         QTest::newRow("empty text") << QByteArray("\"\"") << 0 << 0.0f << false << "";
         QTest::newRow("true") << QByteArray("true") << 1 << 1.0f << true << "";
@@ -58,7 +58,8 @@ private slots:
         QTest::newRow("object") << QByteArray("{\"a\":1}") << 0 << 0.0f << false << "";
         QTest::newRow("array") << QByteArray("[1]") << 0 << 0.0f << false << "";
         QTest::newRow("above int range") << QByteArray("3000000000") << 2147483647 << 3.0e9f << true << "3000000000";
-        QTest::newRow("text above int range") << QByteArray("\"-99999999999\"") << int(-2147483647 - 1) << -1.0e11f << true << "-99999999999";
+        QTest::newRow("text above int range")
+            << QByteArray("\"-99999999999\"") << int(-2147483647 - 1) << -1.0e11f << true << "-99999999999";
     }
 
     void readers()
@@ -136,7 +137,8 @@ private slots:
 
     void bodyParam()
     {
-        const UserNewBodyParam p = UserNewBodyParam::initWithAttributes(object(R"({"Weight": null, "Shengao": 160.5, "LossWeight": "-2.5"})"));
+        const UserNewBodyParam p = UserNewBodyParam::initWithAttributes(
+            object(R"({"Weight": null, "Shengao": 160.5, "LossWeight": "-2.5"})"));
         QCOMPARE(p.weight(), 0.0f);
         QCOMPARE(p.shengao(), 160.5f);
         QCOMPARE(p.lossWeight(), -2.5f);
@@ -145,7 +147,8 @@ private slots:
 
     void taskClock()
     {
-        const TaskClock nulls = TaskClock::initWithAttributes(object(R"({"ClockWeeks": null, "StartDatetime": null, "ClockEnable": "true"})"));
+        const TaskClock nulls = TaskClock::initWithAttributes(
+            object(R"({"ClockWeeks": null, "StartDatetime": null, "ClockEnable": "true"})"));
         QVERIFY(nulls.clockWeeks().isEmpty());
         QVERIFY(!nulls.hasClockWeeks());
         QVERIFY(nulls.clockStartDatetime().isEmpty());
@@ -153,7 +156,8 @@ private slots:
         QVERIFY(nulls.clockEnable());
 
         // An empty weekday text is a weekday text (every day for the reminder table).
-        const TaskClock empty = TaskClock::initWithAttributes(object(R"({"ClockWeeks": "", "StartDatetime": "", "ClockNumber": "2"})"));
+        const TaskClock empty
+            = TaskClock::initWithAttributes(object(R"({"ClockWeeks": "", "StartDatetime": "", "ClockNumber": "2"})"));
         QVERIFY(empty.hasClockWeeks());
         QVERIFY(empty.clockWeeks().isEmpty());
         QVERIFY(empty.hasClockStartDatetime());
@@ -161,7 +165,8 @@ private slots:
         QVERIFY(!empty.clockEnable());
 
         // The times arrive as JSON text; an array sent as such is kept as its text.
-        const TaskClock text = TaskClock::initWithAttributes(object("{\"ClockDetails\": \"[{\\\"Time\\\":\\\"7:5\\\"}]\"}"));
+        const TaskClock text
+            = TaskClock::initWithAttributes(object("{\"ClockDetails\": \"[{\\\"Time\\\":\\\"7:5\\\"}]\"}"));
         QCOMPARE(text.clockDetails(), QStringLiteral("[{\"Time\":\"7:5\"}]"));
         const TaskClock array = TaskClock::initWithAttributes(object(R"({"ClockDetails": [{"Time": "7:5"}]})"));
         QCOMPARE(array.clockDetails(), QStringLiteral("[{\"Time\":\"7:5\"}]"));
@@ -169,7 +174,8 @@ private slots:
 
     void userFitnessWay()
     {
-        const UserFitnessWay w = UserFitnessWay::initWithAttributes(object(R"({"Topic": null, "ThisDay": 0, "IsComplete": 1, "LossWeight": 1.25})"));
+        const UserFitnessWay w = UserFitnessWay::initWithAttributes(
+            object(R"({"Topic": null, "ThisDay": 0, "IsComplete": 1, "LossWeight": 1.25})"));
         QVERIFY(w.topic().isEmpty());
         QCOMPARE(w.thisDay(), 0);
         QVERIFY(w.isComplete());
@@ -199,7 +205,8 @@ private slots:
 
     void userAccount()
     {
-        const UserAccount none = UserAccount::initWithAttributes(object(R"({"IsPassword": false, "IsEmail": false, "Socials": []})"));
+        const UserAccount none
+            = UserAccount::initWithAttributes(object(R"({"IsPassword": false, "IsEmail": false, "Socials": []})"));
         QVERIFY(!none.isPassword());
         QVERIFY(!none.isEmail());
         QVERIFY(none.socials().isEmpty());
@@ -353,12 +360,12 @@ private slots:
             << 0 << 0 << 0 << false << false << false;
         // Missing is not null: those records are built, empty.
         QTest::newRow("everything missing") << QByteArray("{}") << 0 << 0 << 0 << true << true << true;
-        QTest::newRow("null lists") << QByteArray(R"({"Clocks": null, "RedPointNotices": null})")
-                                    << 0 << 0 << 0 << true << true << true;
-        QTest::newRow("items in order")
-            << QByteArray(R"({"Clocks": [{}, {}, {}], "RedPointNotices": [{"Name": "Dorvik"}],
+        QTest::newRow("null lists") << QByteArray(R"({"Clocks": null, "RedPointNotices": null})") << 0 << 0 << 0 << true
+                                    << true << true;
+        QTest::newRow("items in order") << QByteArray(
+            R"({"Clocks": [{}, {}, {}], "RedPointNotices": [{"Name": "Dorvik"}],
                               "DefaultTextAndImages": [{}, {}], "AppVersion": {}})")
-            << 3 << 1 << 2 << true << true << true;
+                                        << 3 << 1 << 2 << true << true << true;
     }
 
     void listsAndOptionalRecords()

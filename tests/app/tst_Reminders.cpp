@@ -28,7 +28,8 @@ QJsonArray times(const QStringList &timesOfDay)
     int n = 0;
     for (const QString &time : timesOfDay) {
         ++n;
-        details.append(QJsonObject{{"Time", time}, {"Title", QStringLiteral("提醒%1").arg(n)},
+        details.append(QJsonObject{{"Time", time},
+                                   {"Title", QStringLiteral("提醒%1").arg(n)},
                                    {"Content", QStringLiteral("%1 %2").arg(time).arg(n)}});
     }
     return details;
@@ -42,14 +43,20 @@ QString detailsText(const QJsonArray &details)
 // A switched-on repeating clock.
 QJsonObject repeating(const QString &weeks, const QJsonArray &details)
 {
-    return {{"ClockEnable", true}, {"ClockNumber", int(details.size())}, {"ClockWeeks", weeks},
-            {"ClockDetails", detailsText(details)}, {"StartDatetime", QJsonValue::Null}};
+    return {{"ClockEnable", true},
+            {"ClockNumber", int(details.size())},
+            {"ClockWeeks", weeks},
+            {"ClockDetails", detailsText(details)},
+            {"StartDatetime", QJsonValue::Null}};
 }
 
 QJsonObject oneOff(const QString &start, const QJsonArray &details)
 {
-    return {{"ClockEnable", true}, {"ClockNumber", int(details.size())}, {"ClockWeeks", QJsonValue::Null},
-            {"ClockDetails", detailsText(details)}, {"StartDatetime", start}};
+    return {{"ClockEnable", true},
+            {"ClockNumber", int(details.size())},
+            {"ClockWeeks", QJsonValue::Null},
+            {"ClockDetails", detailsText(details)},
+            {"StartDatetime", start}};
 }
 
 QJsonObject content(const QJsonArray &clocks, int thisDay = 5, const QString &sex = QStringLiteral("女"))
@@ -118,8 +125,8 @@ QStringList plan(const QList<sys::LocalNotification> &notifications)
         const char *interval = n.repeatInterval == sys::RepeatInterval::Day    ? "day"
                                : n.repeatInterval == sys::RepeatInterval::Week ? "week"
                                                                                : "once";
-        out << QStringLiteral("%1 %2 %3").arg(n.fireDate.toString("yyyy-MM-dd HH:mm"), n.alertBody,
-                                              QString::fromLatin1(interval));
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(n.fireDate.toString("yyyy-MM-dd HH:mm"), n.alertBody, QString::fromLatin1(interval));
     }
     return out;
 }
@@ -132,9 +139,8 @@ public:
     WarningCatcher()
     {
         store().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-            store() << text;
-        });
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { store() << text; });
     }
     ~WarningCatcher() { qInstallMessageHandler(m_previous); }
     QStringList messages() const { return store(); }
@@ -150,8 +156,7 @@ private:
 
 void resetState()
 {
-    for (const QString &key : {SaveData::kCloseClock, SaveData::kMcLastData, SaveData::kMcCycle,
-                               SaveData::kUserState})
+    for (const QString &key : {SaveData::kCloseClock, SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kUserState})
         SaveData::removeValueFromSettingWithName(key);
     sys::NotificationCenter::instance()->cancelAll();
     sys::Clock::setNow(kWednesdayMorning);
@@ -262,7 +267,8 @@ private slots:
         rebuild(content({repeatingClock, dated}));
 
         const QStringList rows = rowTexts();
-        QCOMPARE(rows, (QStringList{"3|08:00:00||" + evil, "99|08:00:00|2015-03-09'); DELETE FROM localclocks;--|" + evil}));
+        QCOMPARE(rows,
+                 (QStringList{"3|08:00:00||" + evil, "99|08:00:00|2015-03-09'); DELETE FROM localclocks;--|" + evil}));
         // Scheduled with the text intact (the one-off's date is unreadable).
         QCOMPARE(plan(taskReminders()), QStringList{"2015-03-04 08:00 " + evil + " week"});
     }
@@ -371,10 +377,9 @@ private slots:
     {
         rebuild(content({repeating("", times({"21:00", "9:00"})), oneOff("2015-03-20", times({"10:00"})),
                          oneOff("2015-03-05", times({"18:00"})), repeating("周日", times({"6:00"}))}));
-        QCOMPARE(plan(scheduled()),
-                 (QStringList{"2015-03-20 10:00 10:00 1 once", "2015-03-05 18:00 18:00 1 once",
-                              "2015-03-04 09:00 9:00 2 day", "2015-03-04 21:00 21:00 1 day",
-                              "2015-03-08 06:00 6:00 1 week"}));
+        QCOMPARE(plan(scheduled()), (QStringList{"2015-03-20 10:00 10:00 1 once", "2015-03-05 18:00 18:00 1 once",
+                                                 "2015-03-04 09:00 9:00 2 day", "2015-03-04 21:00 21:00 1 day",
+                                                 "2015-03-08 06:00 6:00 1 week"}));
     }
 
     void notificationShape()
@@ -384,7 +389,8 @@ private slots:
         const sys::LocalNotification n = scheduled().first();
         QCOMPARE(n.alertAction, QStringLiteral("任务提醒"));
         QCOMPARE(n.alertBody, QStringLiteral("8:00 1"));
-        QCOMPARE(n.userInfo, (QVariantMap{{"alertAction", QStringLiteral("任务提醒")}, {"alertBody", QStringLiteral("8:00 1")}}));
+        QCOMPARE(n.userInfo,
+                 (QVariantMap{{"alertAction", QStringLiteral("任务提醒")}, {"alertBody", QStringLiteral("8:00 1")}}));
         QCOMPARE(n.applicationIconBadgeNumber, 1);
         QCOMPARE(n.soundName, QStringLiteral("default"));
         QCOMPARE(n.timeZone, QTimeZone::systemTimeZone());
@@ -423,7 +429,8 @@ private slots:
             const bool once = i < expectedOneOffs;
             QCOMPARE(all.at(i).repeatInterval, once ? sys::RepeatInterval::None : sys::RepeatInterval::Day);
             if (!once) // the first daily rows by ring time
-                QCOMPARE(all.at(i).alertBody, QStringLiteral("%1 %2").arg(daily.at(i - expectedOneOffs)).arg(i - expectedOneOffs + 1));
+                QCOMPARE(all.at(i).alertBody,
+                         QStringLiteral("%1 %2").arg(daily.at(i - expectedOneOffs)).arg(i - expectedOneOffs + 1));
         }
     }
 
@@ -432,16 +439,14 @@ private slots:
         const QJsonArray clocks{repeating("", times({"20:00"})), repeating("周三", times({"9:00"})),
                                 repeating("周五", times({"10:00"})), oneOff("2015-03-04", times({"21:00"}))};
         rebuild(content(clocks, 0));
-        QCOMPARE(plan(scheduled()),
-                 (QStringList{"2015-03-04 21:00 21:00 1 once", "2015-03-05 20:00 20:00 1 day",
-                              "2015-03-11 09:00 9:00 1 week", "2015-03-06 10:00 10:00 1 week"}));
+        QCOMPARE(plan(scheduled()), (QStringList{"2015-03-04 21:00 21:00 1 once", "2015-03-05 20:00 20:00 1 day",
+                                                 "2015-03-11 09:00 9:00 1 week", "2015-03-06 10:00 10:00 1 week"}));
 
         // Once the plan runs, today's reminders are today's again.
         sys::NotificationCenter::instance()->cancelAll();
         rebuild(content(clocks, 1));
-        QCOMPARE(plan(scheduled()),
-                 (QStringList{"2015-03-04 21:00 21:00 1 once", "2015-03-04 20:00 20:00 1 day",
-                              "2015-03-04 09:00 9:00 1 week", "2015-03-06 10:00 10:00 1 week"}));
+        QCOMPARE(plan(scheduled()), (QStringList{"2015-03-04 21:00 21:00 1 once", "2015-03-04 20:00 20:00 1 day",
+                                                 "2015-03-04 09:00 9:00 1 week", "2015-03-06 10:00 10:00 1 week"}));
     }
 
     void pastAndUndatedOneOffs()
@@ -516,20 +521,26 @@ private slots:
         auto at1810 = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(18, 10)); };
         auto daysBefore = [&](int days) { return QVariant(now.date().addDays(-days).toString("yyyy-MM-dd")); };
 
-        QTest::newRow("20 days into 28: six days ahead") << now << woman << daysBefore(20) << QVariant("28天") << at1810(2015, 3, 10);
+        QTest::newRow("20 days into 28: six days ahead")
+            << now << woman << daysBefore(20) << QVariant("28天") << at1810(2015, 3, 10);
         QTest::newRow("26 days: ahead 0") << now << woman << daysBefore(26) << QVariant("28天") << QDateTime();
         QTest::newRow("25 days: ahead 1") << now << woman << daysBefore(25) << QVariant("28天") << at1810(2015, 3, 5);
-        QTest::newRow("50 days wraps to 22: ahead 4") << now << woman << daysBefore(50) << QVariant("28天") << at1810(2015, 3, 8);
-        QTest::newRow("exactly one cycle: not wrapped") << now << woman << daysBefore(28) << QVariant("28天") << QDateTime();
-        QTest::newRow("two cycles and a day") << now << woman << daysBefore(57) << QVariant("28天") << at1810(2015, 3, 29);
-        QTest::newRow("last period in the future counts as 0") << now << woman << QVariant("2015-03-20") << QVariant("30天") << at1810(2015, 4, 1);
-        QTest::newRow("across February's end")
-            << QDateTime(QDate(2015, 2, 27), QTime(23, 30)) << woman << QVariant("2015-02-10") << QVariant("28天") << at1810(2015, 3, 8);
-        QTest::newRow("into a leap day")
-            << QDateTime(QDate(2016, 2, 27), QTime(9, 0)) << woman << QVariant("2016-02-01") << QVariant("30天") << at1810(2016, 2, 29);
-        QTest::newRow("across the year's end")
-            << QDateTime(QDate(2015, 12, 30), QTime(0, 5)) << woman << QVariant("2015-12-15") << QVariant("30天") << at1810(2016, 1, 12);
-        QTest::newRow("cycle as a plain number") << now << woman << daysBefore(20) << QVariant("28") << at1810(2015, 3, 10);
+        QTest::newRow("50 days wraps to 22: ahead 4")
+            << now << woman << daysBefore(50) << QVariant("28天") << at1810(2015, 3, 8);
+        QTest::newRow("exactly one cycle: not wrapped")
+            << now << woman << daysBefore(28) << QVariant("28天") << QDateTime();
+        QTest::newRow("two cycles and a day")
+            << now << woman << daysBefore(57) << QVariant("28天") << at1810(2015, 3, 29);
+        QTest::newRow("last period in the future counts as 0")
+            << now << woman << QVariant("2015-03-20") << QVariant("30天") << at1810(2015, 4, 1);
+        QTest::newRow("across February's end") << QDateTime(QDate(2015, 2, 27), QTime(23, 30)) << woman
+                                               << QVariant("2015-02-10") << QVariant("28天") << at1810(2015, 3, 8);
+        QTest::newRow("into a leap day") << QDateTime(QDate(2016, 2, 27), QTime(9, 0)) << woman
+                                         << QVariant("2016-02-01") << QVariant("30天") << at1810(2016, 2, 29);
+        QTest::newRow("across the year's end") << QDateTime(QDate(2015, 12, 30), QTime(0, 5)) << woman
+                                               << QVariant("2015-12-15") << QVariant("30天") << at1810(2016, 1, 12);
+        QTest::newRow("cycle as a plain number")
+            << now << woman << daysBefore(20) << QVariant("28") << at1810(2015, 3, 10);
         QTest::newRow("no cycle stored") << now << woman << daysBefore(20) << QVariant() << QDateTime();
         QTest::newRow("no period date stored") << now << woman << QVariant() << QVariant("28天") << QDateTime();
         QTest::newRow("a man") << now << QStringLiteral("男") << daysBefore(20) << QVariant("28天") << QDateTime();
@@ -559,8 +570,9 @@ private slots:
         QCOMPARE(n.fireDate, expected);
         QCOMPARE(n.repeatInterval, sys::RepeatInterval::None);
         QCOMPARE(n.alertBody, QStringLiteral("最近几天，你的大姨妈快要来了，请提前做好准备。"));
-        QCOMPARE(n.userInfo, (QVariantMap{{"alertAction", QStringLiteral("月经提醒")},
-                                          {"alertBody", QStringLiteral("最近几天，你的大姨妈快要来了，请提前做好准备。")}}));
+        QCOMPARE(n.userInfo,
+                 (QVariantMap{{"alertAction", QStringLiteral("月经提醒")},
+                              {"alertBody", QStringLiteral("最近几天，你的大姨妈快要来了，请提前做好准备。")}}));
         QCOMPARE(n.applicationIconBadgeNumber, 1);
         // The stored date is read, never moved forward here.
         QCOMPARE(SaveData::getValueFromSettingWithName(SaveData::kMcLastData), lastData);

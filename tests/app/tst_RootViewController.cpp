@@ -61,9 +61,8 @@ private slots:
         QTest::newRow("eight counters add up, new fans dot the me tab")
             << basescreen::userStateContent({1, 0, 2, 0, 0, 0, 3, 4}, 5) << QString()
             << QStringList({"", "", "10", "", "0"});
-        QTest::newRow("video show and avatar red points")
-            << basescreen::userStateContent({}, 0, {"Dorvik", "上传头像"}) << QString()
-            << QStringList({"", "", "", "0", "0"});
+        QTest::newRow("video show and avatar red points") << basescreen::userStateContent({}, 0, {"Dorvik", "上传头像"})
+                                                          << QString() << QStringList({"", "", "", "0", "0"});
         QTest::newRow("shop red point, an unknown name ignored")
             << basescreen::userStateContent({}, 0, {"Pelmor", "Other"}) << QString()
             << QStringList({"", "", "", "0", ""});

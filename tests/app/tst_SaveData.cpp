@@ -11,10 +11,7 @@ class SaveDataTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        sys::UserDefaults::standard().removeObjectForKey(SaveData::kRefreshTabbar);
-    }
+    void init() { sys::UserDefaults::standard().removeObjectForKey(SaveData::kRefreshTabbar); }
 
     void valuesOfEveryForm()
     {
@@ -56,9 +53,10 @@ private slots:
         SaveData::setValueToSettingWithName(SaveData::kTicket, QStringLiteral("secret"));
         const QFileInfo file(sys::UserDefaults::standard().filePath());
         QVERIFY(file.exists());
-        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                       | QFileDevice::WriteOther),
-                 QFileDevice::Permissions());
+        QCOMPARE(
+            file.permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
     }
 
     void tabFlagOnFreshInstall()

@@ -47,7 +47,8 @@ private slots:
         analytics->start("0123456789abcdef01234567", 1, "App Store");
         analytics->beginLogPageView("PageOne");
         analytics->endLogPageView("PageOne");
-        QCOMPARE(analytics->calls(), (QStringList{"encrypt on", "start policy=1 channel=App Store", "begin PageOne", "end PageOne"}));
+        QCOMPARE(analytics->calls(),
+                 (QStringList{"encrypt on", "start policy=1 channel=App Store", "begin PageOne", "end PageOne"}));
 
         auto *social = static_cast<LocalSocialService *>(Services::social());
         social->setWechat("wx0123456789abcdef", "SECRET-wechat", "http://share.example.test/");
@@ -91,7 +92,8 @@ private slots:
         PaymentService *payment = Services::payment();
         QVariantMap result;
         QObject screen;
-        payment->payOrder("partner=\"x\"&sign=\"SIG\"", "cmbkasgqrtxwo", &screen, [&](const QVariantMap &r) { result = r; });
+        payment->payOrder("partner=\"x\"&sign=\"SIG\"", "cmbkasgqrtxwo", &screen,
+                          [&](const QVariantMap &r) { result = r; });
         QVERIFY(result.isEmpty());
         QTRY_COMPARE(result.value("resultStatus").toString(), QStringLiteral("6001"));
         QVERIFY(!static_cast<LocalPaymentService *>(payment)->calls().join('\n').contains("SIG"));
@@ -123,15 +125,24 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("deviceName");
         QTest::addColumn<QString>("url");
-        QTest::newRow("not configured") << "" << "x" << "";
-        QTest::newRow("blank") << "   " << "x" << "";
-        QTest::newRow("not web") << "ftp://t.example.test" << "x" << "";
-        QTest::newRow("plain")
-            << "http://t.example.test" << "Zelvara Phone"
-            << "http://t.example.test/ping/0123abcd/?devicename=Zelvara%20Phone&mac=00%3A11%3A22%3AAA%3ABB%3ACC&idfa=A-1&idfv=V-2";
+        QTest::newRow("not configured") << ""
+                                        << "x"
+                                        << "";
+        QTest::newRow("blank") << "   "
+                               << "x"
+                               << "";
+        QTest::newRow("not web") << "ftp://t.example.test"
+                                 << "x"
+                                 << "";
+        QTest::newRow("plain") << "http://t.example.test"
+                               << "Zelvara Phone"
+                               << "http://t.example.test/ping/0123abcd/"
+                                  "?devicename=Zelvara%20Phone&mac=00%3A11%3A22%3AAA%3ABB%3ACC&idfa=A-1&idfv=V-2";
         QTest::newRow("trailing slash, name with & and Chinese")
-            << "http://t.example.test/" << "小美 & co=1"
-            << "http://t.example.test/ping/0123abcd/?devicename=%E5%B0%8F%E7%BE%8E%20%26%20co%3D1&mac=00%3A11%3A22%3AAA%3ABB%3ACC&idfa=A-1&idfv=V-2";
+            << "http://t.example.test/"
+            << "小美 & co=1"
+            << "http://t.example.test/ping/0123abcd/"
+               "?devicename=%E5%B0%8F%E7%BE%8E%20%26%20co%3D1&mac=00%3A11%3A22%3AAA%3ABB%3ACC&idfa=A-1&idfv=V-2";
     }
 
     void addressForm()
@@ -139,7 +150,8 @@ private slots:
         QFETCH(QString, endpoint);
         QFETCH(QString, deviceName);
         QFETCH(QString, url);
-        const QUrl built = InstallTracking::pingUrl(endpoint, "0123abcd", deviceName, "00:11:22:AA:BB:CC", "A-1", "V-2");
+        const QUrl built
+            = InstallTracking::pingUrl(endpoint, "0123abcd", deviceName, "00:11:22:AA:BB:CC", "A-1", "V-2");
         QCOMPARE(built.toString(QUrl::FullyEncoded), url);
     }
 
@@ -148,7 +160,8 @@ private slots:
         zt::FakeServer server;
         server.json("GET", "/ping/key/", QJsonObject{});
         QVERIFY(!InstallTracking::ping("", "key", "n", "m", "a", "v"));
-        QVERIFY(InstallTracking::ping(server.baseUrl().toString(), "key", "Zelvara Phone", "00:00:00:00:00:00", "", "V"));
+        QVERIFY(
+            InstallTracking::ping(server.baseUrl().toString(), "key", "Zelvara Phone", "00:00:00:00:00:00", "", "V"));
         QTRY_COMPARE(server.requestCount(), 1);
         const zt::RecordedRequest request = server.lastRequest();
         QCOMPARE(request.path, QStringLiteral("/ping/key/"));

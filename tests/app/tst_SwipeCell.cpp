@@ -22,9 +22,18 @@ constexpr qreal kSlide = 210;
 class MenuRecorder : public TableViewCellCustomDelegate
 {
 public:
-    void tableMenuWillShowInCell(TableViewCellCustom *cell) override { log << QStringLiteral("will:%1").arg(cell->tag()); }
-    void tableMenuDidShowInCell(TableViewCellCustom *cell) override { log << QStringLiteral("show:%1").arg(cell->tag()); }
-    void tableMenuDidHideInCell(TableViewCellCustom *cell) override { log << QStringLiteral("hide:%1").arg(cell->tag()); }
+    void tableMenuWillShowInCell(TableViewCellCustom *cell) override
+    {
+        log << QStringLiteral("will:%1").arg(cell->tag());
+    }
+    void tableMenuDidShowInCell(TableViewCellCustom *cell) override
+    {
+        log << QStringLiteral("show:%1").arg(cell->tag());
+    }
+    void tableMenuDidHideInCell(TableViewCellCustom *cell) override
+    {
+        log << QStringLiteral("hide:%1").arg(cell->tag());
+    }
     QStringList log;
 };
 
@@ -55,7 +64,9 @@ qreal contentX(const TableViewCellCustom *cell)
 
 // A table of swipe cells, with a delegate that keeps at most one menu open
 // (as the day's task list does) and records selections.
-class SwipeList : public ui::TableViewDataSource, public ui::TableViewDelegate, public TableViewCellCustomDelegate
+class SwipeList : public ui::TableViewDataSource,
+                  public ui::TableViewDelegate,
+                  public TableViewCellCustomDelegate
 {
 public:
     SwipeList()
@@ -86,10 +97,7 @@ public:
         cell->setTag(path.row);
         return cell;
     }
-    void tableViewDidSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath &path) override
-    {
-        selected << path.row;
-    }
+    void tableViewDidSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath &path) override { selected << path.row; }
 
     void tableMenuWillShowInCell(TableViewCellCustom *cell) override
     {
@@ -346,7 +354,8 @@ private slots:
 
     void aQObjectDelegateThatIsGoneIsNotCalled()
     {
-        struct Owner : QObject, TableViewCellCustomDelegate
+        struct Owner : QObject,
+                       TableViewCellCustomDelegate
         {
             void tableMenuWillShowInCell(TableViewCellCustom *) override { ++calls; }
             int calls = 0;
@@ -466,7 +475,7 @@ private slots:
 
         // Selecting from code: the table keeps the row, the open cell shows nothing.
         list.table.selectRowAtIndexPathAnimatedScrollPosition(ui::IndexPath{0, 0}, false,
-                                                             ui::TableViewScrollPosition::None);
+                                                              ui::TableViewScrollPosition::None);
         QCOMPARE(list.table.indexPathForSelectedRow(), (ui::IndexPath{0, 0}));
         QVERIFY(!cell->isSelected());
         QCOMPARE(cell->selectionAlpha(), 0.0);

@@ -23,10 +23,7 @@ class UserAccountTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_server = zt::FakeServices::serve();
-    }
+    void init() { m_server = zt::FakeServices::serve(); }
     void cleanup()
     {
         zt::FakeServices::reset();
@@ -35,9 +32,13 @@ private slots:
 
     void readsTheAccount()
     {
-        m_server->json("GET", "/api/Mobile_SocialLogin",
-                       envelope(true, QJsonObject{{"IsPassword", true}, {"IsEmail", false}, {"Username", "小美"},
-                                                  {"Socials", QJsonArray{QJsonObject{{"UsId", "u1"}, {"PlatformName", "sina"}}}}}));
+        m_server->json(
+            "GET", "/api/Mobile_SocialLogin",
+            envelope(true,
+                     QJsonObject{{"IsPassword", true},
+                                 {"IsEmail", false},
+                                 {"Username", "小美"},
+                                 {"Socials", QJsonArray{QJsonObject{{"UsId", "u1"}, {"PlatformName", "sina"}}}}}));
         std::optional<UserAccount> account;
         UserAccount::getWithParameters({}, nullptr, [&](const std::optional<UserAccount> &a, const net::Error &e) {
             QVERIFY(!e);
@@ -86,7 +87,8 @@ private slots:
 
     void unbindingSendsAQuery()
     {
-        m_server->json("DELETE", "/api/Mobile_SocialLogin", envelope(false, QJsonObject{{"ErrorMessage", "未绑定"}, {"ErrorType", 0}}));
+        m_server->json("DELETE", "/api/Mobile_SocialLogin",
+                       envelope(false, QJsonObject{{"ErrorMessage", "未绑定"}, {"ErrorType", 0}}));
         net::Error error;
         bool called = false;
         UserAccount::deleteSocialWithParameters({{"usid", "oX_1"}, {"platformname", "wxsession"}}, nullptr,

@@ -74,9 +74,8 @@ private slots:
     {
         m_server->json("GET", "/api/Mobile_ReadUserInfo", envelope(true, m_content));
         std::optional<UserState> got;
-        UserState::getWithParameters({}, nullptr, [&](const std::optional<UserState> &state, const net::Error &) {
-            got = state;
-        });
+        UserState::getWithParameters({}, nullptr,
+                                     [&](const std::optional<UserState> &state, const net::Error &) { got = state; });
         QTRY_VERIFY(got.has_value());
         QCOMPARE(got->userFitnessWay().userFitnessWayId(), 88);
     }
@@ -88,11 +87,12 @@ private slots:
         bool called = false;
         std::optional<QJsonObject> got = QJsonObject();
         net::Error error;
-        UserState::getJsonWithParameters({}, nullptr, [&](const std::optional<QJsonObject> &content, const net::Error &e) {
-            called = true;
-            got = content;
-            error = e;
-        });
+        UserState::getJsonWithParameters({}, nullptr,
+                                         [&](const std::optional<QJsonObject> &content, const net::Error &e) {
+                                             called = true;
+                                             got = content;
+                                             error = e;
+                                         });
         QTRY_VERIFY(called);
         QVERIFY(!got);
         QCOMPARE(error.code, 1000);

@@ -62,8 +62,9 @@ private slots:
     {
         Stage stage;
         auto *screen = new EmergencyNoticeViewController;
-        screen->setEmergencyNotice(notice(QStringLiteral("系统维护通知"),
-                                          QStringLiteral("今晚22:00至24:00服务器维护，期间无法同步数据，请提前保存。")));
+        screen->setEmergencyNotice(
+            notice(QStringLiteral("系统维护通知"),
+                   QStringLiteral("今晚22:00至24:00服务器维护，期间无法同步数据，请提前保存。")));
         stage.push(screen, QStringLiteral("通知"));
         QTRY_VERIFY(screen->isViewLoaded() && screen->scrollView());
         zt::shoot(&stage.window, QStringLiteral("emergency_notice"));

@@ -34,7 +34,8 @@ QString serverBinary()
     const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/devserver/zelvara_devserver"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"));
 }
 
 QString fixturesDir()
@@ -55,7 +56,7 @@ QByteArray encode(const Pairs &pairs)
 
 struct Reply
 {
-    int status = 0;                 // 0: no answer at all
+    int status = 0; // 0: no answer at all
     QByteArray contentType;
     QByteArray body;
 
@@ -219,9 +220,9 @@ QByteArray pngBytes()
 
 Pairs signUp(const QString &username, const QString &email)
 {
-    return {{"username", username}, {"password", "secret99"}, {"email", email},
-            {"birthday", "1995-08-20"}, {"area1", "四川省"}, {"area2", "成都市"},
-            {"sex", "女"}, {"height", "165"}, {"weight", "61.5"}};
+    return {{"username", username}, {"password", "secret99"}, {"email", email}, {"birthday", "1995-08-20"},
+            {"area1", "四川省"},    {"area2", "成都市"},      {"sex", "女"},    {"height", "165"},
+            {"weight", "61.5"}};
 }
 
 } // namespace
@@ -275,12 +276,26 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("ticket");
         QTest::addColumn<QString>("error");
-        QTest::newRow("demo account") << "演示用户" << "123456" << kDemoTicket << "";
-        QTest::newRow("second account") << "小雨" << "123456" << kXiaoyuTicket << "";
-        QTest::newRow("wrong password") << "演示用户" << "12345" << "" << "密码错误，请重新输入。";
-        QTest::newRow("unknown nickname") << "没有这个人" << "123456" << "" << "该昵称不存在。";
-        QTest::newRow("empty nickname") << "" << "123456" << "" << "请输入昵称。";
-        QTest::newRow("empty password") << "演示用户" << "" << "" << "请输入密码。";
+        QTest::newRow("demo account") << "演示用户"
+                                      << "123456" << kDemoTicket << "";
+        QTest::newRow("second account") << "小雨"
+                                        << "123456" << kXiaoyuTicket << "";
+        QTest::newRow("wrong password") << "演示用户"
+                                        << "12345"
+                                        << ""
+                                        << "密码错误，请重新输入。";
+        QTest::newRow("unknown nickname") << "没有这个人"
+                                          << "123456"
+                                          << ""
+                                          << "该昵称不存在。";
+        QTest::newRow("empty nickname") << ""
+                                        << "123456"
+                                        << ""
+                                        << "请输入昵称。";
+        QTest::newRow("empty password") << "演示用户"
+                                        << ""
+                                        << ""
+                                        << "请输入密码。";
     }
 
     void passwordLogin()
@@ -306,10 +321,14 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ticket");
-        QTest::newRow("state, no ticket") << QByteArray("GET") << "/api/Mobile_ReadUserInfo" << "";
-        QTest::newRow("state, stale ticket") << QByteArray("GET") << "/api/Mobile_ReadUserInfo" << "dev-0000";
-        QTest::newRow("red point") << QByteArray("POST") << "/api/Mobile_RedPointNotice" << "";
-        QTest::newRow("account") << QByteArray("GET") << "/api/Mobile_SocialLogin" << "nope";
+        QTest::newRow("state, no ticket") << QByteArray("GET") << "/api/Mobile_ReadUserInfo"
+                                          << "";
+        QTest::newRow("state, stale ticket") << QByteArray("GET") << "/api/Mobile_ReadUserInfo"
+                                             << "dev-0000";
+        QTest::newRow("red point") << QByteArray("POST") << "/api/Mobile_RedPointNotice"
+                                   << "";
+        QTest::newRow("account") << QByteArray("GET") << "/api/Mobile_SocialLogin"
+                                 << "nope";
     }
 
     void ticketRoutesRefuseWithoutAKnownTicket()
@@ -388,18 +407,20 @@ private slots:
             QVERIFY2(picture.status == 200, qPrintable(s));
             QVERIFY2(!QImage::fromData(picture.body).isNull(), qPrintable(s));
         }
-        QVERIFY(pictures >= 6);   // avatars, plan, post photos, advertisement, banner
+        QVERIFY(pictures >= 6); // avatars, plan, post photos, advertisement, banner
     }
 
     void clearingARedPointRemovesItFromTheState()
     {
-        QVERIFY(names(server->get("/api/Mobile_ReadUserInfo", {}, kXiaoyuTicket).content()
-                          .value("RedPointNotices").toArray()).contains("Pelmor"));
+        QVERIFY(
+            names(
+                server->get("/api/Mobile_ReadUserInfo", {}, kXiaoyuTicket).content().value("RedPointNotices").toArray())
+                .contains("Pelmor"));
 
         const Reply cleared = server->send("POST", "/api/Mobile_RedPointNotice", {{"Names", "Pelmor"}}, kXiaoyuTicket);
         QVERIFY(cleared.result());
-        const QStringList left = names(server->get("/api/Mobile_ReadUserInfo", {}, kXiaoyuTicket).content()
-                                           .value("RedPointNotices").toArray());
+        const QStringList left = names(
+            server->get("/api/Mobile_ReadUserInfo", {}, kXiaoyuTicket).content().value("RedPointNotices").toArray());
         QVERIFY(!left.contains("Pelmor"));
         QVERIFY(left.contains("上传头像"));
 
@@ -446,16 +467,34 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("error");
-        QTest::newRow("nickname taken") << "username" << "演示用户" << "该昵称已被注册，请换一个。";
+        QTest::newRow("nickname taken") << "username"
+                                        << "演示用户"
+                                        << "该昵称已被注册，请换一个。";
         QTest::newRow("nickname too long") << "username" << QString(21, QChar(0x7626)) << "昵称不能超过20个字。";
-        QTest::newRow("no password") << "password" << "" << "密码不能为空。";
-        QTest::newRow("short password") << "password" << "12345" << "密码至少需要6位。";
-        QTest::newRow("e-mail without @") << "email" << "abc.example.com" << "邮箱格式不正确。";
-        QTest::newRow("e-mail taken, any case") << "email" << "YanShi@example.com" << "该邮箱已被注册，请换一个。";
-        QTest::newRow("no birthday") << "birthday" << "" << "请选择生日。";
-        QTest::newRow("no area") << "area2" << "" << "请选择地区。";
-        QTest::newRow("no sex") << "sex" << "" << "请选择性别。";
-        QTest::newRow("height off the ruler") << "height" << "20" << "身高不正确。";
+        QTest::newRow("no password") << "password"
+                                     << ""
+                                     << "密码不能为空。";
+        QTest::newRow("short password") << "password"
+                                        << "12345"
+                                        << "密码至少需要6位。";
+        QTest::newRow("e-mail without @") << "email"
+                                          << "abc.example.com"
+                                          << "邮箱格式不正确。";
+        QTest::newRow("e-mail taken, any case") << "email"
+                                                << "YanShi@example.com"
+                                                << "该邮箱已被注册，请换一个。";
+        QTest::newRow("no birthday") << "birthday"
+                                     << ""
+                                     << "请选择生日。";
+        QTest::newRow("no area") << "area2"
+                                 << ""
+                                 << "请选择地区。";
+        QTest::newRow("no sex") << "sex"
+                                << ""
+                                << "请选择性别。";
+        QTest::newRow("height off the ruler") << "height"
+                                              << "20"
+                                              << "身高不正确。";
     }
 
     void signUpRefusals()
@@ -480,12 +519,17 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("result");
-        QTest::addColumn<QString>("expected");   // "Email", a part of "SuccessMessage", or the error
-        QTest::newRow("nickname with e-mail") << "username" << "演示用户" << true << "yanshi@example.com";
-        QTest::newRow("nickname without e-mail") << "username" << "小雨" << true << "";
-        QTest::newRow("unknown nickname") << "username" << "查无此人" << false << "该昵称不存在。";
-        QTest::newRow("bound e-mail") << "email" << "yanshi@example.com" << true << "yanshi@example.com";
-        QTest::newRow("unbound e-mail") << "email" << "nobody@example.com" << false << "该邮箱没有绑定任何帐号。";
+        QTest::addColumn<QString>("expected"); // "Email", a part of "SuccessMessage", or the error
+        QTest::newRow("nickname with e-mail") << "username"
+                                              << "演示用户" << true << "yanshi@example.com";
+        QTest::newRow("nickname without e-mail") << "username"
+                                                 << "小雨" << true << "";
+        QTest::newRow("unknown nickname") << "username"
+                                          << "查无此人" << false << "该昵称不存在。";
+        QTest::newRow("bound e-mail") << "email"
+                                      << "yanshi@example.com" << true << "yanshi@example.com";
+        QTest::newRow("unbound e-mail") << "email"
+                                        << "nobody@example.com" << false << "该邮箱没有绑定任何帐号。";
     }
 
     void passwordRecovery()
@@ -508,7 +552,8 @@ private slots:
 
     void socialLoginFollowsBindings()
     {
-        const Reply demo = server->get("/api/Mobile_Login", {{"usid", "demo-wx-openid"}, {"platformname", "wxsession"}});
+        const Reply demo
+            = server->get("/api/Mobile_Login", {{"usid", "demo-wx-openid"}, {"platformname", "wxsession"}});
         QVERIFY(demo.content().value("IsExist").toBool());
         QCOMPARE(demo.content().value("Ticket").toString(), QString(kDemoTicket));
 
@@ -517,7 +562,8 @@ private slots:
         const Pairs qq{{"usid", "qq-5566"}, {"platformname", "qq"}};
         QVERIFY(!server->get("/api/Mobile_Login", qq).content().value("IsExist").toBool());
 
-        QVERIFY(server->send("POST", "/api/Mobile_SocialLogin", {{"UsId", "qq-5566"}, {"PlatformName", "qq"}}, ticket).result());
+        QVERIFY(server->send("POST", "/api/Mobile_SocialLogin", {{"UsId", "qq-5566"}, {"PlatformName", "qq"}}, ticket)
+                    .result());
         const QJsonObject account = server->get("/api/Mobile_SocialLogin", {}, ticket).content();
         QVERIFY(account.value("IsPassword").toBool());
         QCOMPARE(account.value("Email").toString(), QString("bind@example.com"));
@@ -543,9 +589,11 @@ private slots:
         for (auto &f : fields)
             if (f.first == "password")
                 f.second.clear();
-        fields << qMakePair(QString("usid"), QString("sina-778899")) << qMakePair(QString("platformname"), QString("sina"))
+        fields << qMakePair(QString("usid"), QString("sina-778899"))
+               << qMakePair(QString("platformname"), QString("sina"))
                << qMakePair(QString("iconurl"), QString("http://example.com/a.jpg"));
-        QVERIFY(server->get("/api/Mobile_CheckUsernameAndEmail", {{"username", "微博姑娘"}, {"birthday", "1995-08-20"}}).result());
+        QVERIFY(server->get("/api/Mobile_CheckUsernameAndEmail", {{"username", "微博姑娘"}, {"birthday", "1995-08-20"}})
+                    .result());
         const Reply r = server->send("POST", "/api/Mobile_Register", fields);
         QVERIFY(r.result());
         const QString ticket = r.content().value("Ticket").toString();
@@ -559,8 +607,14 @@ private slots:
         QCOMPARE(unbind.errorMessage(), QString("请先设置密码，再解除绑定。"));
 
         // Setting a first password needs no old one; then unbinding is allowed.
-        QVERIFY(server->send("PUT", "/api/Mobile_ModifyPassword", {{"OldPassword", ""}, {"NewPassword", "weibo123"}}, ticket).result());
-        QVERIFY(server->send("DELETE", "/api/Mobile_SocialLogin", {{"usid", "sina-778899"}, {"platformname", "sina"}}, ticket).result());
+        QVERIFY(
+            server
+                ->send("PUT", "/api/Mobile_ModifyPassword", {{"OldPassword", ""}, {"NewPassword", "weibo123"}}, ticket)
+                .result());
+        QVERIFY(
+            server
+                ->send("DELETE", "/api/Mobile_SocialLogin", {{"usid", "sina-778899"}, {"platformname", "sina"}}, ticket)
+                .result());
     }
 
     void passwordChange()
@@ -591,10 +645,17 @@ private slots:
         QCOMPARE(info.value("Area1").toString(), QString("四川省"));
         QCOMPARE(info.value("UserBase").toObject().value("Sex").toString(), QString("女"));
 
-        QVERIFY(server->send("PUT", "/api/Mobile_ReadUserInfo",
-                             {{"Sex", "男"}, {"Area1", "湖南省"}, {"Area2", "长沙市"}, {"Birthday", "1990-01-31"}, {"Height", "172"}},
-                             ticket).result());
-        QVERIFY(server->send("PUT", "/api/Mobile_ReadUserInfo", {{"Email", "new-profile@example.com"}}, ticket).result());
+        QVERIFY(server
+                    ->send("PUT", "/api/Mobile_ReadUserInfo",
+                           {{"Sex", "男"},
+                            {"Area1", "湖南省"},
+                            {"Area2", "长沙市"},
+                            {"Birthday", "1990-01-31"},
+                            {"Height", "172"}},
+                           ticket)
+                    .result());
+        QVERIFY(
+            server->send("PUT", "/api/Mobile_ReadUserInfo", {{"Email", "new-profile@example.com"}}, ticket).result());
         info = server->get("/api/Mobile_ReadUserInfo", {}, ticket).content().value("UserInfo").toObject();
         QCOMPARE(info.value("UserBase").toObject().value("Sex").toString(), QString("男"));
         QCOMPARE(info.value("Area2").toString(), QString("长沙市"));
@@ -631,22 +692,29 @@ private slots:
         const double postage = product.value("PostagePrice").toDouble();
         QVERIFY(id > 0 && price > 0);
 
-        const Pairs order{{"Number", "2"}, {"Name", "王女士"}, {"Phone", "13912345678"},
-                          {"Address", "江苏省南京市鼓楼区中山路100号"}, {"UserNotes", ""}};
+        const Pairs order{{"Number", "2"},
+                          {"Name", "王女士"},
+                          {"Phone", "13912345678"},
+                          {"Address", "江苏省南京市鼓楼区中山路100号"},
+                          {"UserNotes", ""}};
         const Reply made = server->send("POST", QString("/api/ZelvaraCreateOrder?productId=%1").arg(id), order);
         QVERIFY(made.result());
         QCOMPARE(made.content().value("PayPrice").toDouble(), price * 2 + postage);
         const QString number = made.content().value("OrderNumber").toString();
         QVERIFY(!number.isEmpty());
 
-        const QJsonArray mine = server->get("/api/ZelvaraCheckOrder", {{"phone", "13912345678"}}).json().value("Content").toArray();
+        const QJsonArray mine
+            = server->get("/api/ZelvaraCheckOrder", {{"phone", "13912345678"}}).json().value("Content").toArray();
         QCOMPARE(mine.size(), 1);
         QCOMPARE(mine.at(0).toObject().value("OrderNumber").toString(), number);
         QCOMPARE(mine.at(0).toObject().value("OrderItems").toArray().at(0).toObject().value("Number").toInt(), 2);
         QVERIFY(server->get("/api/ZelvaraCheckOrder").json().value("Content").toArray().isEmpty());
-        QVERIFY(server->get("/api/ZelvaraCheckOrder", {{"phone", "13800138000"}}).json().value("Content").toArray().size() >= 1);
+        QVERIFY(
+            server->get("/api/ZelvaraCheckOrder", {{"phone", "13800138000"}}).json().value("Content").toArray().size()
+            >= 1);
 
-        const Reply wrongProduct = server->send("POST", QString("/api/ZelvaraCreateOrder?productId=%1").arg(id + 1), order);
+        const Reply wrongProduct
+            = server->send("POST", QString("/api/ZelvaraCreateOrder?productId=%1").arg(id + 1), order);
         QCOMPARE(wrongProduct.errorMessage(), QString("商品不存在或已下架。"));
     }
 
@@ -726,9 +794,15 @@ private slots:
         QVERIFY(server.waitListening());
         server.get("/api/Mobile_Login", {{"username", "演示用户"}, {"password", "Hush-Pw-4711"}});
         server.send("POST", "/api/Mobile_Register",
-                    {{"username", "日志测试"}, {"password", "Hush-Pw-4712"}, {"email", "hush@example.com"},
-                     {"birthday", "1990-01-01"}, {"area1", "北京市"}, {"area2", "海淀区"}, {"sex", "女"},
-                     {"height", "160"}, {"weight", "50"}});
+                    {{"username", "日志测试"},
+                     {"password", "Hush-Pw-4712"},
+                     {"email", "hush@example.com"},
+                     {"birthday", "1990-01-01"},
+                     {"area1", "北京市"},
+                     {"area2", "海淀区"},
+                     {"sex", "女"},
+                     {"height", "160"},
+                     {"weight", "50"}});
         server.get("/api/Mobile_ReadUserInfo", {{"deviceToken", "tok-abc"}}, kDemoTicket);
         const QByteArray log = server.stop();
 
@@ -741,14 +815,14 @@ private slots:
 
     void refusesToStart_data()
     {
-        QTest::addColumn<QString>("brokenFile");   // in a copy of the fixtures; empty: none broken
+        QTest::addColumn<QString>("brokenFile"); // in a copy of the fixtures; empty: none broken
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no fixtures folder") << "" << QStringList{"--port", "0", "--fixtures", "/nonexistent/zelvara"}
-                                            << 1 << "pictures.json";
-        QTest::newRow("broken user state") << "Mobile_ReadUserInfo.json" << QStringList{"--port", "0"} << 1
-                                           << "Mobile_ReadUserInfo.json";
+        QTest::newRow("no fixtures folder")
+            << "" << QStringList{"--port", "0", "--fixtures", "/nonexistent/zelvara"} << 1 << "pictures.json";
+        QTest::newRow("broken user state")
+            << "Mobile_ReadUserInfo.json" << QStringList{"--port", "0"} << 1 << "Mobile_ReadUserInfo.json";
         QTest::newRow("broken accounts") << "accounts.json" << QStringList{"--port", "0"} << 1 << "accounts.json";
         QTest::newRow("port not a number") << "" << QStringList{"--port", "eighty"} << 2 << "--port";
         QTest::newRow("port out of range") << "" << QStringList{"--port", "70000"} << 2 << "--port";

@@ -49,9 +49,9 @@ private slots:
         for (const QJsonValue &p : provinces)
             states.insert(p.toObject().value("State").toString());
         QCOMPARE(states.size(), 34);
-        for (const char *name : {"北京市", "天津市", "上海市", "重庆市", "河北省", "广东省", "内蒙古自治区",
-                                 "广西壮族自治区", "西藏自治区", "宁夏回族自治区", "新疆维吾尔自治区",
-                                 "香港特别行政区", "澳门特别行政区", "台湾省"})
+        for (const char *name :
+             {"北京市", "天津市", "上海市", "重庆市", "河北省", "广东省", "内蒙古自治区", "广西壮族自治区",
+              "西藏自治区", "宁夏回族自治区", "新疆维吾尔自治区", "香港特别行政区", "澳门特别行政区", "台湾省"})
             QVERIFY2(states.contains(QString::fromUtf8(name)), name);
     }
 
@@ -82,11 +82,16 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("district");
-        QTest::newRow("北京") << "北京市" << "海淀区";
-        QTest::newRow("天津") << "天津市" << "滨海新区";
-        QTest::newRow("上海") << "上海市" << "浦东新区";
-        QTest::newRow("重庆") << "重庆市" << "渝中区";
-        QTest::newRow("香港") << "香港特别行政区" << "油尖旺区";
+        QTest::newRow("北京") << "北京市"
+                              << "海淀区";
+        QTest::newRow("天津") << "天津市"
+                              << "滨海新区";
+        QTest::newRow("上海") << "上海市"
+                              << "浦东新区";
+        QTest::newRow("重庆") << "重庆市"
+                              << "渝中区";
+        QTest::newRow("香港") << "香港特别行政区"
+                              << "油尖旺区";
     }
 
     void municipalitiesListTheirDistricts()

@@ -74,10 +74,7 @@ class TestHttpClient : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        sys::Config::clearOverrides();
-    }
+    void cleanup() { sys::Config::clearOverrides(); }
 
     void urlForPath_data()
     {
@@ -87,18 +84,22 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("leading slash stays below the base path")
-            << "http://h:1/root/" << "/api/Mobile_ReadUserInfo" << QVariantMap()
-            << "http://h:1/root/api/Mobile_ReadUserInfo";
-        QTest::newRow("relative path") << "http://h:1/root/" << "api/x" << QVariantMap() << "http://h:1/root/api/x";
+            << "http://h:1/root/"
+            << "/api/Mobile_ReadUserInfo" << QVariantMap() << "http://h:1/root/api/Mobile_ReadUserInfo";
+        QTest::newRow("relative path") << "http://h:1/root/"
+                                       << "api/x" << QVariantMap() << "http://h:1/root/api/x";
         QTest::newRow("query kept and extended")
-            << "http://h:1/" << "/api/Mobile_Task?taskId=5" << QVariantMap{{"page", 2}, {"userId", "7"}}
+            << "http://h:1/"
+            << "/api/Mobile_Task?taskId=5" << QVariantMap{{"page", 2}, {"userId", "7"}}
             << "http://h:1/api/Mobile_Task?taskId=5&page=2&userId=7";
-        QTest::newRow("parameters form a query")
-            << "http://h:1/" << "/api/x" << QVariantMap{{"q", QString::fromUtf8("减肥 a&b=c+d")}}
-            << "http://h:1/api/x?q=%E5%87%8F%E8%82%A5%20a%26b%3Dc%2Bd";
+        QTest::newRow("parameters form a query") << "http://h:1/"
+                                                 << "/api/x" << QVariantMap{{"q", QString::fromUtf8("减肥 a&b=c+d")}}
+                                                 << "http://h:1/api/x?q=%E5%87%8F%E8%82%A5%20a%26b%3Dc%2Bd";
         QTest::newRow("double slash cannot leave the host")
-            << "http://h:1/" << "//other.example/x" << QVariantMap() << "http://h:1/other.example/x";
-        QTest::newRow("https base") << "https://h/" << "/api/x" << QVariantMap{{"a", 1}} << "https://h/api/x?a=1";
+            << "http://h:1/"
+            << "//other.example/x" << QVariantMap() << "http://h:1/other.example/x";
+        QTest::newRow("https base") << "https://h/"
+                                    << "/api/x" << QVariantMap{{"a", 1}} << "https://h/api/x?a=1";
     }
 
     void urlForPath()
@@ -120,11 +121,10 @@ private slots:
         QTest::newRow("keys in order, numbers as decimal text")
             << QVariantMap{{"UsId", 42}, {"Big", qlonglong(9007199254740993LL)}, {"Weight", 62.5}, {"A", uint(3)}}
             << QByteArray("A=3&Big=9007199254740993&UsId=42&Weight=62.5");
-        QTest::newRow("booleans as texts") << QVariantMap{{"flag", "true"}, {"on", true}, {"off", false}}
-                                           << QByteArray("flag=true&off=false&on=true");
-        QTest::newRow("utf-8 and reserved characters")
-            << QVariantMap{{"Content", QString::fromUtf8("今天 5km&=+/?")}}
-            << QByteArray("Content=%E4%BB%8A%E5%A4%A9%205km%26%3D%2B%2F%3F");
+        QTest::newRow("booleans as texts")
+            << QVariantMap{{"flag", "true"}, {"on", true}, {"off", false}} << QByteArray("flag=true&off=false&on=true");
+        QTest::newRow("utf-8 and reserved characters") << QVariantMap{{"Content", QString::fromUtf8("今天 5km&=+/?")}}
+                                                       << QByteArray("Content=%E4%BB%8A%E5%A4%A9%205km%26%3D%2B%2F%3F");
         QTest::newRow("keys are encoded too") << QVariantMap{{"a b", "1"}} << QByteArray("a%20b=1");
         QTest::newRow("lists repeat the key") << QVariantMap{{"id", QVariantList{1, 2}}} << QByteArray("id=1&id=2");
         QTest::newRow("empty text keeps '='") << QVariantMap{{"e", QString("")}} << QByteArray("e=");
@@ -155,7 +155,8 @@ private slots:
         const zt::RecordedRequest r = server.lastRequest();
         QCOMPARE(r.method, QByteArray("GET"));
         QCOMPARE(r.path, QString("/root/api/Mobile_Task"));
-        const QList<QPair<QString, QString>> expected{{"taskId", "5"}, {"page", "2"}, {"q", QString::fromUtf8("中 文&")}};
+        const QList<QPair<QString, QString>> expected{
+            {"taskId", "5"}, {"page", "2"}, {"q", QString::fromUtf8("中 文&")}};
         QCOMPARE(r.queryItems, expected);
         QVERIFY(r.body.isEmpty());
     }
@@ -206,7 +207,7 @@ private slots:
         net::HttpClient client(server.baseUrl());
         client.setDefaultHeader("Authorization", "ticket-1");
         client.setDefaultHeader("DeviceType", QString::fromUtf8("iPhone 6"));
-        client.setDefaultHeader("authorization", "ticket-2");   // same header, any case
+        client.setDefaultHeader("authorization", "ticket-2"); // same header, any case
         QCOMPARE(client.defaultHeader("AUTHORIZATION"), QString("ticket-2"));
         QObject context;
 
@@ -252,8 +253,7 @@ private slots:
         QObject context;
         auto o = std::make_shared<Outcome>();
         client.postMultipart("/api/Mobile_UploadPhoto?type=1", {{"UsId", 8}, {"Note", QString::fromUtf8("早餐")}},
-                             {{"file", QString::fromUtf8("照片.jpg"), "image/jpeg", jpeg},
-                              {"extra", {}, {}, "plain"}},
+                             {{"file", QString::fromUtf8("照片.jpg"), "image/jpeg", jpeg}, {"extra", {}, {}, "plain"}},
                              &context, onSuccess(o), onFailure(o));
         QTRY_VERIFY(o->done());
         QCOMPARE(o->successes, 1);
@@ -287,13 +287,14 @@ private slots:
         const QJsonValue object(QJsonObject{{"Result", true}});
         QTest::newRow("application/json with charset") << 200 << QByteArray("application/json; charset=utf-8")
                                                        << QByteArray("{\"Result\":true}") << true << object;
-        QTest::newRow("text/json") << 200 << QByteArray("text/json") << QByteArray("{\"Result\":true}") << true << object;
-        QTest::newRow("text/javascript, 201") << 201 << QByteArray("Text/JavaScript")
-                                              << QByteArray("{\"Result\":true}") << true << object;
+        QTest::newRow("text/json") << 200 << QByteArray("text/json") << QByteArray("{\"Result\":true}") << true
+                                   << object;
+        QTest::newRow("text/javascript, 201")
+            << 201 << QByteArray("Text/JavaScript") << QByteArray("{\"Result\":true}") << true << object;
         QTest::newRow("top-level array") << 200 << QByteArray("application/json") << QByteArray("[1,\"a\"]") << true
                                          << QJsonValue(QJsonArray{1, "a"});
-        QTest::newRow("top-level number") << 200 << QByteArray("application/json") << QByteArray("12") << true
-                                          << QJsonValue(12);
+        QTest::newRow("top-level number")
+            << 200 << QByteArray("application/json") << QByteArray("12") << true << QJsonValue(12);
         QTest::newRow("empty body") << 200 << QByteArray("application/json") << QByteArray("") << true << QJsonValue();
         QTest::newRow("html on 200") << 200 << QByteArray("text/html") << QByteArray("<html></html>") << false
                                      << QJsonValue();
@@ -382,14 +383,13 @@ private slots:
         QObject context;
         int countSeenInCallback = -1;
         QSignalSpy drained(pending, &net::PendingReplies::drained);
-        client.get("/p", {}, &context, [&](const QJsonValue &) { countSeenInCallback = pending->count(&context); },
-                   {});
-        QCOMPARE(pending->count(&context), 1);   // counted while still queued
+        client.get("/p", {}, &context, [&](const QJsonValue &) { countSeenInCallback = pending->count(&context); }, {});
+        QCOMPARE(pending->count(&context), 1); // counted while still queued
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(pending->count(&context), 1);
         server.release();
         QTRY_COMPARE(drained.count(), 1);
-        QCOMPARE(countSeenInCallback, 1);        // the callback ran before the count dropped
+        QCOMPARE(countSeenInCallback, 1); // the callback ran before the count dropped
         QCOMPARE(drained.first().first().value<QObject *>(), &context);
         QCOMPARE(pending->count(&context), 0);
     }
@@ -442,9 +442,9 @@ private slots:
             outcomes.append(std::make_shared<Outcome>());
             client.get("/c", {{"i", i}}, &context, onSuccess(outcomes.last()), onFailure(outcomes.last()));
         }
-        QCOMPARE(client.queuedCount(), 8);       // nothing is sent before the next turn
+        QCOMPARE(client.queuedCount(), 8); // nothing is sent before the next turn
         QVERIFY(server.waitForRequests(6));
-        QCOMPARE(client.runningCount(), 6);      // at most six at a time
+        QCOMPARE(client.runningCount(), 6); // at most six at a time
         QCOMPARE(client.queuedCount(), 2);
         QCOMPARE(pending->count(&context), 8);
 

@@ -65,8 +65,9 @@ private slots:
         QVERIFY(!ui::Image::named(QStringLiteral("kaiji_white_6.png")).isPlaceholder());
         QImage frame;
         QPointer<ui::LaunchScreen> screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [] {});
-        connect(screen.data(), &ui::LaunchScreen::painted, this,
-                [&] { frame = screen->grab().toImage(); }, Qt::QueuedConnection);
+        connect(
+            screen.data(), &ui::LaunchScreen::painted, this, [&] { frame = screen->grab().toImage(); },
+            Qt::QueuedConnection);
         QTRY_VERIFY(!frame.isNull());
         QCOMPARE(frame.size(), sys::Device::screenSize().toSize());
         // The splash is the theme's light background, not the black behind it.
@@ -79,8 +80,8 @@ private slots:
     void aLaunchThatMakesNoWindowStillClosesIt()
     {
         bool launched = false;
-        QPointer<ui::LaunchScreen> screen =
-            ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [&] { launched = true; });
+        QPointer<ui::LaunchScreen> screen
+            = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [&] { launched = true; });
         QTRY_VERIFY(launched);
         QTRY_VERIFY(!screen);
     }

@@ -98,8 +98,7 @@ private slots:
         field.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uid\"");
         field.setBody("42");
         QHttpPart file;
-        file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       "form-data; name=\"photo\"; filename=\"a.jpg\"");
+        file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"photo\"; filename=\"a.jpg\"");
         file.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
         file.setBody(QByteArray("\xff\xd8\x00\x01", 4));
         multi->append(field);

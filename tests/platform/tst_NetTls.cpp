@@ -45,8 +45,8 @@ Credentials selfSigned()
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME *name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     X509_sign(cert, key, EVP_sha256());
 
@@ -99,8 +99,9 @@ private slots:
         QObject context;
         bool succeeded = false;
         net::Error error;
-        client.get("/api/x", {}, &context, [&](const QJsonValue &) { succeeded = true; },
-                   [&](const net::Error &e) { error = e; });
+        client.get(
+            "/api/x", {}, &context, [&](const QJsonValue &) { succeeded = true; },
+            [&](const net::Error &e) { error = e; });
         QTRY_VERIFY(succeeded || error);
         QVERIFY(!succeeded);
         QCOMPARE(error.domain, net::kURLErrorDomain);

@@ -46,7 +46,8 @@ using OutcomePtr = std::shared_ptr<Outcome>;
 
 void getInto(net::HttpClient &client, const QString &path, QObject *context, const OutcomePtr &o)
 {
-    client.get(path, {}, context, [o](const QJsonValue &) { ++o->successes; }, [o](const net::Error &) { ++o->failures; });
+    client.get(
+        path, {}, context, [o](const QJsonValue &) { ++o->successes; }, [o](const net::Error &) { ++o->failures; });
 }
 
 // A server whose "/ok" answers JSON and "/wait" waits for release().
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(active(), 6);
 
         client.cancelAllOperations();
-        QCOMPARE(active(), 6);    // sent requests run to their end
+        QCOMPARE(active(), 6); // sent requests run to their end
         s.server.release();
         QTRY_COMPARE(active(), 0);
         int done = 0;
@@ -155,9 +156,11 @@ private slots:
             ++o->failures;
         };
         if (kind == "data404")
-            client.getData(server.url("img/none.png"), &context, [o](const QByteArray &) { ++o->successes; }, failed);
+            client.getData(
+                server.url("img/none.png"), &context, [o](const QByteArray &) { ++o->successes; }, failed);
         else
-            client.get("/" + kind, {}, &context, [o](const QJsonValue &) { ++o->successes; }, failed);
+            client.get(
+                "/" + kind, {}, &context, [o](const QJsonValue &) { ++o->successes; }, failed);
 
         QTRY_VERIFY(o->done());
         QCOMPARE(o->failures, 1);

@@ -13,7 +13,7 @@
 namespace {
 
 const QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 bool onlyOwnerMayRead(const QString &path)
 {
@@ -38,10 +38,11 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
 
-        const QVariantMap nested{{"tabbar0", true},
-                                 {"count", 3},
-                                 {"name", QString("体重")},
-                                 {"inner", QVariantMap{{"deep", QVariantMap{{"x", 1.5}}}, {"list", QVariantList{1, "a"}}}}};
+        const QVariantMap nested{
+            {"tabbar0", true},
+            {"count", 3},
+            {"name", QString("体重")},
+            {"inner", QVariantMap{{"deep", QVariantMap{{"x", 1.5}}}, {"list", QVariantList{1, "a"}}}}};
         QTest::newRow("text") << "Ticket" << QVariant(QString("abc=def&x/y"));
         QTest::newRow("empty text") << "Tips_RenWu1" << QVariant(QString(""));
         QTest::newRow("chinese text") << "mc_Cycle" << QVariant(QString("28天"));

@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(sys::Device::identifierForVendor(), vendor);
         QCOMPARE(sys::Device::advertisingIdentifier(), ads);
 
-        const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        const auto others
+            = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         QCOMPARE(QFile::permissions(sys::Paths::data() + "/identifierForVendor") & others, QFileDevice::Permissions());
 
         // A new installation (empty data folder) gets new identifiers.

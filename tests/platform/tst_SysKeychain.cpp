@@ -21,7 +21,7 @@ QByteArray fileBytes(const QString &path)
 bool onlyOwnerMayRead(const QString &path)
 {
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return QFile::exists(path) && !(QFile::permissions(path) & others);
 }
 

@@ -152,16 +152,16 @@ private slots:
 
         const auto day = int(sys::RepeatInterval::Day);
         const auto week = int(sys::RepeatInterval::Week);
-        QTest::newRow("daily, earlier today") << day << QDateTime(QDate(2015, 7, 1), QTime(8, 0))
-                                              << QDateTime(QDate(2015, 7, 2), QTime(8, 0));
-        QTest::newRow("daily, years ago") << day << QDateTime(QDate(2012, 3, 5), QTime(13, 30))
-                                          << QDateTime(QDate(2015, 7, 1), QTime(13, 30));
-        QTest::newRow("weekly, monday two weeks ago") << week << QDateTime(QDate(2015, 6, 15), QTime(8, 0))
-                                                      << QDateTime(QDate(2015, 7, 6), QTime(8, 0));
-        QTest::newRow("weekly, today earlier") << week << QDateTime(QDate(2015, 6, 24), QTime(11, 59))
-                                               << QDateTime(QDate(2015, 7, 8), QTime(11, 59));
-        QTest::newRow("weekly, today later") << week << QDateTime(QDate(2015, 6, 3), QTime(12, 1))
-                                             << QDateTime(QDate(2015, 7, 1), QTime(12, 1));
+        QTest::newRow("daily, earlier today")
+            << day << QDateTime(QDate(2015, 7, 1), QTime(8, 0)) << QDateTime(QDate(2015, 7, 2), QTime(8, 0));
+        QTest::newRow("daily, years ago")
+            << day << QDateTime(QDate(2012, 3, 5), QTime(13, 30)) << QDateTime(QDate(2015, 7, 1), QTime(13, 30));
+        QTest::newRow("weekly, monday two weeks ago")
+            << week << QDateTime(QDate(2015, 6, 15), QTime(8, 0)) << QDateTime(QDate(2015, 7, 6), QTime(8, 0));
+        QTest::newRow("weekly, today earlier")
+            << week << QDateTime(QDate(2015, 6, 24), QTime(11, 59)) << QDateTime(QDate(2015, 7, 8), QTime(11, 59));
+        QTest::newRow("weekly, today later")
+            << week << QDateTime(QDate(2015, 6, 3), QTime(12, 1)) << QDateTime(QDate(2015, 7, 1), QTime(12, 1));
     }
     void repeatingFirstDatedInThePastFiresAtItsNextOccurrence()
     {

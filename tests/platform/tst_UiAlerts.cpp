@@ -15,7 +15,9 @@ namespace {
 const int kResetHook = (zt::addResetHook(&uitest::resetKit), 0);
 
 // Records answers as "tag:event:index".
-class AnswerLog : public QObject, public ui::AlertViewDelegate, public ui::ActionSheetDelegate
+class AnswerLog : public QObject,
+                  public ui::AlertViewDelegate,
+                  public ui::ActionSheetDelegate
 {
 public:
     QStringList lines;
@@ -190,8 +192,8 @@ private slots:
     void aTapBesideTheSheetIsItsCancelButton()
     {
         AnswerLog log;
-        auto *sheet = new ui::ActionSheet("您好，此功能需要登录后才能进行相关操作。", &log, "取消", QString(),
-                                          {"登录 / 注册"});
+        auto *sheet
+            = new ui::ActionSheet("您好，此功能需要登录后才能进行相关操作。", &log, "取消", QString(), {"登录 / 注册"});
         sheet->setTag(80002);
         sheet->show();
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
@@ -241,7 +243,7 @@ private slots:
         auto *alert = ui::AlertController::alertControllerWithTitleMessagePreferredStyle(
             "您好，此功能需要登录后才能进行相关操作。", QString(), ui::AlertController::Style::ActionSheet);
         alert->addAction(ui::AlertAction::actionWithTitleStyleHandler("取消", ui::AlertAction::Style::Cancel,
-                                                                       [&](ui::AlertAction *) { ran << "取消"; }));
+                                                                      [&](ui::AlertAction *) { ran << "取消"; }));
         alert->addAction(ui::AlertAction::actionWithTitleStyleHandler(
             "登录 / 注册", ui::AlertAction::Style::Default, [&](ui::AlertAction *a) {
                 ran << a->title();
@@ -309,9 +311,11 @@ private slots:
     {
         auto *screen = new ui::ViewController;
         m_window->setRootViewController(screen);
-        auto *alert = new ui::AlertController("选择日期", QString(11, QChar('\n')), ui::AlertController::Style::ActionSheet);
+        auto *alert
+            = new ui::AlertController("选择日期", QString(11, QChar('\n')), ui::AlertController::Style::ActionSheet);
         bool taken = false;
-        alert->addAction(new ui::AlertAction("确定", ui::AlertAction::Style::Cancel, [&](ui::AlertAction *) { taken = true; }));
+        alert->addAction(
+            new ui::AlertAction("确定", ui::AlertAction::Style::Cancel, [&](ui::AlertAction *) { taken = true; }));
         auto *picker = new ui::View(QRectF(0, 30, 375 - 16, 216));
         picker->setBackgroundColor(QColor("#eeeeee"));
         alert->view()->addSubview(picker);

@@ -47,7 +47,8 @@ public:
     {
         notifications << n;
     }
-    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application *, const QByteArray &token) override
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application *,
+                                                                     const QByteArray &token) override
     {
         calls << "token:" + QString::fromLatin1(token.toHex());
     }
@@ -63,8 +64,8 @@ class LongFormDelegate : public ui::ApplicationDelegate
 {
 public:
     QString source;
-    bool applicationOpenURLSourceApplicationAnnotation(ui::Application *, const QUrl &, const QString &sourceApplication,
-                                                       const QVariant &) override
+    bool applicationOpenURLSourceApplicationAnnotation(ui::Application *, const QUrl &,
+                                                       const QString &sourceApplication, const QVariant &) override
     {
         source = sourceApplication;
         return true;
@@ -72,7 +73,8 @@ public:
 };
 
 // A QObject delegate, to check that a destroyed one is never called.
-class ObjectDelegate : public QObject, public ui::ApplicationDelegate
+class ObjectDelegate : public QObject,
+                       public ui::ApplicationDelegate
 {
 public:
     int becameActive = 0;
@@ -143,8 +145,8 @@ private slots:
         bool presented = false;
         a->presentViewController(modalNav, true, [&] { presented = true; });
         QTRY_VERIFY(presented);
-        QCOMPARE(take(m_log), QStringList({"M:didLoad", "A:willDisappear", "M:willAppear", "A:didDisappear",
-                                           "M:didAppear"}));
+        QCOMPARE(take(m_log),
+                 QStringList({"M:didLoad", "A:willDisappear", "M:willAppear", "A:didDisappear", "M:didAppear"}));
         // The tree's root presents; everyone in the tree sees it.
         QCOMPARE(modalNav->presentingViewController(), nav);
         QCOMPARE(m->presentingViewController(), nav);
@@ -206,8 +208,8 @@ private slots:
         auto *c = new RecordingController("C", &m_log);
         window.setRootViewController(c);
         // B had already gone from sight under the modal screen.
-        QCOMPARE(take(m_log), QStringList({"Modal:willDisappear", "Modal:didDisappear", "C:didLoad",
-                                           "C:willAppear", "C:didAppear"}));
+        QCOMPARE(take(m_log), QStringList({"Modal:willDisappear", "Modal:didDisappear", "C:didLoad", "C:willAppear",
+                                           "C:didAppear"}));
         QCOMPARE(window.rootViewController(), c);
         QVERIFY(!oldNav->view()->isVisible());
         QTest::qWait(0);

@@ -23,7 +23,9 @@
 namespace {
 const int kResetHook = (zt::addResetHook(&uitest::resetKit), 0);
 
-class SettingsScreen : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate
+class SettingsScreen : public ui::ViewController,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate
 {
 public:
     ui::TableView *table = nullptr;
@@ -36,8 +38,7 @@ public:
         table->setDataSource(this);
         table->setDelegate(this);
         table->show();
-        navigationItem()->setRightBarButtonItem(
-            new ui::BarButtonItem("保存", ui::BarButtonItem::Style::Done, [] {}));
+        navigationItem()->setRightBarButtonItem(new ui::BarButtonItem("保存", ui::BarButtonItem::Style::Done, [] {}));
     }
     int numberOfSectionsInTableView(ui::TableView *) override { return int(sections.size()); }
     int tableViewNumberOfRowsInSection(ui::TableView *, int section) override
@@ -61,10 +62,7 @@ class TestUiGallery : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        Q_UNUSED(kResetHook);
-    }
+    void init() { Q_UNUSED(kResetHook); }
 
     void aSampleScreen_data()
     {

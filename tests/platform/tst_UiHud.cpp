@@ -13,7 +13,8 @@ using uitest::RecordingController;
 namespace {
 const int kResetHook = (zt::addResetHook(&uitest::resetKit), 0);
 
-class HiddenLog : public QObject, public ui::ProgressHudDelegate
+class HiddenLog : public QObject,
+                  public ui::ProgressHudDelegate
 {
 public:
     QStringList *log = nullptr;
@@ -162,8 +163,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QSizeF>("indicator");
         QTest::newRow("spinner") << int(ui::ProgressHud::Mode::Indeterminate) << QString() << QSizeF(37, 37);
-        QTest::newRow("spinner and label") << int(ui::ProgressHud::Mode::Indeterminate) << QString("努力加载中")
-                                           << QSizeF(37, 37);
+        QTest::newRow("spinner and label")
+            << int(ui::ProgressHud::Mode::Indeterminate) << QString("努力加载中") << QSizeF(37, 37);
         QTest::newRow("custom view") << int(ui::ProgressHud::Mode::CustomView) << QString("努力加载中")
                                      << QSizeF(60, 100);
         QTest::newRow("text") << int(ui::ProgressHud::Mode::Text) << QString("请输入要搜索的食物名称") << QSizeF();

@@ -98,9 +98,9 @@ private slots:
         stage.nav->pushViewController(b, true);
         stage.nav->pushViewController(c, true);
         QTRY_VERIFY(!stage.nav->isInTransition());
-        QCOMPARE(take(m_log), QStringList({"B:didLoad", "A:willDisappear", "B:willAppear", "A:didDisappear",
-                                           "B:didAppear", "C:didLoad", "B:willDisappear", "C:willAppear",
-                                           "B:didDisappear", "C:didAppear"}));
+        QCOMPARE(take(m_log),
+                 QStringList({"B:didLoad", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear",
+                              "C:didLoad", "B:willDisappear", "C:willAppear", "B:didDisappear", "C:didAppear"}));
         QVERIFY(c->view()->isVisible());
         QVERIFY(!b->view()->isVisible());
         QCOMPARE(c->view()->frame(), QRectF(0, 64, 375, 667 - 64));
@@ -122,9 +122,9 @@ private slots:
         QTRY_VERIFY(!stage.nav->isInTransition());
         QCOMPARE(stage.nav->viewControllers(), QList<ui::ViewController *>({root, a, b}));
         // The first move completes before the second starts.
-        QCOMPARE(take(m_log), QStringList({"A:didLoad", "R:willDisappear", "A:willAppear", "R:didDisappear",
-                                           "A:didAppear", "B:didLoad", "A:willDisappear", "B:willAppear",
-                                           "A:didDisappear", "B:didAppear"}));
+        QCOMPARE(take(m_log),
+                 QStringList({"A:didLoad", "R:willDisappear", "A:willAppear", "R:didDisappear", "A:didAppear",
+                              "B:didLoad", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear"}));
         QVERIFY(b->view()->isVisible());
         QVERIFY(!a->view()->isVisible());
         QCOMPARE(b->view()->frame(), QRectF(0, 64, 375, 603));
@@ -169,9 +169,10 @@ private slots:
 
         // A screen pushed later is loaded at its final size.
         QRectF sizeAtLoad;
-        struct Probe : ui::ViewController {
+        struct Probe : ui::ViewController
+        {
             QRectF *seen;
-            explicit Probe(QRectF *s) : seen(s) {}
+            explicit Probe(QRectF *s) : seen(s) { }
             void viewDidLoad() override { *seen = view()->frame(); }
         };
         stage.nav->pushViewController(new Probe(&sizeAtLoad), false);
@@ -356,14 +357,14 @@ private slots:
         take(m_log);
         stage.nav->setViewControllers({x, y});
         QCOMPARE(stage.nav->viewControllers(), QList<ui::ViewController *>({x, y}));
-        QCOMPARE(take(m_log), QStringList({"Y:didLoad", "A:willDisappear", "Y:willAppear", "A:didDisappear",
-                                           "Y:didAppear"}));
+        QCOMPARE(take(m_log),
+                 QStringList({"Y:didLoad", "A:willDisappear", "Y:willAppear", "A:didDisappear", "Y:didAppear"}));
         QVERIFY(!x->isViewLoaded()); // only the top is loaded
         QTRY_VERIFY(oldRoot.isNull());
         QVERIFY(stage.nav->navigationBar()->backButton());
         stage.nav->popViewController(false);
-        QCOMPARE(take(m_log), QStringList({"X:didLoad", "Y:willDisappear", "X:willAppear", "Y:didDisappear",
-                                           "X:didAppear"}));
+        QCOMPARE(take(m_log),
+                 QStringList({"X:didLoad", "Y:willDisappear", "X:willAppear", "Y:didDisappear", "X:didAppear"}));
     }
 
     void aPoppedScreenLivesUntilItsRepliesAreIn()

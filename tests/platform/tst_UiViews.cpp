@@ -171,8 +171,8 @@ private slots:
         label->setFont(ui::Font::systemFontOfSize(18));
         label->setTextColor(QColor("#333333"));
         const QString text = "您选择的减肥方法将为您定制计划，每天完成任务即可";
-        label->setAttributedText(text, {ui::TextAttribute::withFont(5, 4, ui::Font::boldSystemFontOfSize(18),
-                                                                    QColor(255, 82, 123))});
+        label->setAttributedText(
+            text, {ui::TextAttribute::withFont(5, 4, ui::Font::boldSystemFontOfSize(18), QColor(255, 82, 123))});
         auto *shadowed = new ui::Label(QRectF(10, 100, 300, 30), &screen);
         shadowed->setText("亲爱的Zelvarian：");
         shadowed->setShadowColor(Qt::gray);
@@ -220,8 +220,8 @@ private slots:
         QPainter painter(&target);
         image.drawInRect(painter, QRectF(0, 0, 100, 40));
         painter.end();
-        QCOMPARE(target.pixelColor(1, 20), QColor(Qt::red));   // left cap stays 3 wide
-        QCOMPARE(target.pixelColor(5, 20), QColor(Qt::blue));  // middle stretched
+        QCOMPARE(target.pixelColor(1, 20), QColor(Qt::red));  // left cap stays 3 wide
+        QCOMPARE(target.pixelColor(5, 20), QColor(Qt::blue)); // middle stretched
         QCOMPARE(target.pixelColor(95, 20), QColor(Qt::blue));
         QCOMPARE(target.pixelColor(98, 20), QColor(Qt::red));
 
@@ -270,8 +270,8 @@ private slots:
         // Released outside: no action.
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(50, 22));
         QVERIFY(button->isHighlighted());
-        QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), button->mapToGlobal(QPointF(200, 100)),
-                         Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), button->mapToGlobal(QPointF(200, 100)), Qt::NoButton,
+                         Qt::LeftButton, {});
         QCoreApplication::sendEvent(button, &move);
         QVERIFY(!button->isHighlighted());
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 100));

@@ -42,7 +42,9 @@ void drag(QWidget *widget, QPoint from, QPoint to)
 }
 
 // A list screen's pull-to-refresh wiring, as the app's list screens do it.
-struct PullScreen : ui::TableViewDataSource, ui::TableViewDelegate, ui::RefreshHeaderDelegate
+struct PullScreen : ui::TableViewDataSource,
+                    ui::TableViewDelegate,
+                    ui::RefreshHeaderDelegate
 {
     ui::RefreshHeader *header = nullptr;
     bool reloading = false;
@@ -70,7 +72,8 @@ struct PullScreen : ui::TableViewDataSource, ui::TableViewDelegate, ui::RefreshH
     }
 };
 
-struct Wheels : ui::PickerViewDataSource, ui::PickerViewDelegate
+struct Wheels : ui::PickerViewDataSource,
+                ui::PickerViewDelegate
 {
     QList<QPair<int, int>> picks;
     int numberOfComponentsInPickerView(ui::PickerView *) override { return 2; }

@@ -32,7 +32,7 @@ struct LimitDelegate : ui::TextFieldDelegate
     void textFieldDidBeginEditing(ui::TextField *) override { calls << "didBegin"; }
     void textFieldDidEndEditing(ui::TextField *) override { calls << "didEnd"; }
     bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *, const ui::Range &range,
-                                                                  const QString &text) override
+                                                                 const QString &text) override
     {
         ranges << range;
         replacements << text;

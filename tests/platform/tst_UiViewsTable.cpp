@@ -50,7 +50,8 @@ struct Recorder : ui::ScrollViewDelegate
 
 // Three sections (30, 5 and 200 rows), every third row 80 high, the rest 44;
 // headers of 30 with titles.
-struct Rows : ui::TableViewDataSource, ui::TableViewDelegate
+struct Rows : ui::TableViewDataSource,
+              ui::TableViewDelegate
 {
     QList<int> counts{30, 5, 200};
     int made = 0;
@@ -309,8 +310,8 @@ private slots:
             ui::TableViewCell *tableViewCellForRowAtIndexPath(ui::TableView *, const ui::IndexPath &p) override
             {
                 auto *cell = new ui::TableViewCell(ui::TableViewCellStyle::Value1, QString());
-                cell->textLabel()->setText(QStringList{"个人资料", "帐号安全", "提醒设置", "关于我们", "清除缓存"}
-                                               .at(p.section * 3 + p.row));
+                cell->textLabel()->setText(
+                    QStringList{"个人资料", "帐号安全", "提醒设置", "关于我们", "清除缓存"}.at(p.section * 3 + p.row));
                 if (p.section == 1 && p.row == 1)
                     cell->detailTextLabel()->setText("12.5M");
                 else

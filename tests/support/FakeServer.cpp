@@ -50,8 +50,7 @@ std::string toStd(const QByteArray &b)
 // Headers httplib adds to every request itself; not sent by the client.
 bool isServerAddedHeader(const std::string &name)
 {
-    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR"
-        || name == "LOCAL_PORT";
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
 } // namespace
@@ -197,8 +196,7 @@ struct FakeServer::Impl
         return {};
     }
 
-    RecordedRequest record(const httplib::Request &req, const QByteArray &body,
-                           const QList<RecordedPart> &parts)
+    RecordedRequest record(const httplib::Request &req, const QByteArray &body, const QList<RecordedPart> &parts)
     {
         RecordedRequest rec;
         rec.method = toBytes(req.method);
@@ -259,13 +257,9 @@ struct FakeServer::Impl
         res.set_content(toStd(reply.body), toStd(reply.contentType));
     }
 
-    void plain(const httplib::Request &req, httplib::Response &res)
-    {
-        answer(req, res, toBytes(req.body), {});
-    }
+    void plain(const httplib::Request &req, httplib::Response &res) { answer(req, res, toBytes(req.body), {}); }
 
-    void withReader(const httplib::Request &req, httplib::Response &res,
-                    const httplib::ContentReader &reader)
+    void withReader(const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader)
     {
         if (req.is_multipart_form_data()) {
             // Read part by part so their order is kept.
@@ -308,8 +302,9 @@ FakeServer::FakeServer() : d(std::make_unique<Impl>())
     Impl *impl = d.get();
     const std::string any = ".*";
     auto plain = [impl](const httplib::Request &req, httplib::Response &res) { impl->plain(req, res); };
-    auto reading = [impl](const httplib::Request &req, httplib::Response &res,
-                          const httplib::ContentReader &reader) { impl->withReader(req, res, reader); };
+    auto reading = [impl](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+        impl->withReader(req, res, reader);
+    };
     srv.Get(any, plain);
     srv.Options(any, plain);
     srv.Delete(any, plain);

@@ -37,7 +37,7 @@ struct Reply
     // Send the status line and headers, then close the connection before the
     // body: the client sees the connection lost mid-reply.
     bool drop = false;
-    QList<QPair<QByteArray, QByteArray>> headers;   // extra reply headers
+    QList<QPair<QByteArray, QByteArray>> headers; // extra reply headers
 
     static Reply json(const QJsonValue &value, int status = 200);
     static Reply jsonText(const QByteArray &text, int status = 200);
@@ -45,7 +45,11 @@ struct Reply
     static Reply text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain");
     static Reply dropped();
 
-    Reply &withDelay(int ms) { delayMs = ms; return *this; }
+    Reply &withDelay(int ms)
+    {
+        delayMs = ms;
+        return *this;
+    }
     Reply &withHeader(const QByteArray &name, const QByteArray &value)
     {
         headers.append({name, value});
@@ -56,23 +60,23 @@ struct Reply
 struct RecordedPart
 {
     QString name;
-    QString fileName;           // empty for a plain field
+    QString fileName; // empty for a plain field
     QByteArray contentType;
     QByteArray data;
 };
 
 struct RecordedRequest
 {
-    QByteArray method;          // "GET", "POST" ...
-    QString path;               // decoded, without the query
-    QByteArray rawQuery;        // as sent, without "?"
-    QList<QPair<QString, QString>> queryItems;     // decoded ("+" is a space), in order
-    QList<QPair<QByteArray, QByteArray>> headers;  // as received
-    QByteArray body;            // raw body (empty for multipart; see parts)
-    QList<QPair<QString, QString>> formItems;      // url-encoded body, decoded UTF-8, in order
-    QList<RecordedPart> parts;                     // multipart/form-data parts, in order
+    QByteArray method;                            // "GET", "POST" ...
+    QString path;                                 // decoded, without the query
+    QByteArray rawQuery;                          // as sent, without "?"
+    QList<QPair<QString, QString>> queryItems;    // decoded ("+" is a space), in order
+    QList<QPair<QByteArray, QByteArray>> headers; // as received
+    QByteArray body;                              // raw body (empty for multipart; see parts)
+    QList<QPair<QString, QString>> formItems;     // url-encoded body, decoded UTF-8, in order
+    QList<RecordedPart> parts;                    // multipart/form-data parts, in order
 
-    bool hasHeader(const QByteArray &name) const;  // case-insensitive
+    bool hasHeader(const QByteArray &name) const; // case-insensitive
     QByteArray header(const QByteArray &name) const;
     bool hasQueryItem(const QString &key) const;
     QString queryValue(const QString &key) const;

@@ -29,7 +29,11 @@ class FakeServer;
 class FakeAnalytics : public Analytics
 {
 public:
-    void setEncryptEnabled(bool enabled) override { encryptEnabled = enabled; calls << "setEncryptEnabled"; }
+    void setEncryptEnabled(bool enabled) override
+    {
+        encryptEnabled = enabled;
+        calls << "setEncryptEnabled";
+    }
     void start(const QString &key, int policy, const QString &channelName) override
     {
         appKey = key;
@@ -37,9 +41,21 @@ public:
         channel = channelName;
         calls << "start";
     }
-    void beginLogPageView(const QString &page) override { pagesBegun << page; calls << "begin " + page; }
-    void endLogPageView(const QString &page) override { pagesEnded << page; calls << "end " + page; }
-    void event(const QString &eventId) override { events << eventId; calls << "event " + eventId; }
+    void beginLogPageView(const QString &page) override
+    {
+        pagesBegun << page;
+        calls << "begin " + page;
+    }
+    void endLogPageView(const QString &page) override
+    {
+        pagesEnded << page;
+        calls << "end " + page;
+    }
+    void event(const QString &eventId) override
+    {
+        events << eventId;
+        calls << "event " + eventId;
+    }
 
     bool encryptEnabled = false;
     QString appKey;
@@ -60,16 +76,33 @@ public:
         launchOptions = options;
         calls << "start";
     }
-    void registerForRemoteNotificationTypes(int t) override { types = t; categories.clear(); calls << "registerTypes"; }
+    void registerForRemoteNotificationTypes(int t) override
+    {
+        types = t;
+        categories.clear();
+        calls << "registerTypes";
+    }
     void registerForRemoteNotificationTypesWithCategories(int t, const QList<NotificationCategory> &c) override
     {
         types = t;
         categories = c;
         calls << "registerTypesWithCategories";
     }
-    void setLogEnabled(bool enabled) override { logEnabled = enabled; calls << "setLogEnabled"; }
-    void registerDeviceToken(const QByteArray &token) override { deviceTokens << token; calls << "registerDeviceToken"; }
-    void handleRemoteNotification(const QVariantMap &payload) override { notifications << payload; calls << "handleRemoteNotification"; }
+    void setLogEnabled(bool enabled) override
+    {
+        logEnabled = enabled;
+        calls << "setLogEnabled";
+    }
+    void registerDeviceToken(const QByteArray &token) override
+    {
+        deviceTokens << token;
+        calls << "registerDeviceToken";
+    }
+    void handleRemoteNotification(const QVariantMap &payload) override
+    {
+        notifications << payload;
+        calls << "handleRemoteNotification";
+    }
 
     QString appKey;
     QVariantMap launchOptions;
@@ -96,7 +129,11 @@ public:
         QStringList channels;
     };
 
-    void setAppKey(const QString &key) override { appKey = key; calls << "setAppKey"; }
+    void setAppKey(const QString &key) override
+    {
+        appKey = key;
+        calls << "setAppKey";
+    }
     void setWechat(const QString &id, const QString &secret, const QString &url) override
     {
         wechatAppId = id;
@@ -111,8 +148,17 @@ public:
         qqUrl = url;
         calls << "setQQ";
     }
-    void openSinaSSO(const QString &url) override { sinaRedirectUrl = url; calls << "openSinaSSO"; }
-    bool handleOpenURL(const QUrl &url) override { openedUrls << url; calls << "handleOpenURL"; return urlAnswer; }
+    void openSinaSSO(const QString &url) override
+    {
+        sinaRedirectUrl = url;
+        calls << "openSinaSSO";
+    }
+    bool handleOpenURL(const QUrl &url) override
+    {
+        openedUrls << url;
+        calls << "handleOpenURL";
+        return urlAnswer;
+    }
     void login(const QString &platformName, QObject *presenter, LoginBlock block) override;
     std::optional<SocialAccount> account(const QString &platformName) const override
     {
@@ -120,7 +166,11 @@ public:
             return std::nullopt;
         return accounts.value(platformName);
     }
-    void followSinaAccount(const QString &accountName) override { followed << accountName; calls << "followSinaAccount"; }
+    void followSinaAccount(const QString &accountName) override
+    {
+        followed << accountName;
+        calls << "followSinaAccount";
+    }
     void presentShareSheet(QObject *presenter, const QString &key, const QString &text, const QImage &image,
                            const QStringList &channels) override
     {
@@ -144,7 +194,7 @@ public:
     QHash<QString, SocialAccount> accounts;
 
     QString appKey, wechatAppId, wechatAppSecret, wechatUrl, qqAppId, qqAppKey, qqUrl, sinaRedirectUrl;
-    QStringList logins;     // platform names, in order
+    QStringList logins; // platform names, in order
     QList<QUrl> openedUrls;
     QStringList followed;
     QList<Share> shares;
@@ -166,8 +216,18 @@ private:
 class FakeChatService : public ChatService
 {
 public:
-    void start(const QString &key) override { appKey = key; started = true; calls << "start"; }
-    void setUserInfo(const QVariantMap &info) override { m_userInfo = info; userInfos << info; calls << "setUserInfo"; }
+    void start(const QString &key) override
+    {
+        appKey = key;
+        started = true;
+        calls << "start";
+    }
+    void setUserInfo(const QVariantMap &info) override
+    {
+        m_userInfo = info;
+        userInfos << info;
+        calls << "setUserInfo";
+    }
     QVariantMap userInfo() const override { return m_userInfo; }
 
     bool started = false;
@@ -199,9 +259,18 @@ public:
         orders.append({signedOrder, scheme, context, context != nullptr, std::move(block)});
         calls << "payOrder";
     }
-    void handleOrderResultUrl(const QUrl &url, ResultBlock standby) override { answerUrl("handleOrderResultUrl", url, standby); }
-    void handleAuthV2ResultUrl(const QUrl &url, ResultBlock block) override { answerUrl("handleAuthV2ResultUrl", url, block); }
-    void handleAuthResultUrl(const QUrl &url, ResultBlock block) override { answerUrl("handleAuthResultUrl", url, block); }
+    void handleOrderResultUrl(const QUrl &url, ResultBlock standby) override
+    {
+        answerUrl("handleOrderResultUrl", url, standby);
+    }
+    void handleAuthV2ResultUrl(const QUrl &url, ResultBlock block) override
+    {
+        answerUrl("handleAuthV2ResultUrl", url, block);
+    }
+    void handleAuthResultUrl(const QUrl &url, ResultBlock block) override
+    {
+        answerUrl("handleAuthResultUrl", url, block);
+    }
 
     // Calls the callback of order `index` with a result (if its context lives).
     void finishOrder(int index, const QVariantMap &result);

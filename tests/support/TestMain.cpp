@@ -70,10 +70,10 @@ void resetTestHome()
     ui::NavigationController::setIsPortrait(true);
     ui::TabBarController::setIsPortrait(true);
 
-    const auto kinds = {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation,
-                        QStandardPaths::CacheLocation, QStandardPaths::DocumentsLocation,
-                        QStandardPaths::AppConfigLocation, QStandardPaths::ConfigLocation,
-                        QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation};
+    const auto kinds
+        = {QStandardPaths::AppDataLocation,     QStandardPaths::AppLocalDataLocation, QStandardPaths::CacheLocation,
+           QStandardPaths::DocumentsLocation,   QStandardPaths::AppConfigLocation,    QStandardPaths::ConfigLocation,
+           QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation};
     for (auto kind : kinds) {
         const QString path = QStandardPaths::writableLocation(kind);
         if (!path.isEmpty() && path.startsWith(homePath()))
@@ -105,7 +105,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home.path() + "/.runtime").toUtf8());
     QDir().mkpath(home.path() + "/.runtime");
-    QFile::setPermissions(home.path() + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home.path() + "/.runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

@@ -12,6 +12,6 @@ int registerTest(const char *name, TestFactory factory);
 
 } // namespace zt
 
-#define ZELVARA_TEST(Class)                                                    \
-    static const int zelvaraRegistered_##Class =                              \
-        ::zt::registerTest(#Class, [] { return static_cast<QObject *>(new Class); });
+#define ZELVARA_TEST(Class)                                                                                            \
+    static const int zelvaraRegistered_##Class                                                                         \
+        = ::zt::registerTest(#Class, [] { return static_cast<QObject *>(new Class); });

@@ -95,9 +95,9 @@ DevReply DevReply::ok(const QJsonValue &content)
 
 DevReply DevReply::refuse(const QString &message, int errorType, int status)
 {
-    return json(QJsonObject{{"Result", false},
-                            {"Content", QJsonObject{{"ErrorMessage", message}, {"ErrorType", errorType}}}},
-                status);
+    return json(
+        QJsonObject{{"Result", false}, {"Content", QJsonObject{{"ErrorMessage", message}, {"ErrorType", errorType}}}},
+        status);
 }
 
 // ---- The route table --------------------------------------------------------
@@ -150,9 +150,7 @@ const DevServer::Route DevServer::Route::table[] = {
 // ---- Server -----------------------------------------------------------------
 
 DevServer::DevServer(const QString &fixturesDir, const QHash<QString, QByteArray> &pictures)
-    : fixturesDir_(fixturesDir)
-    , http_(std::make_unique<httplib::Server>())
-    , pictures_(pictures)
+    : fixturesDir_(fixturesDir), http_(std::make_unique<httplib::Server>()), pictures_(pictures)
 {
     auto entry = [this](const httplib::Request &req, httplib::Response &res) { serve(req, res); };
     http_->Get(".*", entry);
@@ -234,8 +232,7 @@ void DevServer::serve(const httplib::Request &req, httplib::Response &res)
     if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
         decodeForm(QByteArray::fromStdString(req.body), r.params);
     for (const auto &[name, part] : req.files)
-        r.files.append({fromStd(name), fromStd(part.filename),
-                        QByteArray::fromStdString(part.content_type),
+        r.files.append({fromStd(name), fromStd(part.filename), QByteArray::fromStdString(part.content_type),
                         QByteArray::fromStdString(part.content)});
     r.ticket = fromStd(req.get_header_value("Authorization"));
 
@@ -274,9 +271,11 @@ DevReply DevServer::handle(DevRequest r)
     // The real servers are ASP.NET-style: an unknown path is a 404 and a known
     // path with another verb a 405, both before any envelope logic.
     if (!match && pathKnown)
-        return DevReply::refuse(QStringLiteral("不支持的请求方法：%1 %2").arg(QString::fromLatin1(r.method), r.path), 0, 405);
+        return DevReply::refuse(QStringLiteral("不支持的请求方法：%1 %2").arg(QString::fromLatin1(r.method), r.path), 0,
+                                405);
     if (!match)
-        return DevReply::refuse(QStringLiteral("开发服务器没有这个接口：%1 %2").arg(QString::fromLatin1(r.method), r.path), 0, 404);
+        return DevReply::refuse(
+            QStringLiteral("开发服务器没有这个接口：%1 %2").arg(QString::fromLatin1(r.method), r.path), 0, 404);
 
     if (match->access == Route::Ticket) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -393,11 +392,10 @@ bool DevServer::loadAccounts(QString *error)
         a.weight = o.value("Weight").toDouble();
         for (const QJsonValue &s : o.value("Socials").toArray()) {
             const QJsonObject so = s.toObject();
-            a.socials.append({so.value("Id").toInt(), so.value("UsId").toString(),
-                              so.value("PlatformName").toString(), so.value("Datetime").toString()});
+            a.socials.append({so.value("Id").toInt(), so.value("UsId").toString(), so.value("PlatformName").toString(),
+                              so.value("Datetime").toString()});
         }
-        if (a.id <= 0 || a.username.isEmpty() || a.ticket.isEmpty()
-            || !fixtureName.match(a.stateFixture).hasMatch()) {
+        if (a.id <= 0 || a.username.isEmpty() || a.ticket.isEmpty() || !fixtureName.match(a.stateFixture).hasMatch()) {
             *error = QStringLiteral("accounts.json: an account needs Id, Username, Ticket and UserState");
             return false;
         }
@@ -727,8 +725,12 @@ DevReply DevServer::readAccount(const DevRequest &r, const QJsonObject &)
     const Account *a = accountById(r.userId);
     QJsonArray socials;
     for (const Social &s : a->socials)
-        socials.append(QJsonObject{{"Id", s.id}, {"UsId", s.usId}, {"PlatformName", s.platformName},
-                                   {"Datetime", s.datetime}, {"From", 1}, {"UserId", a->id}});
+        socials.append(QJsonObject{{"Id", s.id},
+                                   {"UsId", s.usId},
+                                   {"PlatformName", s.platformName},
+                                   {"Datetime", s.datetime},
+                                   {"From", 1},
+                                   {"UserId", a->id}});
     return DevReply::ok(QJsonObject{{"IsPassword", !a->password.isEmpty()},
                                     {"IsEmail", !a->email.isEmpty()},
                                     {"Email", textOrNull(a->email)},
@@ -763,9 +765,8 @@ DevReply DevServer::unbindSocial(const DevRequest &r, const QJsonObject &)
     Account *a = accountById(r.userId);
     const QString usId = r.value("usid");
     const QString platform = r.value("platformname");
-    const auto found = std::find_if(a->socials.begin(), a->socials.end(), [&](const Social &s) {
-        return s.usId == usId && s.platformName == platform;
-    });
+    const auto found = std::find_if(a->socials.begin(), a->socials.end(),
+                                    [&](const Social &s) { return s.usId == usId && s.platformName == platform; });
     if (found == a->socials.end())
         return DevReply::refuse(QStringLiteral("未绑定该帐号。"));
     // Without a password the last binding is the only way back in.
@@ -854,7 +855,8 @@ DevReply DevServer::createOrder(const DevRequest &r, const QJsonObject &productF
         {"Address", r.value("Address")},
         {"UserNotes", r.value("UserNotes")},
         {"ExpressNumber", QJsonValue::Null},
-        {"OrderItems", QJsonArray{QJsonObject{{"Title", product.value("Title")}, {"Number", number}, {"Price", price}}}},
+        {"OrderItems",
+         QJsonArray{QJsonObject{{"Title", product.value("Title")}, {"Number", number}, {"Price", price}}}},
     };
     orders_.prepend(order);
     return DevReply::ok(QJsonObject{{"OrderNumber", orderNumber}, {"PayPrice", pay}});

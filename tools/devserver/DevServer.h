@@ -21,7 +21,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 struct DevRequest
 {
@@ -34,11 +34,11 @@ struct DevRequest
     };
 
     QByteArray method;
-    QString path;                       // decoded, without the query
-    QMap<QString, QString> params;      // query items, then the form body
-    QString ticket;                     // the "Authorization" header
-    QList<File> files;                  // multipart parts
-    int userId = 0;                     // the ticket's owner, on ticket routes
+    QString path;                  // decoded, without the query
+    QMap<QString, QString> params; // query items, then the form body
+    QString ticket;                // the "Authorization" header
+    QList<File> files;             // multipart parts
+    int userId = 0;                // the ticket's owner, on ticket routes
 
     bool has(const QString &key) const { return params.contains(key); }
     QString value(const QString &key) const { return params.value(key); }
@@ -78,7 +78,7 @@ public:
     bool run();
     void stop();
 
-    QString baseUrl() const;            // "http://127.0.0.1:PORT"
+    QString baseUrl() const; // "http://127.0.0.1:PORT"
 
     // One request through the route table, without sockets.
     DevReply handle(DevRequest request);
@@ -101,7 +101,7 @@ private:
         QString password;
         QString email;
         QString ticket;
-        QString stateFixture;           // the user-state fixture this account is served from
+        QString stateFixture; // the user-state fixture this account is served from
         QString joinDatetime;
         QString sex, birthday, area1, area2;
         double height = 0;
@@ -149,12 +149,12 @@ private:
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
 
-    mutable std::mutex mutex_;          // guards everything below
+    mutable std::mutex mutex_; // guards everything below
     QHash<QString, QByteArray> pictures_;
     QList<Account> accounts_;
     int nextAccountId_ = 20001;
     int nextSocialId_ = 900;
     int faceSerial_ = 0;
-    QJsonArray orders_;                 // orders made in this run
+    QJsonArray orders_; // orders made in this run
     int orderSerial_ = 0;
 };

@@ -86,7 +86,9 @@ QHash<QString, QByteArray> render(const QString &descriptionFile, QString *error
         const int w = d.value("Width").toInt();
         const int h = d.value("Height").toInt();
         if (!name.match(n).hasMatch() || w < 1 || h < 1 || w > 2048 || h > 2048) {
-            *error = QStringLiteral("pictures.json: bad entry \"%1\" (Name of letters, digits and _; 1..2048 wide and high)").arg(n);
+            *error = QStringLiteral(
+                         "pictures.json: bad entry \"%1\" (Name of letters, digits and _; 1..2048 wide and high)")
+                         .arg(n);
             return {};
         }
         pictures.insert(QStringLiteral("/images/%1.png").arg(n), draw(d));

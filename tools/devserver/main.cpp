@@ -31,9 +31,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local stand-in of the Zelvara servers, on 127.0.0.1 only."));
     parser.addHelpOption();
-    QCommandLineOption portOption(QStringLiteral("port"),
-                                  QStringLiteral("Port on 127.0.0.1 (default %1; 0 for any free port).").arg(kDefaultPort),
-                                  QStringLiteral("N"), QString::number(kDefaultPort));
+    QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Port on 127.0.0.1 (default %1; 0 for any free port).").arg(kDefaultPort), QStringLiteral("N"),
+        QString::number(kDefaultPort));
     QCommandLineOption fixturesOption(QStringLiteral("fixtures"), QStringLiteral("Folder of the JSON fixtures."),
                                       QStringLiteral("DIR"), QStringLiteral(ZELVARA_DEVSERVER_FIXTURES));
     parser.addOption(portOption);

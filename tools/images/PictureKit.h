@@ -74,7 +74,8 @@ inline void drawText(QPainter &painter, const QString &text, const QRectF &rect,
 
 inline bool save(const QImage &image, const QString &folder, const QString &name)
 {
-    const QString path = folder + QLatin1Char('/') + name + (kScale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+    const QString path
+        = folder + QLatin1Char('/') + name + (kScale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
     if (!image.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;

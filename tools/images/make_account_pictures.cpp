@@ -109,8 +109,10 @@ QImage welcomePage(const Page &page, int index)
     p.drawEllipse(QPointF(center.x(), center.y()) * kScale, 66 * kScale, 66 * kScale);
     drawGlyph(p, page.glyph, 84, center, Qt::white);
 
-    drawText(p, QString::fromUtf8(page.title), QRectF(0, 318, w, 40), 26, kPink, QFont::Bold, 0, Qt::AlignCenter | Qt::TextWordWrap);
-    drawText(p, QString::fromUtf8(page.subtitle), QRectF(30, 362, w - 60, 44), 15, kWarmGrey, QFont::Normal, 0, Qt::AlignCenter | Qt::TextWordWrap);
+    drawText(p, QString::fromUtf8(page.title), QRectF(0, 318, w, 40), 26, kPink, QFont::Bold, 0,
+             Qt::AlignCenter | Qt::TextWordWrap);
+    drawText(p, QString::fromUtf8(page.subtitle), QRectF(30, 362, w - 60, 44), 15, kWarmGrey, QFont::Normal, 0,
+             Qt::AlignCenter | Qt::TextWordWrap);
     return image;
 }
 
@@ -129,21 +131,21 @@ QImage quickLoginIcon(char16_t glyph)
 int main(int argc, char **argv)
 {
     return pictures::run(argc, argv, [](const QString &folder) {
-    const Page pages[] = {
-        {kRun, QColor(0xff, 0x7a, 0x95), "科学减肥计划", "按身体数据安排每天的减肥任务"},
-        {kRestaurant, QColor(0xff, 0x9f, 0x6b), "记录饮食与运动", "吃了什么、动了多少，一目了然"},
-        {kAlarm, QColor(0xf7, 0xb9, 0x4c), "贴心任务提醒", "到点就提醒，轻松坚持不放弃"},
-        {kPeople, QColor(0x8f, 0xc9, 0x6a), "姐妹一起瘦", "在交流圈分享心得，互相鼓励"},
-        {kFavorite, QColor(0xff, 0x52, 0x7b), "遇见更美的自己", "从今天开始，一起变美"},
-    };
+        const Page pages[] = {
+            {kRun, QColor(0xff, 0x7a, 0x95), "科学减肥计划", "按身体数据安排每天的减肥任务"},
+            {kRestaurant, QColor(0xff, 0x9f, 0x6b), "记录饮食与运动", "吃了什么、动了多少，一目了然"},
+            {kAlarm, QColor(0xf7, 0xb9, 0x4c), "贴心任务提醒", "到点就提醒，轻松坚持不放弃"},
+            {kPeople, QColor(0x8f, 0xc9, 0x6a), "姐妹一起瘦", "在交流圈分享心得，互相鼓励"},
+            {kFavorite, QColor(0xff, 0x52, 0x7b), "遇见更美的自己", "从今天开始，一起变美"},
+        };
 
-    bool ok = true;
-    ok &= save(background(), folder, QStringLiteral("daoshi_bg"));
-    for (int i = 0; i < 5; ++i)
-        ok &= save(welcomePage(pages[i], i), folder, QStringLiteral("daoshi%1").arg(i + 1));
-    ok &= save(quickLoginIcon(kForum), folder, QStringLiteral("icon_weixin"));
-    ok &= save(quickLoginIcon(kFace), folder, QStringLiteral("icon_qq"));
-    ok &= save(quickLoginIcon(kVisibility), folder, QStringLiteral("icon_weibo"));
-    return ok;
+        bool ok = true;
+        ok &= save(background(), folder, QStringLiteral("daoshi_bg"));
+        for (int i = 0; i < 5; ++i)
+            ok &= save(welcomePage(pages[i], i), folder, QStringLiteral("daoshi%1").arg(i + 1));
+        ok &= save(quickLoginIcon(kForum), folder, QStringLiteral("icon_weixin"));
+        ok &= save(quickLoginIcon(kFace), folder, QStringLiteral("icon_qq"));
+        ok &= save(quickLoginIcon(kVisibility), folder, QStringLiteral("icon_weibo"));
+        return ok;
     });
 }

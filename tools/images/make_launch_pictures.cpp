@@ -59,7 +59,8 @@ QImage splash(qreal width, qreal height)
     const qreal mark = 96 * unit;
     const QPointF center(width / 2, height * 0.40);
 
-    QLinearGradient gradient(QPointF(0, (center.y() - mark / 2) * kScale), QPointF(0, (center.y() + mark / 2) * kScale));
+    QLinearGradient gradient(QPointF(0, (center.y() - mark / 2) * kScale),
+                             QPointF(0, (center.y() + mark / 2) * kScale));
     gradient.setColorAt(0, kPinkLight);
     gradient.setColorAt(1, kPink);
     p.setPen(Qt::NoPen);
@@ -72,8 +73,8 @@ QImage splash(qreal width, qreal height)
     const qreal nameTop = center.y() + mark / 2 + 18 * unit;
     drawText(p, QStringLiteral("Zelvara"), QRectF(0, nameTop, width, 44 * unit), 34 * unit, kPink, QFont::Bold,
              1.5 * unit);
-    drawText(p, QStringLiteral("科学减肥，遇见更好的自己"), QRectF(0, nameTop + 46 * unit, width, 24 * unit),
-             15 * unit, kWarmGrey, QFont::Normal, 1 * unit);
+    drawText(p, QStringLiteral("科学减肥，遇见更好的自己"), QRectF(0, nameTop + 46 * unit, width, 24 * unit), 15 * unit,
+             kWarmGrey, QFont::Normal, 1 * unit);
 
     return image;
 }
@@ -93,25 +94,25 @@ QImage tabIcon(char16_t glyph, const QColor &color)
 int main(int argc, char **argv)
 {
     return pictures::run(argc, argv, [](const QString &folder) {
-    // The tab icons are drawn at scale 2. The splash is drawn at scale 1: it
-    // is decoded before the first frame, and a picture of four times the
-    // pixels costs the cold start more than its sharper edges are worth on
-    // the window's one pixel per point.
-    bool ok = true;
-    kScale = 1;
-    ok &= save(splash(320, 480), folder, QStringLiteral("kaiji_white_4"));
-    ok &= save(splash(320, 568), folder, QStringLiteral("kaiji_white_5"));
-    ok &= save(splash(375, 667), folder, QStringLiteral("kaiji_white_6"));
-    ok &= save(splash(414, 736), folder, QStringLiteral("kaiji_white_6plus"));
-    ok &= save(splash(768, 1024), folder, QStringLiteral("kaiji_white_ipad_2x"));
+        // The tab icons are drawn at scale 2. The splash is drawn at scale 1: it
+        // is decoded before the first frame, and a picture of four times the
+        // pixels costs the cold start more than its sharper edges are worth on
+        // the window's one pixel per point.
+        bool ok = true;
+        kScale = 1;
+        ok &= save(splash(320, 480), folder, QStringLiteral("kaiji_white_4"));
+        ok &= save(splash(320, 568), folder, QStringLiteral("kaiji_white_5"));
+        ok &= save(splash(375, 667), folder, QStringLiteral("kaiji_white_6"));
+        ok &= save(splash(414, 736), folder, QStringLiteral("kaiji_white_6plus"));
+        ok &= save(splash(768, 1024), folder, QStringLiteral("kaiji_white_ipad_2x"));
 
-    kScale = 2;
-    const char16_t tabs[] = {kFitness, kGroup, kChatBubble, kExplore, kPerson};
-    for (int i = 0; i < 5; ++i) {
-        const QString name = QStringLiteral("tabbar%1").arg(i + 1);
-        ok &= save(tabIcon(tabs[i], kTabGrey), folder, name);
-        ok &= save(tabIcon(tabs[i], kPink), folder, name + QLatin1Char('_'));
-    }
-    return ok;
+        kScale = 2;
+        const char16_t tabs[] = {kFitness, kGroup, kChatBubble, kExplore, kPerson};
+        for (int i = 0; i < 5; ++i) {
+            const QString name = QStringLiteral("tabbar%1").arg(i + 1);
+            ok &= save(tabIcon(tabs[i], kTabGrey), folder, name);
+            ok &= save(tabIcon(tabs[i], kPink), folder, name + QLatin1Char('_'));
+        }
+        return ok;
     });
 }

@@ -35,14 +35,14 @@ struct Palette
 
 Palette chosen()
 {
-    return {QColor("#ffe6ec"), QColor("#ff527b"), 3, QColor("#ffdcc8"), QColor("#5b3a2e"),
-            QColor("#4a3028"), QColor(255, 120, 150, 120), QColor("#ff527b")};
+    return {QColor("#ffe6ec"),          QColor("#ff527b"), 3, QColor("#ffdcc8"), QColor("#5b3a2e"), QColor("#4a3028"),
+            QColor(255, 120, 150, 120), QColor("#ff527b")};
 }
 
 Palette notChosen()
 {
-    return {QColor("#f3eee9"), QColor("#d6cdc4"), 2, QColor("#ece6e1"), QColor("#a8a09a"),
-            QColor("#8d8580"), QColor(0, 0, 0, 0), QColor("#c4bbb3")};
+    return {QColor("#f3eee9"),  QColor("#d6cdc4"), 2, QColor("#ece6e1"), QColor("#a8a09a"), QColor("#8d8580"),
+            QColor(0, 0, 0, 0), QColor("#c4bbb3")};
 }
 
 void drawFace(QPainter &p, const Palette &c, bool girl)

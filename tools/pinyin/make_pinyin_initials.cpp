@@ -25,8 +25,8 @@ int main(int argc, char **argv)
         return 2;
     }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> han(icu::Transliterator::createInstance(
-        "Han-Latin; Latin-ASCII; Lower", UTRANS_FORWARD, status));
+    std::unique_ptr<icu::Transliterator> han(
+        icu::Transliterator::createInstance("Han-Latin; Latin-ASCII; Lower", UTRANS_FORWARD, status));
     if (U_FAILURE(status) || !han) {
         std::fprintf(stderr, "ICU has no Han-Latin transliterator: %s\n", u_errorName(status));
         return 1;

@@ -38,7 +38,8 @@ struct Error
 
     Error() = default;
     Error(QString domain_, int code_, QVariantMap userInfo_ = {})
-        : domain(std::move(domain_)), code(code_), userInfo(std::move(userInfo_)) {}
+        : domain(std::move(domain_)), code(code_), userInfo(std::move(userInfo_))
+    { }
 
     bool isNull() const { return domain.isEmpty(); }
     explicit operator bool() const { return !isNull(); }

@@ -25,9 +25,9 @@ namespace net {
 
 namespace {
 
-const QString kTimeoutKey = sys::Config::declare(
-    QStringLiteral("HTTP_TIMEOUT_MS"), QStringLiteral("30000"),
-    QStringLiteral("Milliseconds an HTTP request may go without progress before it fails"));
+const QString kTimeoutKey
+    = sys::Config::declare(QStringLiteral("HTTP_TIMEOUT_MS"), QStringLiteral("30000"),
+                           QStringLiteral("Milliseconds an HTTP request may go without progress before it fails"));
 
 constexpr int kDefaultTimeoutMs = 30000;
 // As many as the network layer runs per host; the rest wait in our queue,
@@ -235,7 +235,7 @@ struct Operation
     QNetworkRequest request;
     QByteArray body;
     QList<FormPart> parts;
-    QVariantMap fields;     // multipart plain fields
+    QVariantMap fields; // multipart plain fields
     QPointer<QObject> context;
     bool hasContext = false;
     Success success;
@@ -309,10 +309,13 @@ public:
         if (pumpScheduled)
             return;
         pumpScheduled = true;
-        QMetaObject::invokeMethod(q, [this] {
-            pumpScheduled = false;
-            pump();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            q,
+            [this] {
+                pumpScheduled = false;
+                pump();
+            },
+            Qt::QueuedConnection);
     }
 
     void pump()
@@ -389,21 +392,21 @@ public:
     static QHttpMultiPart *buildMultipart(const QVariantMap &fields, const QList<FormPart> &parts)
     {
         auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        auto append = [multi](const QString &name, const QString &fileName, const QString &mime,
-                              const QByteArray &data) {
-            QHttpPart part;
-            QByteArray disposition = "form-data; name=\"" + dispositionSafe(name) + '"';
-            if (!fileName.isEmpty())
-                disposition += "; filename=\"" + dispositionSafe(fileName) + '"';
-            part.setRawHeader("Content-Disposition", disposition);
-            QString type = mime;
-            if (type.isEmpty() && !fileName.isEmpty())
-                type = QStringLiteral("application/octet-stream");
-            if (!type.isEmpty())
-                part.setRawHeader("Content-Type", headerSafe(type));
-            part.setBody(data);
-            multi->append(part);
-        };
+        auto append
+            = [multi](const QString &name, const QString &fileName, const QString &mime, const QByteArray &data) {
+                  QHttpPart part;
+                  QByteArray disposition = "form-data; name=\"" + dispositionSafe(name) + '"';
+                  if (!fileName.isEmpty())
+                      disposition += "; filename=\"" + dispositionSafe(fileName) + '"';
+                  part.setRawHeader("Content-Disposition", disposition);
+                  QString type = mime;
+                  if (type.isEmpty() && !fileName.isEmpty())
+                      type = QStringLiteral("application/octet-stream");
+                  if (!type.isEmpty())
+                      part.setRawHeader("Content-Type", headerSafe(type));
+                  part.setBody(data);
+                  multi->append(part);
+              };
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             append(it.key(), {}, {}, valueText(it.value()));
         for (const FormPart &p : parts)
@@ -429,8 +432,8 @@ public:
         // Errors below the HTTP content range are transport failures, even
         // when a status line arrived before the connection broke.
         const bool transport = op->timedOut
-            || (netError != QNetworkReply::NoError
-                && (netError < QNetworkReply::ContentAccessDenied || !statusAttribute.isValid()));
+                               || (netError != QNetworkReply::NoError
+                                   && (netError < QNetworkReply::ContentAccessDenied || !statusAttribute.isValid()));
         if (transport) {
             int code = transportCode(netError, op->timedOut);
             if (code == URLErrorSecureConnectionFailed && op->certificateRejected)
@@ -481,8 +484,8 @@ public:
         return request;
     }
 
-    void call(Verb verb, const QString &path, const QVariantMap &parameters, QObject *context,
-              Success success, Failure failure)
+    void call(Verb verb, const QString &path, const QVariantMap &parameters, QObject *context, Success success,
+              Failure failure)
     {
         auto op = std::make_shared<Operation>();
         op->verb = verb;
@@ -501,8 +504,7 @@ public:
     }
 };
 
-HttpClient::HttpClient(const QUrl &baseUrl, QObject *parent)
-    : QObject(parent), d(new Private)
+HttpClient::HttpClient(const QUrl &baseUrl, QObject *parent) : QObject(parent), d(new Private)
 {
     d->q = this;
     d->base = baseUrl;
@@ -569,33 +571,32 @@ int HttpClient::timeout() const
     return d->timeoutMs;
 }
 
-void HttpClient::get(const QString &path, const QVariantMap &parameters, QObject *context,
-                     Success success, Failure failure)
+void HttpClient::get(const QString &path, const QVariantMap &parameters, QObject *context, Success success,
+                     Failure failure)
 {
     d->call(Verb::Get, path, parameters, context, std::move(success), std::move(failure));
 }
 
-void HttpClient::post(const QString &path, const QVariantMap &parameters, QObject *context,
-                      Success success, Failure failure)
+void HttpClient::post(const QString &path, const QVariantMap &parameters, QObject *context, Success success,
+                      Failure failure)
 {
     d->call(Verb::Post, path, parameters, context, std::move(success), std::move(failure));
 }
 
-void HttpClient::put(const QString &path, const QVariantMap &parameters, QObject *context,
-                     Success success, Failure failure)
+void HttpClient::put(const QString &path, const QVariantMap &parameters, QObject *context, Success success,
+                     Failure failure)
 {
     d->call(Verb::Put, path, parameters, context, std::move(success), std::move(failure));
 }
 
-void HttpClient::del(const QString &path, const QVariantMap &parameters, QObject *context,
-                     Success success, Failure failure)
+void HttpClient::del(const QString &path, const QVariantMap &parameters, QObject *context, Success success,
+                     Failure failure)
 {
     d->call(Verb::Delete, path, parameters, context, std::move(success), std::move(failure));
 }
 
-void HttpClient::postMultipart(const QString &path, const QVariantMap &parameters,
-                               const QList<FormPart> &parts, QObject *context,
-                               Success success, Failure failure)
+void HttpClient::postMultipart(const QString &path, const QVariantMap &parameters, const QList<FormPart> &parts,
+                               QObject *context, Success success, Failure failure)
 {
     auto op = std::make_shared<Operation>();
     op->verb = Verb::Multipart;

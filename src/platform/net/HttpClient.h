@@ -55,18 +55,13 @@ public:
     // counted in PendingReplies. A null context means no lifetime guard: the
     // callbacks always run. Calls are queued and handed to the network on the
     // next event-loop turn, at most six at a time per client.
-    void get(const QString &path, const QVariantMap &parameters, QObject *context,
-             Success success, Failure failure);
-    void post(const QString &path, const QVariantMap &parameters, QObject *context,
-              Success success, Failure failure);
-    void put(const QString &path, const QVariantMap &parameters, QObject *context,
-             Success success, Failure failure);
-    void del(const QString &path, const QVariantMap &parameters, QObject *context,
-             Success success, Failure failure);
+    void get(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
+    void post(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
+    void put(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
+    void del(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
     // multipart/form-data POST: the parameters as plain fields, then the parts.
-    void postMultipart(const QString &path, const QVariantMap &parameters,
-                       const QList<FormPart> &parts, QObject *context,
-                       Success success, Failure failure);
+    void postMultipart(const QString &path, const QVariantMap &parameters, const QList<FormPart> &parts,
+                       QObject *context, Success success, Failure failure);
 
     // Cancels every request not yet handed to the network; those call neither
     // callback. Requests already sent run to their end.

@@ -4,7 +4,7 @@
 
 namespace net {
 
-PendingReplies::PendingReplies(QObject *parent) : QObject(parent) {}
+PendingReplies::PendingReplies(QObject *parent) : QObject(parent) { }
 
 PendingReplies *PendingReplies::instance()
 {

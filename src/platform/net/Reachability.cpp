@@ -28,7 +28,7 @@ QNetworkInformation *information()
 bool isCellular(const QNetworkInformation *info)
 {
     return info->supports(QNetworkInformation::Feature::TransportMedium)
-        && info->transportMedium() == QNetworkInformation::TransportMedium::Cellular;
+           && info->transportMedium() == QNetworkInformation::TransportMedium::Cellular;
 }
 
 } // namespace

@@ -32,8 +32,10 @@ State::State()
     keys.append({QStringLiteral("DEVICE_SYSTEM_VERSION"), d.systemVersion,
                  QStringLiteral("System version the app believes it runs on (e.g. 7.1, 8.0)")});
     keys.append({QStringLiteral("DEVICE_IDIOM"), QStringLiteral("phone"), QStringLiteral("Device kind: phone or pad")});
-    keys.append({QStringLiteral("DEVICE_SCREEN"), size, QStringLiteral("Screen size in points, WIDTHxHEIGHT (320x568, 375x667)")});
-    keys.append({QStringLiteral("DEVICE_SCALE"), QString::number(d.scale), QStringLiteral("Screen scale (pixels per point)")});
+    keys.append({QStringLiteral("DEVICE_SCREEN"), size,
+                 QStringLiteral("Screen size in points, WIDTHxHEIGHT (320x568, 375x667)")});
+    keys.append(
+        {QStringLiteral("DEVICE_SCALE"), QString::number(d.scale), QStringLiteral("Screen scale (pixels per point)")});
     keys.append({QStringLiteral("DEVICE_NAME"), d.name, QStringLiteral("Device name the app reports")});
 }
 

@@ -14,7 +14,7 @@ class Config
 public:
     struct Key
     {
-        QString name;        // "API_BASE" -> environment ZELVARA_API_BASE
+        QString name; // "API_BASE" -> environment ZELVARA_API_BASE
         QString defaultValue;
         QString description;
     };

@@ -80,10 +80,16 @@ QByteArray seal(const QByteArray &key, const QByteArray &plain, const QByteArray
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     int len = 0;
     int total = 0;
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                           reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
-        || EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()), aad.size()) != 1
-        || EVP_EncryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(plain.constData()), plain.size()) != 1)
+    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                           reinterpret_cast<const unsigned char *>(key.constData()),
+                           reinterpret_cast<const unsigned char *>(nonce.constData()))
+            != 1
+        || EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()),
+                             aad.size())
+               != 1
+        || EVP_EncryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(plain.constData()),
+                             plain.size())
+               != 1)
         return {};
     total = len;
     if (EVP_EncryptFinal_ex(ctx.get(), o + total, &len) != 1)
@@ -109,10 +115,16 @@ bool unseal(const QByteArray &key, const QByteArray &sealed, const QByteArray &a
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     int len = 0;
     int total = 0;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                           reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
-        || EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()), aad.size()) != 1
-        || EVP_DecryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(cipher.constData()), cipher.size()) != 1)
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                           reinterpret_cast<const unsigned char *>(key.constData()),
+                           reinterpret_cast<const unsigned char *>(nonce.constData()))
+            != 1
+        || EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()),
+                             aad.size())
+               != 1
+        || EVP_DecryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(cipher.constData()),
+                             cipher.size())
+               != 1)
         return false;
     total = len;
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1
@@ -128,8 +140,9 @@ QByteArray pbkdf2(const QString &password, const QByteArray &salt, int iteration
 {
     const QByteArray pw = password.toUtf8();
     QByteArray hash(kHashBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()), salt.size(),
-                          iterations, EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char *>(hash.data()))
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          salt.size(), iterations, EVP_sha256(), kHashBytes,
+                          reinterpret_cast<unsigned char *>(hash.data()))
         != 1)
         return {};
     return hash;
@@ -218,8 +231,9 @@ bool Keychain::setPassword(const QString &password, const QString &service, cons
     const QByteArray sealed = seal(key, password.toUtf8(), associatedData(service, account));
     if (sealed.isEmpty())
         return false;
-    return storeItem(service, account,
-                     {{QStringLiteral("kind"), kSealed}, {QStringLiteral("data"), QString::fromLatin1(sealed.toBase64())}});
+    return storeItem(
+        service, account,
+        {{QStringLiteral("kind"), kSealed}, {QStringLiteral("data"), QString::fromLatin1(sealed.toBase64())}});
 }
 
 bool Keychain::deletePassword(const QString &service, const QString &account)
@@ -274,7 +288,8 @@ bool Keychain::verifyPassword(const QString &password, const QString &service, c
     if (!readSealed(item, service, account, &plain))
         return false;
     const QByteArray given = password.toUtf8();
-    return given.size() == plain.size() && (plain.isEmpty() || CRYPTO_memcmp(given.constData(), plain.constData(), plain.size()) == 0);
+    return given.size() == plain.size()
+           && (plain.isEmpty() || CRYPTO_memcmp(given.constData(), plain.constData(), plain.size()) == 0);
 }
 
 } // namespace sys

@@ -93,8 +93,8 @@ bool matches(const LocalNotification &stored, const LocalNotification &wanted)
 bool LocalNotification::operator==(const LocalNotification &other) const
 {
     return fireDate == other.fireDate && timeZone == other.timeZone && repeatInterval == other.repeatInterval
-        && alertBody == other.alertBody && alertAction == other.alertAction && soundName == other.soundName
-        && applicationIconBadgeNumber == other.applicationIconBadgeNumber && userInfo == other.userInfo;
+           && alertBody == other.alertBody && alertAction == other.alertAction && soundName == other.soundName
+           && applicationIconBadgeNumber == other.applicationIconBadgeNumber && userInfo == other.userInfo;
 }
 
 NotificationCenter *NotificationCenter::instance()
@@ -104,9 +104,7 @@ NotificationCenter *NotificationCenter::instance()
     return center;
 }
 
-NotificationCenter::NotificationCenter(QObject *parent)
-    : QObject(parent)
-    , m_timer(new QTimer(this))
+NotificationCenter::NotificationCenter(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -184,7 +182,8 @@ void NotificationCenter::deliverDue()
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const LocalNotification &a, const LocalNotification &b) {
-        return a.fireDate.isValid() && b.fireDate.isValid() ? a.fireDate < b.fireDate : !a.fireDate.isValid() && b.fireDate.isValid();
+        return a.fireDate.isValid() && b.fireDate.isValid() ? a.fireDate < b.fireDate
+                                                            : !a.fireDate.isValid() && b.fireDate.isValid();
     });
     m_pending.append(due);
 

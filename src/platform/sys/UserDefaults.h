@@ -30,10 +30,10 @@ public:
     // The typed readers convert as the phone's store does: a text is read from
     // its front ("28天" is 28; "YES", "true" or "1" is true), numbers and
     // booleans convert, anything else gives the empty value.
-    QString stringForKey(const QString &key) const;   // empty when missing
-    qint64 integerForKey(const QString &key) const;   // 0 when missing
-    double doubleForKey(const QString &key) const;    // 0 when missing
-    bool boolForKey(const QString &key) const;        // false when missing
+    QString stringForKey(const QString &key) const;         // empty when missing
+    qint64 integerForKey(const QString &key) const;         // 0 when missing
+    double doubleForKey(const QString &key) const;          // 0 when missing
+    bool boolForKey(const QString &key) const;              // false when missing
     QVariantMap dictionaryForKey(const QString &key) const; // empty when missing
 
     // Every write reaches the file before it returns; storing an invalid or

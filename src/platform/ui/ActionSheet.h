@@ -24,9 +24,9 @@ class ActionSheetDelegate
 {
 public:
     virtual ~ActionSheetDelegate();
-    virtual void actionSheetClickedButtonAtIndex(ActionSheet *, int) {}
-    virtual void actionSheetWillDismissWithButtonIndex(ActionSheet *, int) {}
-    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet *, int) {}
+    virtual void actionSheetClickedButtonAtIndex(ActionSheet *, int) { }
+    virtual void actionSheetWillDismissWithButtonIndex(ActionSheet *, int) { }
+    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet *, int) { }
 };
 
 class ActionSheet : public View

@@ -28,8 +28,7 @@ QList<QPointer<AlertController>> &allControllers()
 
 AlertAction::AlertAction(const QString &title, Style style, std::function<void(AlertAction *)> handler, QObject *parent)
     : QObject(parent), m_title(title), m_style(style), m_handler(std::move(handler))
-{
-}
+{ }
 
 AlertAction *AlertAction::actionWithTitleStyleHandler(const QString &title, Style style,
                                                       std::function<void(AlertAction *)> handler)
@@ -190,7 +189,7 @@ void AlertController::rebuildButtons()
         else if (action->style() == AlertAction::Style::Destructive)
             kind = AlertButton::Kind::Destructive;
         QWidget *parent = (!alert && kind == AlertButton::Kind::Cancel) ? static_cast<QWidget *>(m_cancelCard)
-                                                                         : static_cast<QWidget *>(view());
+                                                                        : static_cast<QWidget *>(view());
         auto *button = new AlertButton(action->title(), kind, alert ? 17 : 20, parent);
         button->setEnabled(action->isEnabled());
         QPointer<AlertAction> guard(action);

@@ -22,7 +22,8 @@ class AlertAction : public QObject
 public:
     enum class Style { Default, Cancel, Destructive };
 
-    AlertAction(const QString &title, Style style, std::function<void(AlertAction *)> handler, QObject *parent = nullptr);
+    AlertAction(const QString &title, Style style, std::function<void(AlertAction *)> handler,
+                QObject *parent = nullptr);
     static AlertAction *actionWithTitleStyleHandler(const QString &title, Style style,
                                                     std::function<void(AlertAction *)> handler = {});
 

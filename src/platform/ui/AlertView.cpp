@@ -191,9 +191,9 @@ void AlertView::layoutSubviews()
     const qreal buttonsHeight = sideBySide ? kButtonHeight : kButtonHeight * order.size();
 
     // A very long message is cut so the card stays on the screen.
-    const qreal textHeight = (hasTitle || hasMessage)
-        ? kTextPadding + titleHeight + (hasTitle && hasMessage ? 4 : 0) + messageHeight + kTextPadding
-        : 0;
+    const qreal textHeight = (hasTitle || hasMessage) ? kTextPadding + titleHeight + (hasTitle && hasMessage ? 4 : 0)
+                                                            + messageHeight + kTextPadding
+                                                      : 0;
     const qreal maxCard = std::max<qreal>(kButtonHeight, h - 40);
     if (textHeight + buttonsHeight > maxCard && hasMessage)
         messageHeight = std::max<qreal>(0, messageHeight - (textHeight + buttonsHeight - maxCard));
@@ -224,8 +224,8 @@ void AlertView::layoutSubviews()
         button->setSeparators(true, sideBySide && n == 1);
     }
     const qreal cardHeight = header + buttonsHeight;
-    m_card->setFrame(QRectF(std::round((w - kCardWidth) / 2), std::round((h - cardHeight) / 2), kCardWidth,
-                            cardHeight));
+    m_card->setFrame(
+        QRectF(std::round((w - kCardWidth) / 2), std::round((h - cardHeight) / 2), kCardWidth, cardHeight));
 }
 
 void AlertView::paintEvent(QPaintEvent *)

@@ -24,9 +24,9 @@ class AlertViewDelegate
 {
 public:
     virtual ~AlertViewDelegate();
-    virtual void alertViewClickedButtonAtIndex(AlertView *, int) {}
-    virtual void alertViewWillDismissWithButtonIndex(AlertView *, int) {}
-    virtual void alertViewDidDismissWithButtonIndex(AlertView *, int) {}
+    virtual void alertViewClickedButtonAtIndex(AlertView *, int) { }
+    virtual void alertViewWillDismissWithButtonIndex(AlertView *, int) { }
+    virtual void alertViewDidDismissWithButtonIndex(AlertView *, int) { }
 };
 
 // A button of an alert, sheet or alert controller.
@@ -37,9 +37,18 @@ public:
     enum class Kind { Default, Cancel, Destructive };
     AlertButton(const QString &title, Kind kind, qreal fontSize, QWidget *parent = nullptr);
     Kind kind() const { return m_kind; }
-    void setBoldTitle(bool bold) { m_bold = bold; update(); }
+    void setBoldTitle(bool bold)
+    {
+        m_bold = bold;
+        update();
+    }
     // Hairlines drawn along the top and the left edge.
-    void setSeparators(bool top, bool left) { m_topLine = top; m_leftLine = left; update(); }
+    void setSeparators(bool top, bool left)
+    {
+        m_topLine = top;
+        m_leftLine = left;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

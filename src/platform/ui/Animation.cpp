@@ -34,8 +34,8 @@ int Animation::duration(int milliseconds)
     return isEnabled() ? milliseconds : 0;
 }
 
-void Animation::animate(QObject *target, const QByteArray &property, const QVariant &endValue,
-                        int milliseconds, std::function<void()> finished)
+void Animation::animate(QObject *target, const QByteArray &property, const QVariant &endValue, int milliseconds,
+                        std::function<void()> finished)
 {
     if (!target)
         return;

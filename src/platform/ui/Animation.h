@@ -23,8 +23,8 @@ public:
 
     // Animates target's property to endValue; finished runs afterwards (also
     // when disabled, on the next turn). Returns at once.
-    static void animate(QObject *target, const QByteArray &property, const QVariant &endValue,
-                        int milliseconds, std::function<void()> finished = {});
+    static void animate(QObject *target, const QByteArray &property, const QVariant &endValue, int milliseconds,
+                        std::function<void()> finished = {});
 
     // Stops target's running animations of property where they are; their
     // finished callbacks do not run.

@@ -243,8 +243,8 @@ void Application::simulateMemoryWarning()
 QStringList Application::installedSchemes() const
 {
     QStringList raw = m_installedSchemesSet
-        ? m_installedSchemes
-        : sys::Config::value(kInstalledSchemesKey).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                          ? m_installedSchemes
+                          : sys::Config::value(kInstalledSchemesKey).split(QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList schemes;
     for (const QString &scheme : raw) {
         const QString s = normalisedScheme(scheme);
@@ -332,8 +332,8 @@ qreal Application::statusBarHeight() const
     if (m_statusBarHidden)
         return 0;
     // From system 8 a phone hides the status bar in landscape.
-    if (m_keyWindow && isLandscape(m_keyWindow->interfaceOrientation())
-        && sys::Device::systemVersionNumber() >= 8 && sys::Device::idiom() == sys::Idiom::Phone)
+    if (m_keyWindow && isLandscape(m_keyWindow->interfaceOrientation()) && sys::Device::systemVersionNumber() >= 8
+        && sys::Device::idiom() == sys::Idiom::Phone)
         return 0;
     return 20;
 }

@@ -52,7 +52,7 @@ struct NotificationAction
     bool operator==(const NotificationAction &o) const
     {
         return identifier == o.identifier && title == o.title && activationMode == o.activationMode
-            && authenticationRequired == o.authenticationRequired && destructive == o.destructive;
+               && authenticationRequired == o.authenticationRequired && destructive == o.destructive;
     }
 };
 
@@ -61,10 +61,7 @@ struct NotificationCategory
     QString identifier;
     QList<NotificationAction> actions; // for the default context
 
-    bool operator==(const NotificationCategory &o) const
-    {
-        return identifier == o.identifier && actions == o.actions;
-    }
+    bool operator==(const NotificationCategory &o) const { return identifier == o.identifier && actions == o.actions; }
 };
 
 struct UserNotificationSettings
@@ -72,10 +69,7 @@ struct UserNotificationSettings
     int types = NotificationTypeNone;
     QList<NotificationCategory> categories;
 
-    bool operator==(const UserNotificationSettings &o) const
-    {
-        return types == o.types && categories == o.categories;
-    }
+    bool operator==(const UserNotificationSettings &o) const { return types == o.types && categories == o.categories; }
 };
 
 // What the application tells its delegate. Every operation has a default
@@ -89,18 +83,18 @@ public:
     virtual Window *window() const { return nullptr; }
 
     virtual bool applicationDidFinishLaunchingWithOptions(Application *application, const QVariantMap &launchOptions);
-    virtual void applicationWillResignActive(Application *) {}
-    virtual void applicationDidEnterBackground(Application *) {}
-    virtual void applicationWillEnterForeground(Application *) {}
-    virtual void applicationDidBecomeActive(Application *) {}
-    virtual void applicationWillTerminate(Application *) {}
-    virtual void applicationDidReceiveMemoryWarning(Application *) {}
+    virtual void applicationWillResignActive(Application *) { }
+    virtual void applicationDidEnterBackground(Application *) { }
+    virtual void applicationWillEnterForeground(Application *) { }
+    virtual void applicationDidBecomeActive(Application *) { }
+    virtual void applicationWillTerminate(Application *) { }
+    virtual void applicationDidReceiveMemoryWarning(Application *) { }
 
-    virtual void applicationDidReceiveLocalNotification(Application *, const sys::LocalNotification &) {}
-    virtual void applicationDidRegisterUserNotificationSettings(Application *, const UserNotificationSettings &) {}
-    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application *, const QByteArray &) {}
-    virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(Application *, const net::Error &) {}
-    virtual void applicationDidReceiveRemoteNotification(Application *, const QVariantMap &) {}
+    virtual void applicationDidReceiveLocalNotification(Application *, const sys::LocalNotification &) { }
+    virtual void applicationDidRegisterUserNotificationSettings(Application *, const UserNotificationSettings &) { }
+    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application *, const QByteArray &) { }
+    virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(Application *, const net::Error &) { }
+    virtual void applicationDidReceiveRemoteNotification(Application *, const QVariantMap &) { }
 
     // Another app opened one of ours. The long form is asked; its default
     // body asks the short one, so a delegate answers whichever it likes.
@@ -132,9 +126,17 @@ public:
     // first and then the observers of the signals below.
     ApplicationState applicationState() const { return m_state; }
     void setApplicationState(ApplicationState state);
-    void resignActive() { if (m_state == ApplicationState::Active) setApplicationState(ApplicationState::Inactive); }
+    void resignActive()
+    {
+        if (m_state == ApplicationState::Active)
+            setApplicationState(ApplicationState::Inactive);
+    }
     void enterBackground() { setApplicationState(ApplicationState::Background); }
-    void enterForeground() { if (m_state == ApplicationState::Background) setApplicationState(ApplicationState::Inactive); }
+    void enterForeground()
+    {
+        if (m_state == ApplicationState::Background)
+            setApplicationState(ApplicationState::Inactive);
+    }
     void becomeActive() { setApplicationState(ApplicationState::Active); }
     void terminate();
     void simulateMemoryWarning();

@@ -9,13 +9,19 @@ namespace {
 QString systemTitle(BarButtonItem::SystemItem item)
 {
     switch (item) {
-    case BarButtonItem::SystemItem::Done: return QStringLiteral("完成");
-    case BarButtonItem::SystemItem::Cancel: return QStringLiteral("取消");
-    case BarButtonItem::SystemItem::Edit: return QStringLiteral("编辑");
-    case BarButtonItem::SystemItem::Save: return QStringLiteral("存储");
-    case BarButtonItem::SystemItem::Add: return QStringLiteral("+");
+    case BarButtonItem::SystemItem::Done:
+        return QStringLiteral("完成");
+    case BarButtonItem::SystemItem::Cancel:
+        return QStringLiteral("取消");
+    case BarButtonItem::SystemItem::Edit:
+        return QStringLiteral("编辑");
+    case BarButtonItem::SystemItem::Save:
+        return QStringLiteral("存储");
+    case BarButtonItem::SystemItem::Add:
+        return QStringLiteral("+");
     case BarButtonItem::SystemItem::FlexibleSpace:
-    case BarButtonItem::SystemItem::FixedSpace: break;
+    case BarButtonItem::SystemItem::FixedSpace:
+        break;
     }
     return {};
 }
@@ -29,8 +35,7 @@ BarButtonItem::BarButtonItem(QWidget *customView, QObject *parent) : QObject(par
 
 BarButtonItem::BarButtonItem(const QString &title, Style style, std::function<void()> action, QObject *parent)
     : QObject(parent), m_title(title), m_style(style), m_action(std::move(action))
-{
-}
+{ }
 
 BarButtonItem::BarButtonItem(SystemItem systemItem, std::function<void()> action, QObject *parent)
     : QObject(parent), m_title(systemTitle(systemItem)), m_action(std::move(action))

@@ -25,7 +25,7 @@ Image darkened(const Image &image)
 }
 } // namespace
 
-Button::Button(QWidget *parent) : Button(ButtonType::Custom, parent) {}
+Button::Button(QWidget *parent) : Button(ButtonType::Custom, parent) { }
 
 Button::Button(const QRectF &frame, QWidget *parent) : Button(ButtonType::Custom, parent)
 {
@@ -52,8 +52,7 @@ Button *Button::buttonWithType(ButtonType type, QWidget *parent)
     return new Button(type, parent);
 }
 
-template<typename T>
-std::optional<T> Button::lookup(std::optional<T> StateValues::*member, int state) const
+template <typename T> std::optional<T> Button::lookup(std::optional<T> StateValues::*member, int state) const
 {
     auto valueAt = [&](int s) -> std::optional<T> {
         auto it = m_states.constFind(s);
@@ -276,7 +275,8 @@ void Button::layoutContent(QRectF *imageRectOut, QRectF *titleRectOut) const
                            std::max<qreal>(0, content.height() - m_imageInsets.top - m_imageInsets.bottom));
     if (!image.isEmpty() && (image.width() > imageRoom.width() || image.height() > imageRoom.height()))
         image.scale(imageRoom, Qt::KeepAspectRatio);
-    const qreal titleRoom = std::max<qreal>(0, content.width() - image.width() - m_titleInsets.left - m_titleInsets.right);
+    const qreal titleRoom
+        = std::max<qreal>(0, content.width() - image.width() - m_titleInsets.left - m_titleInsets.right);
     QSizeF title = titleSize(titleRoom);
     if (m_hAlign == ContentHorizontalAlignment::Fill && !title.isEmpty())
         title.setWidth(titleRoom);
@@ -383,8 +383,7 @@ void Button::paintEvent(QPaintEvent *)
     layoutContent(&imageR, &titleR);
     Image image = currentImage();
     if (!image.isNull() && !imageR.isEmpty()) {
-        if ((s & ControlState::Highlighted) && m_adjustsWhenHighlighted
-            && !(highlightedOwn && m_states.value(s).image))
+        if ((s & ControlState::Highlighted) && m_adjustsWhenHighlighted && !(highlightedOwn && m_states.value(s).image))
             image = darkened(image);
         if (!isEnabled())
             painter.setOpacity(0.5);
@@ -404,9 +403,9 @@ void Button::paintEvent(QPaintEvent *)
         const QPointF origin(titleR.left(), titleR.top() + (titleR.height() - textSize.height()) / 2);
         const QColor shadow = m_titleLabel->shadowColor();
         if (shadow.isValid() && shadow.alpha() > 0)
-            m_titleBlock.draw(painter, origin + QPointF(m_titleLabel->shadowOffset().width(),
-                                                        m_titleLabel->shadowOffset().height()),
-                              titleR.width(), alignment, shadow, false);
+            m_titleBlock.draw(
+                painter, origin + QPointF(m_titleLabel->shadowOffset().width(), m_titleLabel->shadowOffset().height()),
+                titleR.width(), alignment, shadow, false);
         m_titleBlock.draw(painter, origin, titleR.width(), alignment, currentTitleColor());
     }
     painter.restore();

@@ -118,8 +118,7 @@ private:
         std::optional<Image> backgroundImage;
         std::optional<QColor> backgroundColor;
     };
-    template<typename T>
-    std::optional<T> lookup(std::optional<T> StateValues::*member, int state) const;
+    template <typename T> std::optional<T> lookup(std::optional<T> StateValues::*member, int state) const;
     void contentChanged();
     void layoutContent(QRectF *imageRect, QRectF *titleRect) const;
     QSizeF titleSize(qreal maxWidth) const;

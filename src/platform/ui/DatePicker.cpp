@@ -7,10 +7,11 @@ namespace ui {
 
 // The picker's data source and delegate: rows of years, months, days,
 // hours and minutes.
-class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegate
+class DatePicker::Wheels : public PickerViewDataSource,
+                           public PickerViewDelegate
 {
 public:
-    explicit Wheels(DatePicker *owner) : m_owner(owner) {}
+    explicit Wheels(DatePicker *owner) : m_owner(owner) { }
 
     int numberOfComponentsInPickerView(PickerView *) override { return int(m_owner->columns().size()); }
     int pickerViewNumberOfRowsInComponent(PickerView *, int component) override

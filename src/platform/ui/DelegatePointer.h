@@ -9,8 +9,7 @@
 
 namespace ui {
 
-template <class Delegate>
-class DelegatePointer
+template <class Delegate> class DelegatePointer
 {
 public:
     Delegate *get() const { return m_isObject && !m_object ? nullptr : m_delegate; }

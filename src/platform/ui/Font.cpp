@@ -6,7 +6,7 @@
 
 namespace ui {
 
-Font::Font() : Font(17, false) {}
+Font::Font() : Font(17, false) { }
 
 Font::Font(const QFont &font) : m_font(font)
 {
@@ -40,9 +40,9 @@ Font Font::fontWithNameSize(const QString &name, qreal size)
 
 QStringList Font::defaultFamilies()
 {
-    static const QStringList families = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
-                                         QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
-                                         QStringLiteral("Noto Color Emoji")};
+    static const QStringList families
+        = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"), QStringLiteral("Noto Sans"),
+           QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")};
     return families;
 }
 

@@ -44,12 +44,13 @@ Image resolveNamed(const QString &name)
         }
     }
     const QString folder = base.startsWith(QLatin1String(":/")) ? QString() : QStringLiteral(":/images/");
-    const QStringList extensions = extension.isEmpty() ? QStringList{QStringLiteral(".png"), QStringLiteral(".jpg")}
-                                                       : QStringList{extension};
+    const QStringList extensions
+        = extension.isEmpty() ? QStringList{QStringLiteral(".png"), QStringLiteral(".jpg")} : QStringList{extension};
     // The variant of the screen's scale first, then the others.
     const qreal deviceScale = sys::Device::scale();
-    QList<int> scales = deviceScale >= 3 ? QList<int>{3, 2, 1} : deviceScale >= 2 ? QList<int>{2, 3, 1}
-                                                                                   : QList<int>{1, 2, 3};
+    QList<int> scales = deviceScale >= 3   ? QList<int>{3, 2, 1}
+                        : deviceScale >= 2 ? QList<int>{2, 3, 1}
+                                           : QList<int>{1, 2, 3};
     for (int scale : scales) {
         for (const QString &ext : extensions) {
             const QString path = folder + base + (scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString()) + ext;
@@ -65,7 +66,7 @@ Image resolveNamed(const QString &name)
 
 } // namespace
 
-Image::Image(const QImage &image, qreal scale) : m_image(image), m_scale(scale > 0 ? scale : 1) {}
+Image::Image(const QImage &image, qreal scale) : m_image(image), m_scale(scale > 0 ? scale : 1) { }
 
 Image Image::named(const QString &name)
 {
@@ -106,9 +107,9 @@ Image Image::imageWithData(const QByteArray &data, qreal scale)
 Image Image::placeholder(const QSizeF &size)
 {
     const qreal scale = std::max<qreal>(1, sys::Device::scale());
-    QImage image(QSize(std::max(1, int(std::ceil(size.width() * scale))),
-                       std::max(1, int(std::ceil(size.height() * scale)))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale)))),
+        QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0xcc, 0xcc, 0xcc));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -97,9 +97,12 @@ bool Keyboard::editForKey(const QKeyEvent *event, const QString &text, int ancho
     cursor = std::clamp(cursor, 0, int(text.size()));
 
     // Editing shortcuts the phone does not offer change nothing.
-    static const QKeySequence::StandardKey refused[] = {
-        QKeySequence::Undo,          QKeySequence::Redo,          QKeySequence::DeleteStartOfWord,
-        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine};
+    static const QKeySequence::StandardKey refused[] = {QKeySequence::Undo,
+                                                        QKeySequence::Redo,
+                                                        QKeySequence::DeleteStartOfWord,
+                                                        QKeySequence::DeleteEndOfWord,
+                                                        QKeySequence::DeleteEndOfLine,
+                                                        QKeySequence::DeleteCompleteLine};
     for (auto key : refused) {
         if (event->matches(key)) {
             *handled = true;
@@ -132,7 +135,8 @@ bool Keyboard::editForKey(const QKeyEvent *event, const QString &text, int ancho
         if (selection.length > 0) {
             *range = selection;
         } else if (cursor > 0) {
-            const bool pair = cursor >= 2 && text.at(cursor - 1).isLowSurrogate() && text.at(cursor - 2).isHighSurrogate();
+            const bool pair
+                = cursor >= 2 && text.at(cursor - 1).isLowSurrogate() && text.at(cursor - 2).isHighSurrogate();
             const int length = pair ? 2 : 1;
             *range = Range{cursor - length, length};
         } else {
@@ -145,8 +149,8 @@ bool Keyboard::editForKey(const QKeyEvent *event, const QString &text, int ancho
         if (selection.length > 0) {
             *range = selection;
         } else if (cursor < text.size()) {
-            const bool pair = cursor + 1 < text.size() && text.at(cursor).isHighSurrogate()
-                              && text.at(cursor + 1).isLowSurrogate();
+            const bool pair
+                = cursor + 1 < text.size() && text.at(cursor).isHighSurrogate() && text.at(cursor + 1).isLowSurrogate();
             *range = Range{cursor, pair ? 2 : 1};
         } else {
             *handled = true;

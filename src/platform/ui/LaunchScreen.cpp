@@ -84,7 +84,8 @@ void LaunchScreen::runLaunch()
         return;
     }
     // Taken away once the window's frame is out, so nothing blank shows.
-    new FirstPaintWatcher(window, [this] { finish(); }, this);
+    new FirstPaintWatcher(
+        window, [this] { finish(); }, this);
 }
 
 void LaunchScreen::finish()

@@ -6,8 +6,7 @@
 
 namespace ui {
 
-template <class T>
-QList<T *> liveObjects(const QList<QPointer<T>> &list)
+template <class T> QList<T *> liveObjects(const QList<QPointer<T>> &list)
 {
     QList<T *> live;
     for (const QPointer<T> &object : list)

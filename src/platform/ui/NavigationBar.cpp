@@ -71,10 +71,7 @@ private:
 class BackButton : public QAbstractButton
 {
 public:
-    explicit BackButton(NavigationBar *bar) : QAbstractButton(bar), m_bar(bar)
-    {
-        setFocusPolicy(Qt::NoFocus);
-    }
+    explicit BackButton(NavigationBar *bar) : QAbstractButton(bar), m_bar(bar) { setFocusPolicy(Qt::NoFocus); }
 
     static QFont backFont() { return Font::systemFontOfSize(17).qfont(); }
 

@@ -143,7 +143,7 @@ protected:
 private:
     enum class State { Idle, Tracking, Dragging };
 
-    explicit DragBackTracker(QObject *parent) : QObject(parent) {}
+    explicit DragBackTracker(QObject *parent) : QObject(parent) { }
 
     static NavigationController *navigationControllerFor(QWidget *widget)
     {
@@ -168,8 +168,7 @@ private:
         if (!m_target)
             return;
         const QPointF outside(-100000, -100000);
-        QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         m_synthesizing = true;
         QCoreApplication::sendEvent(m_target, &release);
         m_synthesizing = false;
@@ -185,8 +184,7 @@ private:
 
 NavigationControllerDelegate::~NavigationControllerDelegate() = default;
 
-NavigationController::NavigationController(ViewController *rootViewController, QObject *parent)
-    : ViewController(parent)
+NavigationController::NavigationController(ViewController *rootViewController, QObject *parent) : ViewController(parent)
 {
     DragBackTracker::instance();
     if (rootViewController)

@@ -20,8 +20,8 @@ class NavigationControllerDelegate
 {
 public:
     virtual ~NavigationControllerDelegate();
-    virtual void navigationControllerWillShowViewControllerAnimated(NavigationController *, ViewController *, bool) {}
-    virtual void navigationControllerDidShowViewControllerAnimated(NavigationController *, ViewController *, bool) {}
+    virtual void navigationControllerWillShowViewControllerAnimated(NavigationController *, ViewController *, bool) { }
+    virtual void navigationControllerDidShowViewControllerAnimated(NavigationController *, ViewController *, bool) { }
 };
 
 class NavigationController : public ViewController
@@ -33,13 +33,19 @@ public:
 
     QList<ViewController *> viewControllers() const;
     void setViewControllersAnimated(const QList<ViewController *> &controllers, bool animated);
-    void setViewControllers(const QList<ViewController *> &controllers) { setViewControllersAnimated(controllers, false); }
+    void setViewControllers(const QList<ViewController *> &controllers)
+    {
+        setViewControllersAnimated(controllers, false);
+    }
     ViewController *topViewController() const;
     // The top screen, or what the tree presents over it.
     ViewController *visibleViewController() const;
 
     void pushViewControllerAnimated(ViewController *controller, bool animated);
-    void pushViewController(ViewController *controller, bool animated) { pushViewControllerAnimated(controller, animated); }
+    void pushViewController(ViewController *controller, bool animated)
+    {
+        pushViewControllerAnimated(controller, animated);
+    }
     // The popped screen (deleted later, once its replies are in), or nullptr
     // when only the root is left.
     ViewController *popViewControllerAnimated(bool animated);

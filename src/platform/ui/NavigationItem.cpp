@@ -6,7 +6,7 @@
 
 namespace ui {
 
-NavigationItem::NavigationItem(const QString &title, QObject *parent) : QObject(parent), m_title(title) {}
+NavigationItem::NavigationItem(const QString &title, QObject *parent) : QObject(parent), m_title(title) { }
 
 NavigationItem::~NavigationItem()
 {

@@ -31,11 +31,16 @@ inline bool isLandscape(Orientation orientation)
 inline int orientationMaskBit(Orientation orientation)
 {
     switch (orientation) {
-    case Orientation::Portrait: return OrientationMaskPortrait;
-    case Orientation::PortraitUpsideDown: return OrientationMaskPortraitUpsideDown;
-    case Orientation::LandscapeLeft: return OrientationMaskLandscapeLeft;
-    case Orientation::LandscapeRight: return OrientationMaskLandscapeRight;
-    case Orientation::Unknown: break;
+    case Orientation::Portrait:
+        return OrientationMaskPortrait;
+    case Orientation::PortraitUpsideDown:
+        return OrientationMaskPortraitUpsideDown;
+    case Orientation::LandscapeLeft:
+        return OrientationMaskLandscapeLeft;
+    case Orientation::LandscapeRight:
+        return OrientationMaskLandscapeRight;
+    case Orientation::Unknown:
+        break;
     }
     return 0;
 }

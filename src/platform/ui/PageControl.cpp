@@ -10,9 +10,9 @@ constexpr qreal kDot = 7;
 constexpr qreal kGap = 9;
 } // namespace
 
-PageControl::PageControl(QWidget *parent) : View(parent) {}
+PageControl::PageControl(QWidget *parent) : View(parent) { }
 
-PageControl::PageControl(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
+PageControl::PageControl(const QRectF &frame, QWidget *parent) : View(frame, parent) { }
 
 PageControl::~PageControl() = default;
 

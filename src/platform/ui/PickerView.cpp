@@ -47,7 +47,8 @@ void PickerView::ensureLoaded() const
     if (m_loaded)
         return;
     m_loaded = true;
-    const int components = m_dataSource ? std::max(0, m_dataSource->numberOfComponentsInPickerView(const_cast<PickerView *>(this))) : 0;
+    const int components
+        = m_dataSource ? std::max(0, m_dataSource->numberOfComponentsInPickerView(const_cast<PickerView *>(this))) : 0;
     const QVector<int> oldSelected = m_selected;
     m_rows.resize(components);
     m_selected.resize(components);
@@ -116,7 +117,8 @@ void PickerView::setTextColor(const QColor &color)
 
 qreal PickerView::rowHeightForComponent(int component) const
 {
-    const qreal h = m_delegate ? m_delegate->pickerViewRowHeightForComponent(const_cast<PickerView *>(this), component) : 0;
+    const qreal h
+        = m_delegate ? m_delegate->pickerViewRowHeightForComponent(const_cast<PickerView *>(this), component) : 0;
     return h > 0 ? h : kRowHeight;
 }
 

@@ -33,7 +33,7 @@ public:
     virtual qreal pickerViewWidthForComponent(PickerView *, int) { return 0; }
     // 0 or less: 32 points.
     virtual qreal pickerViewRowHeightForComponent(PickerView *, int) { return 0; }
-    virtual void pickerViewDidSelectRowInComponent(PickerView *, int, int) {}
+    virtual void pickerViewDidSelectRowInComponent(PickerView *, int, int) { }
 };
 
 class PickerView : public View

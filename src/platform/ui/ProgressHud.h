@@ -27,7 +27,7 @@ class ProgressHudDelegate
 {
 public:
     virtual ~ProgressHudDelegate();
-    virtual void hudWasHidden(ProgressHud *) {}
+    virtual void hudWasHidden(ProgressHud *) { }
 };
 
 class ProgressHud : public View

@@ -11,7 +11,7 @@ ProgressView::ProgressView(QWidget *parent) : View(parent)
     setFrame(QRectF(0, 0, 150, 2));
 }
 
-ProgressView::ProgressView(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
+ProgressView::ProgressView(const QRectF &frame, QWidget *parent) : View(frame, parent) { }
 
 ProgressView::~ProgressView() = default;
 

@@ -56,9 +56,8 @@ void RefreshHeader::layoutSubviews()
 void RefreshHeader::refreshLastUpdatedDate()
 {
     const QDateTime date = m_delegate ? m_delegate->refreshHeaderDataSourceLastUpdated(this) : QDateTime();
-    m_updated->setText(date.isValid()
-                           ? QStringLiteral("最后更新: ") + date.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                           : QString());
+    m_updated->setText(date.isValid() ? QStringLiteral("最后更新: ") + date.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                      : QString());
 }
 
 bool RefreshHeader::delegateIsLoading()

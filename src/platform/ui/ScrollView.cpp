@@ -16,13 +16,13 @@ namespace ui {
 
 namespace {
 
-constexpr qreal kDragThreshold = 8;         // points a press moves before it drags
-constexpr qreal kDeceleration = 0.998;      // velocity kept per millisecond
-constexpr qreal kOvershootDamping = 0.95;   // velocity kept per millisecond past an edge
-constexpr qreal kSpring = 0.985;            // distance kept per millisecond when settling
-constexpr qreal kStopVelocity = 0.02;       // points per millisecond
-constexpr qreal kWheelStep = 40;            // points per wheel notch
-constexpr qreal kWheelOvershoot = 80;       // how far the wheel pulls past an edge
+constexpr qreal kDragThreshold = 8;       // points a press moves before it drags
+constexpr qreal kDeceleration = 0.998;    // velocity kept per millisecond
+constexpr qreal kOvershootDamping = 0.95; // velocity kept per millisecond past an edge
+constexpr qreal kSpring = 0.985;          // distance kept per millisecond when settling
+constexpr qreal kStopVelocity = 0.02;     // points per millisecond
+constexpr qreal kWheelStep = 40;          // points per wheel notch
+constexpr qreal kWheelOvershoot = 80;     // how far the wheel pulls past an edge
 constexpr int kScrollAnimationMs = 300;
 
 // The scroll bars shown while scrolling, above the content.
@@ -63,8 +63,8 @@ protected:
         if (m_owner->showsHorizontalScrollIndicator() && content.width() > visible.width() && visible.width() > 0) {
             const qreal track = width() - 6;
             const qreal length = std::max<qreal>(track * visible.width() / content.width(), 7);
-            const qreal pos = std::clamp<qreal>((track - length) * (visible.left() / (content.width() - visible.width())),
-                                                0, track - length);
+            const qreal pos = std::clamp<qreal>(
+                (track - length) * (visible.left() / (content.width() - visible.width())), 0, track - length);
             painter.drawRoundedRect(QRectF(3 + pos, height() - thickness - 2.5, length, thickness), 1.25, 1.25);
         }
     }
@@ -93,8 +93,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (m_sending || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
-                          && type != QEvent::MouseButtonRelease))
+        if (m_sending
+            || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget)
@@ -112,7 +112,7 @@ public:
     }
 
 private:
-    explicit ScrollGesture(QObject *parent) : QObject(parent) {}
+    explicit ScrollGesture(QObject *parent) : QObject(parent) { }
 
     enum class State { Idle, Possible, Dragging, Swiping };
 
@@ -671,9 +671,9 @@ bool ScrollView::beginSwipe(const QPointF &, qreal)
     return false;
 }
 
-void ScrollView::swipeMoved(qreal) {}
+void ScrollView::swipeMoved(qreal) { }
 
-void ScrollView::swipeEnded() {}
+void ScrollView::swipeEnded() { }
 
 void ScrollView::setZoomScale(qreal scale)
 {
@@ -759,8 +759,8 @@ void ScrollView::wheelEvent(QWheelEvent *event)
             next = value + d / 2; // heavier past the edge
         return std::clamp(next, lo - kWheelOvershoot, hi + kWheelOvershoot);
     };
-    setContentOffset(QPointF(move(m_offset.x(), delta.x(), min.x(), max.x()),
-                             move(m_offset.y(), delta.y(), min.y(), max.y())));
+    setContentOffset(
+        QPointF(move(m_offset.x(), delta.x(), min.x(), max.x()), move(m_offset.y(), delta.y(), min.y(), max.y())));
     m_wheelTimer->start();
 }
 

@@ -22,15 +22,15 @@ class ScrollViewDelegate
 {
 public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView *) {}
-    virtual void scrollViewWillBeginDragging(ScrollView *) {}
-    virtual void scrollViewDidEndDraggingWillDecelerate(ScrollView *, bool) {}
-    virtual void scrollViewWillBeginDecelerating(ScrollView *) {}
-    virtual void scrollViewDidEndDecelerating(ScrollView *) {}
-    virtual void scrollViewDidEndScrollingAnimation(ScrollView *) {}
+    virtual void scrollViewDidScroll(ScrollView *) { }
+    virtual void scrollViewWillBeginDragging(ScrollView *) { }
+    virtual void scrollViewDidEndDraggingWillDecelerate(ScrollView *, bool) { }
+    virtual void scrollViewWillBeginDecelerating(ScrollView *) { }
+    virtual void scrollViewDidEndDecelerating(ScrollView *) { }
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView *) { }
     // The view that zooms (nullptr: no zooming).
     virtual QWidget *viewForZoomingInScrollView(ScrollView *) { return nullptr; }
-    virtual void scrollViewDidZoom(ScrollView *) {}
+    virtual void scrollViewDidZoom(ScrollView *) { }
 };
 
 class ScrollView : public View
@@ -109,7 +109,7 @@ signals:
 
 protected:
     // Called whenever the offset changes (before the delegate).
-    virtual void contentOffsetChanged() {}
+    virtual void contentOffsetChanged() { }
     // A horizontal swipe that a subclass handles instead of scrolling (a
     // table's swipe to delete): asked when a press starts moving sideways.
     virtual bool beginSwipe(const QPointF &position, qreal dx);

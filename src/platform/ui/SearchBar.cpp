@@ -33,7 +33,7 @@ Image magnifier()
 class SearchBar::FieldDelegate : public TextFieldDelegate
 {
 public:
-    explicit FieldDelegate(SearchBar *bar) : m_bar(bar) {}
+    explicit FieldDelegate(SearchBar *bar) : m_bar(bar) { }
     bool textFieldShouldBeginEditing(TextField *) override
     {
         return !m_bar->m_delegate || m_bar->m_delegate->searchBarShouldBeginEditing(m_bar);
@@ -49,7 +49,7 @@ public:
             m_bar->m_delegate->searchBarTextDidEndEditing(m_bar);
     }
     bool textFieldShouldChangeCharactersInRangeReplacementString(TextField *, const Range &range,
-                                                                  const QString &text) override
+                                                                 const QString &text) override
     {
         return !m_bar->m_delegate
                || m_bar->m_delegate->searchBarShouldChangeTextInRangeReplacementText(m_bar, range.location,

@@ -17,18 +17,17 @@ class SearchBarDelegate
 public:
     virtual ~SearchBarDelegate() = default;
     virtual bool searchBarShouldBeginEditing(SearchBar *) { return true; }
-    virtual void searchBarTextDidBeginEditing(SearchBar *) {}
-    virtual void searchBarTextDidEndEditing(SearchBar *) {}
-    virtual void searchBarTextDidChange(SearchBar *, const QString &) {}
-    virtual bool searchBarShouldChangeTextInRangeReplacementText(SearchBar *, int location, int length,
-                                                                 const QString &)
+    virtual void searchBarTextDidBeginEditing(SearchBar *) { }
+    virtual void searchBarTextDidEndEditing(SearchBar *) { }
+    virtual void searchBarTextDidChange(SearchBar *, const QString &) { }
+    virtual bool searchBarShouldChangeTextInRangeReplacementText(SearchBar *, int location, int length, const QString &)
     {
         Q_UNUSED(location)
         Q_UNUSED(length)
         return true;
     }
-    virtual void searchBarSearchButtonClicked(SearchBar *) {}
-    virtual void searchBarCancelButtonClicked(SearchBar *) {}
+    virtual void searchBarSearchButtonClicked(SearchBar *) { }
+    virtual void searchBarCancelButtonClicked(SearchBar *) { }
 };
 
 class SearchBar : public View

@@ -10,7 +10,7 @@
 
 namespace ui {
 
-TabBar::TabBar(QWidget *parent) : View(parent) {}
+TabBar::TabBar(QWidget *parent) : View(parent) { }
 
 TabBar::~TabBar() = default;
 

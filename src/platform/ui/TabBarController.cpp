@@ -15,7 +15,7 @@ bool g_tabsPortrait = true;
 
 TabBarControllerDelegate::~TabBarControllerDelegate() = default;
 
-TabBarController::TabBarController(QObject *parent) : ViewController(parent) {}
+TabBarController::TabBarController(QObject *parent) : ViewController(parent) { }
 
 TabBarController::~TabBarController() = default;
 

@@ -18,7 +18,7 @@ class TabBarControllerDelegate
 public:
     virtual ~TabBarControllerDelegate();
     virtual bool tabBarControllerShouldSelectViewController(TabBarController *, ViewController *) { return true; }
-    virtual void tabBarControllerDidSelectViewController(TabBarController *, ViewController *) {}
+    virtual void tabBarControllerDidSelectViewController(TabBarController *, ViewController *) { }
 };
 
 class TabBarController : public ViewController
@@ -30,7 +30,10 @@ public:
 
     QList<ViewController *> viewControllers() const;
     void setViewControllersAnimated(const QList<ViewController *> &controllers, bool animated);
-    void setViewControllers(const QList<ViewController *> &controllers) { setViewControllersAnimated(controllers, false); }
+    void setViewControllers(const QList<ViewController *> &controllers)
+    {
+        setViewControllersAnimated(controllers, false);
+    }
 
     int selectedIndex() const { return m_selectedIndex; }
     // Selects a tab from code (the delegate is not asked).

@@ -10,12 +10,12 @@ struct TabBarItem::Images
     Image selected;
 };
 
-TabBarItem::TabBarItem(const QString &title, QObject *parent) : QObject(parent), m_title(title), m_images(new Images) {}
+TabBarItem::TabBarItem(const QString &title, QObject *parent)
+    : QObject(parent), m_title(title), m_images(new Images) { }
 
 TabBarItem::TabBarItem(const QString &title, const Image &image, const Image &selectedImage, QObject *parent)
     : QObject(parent), m_title(title), m_images(new Images{image, selectedImage})
-{
-}
+{ }
 
 TabBarItem::~TabBarItem()
 {

@@ -169,14 +169,16 @@ void TableView::computeGeometry()
         section.top = y;
         const int rows = std::max(0, m_dataSource->tableViewNumberOfRowsInSection(this, s));
 
-        qreal header = m_tableDelegate ? m_tableDelegate->tableViewHeightForHeaderInSection(this, s) : automaticDimension;
+        qreal header
+            = m_tableDelegate ? m_tableDelegate->tableViewHeightForHeaderInSection(this, s) : automaticDimension;
         if (header < 0)
             header = m_sectionHeaderHeight;
         if (header < 0) {
             const bool titled = !m_dataSource->tableViewTitleForHeaderInSection(this, s).isEmpty();
             header = grouped ? (titled ? 38 : (s == 0 ? 35 : 17.5)) : (titled ? 22 : 0);
         }
-        qreal footer = m_tableDelegate ? m_tableDelegate->tableViewHeightForFooterInSection(this, s) : automaticDimension;
+        qreal footer
+            = m_tableDelegate ? m_tableDelegate->tableViewHeightForFooterInSection(this, s) : automaticDimension;
         if (footer < 0)
             footer = m_sectionFooterHeight;
         if (footer < 0) {

@@ -37,8 +37,7 @@ public:
     // Swipe-to-delete is offered only when the data source answers this.
     virtual bool respondsToCommitEditingStyle() const { return false; }
     virtual void tableViewCommitEditingStyleForRowAtIndexPath(TableView *, TableViewCellEditingStyle, const IndexPath &)
-    {
-    }
+    { }
 };
 
 class TableViewDelegate : public ScrollViewDelegate
@@ -52,12 +51,12 @@ public:
     // Views handed over become the table's; it deletes those it stops using.
     virtual QWidget *tableViewViewForHeaderInSection(TableView *, int) { return nullptr; }
     virtual QWidget *tableViewViewForFooterInSection(TableView *, int) { return nullptr; }
-    virtual void tableViewWillDisplayCellForRowAtIndexPath(TableView *, TableViewCell *, const IndexPath &) {}
+    virtual void tableViewWillDisplayCellForRowAtIndexPath(TableView *, TableViewCell *, const IndexPath &) { }
     virtual bool tableViewShouldHighlightRowAtIndexPath(TableView *, const IndexPath &) { return true; }
     // The row to select instead (an invalid path selects nothing).
     virtual IndexPath tableViewWillSelectRowAtIndexPath(TableView *, const IndexPath &indexPath) { return indexPath; }
-    virtual void tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &) {}
-    virtual void tableViewDidDeselectRowAtIndexPath(TableView *, const IndexPath &) {}
+    virtual void tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &) { }
+    virtual void tableViewDidDeselectRowAtIndexPath(TableView *, const IndexPath &) { }
     virtual TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(TableView *, const IndexPath &)
     {
         return TableViewCellEditingStyle::Delete;
@@ -174,7 +173,7 @@ private slots:
 private:
     struct Section
     {
-        qreal top = 0;          // content y of the header
+        qreal top = 0; // content y of the header
         qreal headerHeight = 0;
         qreal footerHeight = 0;
         QVector<qreal> rowTops; // rows + 1 entries, relative to the first row

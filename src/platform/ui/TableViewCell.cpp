@@ -236,7 +236,7 @@ void TableViewCell::layoutSubviews()
     m_contentView->setFrame(QRectF(-m_swipeOffset, 0, accessory > 0 ? contentWidth : size.width(), size.height()));
     if (m_accessoryView) {
         const QSizeF a = qobject_cast<View *>(m_accessoryView) ? qobject_cast<View *>(m_accessoryView)->frame().size()
-                                                                : QSizeF(m_accessoryView->size());
+                                                               : QSizeF(m_accessoryView->size());
         const QRectF frame(size.width() - kMargin - a.width() - m_swipeOffset, (size.height() - a.height()) / 2,
                            a.width(), a.height());
         if (auto *view = qobject_cast<View *>(m_accessoryView))

@@ -81,7 +81,7 @@ QStyle *fieldStyle()
 class TextField::Input final : public TextInputRouter
 {
 public:
-    explicit Input(TextField *field) : TextInputRouter(field, field->m_edit, nullptr, false), m_field(field) {}
+    explicit Input(TextField *field) : TextInputRouter(field, field->m_edit, nullptr, false), m_field(field) { }
 
 protected:
     bool shouldBeginEditing() override
@@ -325,13 +325,13 @@ void TextField::layoutSubviews()
 {
     const QRectF b = bounds();
     const qreal inset = m_borderStyle == TextBorderStyle::RoundedRect ? 7
-                        : m_borderStyle == TextBorderStyle::None    ? 0
-                                                                    : 3;
+                        : m_borderStyle == TextBorderStyle::None      ? 0
+                                                                      : 3;
     qreal left = inset;
     qreal right = b.width() - inset;
     auto place = [&b](QWidget *view, qreal x) {
-        const QSizeF size = qobject_cast<View *>(view) ? qobject_cast<View *>(view)->frame().size()
-                                                       : QSizeF(view->size());
+        const QSizeF size
+            = qobject_cast<View *>(view) ? qobject_cast<View *>(view)->frame().size() : QSizeF(view->size());
         const QRectF frame(x, (b.height() - size.height()) / 2, size.width(), size.height());
         if (auto *v = qobject_cast<View *>(view))
             v->setFrame(frame);

@@ -26,11 +26,10 @@ class TextFieldDelegate
 public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldBeginEditing(TextField *) { return true; }
-    virtual void textFieldDidBeginEditing(TextField *) {}
+    virtual void textFieldDidBeginEditing(TextField *) { }
     virtual bool textFieldShouldEndEditing(TextField *) { return true; }
-    virtual void textFieldDidEndEditing(TextField *) {}
-    virtual bool textFieldShouldChangeCharactersInRangeReplacementString(TextField *, const Range &,
-                                                                          const QString &)
+    virtual void textFieldDidEndEditing(TextField *) { }
+    virtual bool textFieldShouldChangeCharactersInRangeReplacementString(TextField *, const Range &, const QString &)
     {
         return true;
     }

@@ -153,7 +153,8 @@ bool TextInputRouter::filterEvent(QObject *watched, QEvent *event)
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             const bool byUser = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
             if (!byUser || !m_view->becomeFirstResponder())
-                QMetaObject::invokeMethod(m_editor, [edit = m_editor] { edit->clearFocus(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    m_editor, [edit = m_editor] { edit->clearFocus(); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut: {

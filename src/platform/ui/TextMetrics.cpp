@@ -184,9 +184,8 @@ void TextBlock::layout(qreal width, qreal maxHeight)
         if (m_mode == LineBreakMode::TruncatingTail || paragraphEnd < text.size())
             shortened = elideTail(rest, metrics, width, paragraphEnd < text.size() || moreFollows);
         else
-            shortened = metrics.elidedText(rest, m_mode == LineBreakMode::TruncatingHead ? Qt::ElideLeft
-                                                                                          : Qt::ElideMiddle,
-                                           width);
+            shortened = metrics.elidedText(
+                rest, m_mode == LineBreakMode::TruncatingHead ? Qt::ElideLeft : Qt::ElideMiddle, width);
         build(text.left(start) + shortened, visible, width);
         visible = std::min(visible, m_layout->lineCount());
     } else if (visible < m_layout->lineCount()) {
@@ -240,8 +239,7 @@ QSizeF TextMetrics::sizeOfText(const QString &text, const Font &font)
     return boundingSize(text, font, 0, 0, 0);
 }
 
-QSizeF TextMetrics::boundingSize(const QString &text, const Font &font, qreal width, qreal maxHeight,
-                                 int numberOfLines)
+QSizeF TextMetrics::boundingSize(const QString &text, const Font &font, qreal width, qreal maxHeight, int numberOfLines)
 {
     TextBlock block;
     block.setText(text);

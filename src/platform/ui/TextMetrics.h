@@ -26,7 +26,7 @@ struct TextAttribute
 {
     int location = 0;
     int length = 0;
-    QColor color;       // invalid: the text's own colour
+    QColor color; // invalid: the text's own colour
     bool hasFont = false;
     Font font;
 
@@ -73,8 +73,8 @@ public:
 
     // Draws the laid-out lines with their top-left at `origin`, each line
     // aligned within `boxWidth` (Qt::AlignLeft, AlignHCenter or AlignRight).
-    void draw(QPainter &painter, const QPointF &origin, qreal boxWidth, Qt::Alignment alignment,
-              const QColor &color, bool useAttributeColors = true) const;
+    void draw(QPainter &painter, const QPointF &origin, qreal boxWidth, Qt::Alignment alignment, const QColor &color,
+              bool useAttributeColors = true) const;
 
 private:
     void invalidate() { m_valid = false; }

@@ -23,8 +23,7 @@ class TextView::Input final : public TextInputRouter
 {
 public:
     explicit Input(TextView *view) : TextInputRouter(view, view->m_edit, view->m_edit->viewport(), true), m_view(view)
-    {
-    }
+    { }
 
 protected:
     bool isEditable() const override { return m_view->m_editable; }

@@ -24,15 +24,15 @@ class TextViewDelegate
 public:
     virtual ~TextViewDelegate() = default;
     virtual bool textViewShouldBeginEditing(TextView *) { return true; }
-    virtual void textViewDidBeginEditing(TextView *) {}
+    virtual void textViewDidBeginEditing(TextView *) { }
     virtual bool textViewShouldEndEditing(TextView *) { return true; }
-    virtual void textViewDidEndEditing(TextView *) {}
+    virtual void textViewDidEndEditing(TextView *) { }
     virtual bool textViewShouldChangeTextInRangeReplacementText(TextView *, const Range &, const QString &)
     {
         return true;
     }
-    virtual void textViewDidChange(TextView *) {}
-    virtual void textViewDidChangeSelection(TextView *) {}
+    virtual void textViewDidChange(TextView *) { }
+    virtual void textViewDidChangeSelection(TextView *) { }
 };
 
 class TextView : public View

@@ -50,7 +50,7 @@ View *findTagged(const QWidget *parent, int tag)
 
 } // namespace
 
-View::View(QWidget *parent) : QWidget(parent) {}
+View::View(QWidget *parent) : QWidget(parent) { }
 
 View::View(const QRectF &frame, QWidget *parent) : QWidget(parent)
 {
@@ -133,8 +133,7 @@ void View::updateOpaque()
 {
     // A view that fills all of itself spares Qt painting what lies beneath
     // (rows over a table, for one).
-    setAttribute(Qt::WA_OpaquePaintEvent,
-                 m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0 && m_alpha >= 1);
+    setAttribute(Qt::WA_OpaquePaintEvent, m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0 && m_alpha >= 1);
 }
 
 void View::setClipsToBounds(bool clips)

@@ -21,7 +21,7 @@ struct EdgeInsets
     qreal right = 0;
 
     constexpr EdgeInsets() = default;
-    constexpr EdgeInsets(qreal t, qreal l, qreal b, qreal r) : top(t), left(l), bottom(b), right(r) {}
+    constexpr EdgeInsets(qreal t, qreal l, qreal b, qreal r) : top(t), left(l), bottom(b), right(r) { }
 
     bool isZero() const { return top == 0 && left == 0 && bottom == 0 && right == 0; }
     QRectF apply(const QRectF &rect) const { return rect.adjusted(left, top, -right, -bottom); }
@@ -121,7 +121,7 @@ public:
     void sizeToFit();
 
     // Lays out subviews after a size change; override as needed.
-    virtual void layoutSubviews() {}
+    virtual void layoutSubviews() { }
     // Lays out on the next event-loop turn (several requests make one layout).
     void setNeedsLayout();
     // Runs a pending layout now.

@@ -113,7 +113,7 @@ void takeOutOfWindow(QWidget *widget)
 
 } // namespace
 
-ViewController::ViewController(QObject *parent) : QObject(parent) {}
+ViewController::ViewController(QObject *parent) : QObject(parent) { }
 
 ViewController::~ViewController()
 {
@@ -378,7 +378,8 @@ void ViewController::presentViewControllerAnimatedCompletion(ViewController *con
     if (window) {
         window->addPresentedWidget(widget);
     }
-    if (auto *v = qobject_cast<View *>(controller->m_view.data()); v && controller->m_presentationStyle == ModalPresentationStyle::FullScreen)
+    if (auto *v = qobject_cast<View *>(controller->m_view.data());
+        v && controller->m_presentationStyle == ModalPresentationStyle::FullScreen)
         v->setFrame(bounds);
 
     const bool fullScreen = controller->m_presentationStyle == ModalPresentationStyle::FullScreen;
@@ -417,8 +418,7 @@ void ViewController::presentViewControllerAnimatedCompletion(ViewController *con
 void ViewController::dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion)
 {
     ViewController *root = presentationRoot();
-    ViewController *target = root->m_presented ? root->m_presented.data()
-                                               : (root->m_presenting ? root : nullptr);
+    ViewController *target = root->m_presented ? root->m_presented.data() : (root->m_presenting ? root : nullptr);
     if (!target) {
         if (completion)
             completion();
@@ -438,7 +438,7 @@ void ViewController::dismissViewControllerAnimatedCompletion(bool animated, std:
         if (c && c->m_presentationStyle == ModalPresentationStyle::FullScreen)
             coveredPresenter = true;
     const bool presenterReturns = presenter && coveredPresenter && presenter->m_appearance != AppearanceState::Appeared
-        && presenter->window() && presenter->window()->isVisible();
+                                  && presenter->window() && presenter->window()->isVisible();
 
     ViewController *top = chain.last();
     const bool topVisible = top && top->isOnScreen();

@@ -41,8 +41,13 @@ class ContainerView : public View
     Q_OBJECT
 public:
     explicit ContainerView(std::function<void()> onLayout, QWidget *parent = nullptr)
-        : View(parent), m_onLayout(std::move(onLayout)) {}
-    void layoutSubviews() override { if (m_onLayout) m_onLayout(); }
+        : View(parent), m_onLayout(std::move(onLayout))
+    { }
+    void layoutSubviews() override
+    {
+        if (m_onLayout)
+            m_onLayout();
+    }
 
 private:
     std::function<void()> m_onLayout;
@@ -71,13 +76,13 @@ public:
     // Makes the view: the base makes a plain view of the size it will be
     // shown at. Overrides call setView().
     virtual void loadView();
-    virtual void viewDidLoad() {}
-    virtual void viewWillAppear(bool) {}
-    virtual void viewDidAppear(bool) {}
-    virtual void viewWillDisappear(bool) {}
-    virtual void viewDidDisappear(bool) {}
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear(bool) { }
+    virtual void viewDidAppear(bool) { }
+    virtual void viewWillDisappear(bool) { }
+    virtual void viewDidDisappear(bool) { }
     // After a container gave the view a new frame (bar shown or hidden, turned).
-    virtual void viewDidLayoutSubviews() {}
+    virtual void viewDidLayoutSubviews() { }
 
     AppearanceState appearanceState() const { return m_appearance; }
     // Between viewWillAppear and viewWillDisappear.
@@ -145,7 +150,7 @@ protected:
     // The widget placed over the window when presented (the view by default).
     virtual QWidget *presentationWidget();
     // Containers re-lay their children after the view's size changed.
-    virtual void layoutChildren() {}
+    virtual void layoutChildren() { }
 
     // Appearance calls, forwarded to childrenForAppearance(); repeated calls
     // in the same direction are ignored.

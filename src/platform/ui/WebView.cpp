@@ -249,7 +249,8 @@ void WebView::linkClicked(const QUrl &link)
     // apps) is ignored.
     if (!isAllowedScheme(url))
         return;
-    if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, WebViewNavigationType::LinkClicked))
+    if (m_delegate
+        && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, WebViewNavigationType::LinkClicked))
         return;
     loadRequest(url);
 }

@@ -28,9 +28,9 @@ public:
     {
         return true;
     }
-    virtual void webViewDidStartLoad(WebView *) {}
-    virtual void webViewDidFinishLoad(WebView *) {}
-    virtual void webViewDidFailLoadWithError(WebView *, const QString &) {}
+    virtual void webViewDidStartLoad(WebView *) { }
+    virtual void webViewDidFinishLoad(WebView *) { }
+    virtual void webViewDidFailLoadWithError(WebView *, const QString &) { }
 };
 
 class WebView : public View
