@@ -2,9 +2,9 @@
 // daily and weekly ones, several times each): parse the stored text, rebuild
 // the table through SQLite, schedule the 59 task reminders and the period
 // reminder. Prints the median time of one rebuild over many runs.
-#include "app/ClockFunction.h"
-#include "app/SaveData.h"
-#include "app/UserState.h"
+#include "app/store/ClockFunction.h"
+#include "app/store/SaveData.h"
+#include "app/records/UserState.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalNotification.h"
 

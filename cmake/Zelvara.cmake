@@ -18,6 +18,8 @@ function(zelvara_library name)
       ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     list(APPEND files ${found})
   endforeach()
+  # The entry point belongs to the executable, not to a library.
+  list(FILTER files EXCLUDE REGEX "/main\\.cpp$")
   if(NOT files)
     set(files ${PROJECT_SOURCE_DIR}/src/pch.h)
   endif()

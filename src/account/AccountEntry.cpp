@@ -1,9 +1,9 @@
 #include "AccountEntry.h"
 
-#include "app/Json.h"
-#include "app/RootTabBarController.h"
-#include "app/RootViewController.h"
-#include "app/SaveData.h"
+#include "app/util/Json.h"
+#include "shell/RootTabBarController.h"
+#include "app/screens/RootViewController.h"
+#include "app/store/SaveData.h"
 
 void AccountEntry::storeLogin(const QJsonObject &content)
 {

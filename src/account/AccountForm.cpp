@@ -1,6 +1,6 @@
 #include "AccountForm.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

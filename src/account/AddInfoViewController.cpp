@@ -2,7 +2,7 @@
 
 #include "AddInfoSexViewController.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

@@ -2,9 +2,9 @@
 
 #include "LoginViewController.h"
 
-#include "app/Function.h"
-#include "app/RootTabBarController.h"
-#include "app/SaveData.h"
+#include "app/util/Function.h"
+#include "shell/RootTabBarController.h"
+#include "app/store/SaveData.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

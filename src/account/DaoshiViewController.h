@@ -4,7 +4,7 @@
 // without a back item or drag-back.
 #pragma once
 
-#include "app/RootViewController.h"
+#include "app/screens/RootViewController.h"
 
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"

@@ -3,8 +3,8 @@
 #include "AccountForm.h"
 #include "ForgotPassword2ViewController.h"
 
-#include "app/Function.h"
-#include "app/Json.h"
+#include "app/util/Function.h"
+#include "app/util/Json.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "ForgotPassword2ViewController.h"
 
-#include "app/Function.h"
-#include "app/Json.h"
+#include "app/util/Function.h"
+#include "app/util/Json.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Font.h"

@@ -3,9 +3,9 @@
 #include "AccountForm.h"
 #include "ViewTapRecognizer.h"
 
-#include "app/ApiRequest.h"
-#include "app/Function.h"
-#include "app/Json.h"
+#include "app/server/ApiRequest.h"
+#include "app/util/Function.h"
+#include "app/util/Json.h"
 
 #include "platform/net/Error.h"
 #include "platform/ui/Button.h"

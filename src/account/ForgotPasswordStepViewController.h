@@ -6,7 +6,7 @@
 // A tap beside the entry or its return key puts the keyboard away.
 #pragma once
 
-#include "app/RootViewController.h"
+#include "app/screens/RootViewController.h"
 
 #include "platform/ui/TextField.h"
 

@@ -7,12 +7,12 @@
 #include "RegisterViewController.h"
 #include "ViewTapRecognizer.h"
 
-#include "app/ApiRequest.h"
-#include "app/AppConfiguration.h"
-#include "app/CustomBarItem.h"
-#include "app/Function.h"
-#include "app/Json.h"
-#include "app/NavigationItemCustomItem.h"
+#include "app/server/ApiRequest.h"
+#include "app/server/AppConfiguration.h"
+#include "app/widgets/CustomBarItem.h"
+#include "app/util/Function.h"
+#include "app/util/Json.h"
+#include "app/widgets/NavigationItemCustomItem.h"
 
 #include "platform/net/Error.h"
 #include "platform/ui/Animation.h"

@@ -10,8 +10,8 @@
 // (or, with `back` set, the opener is told to reload and this screen pops).
 #pragma once
 
-#include "app/ReloadTheDataDelegate.h"
-#include "app/RootViewController.h"
+#include "app/screens/ReloadTheDataDelegate.h"
+#include "app/screens/RootViewController.h"
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"

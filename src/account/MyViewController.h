@@ -4,8 +4,8 @@
 // was marked for refresh (its read-once flag, tab 4).
 #pragma once
 
-#include "app/RootViewDelegate.h"
-#include "app/TabRootViewController.h"
+#include "app/screens/RootViewDelegate.h"
+#include "app/screens/TabRootViewController.h"
 
 class MyViewController : public TabRootViewController,
                          public RootViewDelegate

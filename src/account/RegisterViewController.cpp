@@ -4,10 +4,10 @@
 #include "SignUpViews.h"
 #include "ViewTapRecognizer.h"
 
-#include "app/ApiRequest.h"
-#include "app/DateHelper.h"
-#include "app/Function.h"
-#include "app/TSLocateView.h"
+#include "app/server/ApiRequest.h"
+#include "app/util/DateHelper.h"
+#include "app/util/Function.h"
+#include "app/widgets/TSLocateView.h"
 
 #include "platform/net/Error.h"
 #include "platform/sys/Clock.h"

@@ -10,7 +10,7 @@
 
 #include "RegisterDataClass.h"
 
-#include "app/RootViewController.h"
+#include "app/screens/RootViewController.h"
 
 #include "platform/ui/TextField.h"
 

@@ -2,7 +2,7 @@
 
 #include "SignUpViews.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

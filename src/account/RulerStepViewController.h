@@ -8,7 +8,7 @@
 #include "RegisterDataClass.h"
 #include "SlidingRuler.h"
 
-#include "app/RootViewController.h"
+#include "app/screens/RootViewController.h"
 
 #include "platform/ui/ScrollView.h"
 

@@ -3,7 +3,7 @@
 #include "SelectHeightViewController.h"
 #include "SignUpViews.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -5,7 +5,7 @@
 
 #include "RegisterDataClass.h"
 
-#include "app/RootViewController.h"
+#include "app/screens/RootViewController.h"
 
 #include "platform/ui/Image.h"
 

@@ -2,8 +2,8 @@
 
 #include "AccountEntry.h"
 
-#include "app/ApiRequest.h"
-#include "app/Json.h"
+#include "app/server/ApiRequest.h"
+#include "app/util/Json.h"
 
 #include "platform/net/Error.h"
 #include "platform/ui/Button.h"

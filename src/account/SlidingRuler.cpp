@@ -1,6 +1,6 @@
 #include "SlidingRuler.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

@@ -3,7 +3,7 @@
 // TabRootViewController's (tab 1).
 #pragma once
 
-#include "app/TabRootViewController.h"
+#include "app/screens/TabRootViewController.h"
 
 class TopicViewController : public TabRootViewController
 {

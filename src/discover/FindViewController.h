@@ -3,7 +3,7 @@
 // TabRootViewController's (tab 3).
 #pragma once
 
-#include "app/TabRootViewController.h"
+#include "app/screens/TabRootViewController.h"
 
 class FindViewController : public TabRootViewController
 {

@@ -3,7 +3,7 @@
 // TabRootViewController's (tab 2).
 #pragma once
 
-#include "app/TabRootViewController.h"
+#include "app/screens/TabRootViewController.h"
 
 class MessageViewController : public TabRootViewController
 {

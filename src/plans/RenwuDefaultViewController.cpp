@@ -1,7 +1,7 @@
 #include "RenwuDefaultViewController.h"
 
-#include "app/RootTabBarController.h"
-#include "app/ZelvaraAppDelegate.h"
+#include "shell/RootTabBarController.h"
+#include "shell/ZelvaraAppDelegate.h"
 
 RenwuDefaultViewController::RenwuDefaultViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) { }
 

@@ -6,8 +6,8 @@
 // offers the passcode lock.
 #pragma once
 
-#include "app/RootViewDelegate.h"
-#include "app/TabRootViewController.h"
+#include "app/screens/RootViewDelegate.h"
+#include "app/screens/TabRootViewController.h"
 
 class RenwuDefaultViewController : public TabRootViewController,
                                    public RootViewDelegate

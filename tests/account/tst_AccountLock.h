@@ -2,7 +2,7 @@
 // tabs armed the passcode check.
 #pragma once
 
-#include "app/ZelvaraAppDelegate.h"
+#include "shell/ZelvaraAppDelegate.h"
 #include "platform/sys/Keychain.h"
 
 #include <memory>

@@ -4,9 +4,9 @@
 
 #include "account/DaoshiViewController.h"
 #include "account/LoginViewController.h"
-#include "app/Function.h"
-#include "app/RootTabBarController.h"
-#include "app/SaveData.h"
+#include "app/util/Function.h"
+#include "shell/RootTabBarController.h"
+#include "app/store/SaveData.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"

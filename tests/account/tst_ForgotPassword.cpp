@@ -3,7 +3,7 @@
 
 #include "account/ForgotPassword1ViewController.h"
 #include "account/ForgotPassword2ViewController.h"
-#include "app/Function.h"
+#include "app/util/Function.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"

@@ -3,8 +3,8 @@
 
 #include "account/RegisterViewController.h"
 #include "account/SelectSexViewController.h"
-#include "app/Function.h"
-#include "app/TSLocateView.h"
+#include "app/util/Function.h"
+#include "app/widgets/TSLocateView.h"
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/ActionSheet.h"

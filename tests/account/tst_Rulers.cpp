@@ -5,7 +5,7 @@
 #include "account/SelectHeightViewController.h"
 #include "account/SelectWeightViewController.h"
 #include "account/SlidingRuler.h"
-#include "app/Function.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"

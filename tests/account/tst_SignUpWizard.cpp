@@ -5,8 +5,8 @@
 #include "account/SelectHeightViewController.h"
 #include "account/SelectSexViewController.h"
 #include "account/SelectWeightViewController.h"
-#include "app/Function.h"
-#include "app/RootTabBarController.h"
+#include "app/util/Function.h"
+#include "shell/RootTabBarController.h"
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

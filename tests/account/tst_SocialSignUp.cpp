@@ -5,8 +5,8 @@
 #include "account/AddInfoSexViewController.h"
 #include "account/AddInfoViewController.h"
 #include "account/AddInfoWeightViewController.h"
-#include "app/Function.h"
-#include "app/RootTabBarController.h"
+#include "app/util/Function.h"
+#include "shell/RootTabBarController.h"
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 #include "tst_LaunchHelpers.h"
 
-#include "app/AppConfiguration.h"
+#include "app/server/AppConfiguration.h"
 #include "platform/net/Error.h"
 #include "platform/sys/Config.h"
 #include "platform/sys/LocalNotification.h"

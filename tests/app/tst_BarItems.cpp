@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "app/CustomBarItem.h"
-#include "app/NavigationItemCustomItem.h"
+#include "app/widgets/CustomBarItem.h"
+#include "app/widgets/NavigationItemCustomItem.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "app/DateHelper.h"
-#include "app/Function.h"
+#include "app/util/DateHelper.h"
+#include "app/util/Function.h"
 #include "platform/sys/Clock.h"
 
 #include <QTest>

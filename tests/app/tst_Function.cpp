@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Image.h"
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/Function.h"
+#include "app/util/Function.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"

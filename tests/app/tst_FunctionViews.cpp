@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 #include "Shots.h"
 
-#include "app/Function.h"
-#include "app/RotationImageView.h"
-#include "app/TapImageView.h"
+#include "app/util/Function.h"
+#include "app/widgets/RotationImageView.h"
+#include "app/widgets/TapImageView.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

@@ -2,7 +2,7 @@
 #include "tst_BaseScreenHelpers.h"
 
 #include "account/LoginViewController.h"
-#include "app/ApiRequest.h"
+#include "app/server/ApiRequest.h"
 #include "platform/net/Error.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHud.h"

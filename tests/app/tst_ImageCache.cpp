@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 
 #include "FakeServer.h"
-#include "app/AFLocalImageCache.h"
-#include "app/Function.h"
-#include "app/WebImage.h"
+#include "app/store/AFLocalImageCache.h"
+#include "app/util/Function.h"
+#include "app/widgets/WebImage.h"
 #include "platform/net/Error.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sys/Paths.h"

@@ -2,7 +2,7 @@
 #include "tst_LaunchHelpers.h"
 
 #include "account/DaoshiViewController.h"
-#include "app/RootTabBarController.h"
+#include "shell/RootTabBarController.h"
 #include "platform/net/PendingReplies.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"

@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 #include "Shots.h"
 
-#include "app/LoadingView.h"
-#include "app/RotationImageView.h"
-#include "app/ZDProgressView.h"
+#include "app/widgets/LoadingView.h"
+#include "app/widgets/RotationImageView.h"
+#include "app/widgets/ZDProgressView.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"

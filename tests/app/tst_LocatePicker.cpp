@@ -4,7 +4,7 @@
 #include "TestRegistry.h"
 #include "Shots.h"
 
-#include "app/TSLocateView.h"
+#include "app/widgets/TSLocateView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 

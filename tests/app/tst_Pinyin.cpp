@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "app/ChineseString.h"
-#include "app/Function.h"
+#include "app/util/ChineseString.h"
+#include "app/util/Function.h"
 
 #include <QFile>
 #include <QTest>

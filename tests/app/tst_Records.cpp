@@ -1,11 +1,11 @@
 #include "TestRegistry.h"
 
-#include "app/Json.h"
-#include "app/Quanzi.h"
-#include "app/Social.h"
-#include "app/TaskClock.h"
-#include "app/UserAccount.h"
-#include "app/UserState.h"
+#include "app/util/Json.h"
+#include "app/records/Quanzi.h"
+#include "app/records/Social.h"
+#include "app/records/TaskClock.h"
+#include "app/records/UserAccount.h"
+#include "app/records/UserState.h"
 
 #include "FakeServer.h"
 

@@ -3,10 +3,10 @@
 // folder and come out as scheduled notifications.
 #include "TestRegistry.h"
 
-#include "app/CDbManger.h"
-#include "app/ClockFunction.h"
-#include "app/SaveData.h"
-#include "app/UserState.h"
+#include "app/store/CDbManger.h"
+#include "app/store/ClockFunction.h"
+#include "app/store/SaveData.h"
+#include "app/records/UserState.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalNotification.h"
 #include "platform/sys/Paths.h"

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/SaveData.h"
+#include "app/store/SaveData.h"
 
 #include "platform/sys/UserDefaults.h"
 

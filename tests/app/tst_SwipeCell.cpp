@@ -4,7 +4,7 @@
 #include "TestRegistry.h"
 #include "Shots.h"
 
-#include "app/TableViewCellCustom.h"
+#include "app/widgets/TableViewCellCustom.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"

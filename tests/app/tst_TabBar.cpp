@@ -2,9 +2,9 @@
 #include "tst_LaunchHelpers.h"
 
 #include "account/MyViewController.h"
-#include "app/Function.h"
-#include "app/RootTabBarController.h"
-#include "app/RootViewController.h"
+#include "app/util/Function.h"
+#include "shell/RootTabBarController.h"
+#include "app/screens/RootViewController.h"
 #include "circles/TopicViewController.h"
 #include "discover/FindViewController.h"
 #include "messages/MessageViewController.h"

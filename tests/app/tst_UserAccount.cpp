@@ -3,7 +3,7 @@
 #include "FakeServer.h"
 #include "FakeServices.h"
 
-#include "app/UserAccount.h"
+#include "app/records/UserAccount.h"
 
 #include <QJsonArray>
 #include <QTest>

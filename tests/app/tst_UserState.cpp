@@ -3,9 +3,9 @@
 #include "FakeServer.h"
 #include "FakeServices.h"
 
-#include "app/RedPointNotice.h"
-#include "app/SaveData.h"
-#include "app/UserState.h"
+#include "app/records/RedPointNotice.h"
+#include "app/store/SaveData.h"
+#include "app/records/UserState.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 #include "tst_BaseScreenHelpers.h"
 
-#include "app/AFAppDotNetAPIClient.h"
-#include "app/ClockFunction.h"
-#include "app/Json.h"
+#include "app/server/AFAppDotNetAPIClient.h"
+#include "app/store/ClockFunction.h"
+#include "app/util/Json.h"
 #include "platform/sys/LocalNotification.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHud.h"

@@ -4,9 +4,9 @@
 #include "Shots.h"
 
 #include "FakeServer.h"
-#include "app/EmergencyNoticeViewController.h"
-#include "app/UrlShowViewController.h"
-#include "app/Function.h"
+#include "app/screens/EmergencyNoticeViewController.h"
+#include "app/screens/UrlShowViewController.h"
+#include "app/util/Function.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"

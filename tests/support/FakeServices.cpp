@@ -3,10 +3,10 @@
 #include "FakeServer.h"
 #include "TestHome.h"
 
-#include "app/AFAppDotNetAPIClient.h"
-#include "app/AFAppDotNetAPIClientUrgent.h"
-#include "app/AFAppDotNetAPIClientWithPelmor.h"
-#include "app/AppConfiguration.h"
+#include "app/server/AFAppDotNetAPIClient.h"
+#include "app/server/AFAppDotNetAPIClientUrgent.h"
+#include "app/server/AFAppDotNetAPIClientWithPelmor.h"
+#include "app/server/AppConfiguration.h"
 #include "platform/sys/Config.h"
 #include "services/Services.h"
 

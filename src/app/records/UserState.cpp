@@ -1,0 +1,64 @@
+#include "app/records/UserState.h"
+
+#include "app/store/SaveData.h"
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/Mobile_ReadUserInfo");
+
+} // namespace
+
+UserState UserState::initWithAttributes(const QJsonObject &attributes)
+{
+    UserState r;
+    r.setUserInfo(Json::record<UserInfo>(attributes, QStringLiteral("UserInfo")));
+    r.setUserFitnessWay(Json::record<UserFitnessWay>(attributes, QStringLiteral("UserFitnessWay")));
+    r.setRedPointNotices(Json::list<RedPointNotice>(attributes, QStringLiteral("RedPointNotices")));
+    r.setClocks(Json::list<TaskClock>(attributes, QStringLiteral("Clocks")));
+    r.setDefaultTextAndImages(Json::list<DefaultTextAndImage>(attributes, QStringLiteral("DefaultTextAndImages")));
+    r.setAppVersion(Json::recordUnlessNull<AppVersion>(attributes, QStringLiteral("AppVersion")));
+    r.setNewestWeiBo(Json::recordUnlessNull<Quanzi>(attributes, QStringLiteral("NewestWeiBo")));
+    r.setEmergencyNotice(Json::recordUnlessNull<EmergencyNotice>(attributes, QStringLiteral("EmergencyNotice")));
+    return r;
+}
+
+void UserState::getJsonWithParameters(const QVariantMap &parameters, QObject *context,
+                                      ApiRequest::RecordBlock<QJsonObject> block)
+{
+    ApiRequest::send(ApiRequest::Method::Get, kPath, parameters, context,
+                     [block = std::move(block)](const QJsonValue &content, const net::Error &error) {
+                         if (!block)
+                             return;
+                         if (error)
+                             block(std::nullopt, error);
+                         else
+                             block(Json::toObject(content), net::Error());
+                     });
+}
+
+void UserState::getWithParameters(const QVariantMap &parameters, QObject *context,
+                                  ApiRequest::RecordBlock<UserState> block)
+{
+    ApiRequest::sendRecord<UserState>(ApiRequest::Method::Get, kPath, parameters, context, std::move(block));
+}
+
+void UserState::store(const QJsonObject &content)
+{
+    SaveData::setValueToSettingWithNameValue(SaveData::kUserState, Json::toText(content));
+}
+
+QJsonObject UserState::storedJson()
+{
+    return Json::objectFromText(SaveData::stringValue(SaveData::kUserState));
+}
+
+std::optional<UserState> UserState::stored()
+{
+    if (!SaveData::hasValue(SaveData::kUserState))
+        return std::nullopt;
+    bool ok = false;
+    const QJsonObject content = Json::objectFromText(SaveData::stringValue(SaveData::kUserState), &ok);
+    if (!ok)
+        return std::nullopt;
+    return initWithAttributes(content);
+}

@@ -1,0 +1,550 @@
+#include "app/screens/RootViewController.h"
+
+#include "app/server/AFAppDotNetAPIClient.h"
+#include "app/server/AFAppDotNetAPIClientUrgent.h"
+#include "app/store/ClockFunction.h"
+#include "app/widgets/CustomBarItem.h"
+#include "app/util/Function.h"
+#include "app/util/Json.h"
+#include "app/widgets/LoadingView.h"
+#include "app/widgets/NavigationItemCustomItem.h"
+#include "shell/RootTabBarController.h"
+#include "app/store/SaveData.h"
+#include "app/records/UserState.h"
+
+#include "account/LoginViewController.h"
+#include "platform/net/Error.h"
+#include "platform/sys/Device.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
+#include "services/Analytics.h"
+#include "services/Services.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const QString kNoDataText = QStringLiteral("亲，没发现任何内容哦～");
+const QString kLoginPrompt = QStringLiteral("您好，此功能需要登录后才能进行相关操作。");
+const QString kMaintenanceText = QStringLiteral("为了给您带来更好的体验，App正在升级维护中，您可以先玩玩其它的，过一会"
+                                                "儿之后再来打开试试。给您带来的不便敬请谅解，谢谢！");
+const QString kNoConnectionText = QStringLiteral("通信故障，请检查网络是否打开。");
+const QString kNoticePath = QStringLiteral("/api/notice");
+
+// Red-point notices that dot the discover tab and the me tab.
+const QString kShopNotice = QStringLiteral("Pelmor");
+const QString kVideoNotice = QStringLiteral("Dorvik");
+const QString kAvatarNotice = QStringLiteral("上传头像");
+
+// A badge value of "0" is drawn as a dot by the tab bar.
+const QString kDot = QStringLiteral("0");
+
+} // namespace
+
+RootViewController::RootViewController(QObject *parent) : ui::ViewController(parent) { }
+
+RootViewController::~RootViewController()
+{
+    // The HUD lives on the navigation controller's view, which outlives us.
+    delete m_hud.data();
+    clearNoDataTips();
+}
+
+// ---- Fields -----------------------------------------------------------------
+
+RootViewDelegate *RootViewController::delegate() const
+{
+    return m_delegate.get();
+}
+
+void RootViewController::setDelegate(RootViewDelegate *delegate)
+{
+    m_delegate.set(delegate);
+}
+
+ui::ProgressHud *RootViewController::HUD() const
+{
+    return m_hud.data();
+}
+
+void RootViewController::setStopDragBack(bool stop)
+{
+    m_stopDragBack = stop;
+    if (isOnScreen())
+        setCanDragBack(!(m_stopBack || m_stopDragBack));
+}
+
+ui::NavigationController *RootViewController::mlNavigationController() const
+{
+    return m_navigationController.data();
+}
+
+const UserState *RootViewController::userState() const
+{
+    return m_userState.get();
+}
+
+void RootViewController::setUserState(const std::optional<UserState> &state)
+{
+    if (state)
+        m_userState = std::make_unique<UserState>(*state);
+    else
+        m_userState.reset();
+}
+
+ui::View *RootViewController::noDataTipsView() const
+{
+    return m_noDataTipsView.data();
+}
+
+// ---- Life cycle -------------------------------------------------------------
+
+void RootViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+
+    if (std::optional<UserState> stored = UserState::stored())
+        setUserState(stored);
+
+    m_navigationController = navigationController();
+
+    if (m_navigationController && m_navigationController->view()) {
+        m_hud = new ui::ProgressHud(m_navigationController->view());
+        m_hud->setCustomView(new LoadingView(QRectF(0, 0, 60, 100)));
+        m_hud->setMode(ui::ProgressHud::Mode::CustomView);
+        m_hud->setLabelText(QStringLiteral("努力加载中"));
+        m_hud->setColor(Qt::transparent);
+        m_hud->setLabelColor(Function::colorWithHexString(QStringLiteral("#b78655")));
+        m_hud->setLabelFont(ui::Font::systemFontOfSize(14));
+    }
+
+    installBackItem();
+    installTitleItem();
+
+    view()->setBackgroundColor(Function::getColorForRootBg());
+
+    // An empty first subview, so that no scroll view of the screen is the
+    // first one (the phone would move its content under the bars).
+    auto *first = new ui::View;
+    first->setHidden(true);
+    view()->insertSubviewAtIndex(first, 0);
+}
+
+void RootViewController::installBackItem()
+{
+    ui::NavigationController *nav = m_navigationController.data();
+    if (nav && nav->viewControllers().size() >= 2 && !m_stopBack) {
+        CustomBarItem *back = NavigationItemCustomItem::setItemWithImage(navigationItem(), QStringLiteral("nav_back"),
+                                                                         QSizeF(22, 20), CustomBarItem::ItemTypeLeft);
+        back->setOffset(5);
+        QPointer<ui::Button> button = back->contentBarItem();
+        back->addTarget(this, [this, button] { handleLeftItemClickEvent(button.data()); });
+    } else {
+        navigationItem()->setHidesBackButton(true);
+    }
+}
+
+void RootViewController::installTitleItem()
+{
+    CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), title(), Qt::white, 20,
+                                                                     CustomBarItem::ItemTypeTitle);
+    m_titleItem = item;
+}
+
+void RootViewController::setTitle(const QString &title)
+{
+    ui::ViewController::setTitle(title);
+    // A title set after the view loaded shows in the title view too.
+    if (auto *item = qobject_cast<CustomBarItem *>(m_titleItem.data()))
+        item->contentBarItem()->setTitleForState(title, ui::ControlState::Normal);
+}
+
+void RootViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+
+    // Only the screen on screen refreshes when the app comes back, once.
+    disconnect(m_foregroundConnection);
+    m_foregroundConnection
+        = connect(ui::Application::sharedApplication(), &ui::Application::applicationWillEnterForeground, this,
+                  &RootViewController::appWillEnterForegroundNotification);
+
+    setCanDragBack(!(m_stopBack || m_stopDragBack));
+    if (ui::NavigationController *nav = navigationController()) {
+        nav->setDragBackInProgress(false);
+        if (m_hidesNavigationBar)
+            nav->setNavigationBarHiddenAnimated(true, animated);
+    }
+
+    Services::analytics()->beginLogPageView(kPageName);
+
+    // Nothing stored keeps what the screen had.
+    if (std::optional<UserState> stored = UserState::stored())
+        setUserState(stored);
+
+    if (hidesBottomBarWhenPushed() || !m_userState)
+        return;
+    updateTabBadges();
+}
+
+void RootViewController::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    if (m_hidesNavigationBar) {
+        if (ui::NavigationController *nav = navigationController())
+            nav->setNavigationBarHiddenAnimated(false, animated);
+    }
+    Services::analytics()->endLogPageView(kPageName);
+    disconnect(m_foregroundConnection);
+    m_foregroundConnection = {};
+    cancelQueuedRequests();
+    hideHud(false);
+}
+
+void RootViewController::cancelQueuedRequests()
+{
+    // The main client hands its queue to the network on the next event-loop
+    // turn. Requests made in this turn belong to the screens that stay: the
+    // next screen's first load (made before this one is told it leaves), the
+    // opener's reload or the user-state refresh a leaving screen started
+    // just before it popped. So the cancellation waits until this turn's
+    // requests went out and then drops only what still waits for a free
+    // connection; nothing already sent is touched, and a cancelled request
+    // calls nothing, so it never reaches the error display.
+    QPointer<AFAppDotNetAPIClient> client = AFAppDotNetAPIClient::sharedClient();
+    QMetaObject::invokeMethod(
+        client.data(),
+        [client] {
+            QMetaObject::invokeMethod(
+                client.data(),
+                [client] {
+                    if (client)
+                        client->cancelAllOperations();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Tab badges -------------------------------------------------------------
+
+void RootViewController::updateTabBadges()
+{
+    ui::TabBarController *tabs = tabBarController();
+    if (!tabs || !m_userState)
+        return;
+    const UserState &state = *m_userState;
+
+    // Tab 2: a newer circle post than the newest one the user has seen.
+    QString community;
+    if (const std::optional<Quanzi> &post = state.newestWeiBo()) {
+        const QDateTime posted = Function::dateWithJsonString(post->datetime());
+        if (posted.isValid()) {
+            const QString seenText = SaveData::stringValue(SaveData::kLastWeiboDatetime);
+            const QDateTime seen = Function::dateWithJsonString(seenText);
+            if (!SaveData::hasValue(SaveData::kLastWeiboDatetime) || !seen.isValid() || posted > seen)
+                community = kDot;
+        }
+    }
+
+    // Tab 3: every unread count but the new fans.
+    const NoticeCount &counts = state.userInfo().noticeCount();
+    const int unread = counts.messageTotal();
+    const QString messages = unread >= 1 ? Function::stringWithFormat("%ld", long(unread)) : QString();
+
+    // Tabs 4 and 5: red points by name, and the new fans.
+    bool discover = false;
+    int avatarNotices = 0;
+    for (const RedPointNotice &notice : state.redPointNotices()) {
+        if (notice.name() == kShopNotice || notice.name() == kVideoNotice)
+            discover = true;
+        else if (notice.name() == kAvatarNotice)
+            ++avatarNotices;
+    }
+    const QString me = counts.newFans() + avatarNotices >= 1 ? kDot : QString();
+
+    const QStringList badges = {QString(), community, messages, discover ? kDot : QString(), me};
+    const QList<ui::ViewController *> controllers = tabs->viewControllers();
+    for (int i = 0; i < badges.size() && i < controllers.size(); ++i)
+        controllers.at(i)->tabBarItem()->setBadgeValue(badges.at(i));
+    if (auto *root = qobject_cast<RootTabBarController *>(tabs))
+        root->setBadge();
+}
+
+// ---- Navigation -------------------------------------------------------------
+
+bool RootViewController::handleLeftItemClickEvent(QObject *sender)
+{
+    RootViewDelegate *target = delegate();
+    // A screen that is its own delegate and calls the base from its own
+    // handler gets the default pop instead of a call back into itself.
+    if (target && dynamic_cast<void *>(target) != dynamic_cast<void *>(this)
+        && target->handleLeftItemClickEvent(sender))
+        return true;
+    if (ui::NavigationController *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+    return true;
+}
+
+// ---- Errors and alerts ------------------------------------------------------
+
+void RootViewController::showAlert(const QString &title, const QString &message, const QString &button,
+                                   ui::AlertViewDelegate *delegate, int tag)
+{
+    auto *alert = new ui::AlertView(title, message, delegate, button, {});
+    alert->setTag(tag);
+    alert->show();
+}
+
+void RootViewController::showMaintenanceNotice()
+{
+    showAlert(QStringLiteral("提示"), kMaintenanceText, QStringLiteral("确定"));
+}
+
+void RootViewController::handleError(const net::Error &error)
+{
+    const int errorType = error.userInfo.value(QStringLiteral("ErrorType")).toInt();
+    const QVariant message = error.userInfo.value(QStringLiteral("ErrorMessage"));
+    const bool hasMessage = message.isValid() && !message.isNull();
+
+    if (errorType == 1) {
+        showAlert(QStringLiteral("提示"), message.toString(), QStringLiteral("重新登录"), this, kLoginAlertTag);
+        return;
+    }
+    if (hasMessage) {
+        showAlert(QStringLiteral("提示"), message.toString(), QStringLiteral("确定"));
+        return;
+    }
+    if (error.domain == net::kURLErrorDomain) {
+        // The main API cannot be reached: the notice server may say why
+        // (maintenance). Its reply keeps this screen alive until it is in.
+        showHud();
+        AFAppDotNetAPIClientUrgent::sharedClient()->get(
+            kNoticePath, {}, this,
+            [this](const QJsonValue &json) {
+                hideHud();
+                const QJsonObject envelope = Json::toObject(json);
+                if (Json::boolValue(envelope, QStringLiteral("Result")))
+                    showAlert(QStringLiteral("提示"),
+                              Json::stringValue(envelope, QStringLiteral("Content.ErrorMessage")),
+                              QStringLiteral("确定"));
+                else
+                    showMaintenanceNotice();
+            },
+            [this](const net::Error &noticeError) {
+                hideHud();
+                if (noticeError.domain == net::kURLErrorDomain)
+                    showAlert(QStringLiteral("错误"), kNoConnectionText, QStringLiteral("确定"));
+                else
+                    showMaintenanceNotice();
+            });
+        return;
+    }
+    showAlert(QStringLiteral("错误"), kNoConnectionText, QStringLiteral("确定"));
+}
+
+void RootViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex)
+{
+    Q_UNUSED(buttonIndex);
+    if (alertView && alertView->tag() == kLoginAlertTag)
+        login();
+}
+
+void RootViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
+{
+    if (actionSheet && actionSheet->tag() == kLoginSheetTag && buttonIndex == 0)
+        login();
+}
+
+// ---- Tips -------------------------------------------------------------------
+
+void RootViewController::successTipsWithText(const QString &text)
+{
+    // Every caller passes a short success message; the mark alone says it.
+    Q_UNUSED(text);
+    QWidget *host = nullptr;
+    if (ui::Window *window = ui::Application::sharedApplication()->keyWindow()) {
+        if (ui::ViewController *root = window->rootViewController())
+            host = root->view();
+    }
+    if (!host && navigationController())
+        host = navigationController()->view();
+    if (!host)
+        return;
+
+    auto *tip = new ui::ProgressHud(host);
+    auto *mark = new ui::ImageView(ui::Image::named(QStringLiteral("success")));
+    tip->setCustomView(mark);
+    tip->setMode(ui::ProgressHud::Mode::CustomView);
+    tip->setColor(Qt::transparent);
+    tip->setDelegate(this);
+    // Gone even if this screen is gone before the tip hides.
+    tip->setRemoveFromSuperViewOnHide(true);
+    tip->show(true);
+    tip->hideAfterDelay(true, 0.5);
+}
+
+void RootViewController::hudWasHidden(ui::ProgressHud *hud)
+{
+    // Out of its view the HUD is deleted by the kit.
+    if (hud && hud != m_hud)
+        hud->removeFromSuperview();
+}
+
+void RootViewController::showNoDataTips()
+{
+    showNoDataTipsWithText(kNoDataText);
+}
+
+void RootViewController::showNoDataTipsWithText(const QString &text)
+{
+    clearNoDataTips();
+
+    const ui::Image image = ui::Image::named(QStringLiteral("nodata"));
+    const QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : image.size();
+    const qreal height = imageSize.height() + 100;
+    const qreal width = Function::getScreenWidth();
+    const qreal top = (Function::getScreenHeight(this) - height) / 2;
+
+    auto *tip = new ui::View(QRectF(0, top, width, height));
+    tip->setUserInteractionEnabled(false);
+
+    auto *imageView = new ui::ImageView(image);
+    imageView->setFrame(QRectF((width - imageSize.width()) / 2, 0, imageSize.width(), imageSize.height()));
+    tip->addSubview(imageView);
+
+    auto *label = new ui::Label(QRectF(0, imageSize.height() + 15, width, 20));
+    label->setText(text);
+    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setTextColor(Function::colorWithHexString(QStringLiteral("#999999")));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    tip->addSubview(label);
+
+    view()->addSubview(tip);
+    m_noDataTipsView = tip;
+}
+
+void RootViewController::clearNoDataTips()
+{
+    if (m_noDataTipsView) {
+        m_noDataTipsView->removeFromSuperview();
+        delete m_noDataTipsView.data();
+    }
+}
+
+// ---- Login ------------------------------------------------------------------
+
+bool RootViewController::checkLogin()
+{
+    if (m_userState)
+        return true;
+
+    const bool tablet = sys::Device::idiom() == sys::Idiom::Pad;
+    if (sys::Device::systemVersionNumber() >= 8) {
+        auto *prompt = ui::AlertController::alertControllerWithTitleMessagePreferredStyle(
+            kLoginPrompt, QString(),
+            tablet ? ui::AlertController::Style::Alert : ui::AlertController::Style::ActionSheet);
+        prompt->addAction(
+            ui::AlertAction::actionWithTitleStyleHandler(QStringLiteral("取消"), ui::AlertAction::Style::Cancel));
+        QPointer<RootViewController> self(this);
+        prompt->addAction(ui::AlertAction::actionWithTitleStyleHandler(
+            QStringLiteral("登录 / 注册"), ui::AlertAction::Style::Default, [self](ui::AlertAction *) {
+                if (self)
+                    self->login();
+            }));
+        presentViewController(prompt, true);
+    } else {
+        auto *sheet = new ui::ActionSheet(kLoginPrompt, this, QStringLiteral("取消"), QString(),
+                                          {QStringLiteral("登录 / 注册")});
+        sheet->setTag(kLoginSheetTag);
+        if (tablet)
+            sheet->showInView(view());
+        else
+            sheet->show();
+    }
+    return false;
+}
+
+void RootViewController::login()
+{
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *loginScreen = new LoginViewController;
+    loginScreen->setTitle(QStringLiteral("登录"));
+    loginScreen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewControllerAnimated(loginScreen, true);
+}
+
+// ---- User state -------------------------------------------------------------
+
+void RootViewController::updateLatestUserStateWithBlock(std::function<void(bool)> block)
+{
+    if (!SaveData::hasValue(SaveData::kTicket))
+        return;
+
+    QVariantMap parameters;
+    parameters.insert(QStringLiteral("deviceToken"), SaveData::stringValue(SaveData::kDeviceToken));
+
+    showHud();
+    // The screen is the context: a screen that leaves meanwhile is kept
+    // until the reply is in, so the refresh always completes.
+    UserState::getJsonWithParameters(
+        parameters, this,
+        [this, block = std::move(block)](const std::optional<QJsonObject> &content, const net::Error &error) {
+            hideHud();
+            if (error || !content) {
+                handleError(error);
+                if (block)
+                    block(false);
+                return;
+            }
+            // Stored first: the reminder scheduler reads the plan's current
+            // day from the stored text.
+            UserState::store(*content);
+            SaveData::setAllTabbarNeedRefresh();
+            setClockWithUserState(UserState::initWithAttributes(*content));
+            if (block)
+                block(true);
+        });
+}
+
+void RootViewController::setClockWithUserState(const UserState &state)
+{
+    ClockFunction::rebuildWithUserState(state);
+}
+
+void RootViewController::appWillEnterForegroundNotification()
+{
+    QPointer<RootViewController> self(this);
+    updateLatestUserStateWithBlock([self](bool success) {
+        if (!success || !self)
+            return;
+        if (RootViewDelegate *target = self->delegate())
+            target->appWillEnterForegroundNotificationMethod();
+    });
+}
+
+// ---- HUD --------------------------------------------------------------------
+
+void RootViewController::showHud()
+{
+    if (m_hud)
+        m_hud->show(true);
+}
+
+void RootViewController::hideHud(bool animated)
+{
+    if (m_hud)
+        m_hud->hide(animated);
+}

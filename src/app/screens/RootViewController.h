@@ -1,0 +1,175 @@
+// The base of every screen. It gives each screen the same frame: the loading
+// HUD over the navigation controller's view, the back item and the white
+// title, the theme's background, the empty-list tip, the success tip, the
+// log-in check and the login screen, the error display, the user-state
+// refresh and the rebuild of the reminders, the refresh when the app returns
+// to the foreground, page logging, and the five tab badges recomputed from
+// the stored user state on every appearance.
+//
+// Subclasses call the base first in viewDidLoad(), viewWillAppear() and
+// viewWillDisappear(), and pass every answer of their own alerts to
+// alertViewClickedButtonAtIndex() first (it opens the login screen for the
+// log-in-again alert, tag 80001).
+//
+// Requests: pass the screen as the context of every request. A screen that
+// leaves its container stays alive until its replies are in, so a reply
+// block may run after the screen has disappeared; it must only touch the
+// screen's own state.
+#pragma once
+
+#include "platform/ui/DelegatePointer.h"
+#include "app/screens/ReloadTheDataDelegate.h"
+#include "app/screens/RootViewDelegate.h"
+
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/ViewController.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class UserState;
+
+namespace net {
+struct Error;
+}
+
+namespace ui {
+class NavigationController;
+class View;
+} // namespace ui
+
+class RootViewController : public ui::ViewController,
+                           public ui::AlertViewDelegate,
+                           public ui::ActionSheetDelegate,
+                           public ui::ProgressHudDelegate
+{
+    Q_OBJECT
+public:
+    // The log-in-again alert (opens the login screen) and the log-in sheet.
+    static constexpr int kLoginAlertTag = 80001;
+    static constexpr int kLoginSheetTag = 80002;
+    // The one page name every screen logs.
+    static inline const QString kPageName = QStringLiteral("PageOne");
+
+    explicit RootViewController(QObject *parent = nullptr);
+    ~RootViewController() override;
+
+    // ---- Fields -----------------------------------------------------------
+    // Receives the back-item press and the foreground hook; not owned (a
+    // destroyed QObject delegate is never called).
+    RootViewDelegate *delegate() const;
+    void setDelegate(RootViewDelegate *delegate);
+
+    // The loading indicator (made in viewDidLoad when the screen is in a
+    // navigation controller; null otherwise).
+    ui::ProgressHud *HUD() const;
+
+    // No back item and no drag-back; set before the view loads.
+    bool stopBack() const { return m_stopBack; }
+    void setStopBack(bool stop) { m_stopBack = stop; }
+    // Keep the back item but turn the drag-back gesture off.
+    bool stopDragBack() const { return m_stopDragBack; }
+    void setStopDragBack(bool stop);
+
+    // The navigation bar hides while the screen is shown and comes back
+    // when it leaves (full-screen pictures: the launch screen, the pager).
+    bool hidesNavigationBar() const { return m_hidesNavigationBar; }
+    void setHidesNavigationBar(bool hides) { m_hidesNavigationBar = hides; }
+
+    // The navigation controller, kept at load to control drag-back.
+    ui::NavigationController *mlNavigationController() const;
+
+    // The user state rebuilt from the settings store; null when not logged
+    // in (or no refresh has succeeded yet).
+    const UserState *userState() const;
+    void setUserState(const std::optional<UserState> &state);
+
+    // The empty-list tip while it is shown.
+    ui::View *noDataTipsView() const;
+
+    // ---- Life cycle -------------------------------------------------------
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // Also shown by the title view.
+    void setTitle(const QString &title) override;
+
+    // ---- Navigation -------------------------------------------------------
+    // The back item's action: the delegate's handleLeftItemClickEvent when
+    // it answers, otherwise pop animated. Always answers true. (Same form as
+    // RootViewDelegate's, so a screen that is its own delegate overrides
+    // both at once.)
+    virtual bool handleLeftItemClickEvent(QObject *sender);
+
+    // ---- Errors and alerts ------------------------------------------------
+    // Shows a failed request: the log-in-again alert for "ErrorType" 1, the
+    // server's "ErrorMessage", the fallback notice (or the maintenance text)
+    // when the main API could not be reached, "错误" otherwise.
+    virtual void handleError(const net::Error &error);
+    // Tag 80001 opens the login screen, whatever the button.
+    void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
+    // Tag 80002, button 0 ("登录 / 注册") opens the login screen.
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex) override;
+
+    // ---- Tips -------------------------------------------------------------
+    // The success mark "success" over the key window's root view for 0.5 s
+    // (the text is not shown: the mark says it).
+    void successTipsWithText(const QString &text);
+    // Removes a HUD that finished hiding (the success tip's).
+    void hudWasHidden(ui::ProgressHud *hud) override;
+    // The empty-list tip: "nodata" and the text, in the middle of the
+    // screen's usable height; showing replaces an earlier tip.
+    void showNoDataTips();
+    void showNoDataTipsWithText(const QString &text);
+    void clearNoDataTips();
+
+    // ---- Login ------------------------------------------------------------
+    // True with a user state; otherwise offers the login and answers false.
+    bool checkLogin();
+    // Pushes the login screen titled "登录", bottom bar hidden.
+    void login();
+
+    // ---- User state -------------------------------------------------------
+    // Refreshes the user state (only with a stored "Ticket"; without one
+    // nothing is sent and the block is never called). On success the new
+    // state text is stored, every tab marked for refresh, the reminders
+    // rebuilt, then block(true); on failure the error is shown and
+    // block(false). The screen's own userState() is not replaced here.
+    void updateLatestUserStateWithBlock(std::function<void(bool)> block = {});
+    // Rebuilds the reminder table and every scheduled local notification.
+    virtual void setClockWithUserState(const UserState &state);
+    // The app returned to the foreground while this screen is on screen.
+    void appWillEnterForegroundNotification();
+
+protected:
+    // Shows and hides the loading HUD (nothing when the screen has none).
+    void showHud();
+    void hideHud(bool animated = true);
+
+private:
+    void installBackItem();
+    void installTitleItem();
+    void updateTabBadges();
+    void cancelQueuedRequests();
+    void showAlert(const QString &title, const QString &message, const QString &button,
+                   ui::AlertViewDelegate *delegate = nullptr, int tag = 0);
+    void showMaintenanceNotice();
+
+    ui::DelegatePointer<RootViewDelegate> m_delegate;
+
+    QPointer<ui::ProgressHud> m_hud;
+    bool m_stopBack = false;
+    bool m_stopDragBack = false;
+    bool m_hidesNavigationBar = false;
+    QPointer<ui::NavigationController> m_navigationController;
+    std::unique_ptr<UserState> m_userState;
+    QPointer<ui::View> m_noDataTipsView;
+    QPointer<QObject> m_titleItem;
+    QMetaObject::Connection m_foregroundConnection;
+};

@@ -1,0 +1,162 @@
+#include "app/server/AppConfiguration.h"
+
+#include "platform/sys/Config.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+Q_LOGGING_CATEGORY(lcAppConfig, "zelvara.config")
+
+namespace {
+
+struct KeyInfo
+{
+    QString name;
+    const char *description;
+};
+
+const QList<KeyInfo> &keyInfos()
+{
+    static const QList<KeyInfo> infos = {
+        {AppConfiguration::kApiBase, "Main API server base address (http or https)"},
+        {AppConfiguration::kNoticeBase,
+         "Fallback notice server base address, asked when the main API cannot be reached"},
+        {AppConfiguration::kShopBase, "Shop server base address"},
+        {AppConfiguration::kAppKey,
+         "Application key shared by analytics, install tracking, push and sharing (24 lowercase hex digits)"},
+        {AppConfiguration::kChatAppKey, "Customer-service chat application key (24 lowercase hex digits)"},
+        {AppConfiguration::kWechatAppId, "WeChat application identifier"},
+        {AppConfiguration::kWechatAppSecret, "WeChat application secret"},
+        {AppConfiguration::kQqAppId, "QQ application identifier (9 digits)"},
+        {AppConfiguration::kQqAppKey, "QQ application key"},
+        {AppConfiguration::kSharePageUrl, "Sharing service's default page address, the link of WeChat and QQ shares"},
+        {AppConfiguration::kWeiboRedirectUrl, "Sina Weibo single sign-on redirect address"},
+        {AppConfiguration::kWeiboFollowAccount, "Microblog account a Sina Weibo login is asked to follow"},
+        {AppConfiguration::kInstallTrackingBase, "Install-tracking host (http); empty sends nothing"},
+    };
+    return infos;
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+QUrl withTrailingSlash(QUrl url)
+{
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+        url.setPath(path);
+    }
+    return url;
+}
+
+} // namespace
+
+QHash<QString, QString> AppConfiguration::builtInDefaults()
+{
+    static const QHash<QString, QString> defaults = [] {
+        QHash<QString, QString> values;
+        QFile file(QStringLiteral(":/config/defaults.conf"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qCWarning(lcAppConfig) << "built-in configuration defaults are missing";
+            return values;
+        }
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const int eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+        return values;
+    }();
+    return defaults;
+}
+
+void AppConfiguration::declareAll()
+{
+    static bool declared = false;
+    if (declared)
+        return;
+    declared = true;
+    const QHash<QString, QString> defaults = builtInDefaults();
+    for (const KeyInfo &info : keyInfos())
+        sys::Config::declare(info.name, defaults.value(info.name), QString::fromUtf8(info.description));
+}
+
+QString AppConfiguration::value(const QString &key)
+{
+    declareAll();
+    return sys::Config::value(key).trimmed();
+}
+
+QUrl AppConfiguration::baseUrl(const QString &key)
+{
+    const QUrl configured(value(key));
+    if (isWebAddress(configured))
+        return withTrailingSlash(configured);
+    const QUrl fallback(builtInDefaults().value(key));
+    qCWarning(lcAppConfig).noquote() << key << "is not an http or https address; using" << fallback.toString();
+    return withTrailingSlash(fallback);
+}
+
+QUrl AppConfiguration::apiBase()
+{
+    return baseUrl(kApiBase);
+}
+QUrl AppConfiguration::noticeBase()
+{
+    return baseUrl(kNoticeBase);
+}
+QUrl AppConfiguration::shopBase()
+{
+    return baseUrl(kShopBase);
+}
+QString AppConfiguration::appKey()
+{
+    return value(kAppKey);
+}
+QString AppConfiguration::chatAppKey()
+{
+    return value(kChatAppKey);
+}
+QString AppConfiguration::wechatAppId()
+{
+    return value(kWechatAppId);
+}
+QString AppConfiguration::wechatAppSecret()
+{
+    return value(kWechatAppSecret);
+}
+QString AppConfiguration::qqAppId()
+{
+    return value(kQqAppId);
+}
+QString AppConfiguration::qqAppKey()
+{
+    return value(kQqAppKey);
+}
+QString AppConfiguration::sharePageUrl()
+{
+    return value(kSharePageUrl);
+}
+QString AppConfiguration::weiboRedirectUrl()
+{
+    return value(kWeiboRedirectUrl);
+}
+QString AppConfiguration::weiboFollowAccount()
+{
+    return value(kWeiboFollowAccount);
+}
+QString AppConfiguration::installTrackingBase()
+{
+    return value(kInstallTrackingBase);
+}

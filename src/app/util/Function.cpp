@@ -1,0 +1,160 @@
+// Screen metrics, colours and text measuring of Function.
+#include "app/util/Function.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/ViewController.h"
+
+namespace {
+
+int leadingHex(QStringView pair)
+{
+    // Reads like the platform's hex scanner: leading blanks skipped, then as
+    // many hex digits as there are; none reads as 0.
+    int i = 0;
+    while (i < pair.size() && pair.at(i).isSpace())
+        ++i;
+    int value = 0;
+    for (; i < pair.size(); ++i) {
+        const ushort c = pair.at(i).unicode();
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+// ---- Screen -----------------------------------------------------------------
+
+float Function::getScreenWidth()
+{
+    return float(ui::Screen::mainScreen()->applicationFrame().width());
+}
+
+float Function::getScreenHeight()
+{
+    return float(ui::Screen::mainScreen()->applicationFrame().height());
+}
+
+float Function::getScreenHeight(const ui::ViewController *controller)
+{
+    float height = getScreenHeight();
+    if (!controller)
+        return height;
+    if (ui::NavigationController *navigation = controller->navigationController())
+        height -= float(navigation->navigationBar()->frame().height());
+    if (!controller->hidesBottomBarWhenPushed()) {
+        if (ui::TabBarController *tabs = controller->tabBarController())
+            height -= float(tabs->tabBar()->frame().height());
+    }
+    return height;
+}
+
+// ---- Colours ----------------------------------------------------------------
+
+QColor Function::colorWithHexString(const QString &text)
+{
+    const QColor white(255, 255, 255);
+    QString hex = text.trimmed().toUpper();
+    if (hex.size() < 6)
+        return white;
+    if (hex.startsWith(QLatin1String("0X")))
+        hex.remove(0, 2);
+    if (hex.startsWith(QLatin1Char('#')))
+        hex.remove(0, 1);
+    if (hex.size() != 6)
+        return white;
+    const QStringView digits(hex);
+    return QColor(leadingHex(digits.mid(0, 2)), leadingHex(digits.mid(2, 2)), leadingHex(digits.mid(4, 2)));
+}
+
+QColor Function::getColorForRootBg()
+{
+    return colorWithHexString(QStringLiteral("#f5f0eb"));
+}
+QColor Function::getColorForNavBg()
+{
+    return colorWithHexString(QStringLiteral("#ff527b"));
+}
+QColor Function::getColorForTitle1()
+{
+    return colorWithHexString(QStringLiteral("#ff527b"));
+}
+QColor Function::getColorForTitle2()
+{
+    return colorWithHexString(QStringLiteral("#333333"));
+}
+QColor Function::getColorForTitle3()
+{
+    return colorWithHexString(QStringLiteral("#c2a267"));
+}
+QColor Function::getColorForMemo1()
+{
+    return colorWithHexString(QStringLiteral("#a3a1a0"));
+}
+QColor Function::getColorForMemo2()
+{
+    return colorWithHexString(QStringLiteral("#999999"));
+}
+QColor Function::getColorForMemo3()
+{
+    return colorWithHexString(QStringLiteral("#c3a582"));
+}
+QColor Function::getColorForContent1()
+{
+    return colorWithHexString(QStringLiteral("#a09a95"));
+}
+QColor Function::getColorForContent2()
+{
+    return colorWithHexString(QStringLiteral("#333333"));
+}
+QColor Function::getColorForContent3()
+{
+    return colorWithHexString(QStringLiteral("#666666"));
+}
+QColor Function::getColorForContent4()
+{
+    return colorWithHexString(QStringLiteral("#585858"));
+}
+QColor Function::getColorForLine()
+{
+    return colorWithHexString(QStringLiteral("#d1ccc2"));
+}
+QColor Function::getColorForLine1()
+{
+    return colorWithHexString(QStringLiteral("#dddddd"));
+}
+QColor Function::getColorForButton1()
+{
+    return colorWithHexString(QStringLiteral("#ff6d5c"));
+}
+QColor Function::getColorForButton1_()
+{
+    return colorWithHexString(QStringLiteral("#dddddd"));
+}
+
+// ---- Text -------------------------------------------------------------------
+
+float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)
+{
+    if (maxHeight <= 0)
+        maxHeight = 100000;
+    const qreal measured = ui::TextMetrics::boundingSize(text, font, width, maxHeight).height();
+    if (!(measured > 0)) // nothing measured (an empty or missing text)
+        return 34;
+    return float(measured) + 1;
+}

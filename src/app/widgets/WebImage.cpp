@@ -1,0 +1,335 @@
+#include "app/widgets/WebImage.h"
+
+#include "app/store/AFLocalImageCache.h"
+#include "app/util/Function.h"
+#include "platform/net/Error.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+
+#include <QCache>
+#include <QTimer>
+
+namespace {
+
+// The platform's code for an address of a scheme it will not load.
+constexpr int kUnsupportedURL = -1002;
+
+QCache<QString, ui::Image> &memoryCache()
+{
+    // Cost in KiB; about 48 MiB of decoded pictures.
+    static QCache<QString, ui::Image> cache(48 * 1024);
+    return cache;
+}
+
+QString cacheKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void remember(const QUrl &url, const ui::Image &image)
+{
+    if (image.isNull())
+        return;
+    const qint64 kib = image.qimage().sizeInBytes() / 1024;
+    memoryCache().insert(cacheKey(url), new ui::Image(image), int(qBound(qint64(1), kib, qint64(48 * 1024))));
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString cacheDirectory()
+{
+    return AFLocalImageCache().pathInCacheDirectory(AFLocalImageCache::cacheDirectoryName());
+}
+
+// Where a picture goes: an image view's picture, or one state of a button's
+// picture or background picture. `slot` names the remembered request.
+struct Target
+{
+    QWidget *owner = nullptr;
+    QByteArray slot;
+    std::function<void(const ui::Image &)> show;
+    std::function<ui::Image()> current;
+};
+
+// The request a target is waiting for, kept on the widget itself so it goes
+// away with it.
+QByteArray urlProperty(const Target &t)
+{
+    return "_zelvaraWebImageUrl" + t.slot;
+}
+QByteArray idProperty(const Target &t)
+{
+    return "_zelvaraWebImageId" + t.slot;
+}
+
+QUrl rememberedUrl(const Target &t)
+{
+    return t.owner->property(urlProperty(t).constData()).toUrl();
+}
+
+quint64 rememberedId(const Target &t)
+{
+    return t.owner->property(idProperty(t).constData()).toULongLong();
+}
+
+void rememberRequest(const Target &t, const QUrl &url, quint64 id)
+{
+    t.owner->setProperty(urlProperty(t).constData(), url);
+    t.owner->setProperty(idProperty(t).constData(), QVariant::fromValue(id));
+}
+
+void forgetRequest(const Target &t)
+{
+    t.owner->setProperty(urlProperty(t).constData(), QVariant());
+    t.owner->setProperty(idProperty(t).constData(), QVariant());
+}
+
+ui::Image readFromDisk(const QUrl &url)
+{
+    // Only the two types the saver writes under their own names can be there.
+    const QString extension = AFLocalImageCache::extensionForURL(url);
+    if (extension != QLatin1String("png") && extension != QLatin1String("jpg"))
+        return ui::Image();
+    const QByteArray bytes
+        = AFLocalImageCache().loadImageData(cacheDirectory(), AFLocalImageCache::imageNameForURL(url));
+    if (bytes.isEmpty())
+        return ui::Image();
+    return ui::Image::imageWithData(bytes);
+}
+
+void saveToDisk(const QUrl &url, const ui::Image &image)
+{
+    AFLocalImageCache cache;
+    if (!cache.createDirInCache(AFLocalImageCache::cacheDirectoryName()))
+        return;
+    cache.saveImageToCacheDir(cacheDirectory(), image, Function::md5(cacheKey(url)),
+                              AFLocalImageCache::extensionForURL(url));
+}
+
+void load(const Target &target, const QUrl &url, const ui::Image &placeholder, WebImage::Success success,
+          WebImage::Failure failure)
+{
+    forgetRequest(target); // a new load replaces the running one
+
+    if (const ui::Image *hit = memoryCache().object(cacheKey(url))) {
+        if (success)
+            success(QUrl(), *hit);
+        else
+            target.show(*hit);
+        return;
+    }
+
+    const ui::Image fromDisk = readFromDisk(url);
+    if (!fromDisk.isNull()) {
+        target.show(fromDisk);
+        if (success)
+            success(QUrl(), target.current());
+        remember(url, fromDisk);
+        return;
+    }
+
+    if (!placeholder.isNull())
+        target.show(placeholder);
+    static quint64 lastId = 0;
+    const quint64 id = ++lastId;
+    rememberRequest(target, url, id);
+
+    auto failed = [target, url, id, failure](const net::Error &error) {
+        if (rememberedUrl(target) != url)
+            return;
+        if (rememberedId(target) == id)
+            forgetRequest(target);
+        if (failure)
+            failure(url, error);
+    };
+
+    if (!isWebAddress(url)) {
+        // Pictures come from web servers only, never from local files.
+        QTimer::singleShot(0, target.owner, [failed, url] {
+            failed(net::Error(net::kURLErrorDomain, kUnsupportedURL,
+                              {{QStringLiteral("NSErrorFailingURLStringKey"), url.toString()}}));
+        });
+        return;
+    }
+
+    // The widget is the context: once it is gone nothing here runs.
+    WebImage::client()->getData(
+        url, target.owner,
+        [target, url, id, success, failed](const QByteArray &data) {
+            const ui::Image image = ui::Image::imageWithData(data);
+            if (image.isNull()) {
+                failed(net::Error(net::kSerializationErrorDomain, 0,
+                                  {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("not a picture")}}));
+                return;
+            }
+            remember(url, image); // even when the view has moved on
+            if (rememberedUrl(target) != url)
+                return;
+            if (rememberedId(target) == id)
+                forgetRequest(target);
+            if (success)
+                success(url, image);
+            else
+                target.show(image);
+            saveToDisk(url, image);
+        },
+        failed);
+}
+
+Target imageViewTarget(ui::ImageView *view)
+{
+    return Target{view, QByteArray(), [view](const ui::Image &image) { view->setImage(image); },
+                  [view] { return view->image(); }};
+}
+
+Target buttonTarget(ui::Button *button, int state, bool background)
+{
+    Target t;
+    t.owner = button;
+    t.slot = (background ? "Background" : "Image") + QByteArray::number(state);
+    if (background) {
+        t.show = [button, state](const ui::Image &image) { button->setBackgroundImageForState(image, state); };
+        t.current = [button, state] { return button->backgroundImageForState(state); };
+    } else {
+        t.show = [button, state](const ui::Image &image) { button->setImageForState(image, state); };
+        t.current = [button, state] { return button->imageForState(state); };
+    }
+    return t;
+}
+
+WebImage::Failure buttonFailure(WebImage::ButtonFailure failure)
+{
+    if (!failure)
+        return nullptr;
+    return [failure](const QUrl &, const net::Error &error) { failure(error); };
+}
+
+} // namespace
+
+// ---- Image views --------------------------------------------------------------
+
+void WebImage::setImageWithURL(ui::ImageView *view, const QUrl &url)
+{
+    setImageWithURL(view, url, ui::Image());
+}
+
+void WebImage::setImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Image &placeholder)
+{
+    if (url.isEmpty())
+        return; // a reused cell keeps its picture
+    setImageWithURLRequest2(view, url, placeholder, nullptr, nullptr);
+}
+
+void WebImage::setImageWithURL(ui::ImageView *view, const QString &url)
+{
+    setImageWithURL(view, QUrl(url), ui::Image());
+}
+
+void WebImage::setImageWithURL(ui::ImageView *view, const QString &url, const ui::Image &placeholder)
+{
+    setImageWithURL(view, QUrl(url), placeholder);
+}
+
+void WebImage::setImageWithURLRequest2(ui::ImageView *view, const QUrl &request, const ui::Image &placeholder,
+                                       Success success, Failure failure)
+{
+    if (!view || request.isEmpty())
+        return;
+    load(imageViewTarget(view), request, placeholder, std::move(success), std::move(failure));
+}
+
+// ---- Buttons ----------------------------------------------------------------------
+
+void WebImage::setImageForState(ui::Button *button, int state, const QUrl &url)
+{
+    setImageForState(button, state, url, ui::Image());
+}
+
+void WebImage::setImageForState(ui::Button *button, int state, const QUrl &url, const ui::Image &placeholder)
+{
+    if (url.isEmpty())
+        return;
+    setImageForState2(button, state, url, placeholder, nullptr, nullptr);
+}
+
+void WebImage::setImageForState(ui::Button *button, int state, const QString &url)
+{
+    setImageForState(button, state, QUrl(url), ui::Image());
+}
+
+void WebImage::setBackgroundImageForState(ui::Button *button, int state, const QUrl &url)
+{
+    setBackgroundImageForState(button, state, url, ui::Image());
+}
+
+void WebImage::setBackgroundImageForState(ui::Button *button, int state, const QUrl &url, const ui::Image &placeholder)
+{
+    if (url.isEmpty())
+        return;
+    setBackgroundImageForState2(button, state, url, placeholder, nullptr, nullptr);
+}
+
+void WebImage::setBackgroundImageForState(ui::Button *button, int state, const QString &url)
+{
+    setBackgroundImageForState(button, state, QUrl(url), ui::Image());
+}
+
+void WebImage::setImageForState2(ui::Button *button, int state, const QUrl &request, const ui::Image &placeholder,
+                                 Success success, ButtonFailure failure)
+{
+    if (!button || request.isEmpty())
+        return;
+    load(buttonTarget(button, state, false), request, placeholder, std::move(success),
+         buttonFailure(std::move(failure)));
+}
+
+void WebImage::setBackgroundImageForState2(ui::Button *button, int state, const QUrl &request,
+                                           const ui::Image &placeholder, Success success, ButtonFailure failure)
+{
+    if (!button || request.isEmpty())
+        return;
+    load(buttonTarget(button, state, true), request, placeholder, std::move(success),
+         buttonFailure(std::move(failure)));
+}
+
+// ---- Caches -------------------------------------------------------------------------
+
+void WebImage::clearCache()
+{
+    memoryCache().clear();
+}
+
+void WebImage::setImageToCacheWithURL(const QUrl &url, const ui::Image &image)
+{
+    if (url.isEmpty() || image.isNull())
+        return;
+    saveToDisk(url, image);
+    remember(url, image);
+}
+
+void WebImage::deleteImageCacheWithURL(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    AFLocalImageCache().deleteImageData(cacheDirectory(), AFLocalImageCache::imageNameForURL(url));
+}
+
+ui::Image WebImage::cachedImageForURL(const QUrl &url)
+{
+    const ui::Image *hit = memoryCache().object(cacheKey(url));
+    return hit ? *hit : ui::Image();
+}
+
+net::HttpClient *WebImage::client()
+{
+    // Lives as long as the app: replies may still be on their way at exit.
+    static net::HttpClient *client = new net::HttpClient(QUrl());
+    return client;
+}

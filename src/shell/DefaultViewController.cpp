@@ -1,0 +1,139 @@
+#include "shell/DefaultViewController.h"
+
+#include "app/server/ApiRequest.h"
+#include "app/records/DefaultTextAndImage.h"
+#include "app/util/Function.h"
+#include "shell/RootTabBarController.h"
+#include "app/store/SaveData.h"
+#include "app/widgets/WebImage.h"
+
+#include "account/DaoshiViewController.h"
+#include "platform/net/Error.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <cmath>
+
+DefaultViewController::DefaultViewController(QObject *parent) : RootViewController(parent)
+{
+    setHidesNavigationBar(true);
+}
+
+DefaultViewController::~DefaultViewController() = default;
+
+QString DefaultViewController::splashImageNameForHeight(qreal height)
+{
+    switch (int(std::floor(height))) {
+    case 480:
+        return QStringLiteral("kaiji_white_4.png");
+    case 667:
+        return QStringLiteral("kaiji_white_6.png");
+    case 736:
+        return QStringLiteral("kaiji_white_6plus.png");
+    case 1024:
+        return QStringLiteral("kaiji_white_ipad_2x.png");
+    default:
+        return QStringLiteral("kaiji_white_5.png");
+    }
+}
+
+ui::ImageView *DefaultViewController::rootImageView() const
+{
+    return m_rootImageView.data();
+}
+
+void DefaultViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setDelegate(this);
+
+    const QString name = splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height());
+    auto *imageView = new ui::ImageView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight() + 20));
+    imageView->setImage(ui::Image::named(name));
+    imageView->setContentMode(ui::ContentMode::ScaleAspectFill);
+    view()->addSubview(imageView);
+    m_rootImageView = imageView;
+}
+
+void DefaultViewController::viewWillAppear(bool animated)
+{
+    RootViewController::viewWillAppear(animated);
+    loadAdPic();
+}
+
+void DefaultViewController::loadAdPic()
+{
+    ApiRequest::send(ApiRequest::Method::Get, kAdvertisementPath, {}, this,
+                     [this](const QJsonValue &content, const net::Error &error) {
+                         if (error) {
+                             // The splash stays; the user can come back later.
+                             handleError(error);
+                             return;
+                         }
+                         const QList<DefaultTextAndImage> items = Json::list<DefaultTextAndImage>(
+                             Json::value(Json::toObject(content), QStringLiteral("DefaultTextAndImages")));
+                         for (const DefaultTextAndImage &item : items) {
+                             if (item.title() != kAdvertisementTitle || !m_rootImageView)
+                                 continue;
+                             m_rootImageView->setImage(ui::Image());
+                             WebImage::setImageWithURL(m_rootImageView.data(), item.image());
+                         }
+                         // One choice per answer in flight: a second appearance
+                         // meanwhile must not push the pager twice or build two
+                         // tab screens.
+                         if (m_choicePending)
+                             return;
+                         m_choicePending = true;
+                         ui::Animation::after(kChoiceDelayMs, this, [this] {
+                             m_choicePending = false;
+                             // Gone under the pager or replaced by the tabs
+                             // meanwhile: the choice was made already.
+                             if (isOnScreen())
+                                 loadUserState();
+                         });
+                     });
+}
+
+void DefaultViewController::loadUserState()
+{
+    if (SaveData::hasValue(SaveData::kTicket)) {
+        QPointer<DefaultViewController> self(this);
+        updateLatestUserStateWithBlock([self](bool success) {
+            if (success && self)
+                self->enterMainTabs();
+        });
+        return;
+    }
+    if (SaveData::hasValue(SaveData::kVisitor)) {
+        SaveData::setAllTabbarNeedRefresh();
+        enterMainTabs();
+        return;
+    }
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *pager = new DaoshiViewController;
+    pager->setTitle(QStringLiteral("导视"));
+    pager->setStopBack(true);
+    pager->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewControllerAnimated(pager, true);
+}
+
+void DefaultViewController::enterMainTabs()
+{
+    RootTabBarController::enter(true, this);
+}
+
+bool DefaultViewController::appWillEnterForegroundNotificationMethod()
+{
+    viewWillAppear(true);
+    return true;
+}
+
+bool DefaultViewController::handleLeftItemClickEvent(QObject *sender)
+{
+    return RootViewController::handleLeftItemClickEvent(sender);
+}

@@ -1,0 +1,57 @@
+// The launch screen: the root of the window's first navigation controller.
+// It shows the splash picture for the screen's height, asks the main API for
+// the launch advertisement and shows its picture over the splash, and two
+// seconds after the answer chooses where the user goes: the main tabs (after
+// a user-state refresh with a stored ticket, at once for a guest) or the
+// welcome pager. A failed advertisement request leaves the splash up with
+// the error alert.
+#pragma once
+
+#include "app/screens/RootViewController.h"
+#include "app/screens/RootViewDelegate.h"
+
+#include <QPointer>
+
+namespace ui {
+class ImageView;
+}
+
+class RootTabBarController;
+
+class DefaultViewController : public RootViewController,
+                              public RootViewDelegate
+{
+    Q_OBJECT
+public:
+    static inline const QString kAdvertisementPath = QStringLiteral("/api/Mobile_DefaultTextAndImage");
+    static inline const QString kAdvertisementTitle = QStringLiteral("App启动广告");
+    // From the advertisement's answer to the choice.
+    static constexpr int kChoiceDelayMs = 2000;
+
+    explicit DefaultViewController(QObject *parent = nullptr);
+    ~DefaultViewController() override;
+
+    // The splash picture's name for a screen height in points.
+    static QString splashImageNameForHeight(qreal height);
+
+    ui::ImageView *rootImageView() const;
+    // Between an advertisement answer and the choice it leads to.
+    bool isChoicePending() const { return m_choicePending; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void loadAdPic();
+    void loadUserState();
+
+    // After a successful foreground refresh: ask again and choose again.
+    bool appWillEnterForegroundNotificationMethod() override;
+    // Both bases name the back-item action; the base screen's pop applies.
+    bool handleLeftItemClickEvent(QObject *sender) override;
+
+private:
+    void enterMainTabs();
+
+    QPointer<ui::ImageView> m_rootImageView;
+    bool m_choicePending = false;
+};

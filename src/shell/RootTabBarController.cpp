@@ -1,0 +1,117 @@
+#include "shell/RootTabBarController.h"
+
+#include "app/util/Function.h"
+#include "shell/ZelvaraAppDelegate.h"
+
+#include "account/MyViewController.h"
+#include "circles/TopicViewController.h"
+#include "discover/FindViewController.h"
+#include "messages/MessageViewController.h"
+#include "plans/RenwuDefaultViewController.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// One tab: its root screen titled, in a navigation controller whose tab
+// item carries the title and the two pictures.
+ui::NavigationController *makeTab(ui::ViewController *root, const QString &itemTitle, const QString &screenTitle,
+                                  const QString &imageName)
+{
+    root->setTitle(screenTitle);
+    auto *navigation = new ui::NavigationController(root);
+    navigation->setTabBarItem(
+        new ui::TabBarItem(itemTitle, ui::Image::named(imageName), ui::Image::named(imageName + QLatin1Char('_'))));
+    navigation->navigationBar()->setBarStyle(ui::NavigationBar::BarStyle::Default);
+    ZelvaraAppDelegate::applyNavigationStyle(navigation);
+    return navigation;
+}
+
+} // namespace
+
+RootTabBarController *RootTabBarController::enter(bool checkLockscreen, ui::ViewController *from)
+{
+    ui::Window *window = ZelvaraAppDelegate::mainWindow();
+    if (!window && from)
+        window = from->window();
+    if (!window)
+        return nullptr;
+    auto *tabs = new RootTabBarController;
+    tabs->setCheckLockscreen(checkLockscreen);
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    return tabs;
+}
+
+RootTabBarController::RootTabBarController(QObject *parent) : MyUITabBar(parent)
+{
+    m_tab1Nav = makeTab(new RenwuDefaultViewController, QStringLiteral("减肥"), QStringLiteral("减肥"),
+                        QStringLiteral("tabbar1"));
+    m_tab2Nav
+        = makeTab(new TopicViewController, QStringLiteral("交流"), QStringLiteral("交流"), QStringLiteral("tabbar2"));
+    m_tab3Nav
+        = makeTab(new MessageViewController, QStringLiteral("消息"), QStringLiteral("消息"), QStringLiteral("tabbar3"));
+    m_tab4Nav
+        = makeTab(new FindViewController, QStringLiteral("发现"), QStringLiteral("发现"), QStringLiteral("tabbar4"));
+    m_tab5Nav = makeTab(new MyViewController, QStringLiteral("我"), QStringLiteral("我的"), QStringLiteral("tabbar5"));
+
+    setDelegate(this);
+    setViewControllers({m_tab1Nav.data(), m_tab2Nav.data(), m_tab3Nav.data(), m_tab4Nav.data(), m_tab5Nav.data()});
+    setTabBarBackGroundColor(Function::colorWithHexString(kBarColor));
+    setTitleColor(Function::colorWithHexString(kTitleColor));
+    setTitleSelectedColor(Function::colorWithHexString(kTitleSelectedColor));
+    setCurrentSelectedIndex(0);
+}
+
+RootTabBarController::~RootTabBarController() = default;
+
+ui::NavigationController *RootTabBarController::tab1Nav() const
+{
+    return m_tab1Nav.data();
+}
+void RootTabBarController::setTab1Nav(ui::NavigationController *navigation)
+{
+    m_tab1Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab2Nav() const
+{
+    return m_tab2Nav.data();
+}
+void RootTabBarController::setTab2Nav(ui::NavigationController *navigation)
+{
+    m_tab2Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab3Nav() const
+{
+    return m_tab3Nav.data();
+}
+void RootTabBarController::setTab3Nav(ui::NavigationController *navigation)
+{
+    m_tab3Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab4Nav() const
+{
+    return m_tab4Nav.data();
+}
+void RootTabBarController::setTab4Nav(ui::NavigationController *navigation)
+{
+    m_tab4Nav = navigation;
+}
+ui::NavigationController *RootTabBarController::tab5Nav() const
+{
+    return m_tab5Nav.data();
+}
+void RootTabBarController::setTab5Nav(ui::NavigationController *navigation)
+{
+    m_tab5Nav = navigation;
+}
+
+bool RootTabBarController::tabBarControllerShouldSelectViewController(ui::TabBarController *, ui::ViewController *)
+{
+    return true;
+}
+
+void RootTabBarController::tabBarControllerDidSelectViewController(ui::TabBarController *, ui::ViewController *) { }

@@ -1,0 +1,62 @@
+// The five-tab main screen of the logged-in app (and of guests): 减肥, 交流,
+// 消息, 发现 and 我, each a drag-back navigation controller around the root
+// screen of one subsystem, under the app's own tab bar. Whoever enters the
+// main tabs makes a new one the root of the application delegate's window.
+#pragma once
+
+#include "app/widgets/MyUITabBar.h"
+
+namespace ui {
+class NavigationController;
+class ViewController;
+} // namespace ui
+
+class RootTabBarController : public MyUITabBar,
+                             public ui::TabBarControllerDelegate
+{
+    Q_OBJECT
+public:
+    static inline const QString kBarColor = QStringLiteral("#f9f9f9");
+    static inline const QString kTitleColor = QStringLiteral("#8a8a8a");
+    static inline const QString kTitleSelectedColor = QStringLiteral("#ff527b");
+
+    // Builds the five tabs, selects the first.
+    explicit RootTabBarController(QObject *parent = nullptr);
+    ~RootTabBarController() override;
+
+    // Enters the main tabs: a new one as the root of the application
+    // delegate's window (or of the key window, or of `from`'s window when
+    // the app keeps none), made key and visible. Null when there is no
+    // window at all.
+    static RootTabBarController *enter(bool checkLockscreen, ui::ViewController *from = nullptr);
+
+    ui::NavigationController *tab1Nav() const;
+    void setTab1Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab2Nav() const;
+    void setTab2Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab3Nav() const;
+    void setTab3Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab4Nav() const;
+    void setTab4Nav(ui::NavigationController *navigation);
+    ui::NavigationController *tab5Nav() const;
+    void setTab5Nav(ui::NavigationController *navigation);
+
+    // Set when entering from the launch screen or as a guest: the task home
+    // clears it on its next appearance and then offers the passcode lock.
+    bool checkLockscreen() const { return m_checkLockscreen; }
+    void setCheckLockscreen(bool check) { m_checkLockscreen = check; }
+
+    // Every selection is allowed; nothing more happens after one.
+    bool tabBarControllerShouldSelectViewController(ui::TabBarController *tabBarController,
+                                                    ui::ViewController *viewController) override;
+    void tabBarControllerDidSelectViewController(ui::TabBarController *tabBarController,
+                                                 ui::ViewController *viewController) override;
+
+private:
+    QPointer<ui::NavigationController> m_tab1Nav;
+    QPointer<ui::NavigationController> m_tab2Nav;
+    QPointer<ui::NavigationController> m_tab3Nav;
+    QPointer<ui::NavigationController> m_tab4Nav;
+    QPointer<ui::NavigationController> m_tab5Nav;
+    bool m_checkLockscreen = false;
+};

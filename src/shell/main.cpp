@@ -1,0 +1,117 @@
+// Entry point: the application loop with ZelvaraAppDelegate, which makes the
+// window and the launch screen.
+#include "app/server/AppConfiguration.h"
+#include "shell/DefaultViewController.h"
+#include "shell/ZelvaraAppDelegate.h"
+
+#include "platform/sys/Config.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LaunchScreen.h"
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString kExitAfterFirstFrame = QStringLiteral("EXIT_AFTER_FIRST_FRAME");
+const QString kShots = QStringLiteral("SHOTS");
+constexpr int kShotIntervalMs = 500;
+
+// Running without a screen (-platform offscreen): a picture of the window
+// each time it looks different, numbered, so a run can be looked at later.
+class WindowPictures : public QObject
+{
+public:
+    WindowPictures(ZelvaraAppDelegate *delegate, const QString &folder) : m_delegate(delegate), m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &WindowPictures::take);
+        timer->start(kShotIntervalMs);
+    }
+
+private:
+    void take()
+    {
+        ui::Window *window = m_delegate->window();
+        if (!window || !window->isVisible())
+            return;
+        const QImage picture = window->grab().toImage();
+        if (picture == m_last)
+            return;
+        m_last = picture;
+        picture.save(QStringLiteral("%1/zelvara-%2.png").arg(m_folder).arg(++m_count, 3, 10, QLatin1Char('0')));
+    }
+
+    ZelvaraAppDelegate *m_delegate;
+    QString m_folder;
+    QImage m_last;
+    int m_count = 0;
+};
+
+void printHelp()
+{
+    std::printf("Usage: zelvara [Qt options, e.g. -platform vnc | -platform offscreen]\n\n"
+                "Zelvara, the weight-loss companion, in a phone-sized window.\n\n%s",
+                qPrintable(sys::Config::helpText()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvara"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zelvara"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELVARA_VERSION));
+
+    AppConfiguration::declareAll();
+    sys::Config::declare(kExitAfterFirstFrame, QStringLiteral("0"),
+                         QStringLiteral("1: print \"zelvara: launch screen\" when the launch picture has painted "
+                                        "and \"zelvara: first frame\" when the app's window has, then quit "
+                                        "(start-up measurements)"));
+    sys::Config::declare(kShots, QString(),
+                         QStringLiteral("a folder: the app saves a numbered picture of its window there whenever "
+                                        "it changes (for runs without a screen)"));
+
+    // Help needs no display, so it is answered before the GUI starts.
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            printHelp();
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+
+    ZelvaraAppDelegate delegate;
+    // The launch picture is on screen before the app builds anything, as
+    // the phone shows it; the app starts on the turn after it has painted.
+    ui::LaunchScreen *launchScreen = ui::LaunchScreen::showThen(
+        DefaultViewController::splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height()),
+        [&delegate] { ui::Application::sharedApplication()->launchWithDelegate(&delegate); });
+
+    if (sys::Config::value(kExitAfterFirstFrame) == QLatin1String("1")) {
+        QObject::connect(launchScreen, &ui::LaunchScreen::painted, &app, [] {
+            std::printf("zelvara: launch screen\n");
+            std::fflush(stdout);
+        });
+        QObject::connect(&delegate, &ZelvaraAppDelegate::firstFramePainted, &app, [] {
+            std::printf("zelvara: first frame\n");
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    }
+    std::unique_ptr<WindowPictures> pictures;
+    if (const QString folder = sys::Config::value(kShots); !folder.isEmpty())
+        pictures = std::make_unique<WindowPictures>(&delegate, folder);
+    return app.exec();
+}
