@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -329,6 +330,8 @@ private slots:
                                    << "";
         QTest::newRow("account") << QByteArray("GET") << "/api/Mobile_SocialLogin"
                                  << "nope";
+        QTest::newRow("plan history") << QByteArray("GET") << "/api/Mobile_UserFitnessWay"
+                                      << "";
     }
 
     void ticketRoutesRefuseWithoutAKnownTicket()
@@ -408,6 +411,29 @@ private slots:
             QVERIFY2(!QImage::fromData(picture.body).isNull(), qPrintable(s));
         }
         QVERIFY(pictures >= 6); // avatars, plan, post photos, advertisement, banner
+    }
+
+    void planHistoryComesInPagesOfTheUsersOwnPlans()
+    {
+        auto page = [this](const QString &ticket, const QString &n) {
+            const Reply r = server->get("/api/Mobile_UserFitnessWay", {{"page", n}}, ticket);
+            return r.result() ? r.json().value("Content").toArray() : QJsonArray{{"refused"}};
+        };
+        QList<int> ids;
+        for (int n = 1; n <= 3; ++n)
+            for (const QJsonValue &plan : page(kDemoTicket, QString::number(n)))
+                ids << plan.toObject().value("UserFitnessWay").toObject().value("Id").toInt();
+        QCOMPARE(ids.size(), 23);
+        QCOMPARE(QSet<int>(ids.begin(), ids.end()).size(), 23);
+        // Newest first: the running plan of the user state heads the list.
+        QCOMPARE(ids.first(), 5021);
+        QCOMPARE(page(kDemoTicket, "4"), QJsonArray());
+        QCOMPARE(page(kXiaoyuTicket, "1"), QJsonArray());
+
+        for (const QJsonValue &plan : page(kDemoTicket, "1")) {
+            const QString image = plan.toObject().value("Image").toString();
+            QVERIFY2(!QImage::fromData(server->fetch(image).body).isNull(), qPrintable(image));
+        }
     }
 
     void clearingARedPointRemovesItFromTheState()

@@ -7,19 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <sys/socket.h>
 
 namespace {
-
-const char kNewUserState[] = "Mobile_ReadUserInfo_NewUser.json";
-const QSet<QString> kPlatforms = {QStringLiteral("wxsession"), QStringLiteral("qq"), QStringLiteral("sina")};
 
 QString fromStd(const std::string &s)
 {
@@ -29,11 +22,6 @@ QString fromStd(const std::string &s)
 std::string toStd(const QByteArray &b)
 {
     return std::string(b.constData(), size_t(b.size()));
-}
-
-QString now()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
 // application/x-www-form-urlencoded, UTF-8, "+" for a blank.
@@ -61,11 +49,6 @@ std::string loggable(const std::string &path)
     if (path.size() > 200)
         out += "...";
     return out;
-}
-
-QJsonValue textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
 } // namespace
@@ -102,50 +85,19 @@ DevReply DevReply::refuse(const QString &message, int errorType, int status)
 
 // ---- The route table --------------------------------------------------------
 //
-// One line per method and path. A route names the fixture file it answers
-// from (under fixtures/, fixed here, never taken from the request) and/or a
-// handler; a route without a handler sends its fixture as it is. Ticket
-// routes answer "ErrorType" 1 unless "Authorization" holds a known ticket.
+// Each subsystem's routes live in routes/<Subsystem>Routes.cpp with their
+// handlers; the table is their concatenation.
 
-struct DevServer::Route
+const QList<DevServer::Route> &DevServer::routes()
 {
-    using Handler = DevReply (DevServer::*)(const DevRequest &, const QJsonObject &);
-    enum Access { Open, Ticket };
+    static const QList<Route> table = launchRoutes() + accountRoutes() + planRoutes() + shopRoutes();
+    return table;
+}
 
-    const char *method;
-    const char *path;
-    const char *fixture;
-    Handler handler;
-    Access access;
-
-    static const Route table[];
-};
-
-const DevServer::Route DevServer::Route::table[] = {
-    // Main API: launch and user state.
-    {"GET", "/api/Mobile_DefaultTextAndImage", "Mobile_DefaultTextAndImage.json", nullptr, Open},
-    {"GET", "/api/Mobile_ReadUserInfo", "Mobile_ReadUserInfo.json", &DevServer::readUserInfo, Ticket},
-    {"PUT", "/api/Mobile_ReadUserInfo", nullptr, &DevServer::updateUserInfo, Ticket},
-    {"POST", "/api/Mobile_RedPointNotice", nullptr, &DevServer::redPointNotice, Ticket},
-    // Main API: account.
-    {"GET", "/api/Mobile_Login", nullptr, &DevServer::login, Open},
-    {"GET", "/api/Mobile_CheckUsernameAndEmail", nullptr, &DevServer::checkUsernameAndEmail, Open},
-    {"POST", "/api/Mobile_Register", nullptr, &DevServer::registerAccount, Open},
-    {"GET", "/api/mobile_findpassword", nullptr, &DevServer::findPassword, Open},
-    {"GET", "/api/Mobile_SocialLogin", nullptr, &DevServer::readAccount, Ticket},
-    {"POST", "/api/Mobile_SocialLogin", nullptr, &DevServer::bindSocial, Ticket},
-    {"DELETE", "/api/Mobile_SocialLogin", nullptr, &DevServer::unbindSocial, Ticket},
-    {"PUT", "/api/Mobile_ModifyPassword", nullptr, &DevServer::modifyPassword, Ticket},
-    {"POST", "/api/Mobile_UploadFace", nullptr, &DevServer::uploadFace, Ticket},
-    // Fallback notice server.
-    {"GET", "/api/notice", "notice.json", nullptr, Open},
-    // Shop server.
-    {"GET", "/api/ZelvaraProduct", "ZelvaraProduct.json", nullptr, Open},
-    {"POST", "/api/ZelvaraCreateOrder", "ZelvaraProduct.json", &DevServer::createOrder, Open},
-    {"GET", "/api/ZelvaraCheckOrder", "ZelvaraCheckOrder.json", &DevServer::checkOrder, Open},
-    // Pages of the main site.
-    {"GET", "/mobile/appdownload", "appdownload.html", nullptr, Open},
-};
+QString DevServer::now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
 
 // ---- Server -----------------------------------------------------------------
 
@@ -180,7 +132,7 @@ bool DevServer::prepare(QString *error)
         *error = QStringLiteral("fixtures folder not found: %1").arg(fixturesDir_);
         return false;
     }
-    for (const Route &route : Route::table) {
+    for (const Route &route : routes()) {
         if (!route.fixture)
             continue;
         QString problem;
@@ -259,7 +211,7 @@ DevReply DevServer::handle(DevRequest r)
 
     const Route *match = nullptr;
     bool pathKnown = false;
-    for (const Route &route : Route::table) {
+    for (const Route &route : routes()) {
         if (r.path != QLatin1String(route.path))
             continue;
         pathKnown = true;
@@ -453,429 +405,4 @@ DevServer::Account *DevServer::accountBySocial(const QString &usId, const QStrin
             if (s.usId == usId && s.platformName == platformName)
                 return &a;
     return nullptr;
-}
-
-QString DevServer::newTicket() const
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    QString ticket = QStringLiteral("dev-");
-    for (quint32 w : words)
-        ticket += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
-    return ticket;
-}
-
-QString DevServer::signUpProblem(const DevRequest &r, bool social)
-{
-    const QString username = r.value("username");
-    if (username.isEmpty())
-        return QStringLiteral("昵称不能为空。");
-    if (username.size() > 20)
-        return QStringLiteral("昵称不能超过20个字。");
-    if (accountByName(username))
-        return QStringLiteral("该昵称已被注册，请换一个。");
-    if (!social) {
-        const QString password = r.value("password");
-        if (password.isEmpty())
-            return QStringLiteral("密码不能为空。");
-        if (password.size() < 6)
-            return QStringLiteral("密码至少需要6位。");
-        const QString email = r.value("email");
-        if (email.isEmpty())
-            return QStringLiteral("邮箱不能为空。");
-        if (!email.contains(QLatin1Char('@')))
-            return QStringLiteral("邮箱格式不正确。");
-        if (accountByEmail(email))
-            return QStringLiteral("该邮箱已被注册，请换一个。");
-    }
-    if (r.has("birthday")) {
-        const QString birthday = r.value("birthday");
-        if (birthday.isEmpty())
-            return QStringLiteral("请选择生日。");
-        if (!QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd")).isValid())
-            return QStringLiteral("生日格式不正确。");
-    }
-    return {};
-}
-
-// ---- Handlers: launch and user state ------------------------------------------
-
-DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
-{
-    Account a;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        a = *accountById(r.userId);
-    }
-    QString error;
-    QJsonObject reply = fixture(a.stateFixture, &error);
-    if (!error.isEmpty())
-        return DevReply::refuse(error, 0, 500);
-
-    // The fixture is the user's look; what the account changed in this run
-    // (profile, avatar, cleared red points) is laid over it.
-    QJsonObject content = reply.value("Content").toObject();
-    QJsonObject info = content.value("UserInfo").toObject();
-    QJsonObject base = info.value("UserBase").toObject();
-    QJsonObject body = info.value("NewBodyParam").toObject();
-    info["Id"] = a.id;
-    base["Id"] = a.id;
-    base["Username"] = a.username;
-    if (!a.sex.isEmpty())
-        base["Sex"] = a.sex;
-    if (!a.face.isEmpty()) {
-        base["Face"] = baseUrl() + a.face;
-        base["SFace"] = baseUrl() + a.sFace;
-    }
-    if (!a.birthday.isEmpty())
-        info["Birthday"] = a.birthday + QStringLiteral("T00:00:00");
-    if (!a.area1.isEmpty())
-        info["Area1"] = a.area1;
-    if (!a.area2.isEmpty())
-        info["Area2"] = a.area2;
-    if (!a.joinDatetime.isEmpty())
-        info["JoinDatetime"] = a.joinDatetime;
-    if (a.height > 0)
-        body["Shengao"] = a.height;
-    if (a.weight > 0)
-        body["Weight"] = a.weight;
-    info["UserBase"] = base;
-    info["NewBodyParam"] = body;
-    content["UserInfo"] = info;
-
-    QJsonArray notices;
-    for (const QJsonValue &n : content.value("RedPointNotices").toArray())
-        if (!a.clearedRedPoints.contains(n.toObject().value("Name").toString()))
-            notices.append(n);
-    content["RedPointNotices"] = notices;
-
-    reply["Content"] = content;
-    return DevReply::json(reply);
-}
-
-DevReply DevServer::updateUserInfo(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    Account *a = accountById(r.userId);
-
-    // Check everything first, so a refused edit changes nothing.
-    if (r.has("Email")) {
-        const QString email = r.value("Email");
-        if (email.isEmpty())
-            return DevReply::refuse(QStringLiteral("邮箱不能为空。"));
-        if (!email.contains(QLatin1Char('@')))
-            return DevReply::refuse(QStringLiteral("邮箱格式不正确。"));
-        const Account *other = accountByEmail(email);
-        if (other && other->id != a->id)
-            return DevReply::refuse(QStringLiteral("该邮箱已被其他帐号绑定。"));
-    }
-    if (r.has("Sex") && r.value("Sex") != QStringLiteral("女") && r.value("Sex") != QStringLiteral("男"))
-        return DevReply::refuse(QStringLiteral("性别只能是女或男。"));
-    if (r.has("Birthday") && !QDate::fromString(r.value("Birthday"), QStringLiteral("yyyy-MM-dd")).isValid())
-        return DevReply::refuse(QStringLiteral("生日格式不正确。"));
-    bool heightOk = true;
-    const double height = r.value("Height").toDouble(&heightOk);
-    if (r.has("Height") && (!heightOk || height < 50 || height > 250))
-        return DevReply::refuse(QStringLiteral("身高不正确。"));
-
-    if (r.has("Email"))
-        a->email = r.value("Email");
-    if (r.has("Sex"))
-        a->sex = r.value("Sex");
-    if (r.has("Birthday"))
-        a->birthday = r.value("Birthday");
-    if (r.has("Area1"))
-        a->area1 = r.value("Area1");
-    if (r.has("Area2"))
-        a->area2 = r.value("Area2");
-    if (r.has("Height"))
-        a->height = height;
-    return DevReply::ok();
-}
-
-DevReply DevServer::redPointNotice(const DevRequest &r, const QJsonObject &)
-{
-    QStringList names;
-    for (const QString &name : r.value("Names").split(QLatin1Char(',')))
-        if (!name.trimmed().isEmpty())
-            names.append(name.trimmed());
-    if (names.isEmpty())
-        return DevReply::refuse(QStringLiteral("缺少要清除的提醒名称。"));
-    std::lock_guard<std::mutex> lock(mutex_);
-    Account *a = accountById(r.userId);
-    for (const QString &name : names)
-        if (!a->clearedRedPoints.contains(name))
-            a->clearedRedPoints.append(name);
-    return DevReply::ok();
-}
-
-// ---- Handlers: account ----------------------------------------------------------
-
-DevReply DevServer::login(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (r.has("usid") || r.has("platformname")) {
-        const QString usId = r.value("usid");
-        const QString platform = r.value("platformname");
-        if (usId.isEmpty() || platform.isEmpty())
-            return DevReply::refuse(QStringLiteral("第三方帐号信息不完整。"));
-        const Account *a = accountBySocial(usId, platform);
-        if (!a)
-            return DevReply::ok(QJsonObject{{"IsExist", false}, {"Ticket", QJsonValue::Null}, {"UserId", 0}});
-        return DevReply::ok(QJsonObject{{"IsExist", true}, {"Ticket", a->ticket}, {"UserId", a->id}});
-    }
-
-    const QString username = r.value("username");
-    const QString password = r.value("password");
-    if (username.isEmpty())
-        return DevReply::refuse(QStringLiteral("请输入昵称。"));
-    if (password.isEmpty())
-        return DevReply::refuse(QStringLiteral("请输入密码。"));
-    const Account *a = accountByName(username);
-    if (!a)
-        return DevReply::refuse(QStringLiteral("该昵称不存在。"));
-    if (a->password.isEmpty() || a->password != password)
-        return DevReply::refuse(QStringLiteral("密码错误，请重新输入。"));
-    return DevReply::ok(QJsonObject{{"Ticket", a->ticket}, {"UserId", a->id}});
-}
-
-DevReply DevServer::checkUsernameAndEmail(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    // The social sign-up checks only the nickname and the birthday.
-    const QString problem = signUpProblem(r, !r.has("password") && !r.has("email"));
-    return problem.isEmpty() ? DevReply::ok() : DevReply::refuse(problem);
-}
-
-DevReply DevServer::registerAccount(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    const bool social = r.has("usid");
-    const QString problem = signUpProblem(r, social);
-    if (!problem.isEmpty())
-        return DevReply::refuse(problem);
-    if (social) {
-        if (r.value("usid").isEmpty() || !kPlatforms.contains(r.value("platformname")))
-            return DevReply::refuse(QStringLiteral("第三方帐号信息不完整。"));
-        if (accountBySocial(r.value("usid"), r.value("platformname")))
-            return DevReply::refuse(QStringLiteral("该第三方帐号已注册，请直接登录。"));
-    }
-    if (!r.has("birthday"))
-        return DevReply::refuse(QStringLiteral("请选择生日。"));
-    if (r.value("area1").isEmpty() || r.value("area2").isEmpty())
-        return DevReply::refuse(QStringLiteral("请选择地区。"));
-    const QString sex = r.value("sex");
-    if (sex != QStringLiteral("女") && sex != QStringLiteral("男"))
-        return DevReply::refuse(QStringLiteral("请选择性别。"));
-    bool ok = false;
-    const double height = r.value("height").toDouble(&ok);
-    if (!ok || height < 50 || height > 200)
-        return DevReply::refuse(QStringLiteral("身高不正确。"));
-    const double weight = r.value("weight").toDouble(&ok);
-    if (!ok || weight < 0 || weight > 200)
-        return DevReply::refuse(QStringLiteral("体重不正确。"));
-
-    Account a;
-    a.id = nextAccountId_++;
-    a.username = r.value("username");
-    a.password = social ? QString() : r.value("password");
-    a.email = social ? QString() : r.value("email");
-    a.ticket = newTicket();
-    a.stateFixture = QString::fromLatin1(kNewUserState);
-    a.joinDatetime = now();
-    a.sex = sex;
-    a.birthday = r.value("birthday");
-    a.area1 = r.value("area1");
-    a.area2 = r.value("area2");
-    a.height = height;
-    a.weight = weight;
-    if (social)
-        a.socials.append({nextSocialId_++, r.value("usid"), r.value("platformname"), now()});
-    accounts_.append(a);
-    return DevReply::ok(QJsonObject{{"Ticket", a.ticket}, {"UserId", a.id}});
-}
-
-DevReply DevServer::findPassword(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (r.has("username")) {
-        if (r.value("username").isEmpty())
-            return DevReply::refuse(QStringLiteral("请输入昵称。"));
-        const Account *a = accountByName(r.value("username"));
-        if (!a)
-            return DevReply::refuse(QStringLiteral("该昵称不存在。"));
-        return DevReply::ok(QJsonObject{{"Email", textOrNull(a->email)}});
-    }
-    if (r.has("email")) {
-        const QString email = r.value("email");
-        if (email.isEmpty())
-            return DevReply::refuse(QStringLiteral("请输入邮箱。"));
-        if (!accountByEmail(email))
-            return DevReply::refuse(QStringLiteral("该邮箱没有绑定任何帐号。"));
-        return DevReply::ok(QJsonObject{
-            {"SuccessMessage",
-             QStringLiteral("重置密码的邮件已发送到 %1，请在24小时内登录邮箱按提示设置新密码。").arg(email)}});
-    }
-    return DevReply::refuse(QStringLiteral("请输入昵称或邮箱。"));
-}
-
-DevReply DevServer::readAccount(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    const Account *a = accountById(r.userId);
-    QJsonArray socials;
-    for (const Social &s : a->socials)
-        socials.append(QJsonObject{{"Id", s.id},
-                                   {"UsId", s.usId},
-                                   {"PlatformName", s.platformName},
-                                   {"Datetime", s.datetime},
-                                   {"From", 1},
-                                   {"UserId", a->id}});
-    return DevReply::ok(QJsonObject{{"IsPassword", !a->password.isEmpty()},
-                                    {"IsEmail", !a->email.isEmpty()},
-                                    {"Email", textOrNull(a->email)},
-                                    {"Username", a->username},
-                                    {"Socials", socials}});
-}
-
-DevReply DevServer::bindSocial(const DevRequest &r, const QJsonObject &)
-{
-    const QString usId = r.value("UsId");
-    const QString platform = r.value("PlatformName");
-    if (usId.isEmpty() || platform.isEmpty())
-        return DevReply::refuse(QStringLiteral("第三方帐号信息不完整。"));
-    if (!kPlatforms.contains(platform))
-        return DevReply::refuse(QStringLiteral("不支持的第三方平台。"));
-    std::lock_guard<std::mutex> lock(mutex_);
-    Account *a = accountById(r.userId);
-    const Account *owner = accountBySocial(usId, platform);
-    if (owner && owner->id != a->id)
-        return DevReply::refuse(QStringLiteral("该帐号已绑定其他用户。"));
-    // One account per platform: a new binding replaces the old one.
-    a->socials.erase(std::remove_if(a->socials.begin(), a->socials.end(),
-                                    [&](const Social &s) { return s.platformName == platform; }),
-                     a->socials.end());
-    a->socials.append({nextSocialId_++, usId, platform, now()});
-    return DevReply::ok();
-}
-
-DevReply DevServer::unbindSocial(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    Account *a = accountById(r.userId);
-    const QString usId = r.value("usid");
-    const QString platform = r.value("platformname");
-    const auto found = std::find_if(a->socials.begin(), a->socials.end(),
-                                    [&](const Social &s) { return s.usId == usId && s.platformName == platform; });
-    if (found == a->socials.end())
-        return DevReply::refuse(QStringLiteral("未绑定该帐号。"));
-    // Without a password the last binding is the only way back in.
-    if (a->password.isEmpty() && a->socials.size() == 1)
-        return DevReply::refuse(QStringLiteral("请先设置密码，再解除绑定。"));
-    a->socials.erase(found);
-    return DevReply::ok();
-}
-
-DevReply DevServer::modifyPassword(const DevRequest &r, const QJsonObject &)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    Account *a = accountById(r.userId);
-    if (!a->password.isEmpty() && r.value("OldPassword") != a->password)
-        return DevReply::refuse(QStringLiteral("旧密码不正确。"));
-    const QString password = r.value("NewPassword");
-    if (password.isEmpty())
-        return DevReply::refuse(QStringLiteral("新密码不能为空。"));
-    if (password.size() < 6)
-        return DevReply::refuse(QStringLiteral("密码至少需要6位。"));
-    a->password = password;
-    return DevReply::ok(QJsonObject{{"Ticket", a->ticket}, {"UserId", a->id}});
-}
-
-DevReply DevServer::uploadFace(const DevRequest &r, const QJsonObject &)
-{
-    const DevRequest::File *file = r.file(QStringLiteral("file"));
-    if (!file || file->data.isEmpty())
-        return DevReply::refuse(QStringLiteral("请选择要上传的头像。"));
-    if (file->data.size() > 2 * 1024 * 1024)
-        return DevReply::refuse(QStringLiteral("头像图片不能超过2MB。"));
-    // Only what the server can show again as a picture is kept.
-    QString suffix;
-    if (file->data.startsWith("\xFF\xD8\xFF"))
-        suffix = QStringLiteral("jpg");
-    else if (file->data.startsWith("\x89PNG\r\n\x1a\n"))
-        suffix = QStringLiteral("png");
-    else
-        return DevReply::refuse(QStringLiteral("头像只支持JPG或PNG图片。"));
-
-    std::lock_guard<std::mutex> lock(mutex_);
-    Account *a = accountById(r.userId);
-    const QString path = QStringLiteral("/images/upload/face-%1-%2.%3").arg(a->id).arg(++faceSerial_).arg(suffix);
-    pictures_.insert(path, file->data);
-    a->face = path;
-    a->sFace = path;
-    if (!a->clearedRedPoints.contains(QStringLiteral("上传头像")))
-        a->clearedRedPoints.append(QStringLiteral("上传头像"));
-    return DevReply::ok(QJsonObject{{"Face", baseUrl() + path}, {"SFace", baseUrl() + path}});
-}
-
-// ---- Handlers: shop ---------------------------------------------------------------
-
-DevReply DevServer::createOrder(const DevRequest &r, const QJsonObject &productFixture)
-{
-    const QJsonObject product = productFixture.value("Content").toObject();
-    bool ok = false;
-    const int productId = r.value("productId").toInt(&ok);
-    if (!ok || productId != product.value("Id").toInt())
-        return DevReply::refuse(QStringLiteral("商品不存在或已下架。"));
-    const int number = r.value("Number").toInt(&ok);
-    if (!ok || number < 1 || number > 99)
-        return DevReply::refuse(QStringLiteral("购买数量不正确。"));
-    if (r.value("Name").isEmpty())
-        return DevReply::refuse(QStringLiteral("请填写收货人姓名"));
-    if (r.value("Phone").size() < 8)
-        return DevReply::refuse(QStringLiteral("请填写收货人手机号码"));
-    if (r.value("Address").size() < 5)
-        return DevReply::refuse(QStringLiteral("请填写详细的收货地址"));
-
-    const double price = product.value("Price").toDouble();
-    const double pay = std::round((price * number + product.value("PostagePrice").toDouble()) * 100) / 100;
-    std::lock_guard<std::mutex> lock(mutex_);
-    const int serial = ++orderSerial_;
-    const QString orderNumber = QStringLiteral("ZV%1%2")
-                                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
-                                    .arg(serial % 1000, 3, 10, QLatin1Char('0'));
-    const QJsonObject order{
-        {"Id", 70000 + serial},
-        {"OrderNumber", orderNumber},
-        {"OrderPrice", pay},
-        {"BuyDatetime", now()},
-        {"OrderState", 1},
-        {"Name", r.value("Name")},
-        {"Phone", r.value("Phone")},
-        {"Address", r.value("Address")},
-        {"UserNotes", r.value("UserNotes")},
-        {"ExpressNumber", QJsonValue::Null},
-        {"OrderItems",
-         QJsonArray{QJsonObject{{"Title", product.value("Title")}, {"Number", number}, {"Price", price}}}},
-    };
-    orders_.prepend(order);
-    return DevReply::ok(QJsonObject{{"OrderNumber", orderNumber}, {"PayPrice", pay}});
-}
-
-DevReply DevServer::checkOrder(const DevRequest &r, const QJsonObject &fixture)
-{
-    const QString phone = r.value("phone");
-    QJsonArray found;
-    if (phone.isEmpty())
-        return DevReply::ok(found);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const QJsonValue &order : orders_)
-            if (order.toObject().value("Phone").toString() == phone)
-                found.append(order);
-    }
-    for (const QJsonValue &order : fixture.value("Content").toArray())
-        if (order.toObject().value("Phone").toString() == phone)
-            found.append(order);
-    return DevReply::ok(found);
 }

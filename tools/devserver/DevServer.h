@@ -83,9 +83,34 @@ public:
     // One request through the route table, without sockets.
     DevReply handle(DevRequest request);
 
-    struct Route;
-
 private:
+    // One line per method and path. A route names the fixture file it
+    // answers from (under fixtures/, fixed in the code, never taken from the
+    // request) and/or a handler; a route without a handler sends its fixture
+    // as it is. Ticket routes answer "ErrorType" 1 unless "Authorization"
+    // holds a known ticket.
+    struct Route
+    {
+        using Handler = DevReply (DevServer::*)(const DevRequest &, const QJsonObject &);
+        enum Access { Open, Ticket };
+
+        const char *method;
+        const char *path;
+        const char *fixture;
+        Handler handler;
+        Access access;
+    };
+
+    // The whole table, and each subsystem's part (routes/*Routes.cpp).
+    static const QList<Route> &routes();
+    static QList<Route> launchRoutes();
+    static QList<Route> accountRoutes();
+    static QList<Route> planRoutes();
+    static QList<Route> shopRoutes();
+
+    // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
+    static QString now();
+
     struct Social
     {
         int id = 0;
@@ -126,6 +151,7 @@ private:
     DevReply uploadFace(const DevRequest &r, const QJsonObject &fixture);
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planList(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;

@@ -1,0 +1,188 @@
+// The paged list every list screen of the app shares: it holds the list and
+// its paging state, feeds the screen's table and its pull-to-refresh header,
+// and asks the screen only for a page and for a row's cell.
+//
+// Pages are numbered from 1 with no page size: page 1 replaces the list,
+// later pages extend it, and an empty page ends paging (an empty first page
+// also shows the screen's empty-list tip). The next page is asked for when
+// the table is scrolled 20 points past its end and nothing is loading;
+// pulling the table down reloads page 1. One page is under way at a time;
+// a reply that is not the page the list waits for (older than the newest
+// page-1 request, or a page already shown) is dropped. A failed page goes to
+// the screen's handleError() and is asked for again on the next scroll past
+// the end (or by a pull-down).
+//
+//     m_list(this, [this](int page, PagedList<Period>::PageBlock block) {
+//                Period::getListWithParameters({{"page", page}}, this, std::move(block));
+//            },
+//            [this](ui::TableView *table, const Period &item, const ui::IndexPath &path) {
+//                return cellFor(table, item, path);
+//            })
+//     ...in viewDidLoad: m_list.attach(table); m_list.reloadData();
+//
+// The helper is the table's data source and delegate; a screen that needs
+// more (row heights, taps) hands it the functions below. It lives as a
+// member of the screen, so a reply (whose context is the screen) never
+// outlives it.
+#pragma once
+
+#include "app/server/ApiRequest.h"
+
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class RootViewController;
+
+// What does not depend on the record type: paging state, the table and
+// header wiring, the HUD, the empty-list tip and the error display.
+class PagedListCore : public ui::TableViewDataSource,
+                      public ui::TableViewDelegate,
+                      public ui::RefreshHeaderDelegate
+{
+public:
+    // How far past the end of the list a scroll asks for the next page.
+    static constexpr qreal kLoadMoreDistance = 20;
+
+    explicit PagedListCore(RootViewController *screen);
+    ~PagedListCore() override;
+
+    PagedListCore(const PagedListCore &) = delete;
+    PagedListCore &operator=(const PagedListCore &) = delete;
+
+    // Becomes the table's data source and delegate and puts the
+    // pull-to-refresh header above its content.
+    void attach(ui::TableView *table);
+    ui::TableView *tableView() const { return m_table.data(); }
+    ui::RefreshHeader *refreshHeader() const { return m_header.data(); }
+
+    // The last page shown (0 before the first answer).
+    int currentPage() const { return m_currentPage; }
+    // A page is under way.
+    bool isLoading() const { return m_loading; }
+    // An empty page came back: no more pages until page 1 is loaded again.
+    bool isPageOver() const { return m_pageOver; }
+    // A pull-down reload is under way (the header is held open).
+    bool isReloading() const { return m_reloading; }
+    // Goes up with every request of page 1; replies of older ones are dropped.
+    int generation() const { return m_generation; }
+
+    // Page 1, whatever is under way (its reply replaces the list).
+    void reloadData();
+    // The page after the last one shown, unless one is loading or paging ended.
+    void loadMoreData();
+
+    // ---- The table's calls ------------------------------------------------
+    int tableViewNumberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *tableViewCellForRowAtIndexPath(ui::TableView *tableView,
+                                                      const ui::IndexPath &indexPath) override;
+    qreal tableViewHeightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void scrollViewDidScroll(ui::ScrollView *scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
+
+    // ---- The header's calls -----------------------------------------------
+    void refreshHeaderDidTriggerRefresh(ui::RefreshHeader *header) override;
+    bool refreshHeaderDataSourceIsLoading(ui::RefreshHeader *header) override;
+    QDateTime refreshHeaderDataSourceLastUpdated(ui::RefreshHeader *header) override;
+
+protected:
+    // Sends the request of a page; the answer comes back through answered().
+    virtual void requestPage(int page, int generation) = 0;
+    virtual int itemCount() const = 0;
+    virtual ui::TableViewCell *cellAt(ui::TableView *tableView, const ui::IndexPath &indexPath) = 0;
+    virtual std::optional<qreal> heightAt(const ui::IndexPath &indexPath) const = 0;
+    virtual void selectAt(const ui::IndexPath &indexPath) = 0;
+
+    // Whether a reply of this page and generation is the one the list waits for.
+    bool isExpected(int page, int generation) const;
+    // The end of an expected reply, after the items took the page.
+    void pageArrived(int page, int count);
+    void pageFailed(const net::Error &error);
+
+private:
+    void send(int page);
+    void hideHud();
+    void endReloading();
+
+    RootViewController *m_screen;
+    QPointer<ui::TableView> m_table;
+    QPointer<ui::RefreshHeader> m_header;
+    int m_currentPage = 0;
+    int m_requestedPage = 0;
+    bool m_loading = false;
+    bool m_pageOver = false;
+    bool m_reloading = false;
+    int m_generation = 0;
+};
+
+// The paged list of records of type T (built by T::initWithAttributes).
+template <class T> class PagedList : public PagedListCore
+{
+public:
+    using PageBlock = ApiRequest::ListBlock<T>;
+    // Sends page n with the screen as context and hands the block on.
+    using PageLoader = std::function<void(int page, PageBlock block)>;
+    // The cell of a row: dequeued and filled again, or made.
+    using CellMaker = std::function<ui::TableViewCell *(ui::TableView *, const T &item, const ui::IndexPath &)>;
+    using RowHeight = std::function<qreal(const T &item, const ui::IndexPath &)>;
+    using Selection = std::function<void(const T &item, const ui::IndexPath &)>;
+
+    PagedList(RootViewController *screen, PageLoader loader, CellMaker cellMaker)
+        : PagedListCore(screen), m_loader(std::move(loader)), m_cellMaker(std::move(cellMaker))
+    { }
+
+    // Without one the table's rowHeight applies.
+    void setRowHeight(RowHeight rowHeight) { m_rowHeight = std::move(rowHeight); }
+    void setSelection(Selection selection) { m_selection = std::move(selection); }
+
+    // The records shown, in server order.
+    const QList<T> &dataList() const { return m_dataList; }
+
+protected:
+    void requestPage(int page, int generation) override
+    {
+        m_loader(page, [this, page, generation](const std::optional<QList<T>> &list, const net::Error &error) {
+            if (!isExpected(page, generation))
+                return;
+            if (error) {
+                pageFailed(error);
+                return;
+            }
+            const QList<T> items = list.value_or(QList<T>());
+            if (page == 1)
+                m_dataList = items;
+            else
+                m_dataList.append(items);
+            pageArrived(page, int(items.size()));
+        });
+    }
+    int itemCount() const override { return int(m_dataList.size()); }
+    ui::TableViewCell *cellAt(ui::TableView *tableView, const ui::IndexPath &indexPath) override
+    {
+        return m_cellMaker(tableView, m_dataList.at(indexPath.row), indexPath);
+    }
+    std::optional<qreal> heightAt(const ui::IndexPath &indexPath) const override
+    {
+        if (!m_rowHeight)
+            return std::nullopt;
+        return m_rowHeight(m_dataList.at(indexPath.row), indexPath);
+    }
+    void selectAt(const ui::IndexPath &indexPath) override
+    {
+        if (m_selection && indexPath.row < m_dataList.size())
+            m_selection(m_dataList.at(indexPath.row), indexPath);
+    }
+
+private:
+    PageLoader m_loader;
+    CellMaker m_cellMaker;
+    RowHeight m_rowHeight;
+    Selection m_selection;
+    QList<T> m_dataList;
+};

@@ -1,0 +1,5 @@
+#include "plans/RenwuZhouqiViewController.h"
+
+RenwuZhouqiViewController::RenwuZhouqiViewController(QObject *parent) : RootViewController(parent) { }
+
+RenwuZhouqiViewController::~RenwuZhouqiViewController() = default;
