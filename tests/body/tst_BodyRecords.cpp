@@ -5,6 +5,8 @@
 #include "body/WeightChart.h"
 #include "body/WeightRank.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -26,6 +28,23 @@ QList<WeightChart> points(const QList<float> &values)
         out.append(point);
     }
     return out;
+}
+
+// A fixture of the devserver's body routes, whole.
+QJsonObject devserverFixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZELVARA_TEST_DATA "/../../tools/devserver/fixtures/body/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Its "Content" when it is a success reply.
+QJsonObject devserverContent(const QString &name)
+{
+    const QJsonObject envelope = devserverFixture(name);
+    return envelope.value(QStringLiteral("Result")).toBool() ? envelope.value(QStringLiteral("Content")).toObject()
+                                                             : QJsonObject();
 }
 
 } // namespace
@@ -189,6 +208,65 @@ private slots:
                                                    R"("YaoWei": [{"Value": 68, "Datetime": "2016-01-01T00:00:00"}]})"),
                                             BodyChart::Kind::Sanwei);
         QCOMPARE(chart.xLabels(), (QStringList{"03.08", "12.31"}));
+    }
+
+    // The devserver's body fixtures read as the screens will read them.
+    void devserverFixtures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("itemsKey");
+        QTest::addColumn<int>("count");
+        QTest::newRow("weight page 1") << "Mobile_Weight_page1.json"
+                                       << "Weight" << 10;
+        QTest::newRow("weight page 3") << "Mobile_Weight_page3.json"
+                                       << "Weight" << 5;
+        QTest::newRow("weight page 4 ends paging") << "Mobile_Weight_page4.json"
+                                                   << "Weight" << 0;
+        QTest::newRow("girth page 1") << "Mobile_WeiDu_page1.json"
+                                      << "WeiDus" << 10;
+        QTest::newRow("girth page 3 ends paging") << "Mobile_WeiDu_page3.json"
+                                                  << "WeiDus" << 0;
+        QTest::newRow("ranking") << "Mobile_WeightRank_all.json"
+                                 << "Ranks" << 7;
+        QTest::newRow("friends") << "Mobile_WeightRank_friends.json"
+                                 << "Ranks" << 3;
+        QTest::newRow("no friends") << "Mobile_WeightRank_empty.json"
+                                    << "Ranks" << 0;
+        QTest::newRow("weight chart") << "Mobile_WeightChart.json"
+                                      << "Weight" << 15;
+        QTest::newRow("bust chart") << "Mobile_SanWeiChart.json"
+                                    << "XiongWei" << 12;
+        QTest::newRow("arm chart") << "Mobile_SiZhiChart.json"
+                                   << "ShoubiWei" << 12;
+    }
+    void devserverFixtures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, itemsKey);
+        QFETCH(int, count);
+        const QJsonObject content = devserverContent(fixture);
+        QVERIFY2(content.contains(itemsKey), qPrintable(fixture));
+        QCOMPARE(Json::arrayValue(content, itemsKey).size(), count);
+        if (itemsKey == "Ranks") {
+            for (const WeightRank &row : Json::list<WeightRank>(content, itemsKey))
+                QVERIFY(!row.userBase().username().isEmpty());
+        } else if (itemsKey == "WeiDus") {
+            for (const Weidu &record : Json::list<Weidu>(content, itemsKey))
+                for (int i = 0; i < Weidu::kGirthCount; ++i)
+                    QVERIFY(record.girth(Weidu::Girth(i)) > 0.0f && record.day().isValid());
+        } else {
+            for (const WeightChart &point : Json::list<WeightChart>(content, itemsKey))
+                QVERIFY(point.value() > 0.0f && point.date().isValid());
+        }
+    }
+
+    void devserverDayWeights()
+    {
+        const QJsonObject fixture = devserverFixture(QStringLiteral("Mobile_BodyParam_days.json"));
+        const QJsonObject recorded = fixture.value("Days").toObject().value("2015-06-30").toObject();
+        QVERIFY(Json::floatValue(recorded, "Content.Weight") > 0.0f);
+        // A day without a record answers a null weight.
+        QVERIFY(Json::isNull(fixture.value("Default").toObject(), "Content.Weight"));
     }
 };
 ZELVARA_TEST(BodyRecordsTest)
