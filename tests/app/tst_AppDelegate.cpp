@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
 #include "tst_LaunchHelpers.h"
 
 #include "app/server/AppConfiguration.h"
@@ -196,7 +197,7 @@ private slots:
         Services::setSocial(social);
         Services::setPush(push);
         Services::setChat(chat);
-        UserState::store(launchtest::userStateContent(2048, QStringLiteral("小雨")));
+        CurrentUser::setStateContent(launchtest::userStateContent(2048, QStringLiteral("小雨")));
 
         LaunchedApp app;
         QCOMPARE(log.calls,

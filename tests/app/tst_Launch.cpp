@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
 #include "tst_LaunchHelpers.h"
 
 #include "account/DaoshiViewController.h"
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(requests.at(0).path, launchtest::kAdPath);
         QCOMPARE(requests.at(1).path, launchtest::kUserStatePath);
         QCOMPARE(requests.at(1).header("Authorization"), QByteArray("ticket-abc"));
-        QVERIFY(UserState::stored().has_value());
+        QVERIFY(CurrentUser::state());
         // The armed check was taken by the task home on its first appearance.
         QVERIFY(!tabs->checkLockscreen());
         QCOMPARE(lock->calls, QStringList{"show"});
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QString("服务器忙"));
         QVERIFY(app.launchScreen());
         QCOMPARE(app.navigation()->viewControllers().size(), 1);
-        QVERIFY(!UserState::stored());
+        QVERIFY(!CurrentUser::state());
     }
 
     void aGuestEntersTheTabsWithoutARequest()

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
 #include "tst_BaseScreenHelpers.h"
 
 #include "account/LoginViewController.h"
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(stage.badges(), QStringList({"", "", "1", "", ""}));
 
         // The state changes while a pushed screen that hides the bar shows.
-        UserState::store(basescreen::userStateContent({9, 0, 0, 0, 0, 0, 0, 0}, 3, {"Pelmor"}));
+        CurrentUser::setStateContent(basescreen::userStateContent({9, 0, 0, 0, 0, 0, 0, 0}, 3, {"Pelmor"}));
         auto *detail = new SampleScreen("详情");
         detail->setHidesBottomBarWhenPushed(true);
         stage.nav(0)->pushViewController(detail, false);
@@ -306,7 +307,7 @@ private slots:
         QCOMPARE(root->userState()->userInfo().thisId(), 7);
 
         // Logging out elsewhere: the screen keeps what it had until told.
-        SaveData::removeValueFromSettingWithName(SaveData::kUserState);
+        CurrentUser::logout();
         stage.nav->pushViewController(new SampleScreen("详情"), false);
         stage.nav->popViewController(false);
         QVERIFY(root->userState());

@@ -4,6 +4,7 @@
 #include "FakeServices.h"
 
 #include "app/records/RedPointNotice.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 
@@ -26,6 +27,7 @@ private slots:
     void init()
     {
         SaveData::removeValueFromSettingWithName(SaveData::kUserState);
+        CurrentUser::reload();
         m_server = zt::FakeServices::serve();
         m_content = zt::jsonFixtureValue("userstate_content.json").toObject();
         QVERIFY(!m_content.isEmpty());
@@ -59,13 +61,14 @@ private slots:
         QCOMPARE(request.header("Authorization"), QByteArray("T"));
 
         // Stored as the text of "Content" (not the envelope), parsing back equal.
-        UserState::store(*got);
+        CurrentUser::setStateContent(*got);
         const QString text = SaveData::getValueFromSettingWithName(SaveData::kUserState).toString();
         QCOMPARE(QJsonDocument::fromJson(text.toUtf8()).object(), m_content);
-        QCOMPARE(UserState::storedJson(), m_content);
 
-        const std::optional<UserState> stored = UserState::stored();
-        QVERIFY(stored.has_value());
+        // A restart reads the same state back from the store.
+        CurrentUser::reload();
+        const std::shared_ptr<const UserState> stored = CurrentUser::state();
+        QVERIFY(stored);
         QCOMPARE(stored->userInfo().userBase().username(), QStringLiteral("小美"));
         QCOMPARE(stored->clocks().size(), 2);
     }
@@ -102,12 +105,12 @@ private slots:
 
     void nothingStored()
     {
-        QVERIFY(!UserState::stored());
-        QCOMPARE(UserState::storedJson(), QJsonObject());
+        QVERIFY(!CurrentUser::state());
         SaveData::setValueToSettingWithName(SaveData::kUserState, QStringLiteral("{broken"));
-        QVERIFY(!UserState::stored());
-        UserState::store(QJsonObject{});
-        QVERIFY(UserState::stored().has_value());
+        CurrentUser::reload();
+        QVERIFY(!CurrentUser::state());
+        CurrentUser::setStateContent(QJsonObject{});
+        QVERIFY(CurrentUser::state());
     }
 
     void redPointNoticeIsCleared()
