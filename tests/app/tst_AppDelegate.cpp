@@ -121,7 +121,8 @@ private:
     OrderLog *m_log;
 };
 
-// Every message logged while it lives.
+// Every message of the app's own logging categories ("zelvara.*") while it
+// lives; Qt's own messages (from any thread) are no concern of these tests.
 class MessageCapture
 {
 public:
@@ -129,7 +130,7 @@ public:
     {
         s_messages.clear();
         m_previous = qInstallMessageHandler(&MessageCapture::handle);
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("zelvara.*.debug=true"));
     }
     ~MessageCapture()
     {
@@ -145,8 +146,11 @@ public:
 private:
     static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
     {
+        const QLatin1String category(context.category ? context.category : "");
+        if (!category.startsWith(QLatin1String("zelvara.")))
+            return;
         QMutexLocker lock(&s_mutex);
-        s_messages << QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') + message;
+        s_messages << category + QLatin1Char(' ') + message;
     }
     QtMessageHandler m_previous = nullptr;
     static inline QStringList s_messages;
