@@ -144,4 +144,58 @@ private:
 };
 ZELVARA_TEST(UserStateServerTest)
 
+// The one owner of the user state and of the ticket.
+class CurrentUserTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        CurrentUser::logout();
+        SaveData::setValueToSettingWithName(SaveData::kDeviceToken, QStringLiteral("ab12"));
+    }
+
+    void theStateIsParsedOnceAndSurvivesARestart()
+    {
+        CurrentUser::setStateContent(QJsonObject{{"UserInfo", QJsonObject{{"Id", 7}}}});
+        const std::shared_ptr<const UserState> first = CurrentUser::state();
+        QVERIFY(first);
+        QCOMPARE(first->userInfo().thisId(), 7);
+        // Readers share the parsed state; the stored text is not read again.
+        SaveData::setValueToSettingWithName(SaveData::kUserState, QStringLiteral("{broken"));
+        QCOMPARE(CurrentUser::state(), first);
+
+        CurrentUser::setStateContent(QJsonObject{{"UserInfo", QJsonObject{{"Id", 8}}}});
+        CurrentUser::reload();
+        QCOMPARE(CurrentUser::state()->userInfo().thisId(), 8);
+    }
+
+    void anEmptyTicketIsNeverStored()
+    {
+        QVERIFY(!CurrentUser::setTicket(QString()));
+        QVERIFY(!SaveData::hasValue(SaveData::kTicket));
+        QVERIFY(!CurrentUser::hasTicket());
+
+        QVERIFY(CurrentUser::setTicket(QStringLiteral("t-1")));
+        QVERIFY(!CurrentUser::setTicket(QString()));
+        QCOMPARE(CurrentUser::ticket(), QStringLiteral("t-1"));
+        CurrentUser::clearTicket();
+        QVERIFY(!SaveData::hasValue(SaveData::kTicket));
+    }
+
+    void logoutForgetsTheUserAndKeepsTheRest()
+    {
+        CurrentUser::setTicket(QStringLiteral("t-1"));
+        SaveData::setValueToSettingWithName(SaveData::kUserId, 7);
+        CurrentUser::setStateContent(QJsonObject{});
+        CurrentUser::logout();
+        QVERIFY(!CurrentUser::hasTicket());
+        QVERIFY(!CurrentUser::state());
+        for (const QString &key : SaveData::logoutKeys())
+            QVERIFY2(!SaveData::hasValue(key), qPrintable(key));
+        QCOMPARE(SaveData::stringValue(SaveData::kDeviceToken), QStringLiteral("ab12"));
+    }
+};
+ZELVARA_TEST(CurrentUserTest)
+
 #include "tst_UserState.moc"
