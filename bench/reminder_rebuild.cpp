@@ -3,6 +3,7 @@
 // the table through SQLite, schedule the 59 task reminders and the period
 // reminder. Prints the median time of one rebuild over many runs.
 #include "app/store/ClockFunction.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 #include "platform/sys/Clock.h"
@@ -79,7 +80,7 @@ int main(int argc, char **argv)
     sys::Clock::setNow(QDateTime(QDate(2015, 3, 4), QTime(7, 0)));
     SaveData::setValueToSettingWithName(SaveData::kMcLastData, "2015-02-12");
     SaveData::setValueToSettingWithName(SaveData::kMcCycle, "28天");
-    UserState::store(userStateContent());
+    CurrentUser::setStateContent(userStateContent());
 
     auto measure = [](const char *label) {
         const int warmUp = 10, runs = 300;
@@ -88,7 +89,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < warmUp + runs; ++i) {
             QElapsedTimer timer;
             timer.start();
-            const std::optional<UserState> state = UserState::stored();
+            const std::shared_ptr<const UserState> state = CurrentUser::state();
             ClockFunction::rebuildWithUserState(*state);
             const double elapsed = timer.nsecsElapsed() / 1e6;
             if (i >= warmUp)
@@ -103,7 +104,7 @@ int main(int argc, char **argv)
         const auto rows = ClockFunction::connectDatabase()->querryTable("select id from localclocks");
         return rows ? int(rows->size()) : 0;
     };
-    ClockFunction::rebuildWithUserState(*UserState::stored());
+    ClockFunction::rebuildWithUserState(*CurrentUser::state());
     std::printf("reminder rebuild: 60 clocks, %d rows, %d notifications scheduled\n", rowsOf(),
                 int(sys::NotificationCenter::instance()->scheduled().size()));
 

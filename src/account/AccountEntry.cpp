@@ -1,27 +1,53 @@
 #include "AccountEntry.h"
 
-#include "app/util/Json.h"
-#include "shell/RootTabBarController.h"
+#include "app/screens/AppShell.h"
 #include "app/screens/RootViewController.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
+#include "app/util/Json.h"
 
-void AccountEntry::storeLogin(const QJsonObject &content)
+#include "platform/net/Error.h"
+
+namespace {
+
+const QString kTicketKey = QStringLiteral("Ticket");
+
+// A success without a usable ticket is an unusable reply, like a malformed one.
+net::Error missingTicketError()
 {
-    SaveData::setValueToSettingWithName(SaveData::kTicket, Json::stringValue(content, QStringLiteral("Ticket")));
-    SaveData::setValueToSettingWithName(SaveData::kUserId, Json::intValue(content, QStringLiteral("UserId")));
+    return net::Error(net::kSerializationErrorDomain, 200,
+                      {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("login reply without a ticket")}});
 }
 
-RootTabBarController *AccountEntry::enterMainTabs()
+} // namespace
+
+bool AccountEntry::storeLogin(const QJsonObject &content)
+{
+    const QJsonValue ticket = content.value(kTicketKey);
+    if (!ticket.isString() || !CurrentUser::setTicket(ticket.toString()))
+        return false;
+    SaveData::setValueToSettingWithName(SaveData::kUserId, Json::intValue(content, QStringLiteral("UserId")));
+    return true;
+}
+
+void AccountEntry::enterMainTabs()
 {
     // Only the launch screen arms the passcode check: a user who has just
     // logged in or signed up is not asked for the passcode as well.
-    return RootTabBarController::enter(false);
+    if (AppShell *shell = AppShell::current())
+        shell->enterMainTabs(false);
 }
 
 void AccountEntry::enterWithLoginContent(RootViewController *screen, const QJsonObject &content, EnterBlock enter,
                                          std::function<void(bool)> finished)
 {
-    storeLogin(content);
+    if (!storeLogin(content)) {
+        if (screen)
+            screen->handleError(missingTicketError());
+        if (finished)
+            finished(false);
+        return;
+    }
     if (!screen)
         return;
     // The screen is the refresh's context: it stays alive until the reply

@@ -2,7 +2,8 @@
 // the server gave are stored, the user state is refreshed through the screen
 // that logged in (its HUD, its error display), and a new main tab screen
 // becomes the window's root without the passcode check, which discards the
-// screens that led here.
+// screens that led here. A reply without a text "Ticket" stores nothing and
+// shows an error.
 //
 //     ApiRequest::send(..., this, [this](const QJsonValue &content, const net::Error &error) {
 //         hideHud();
@@ -15,7 +16,6 @@
 
 #include <functional>
 
-class RootTabBarController;
 class RootViewController;
 
 class AccountEntry
@@ -24,18 +24,20 @@ public:
     AccountEntry() = delete;
 
     // "Ticket" (text) and "UserId" (integer) of a login or sign-up reply's
-    // "Content", stored under the settings of the same names.
-    static void storeLogin(const QJsonObject &content);
+    // "Content", stored under the settings of the same names. Without a
+    // non-empty text "Ticket" nothing is stored and the answer is false.
+    static bool storeLogin(const QJsonObject &content);
 
     // A new main tab screen, passcode check not armed, as the root of the
     // application delegate's window (the key window when it keeps none),
-    // which is made key and visible. Null when there is no window.
-    static RootTabBarController *enterMainTabs();
+    // which is made key and visible.
+    static void enterMainTabs();
 
     // What follows a refresh that succeeded; the default enters the main tabs.
     using EnterBlock = std::function<void()>;
 
-    // Stores the login, then refreshes the user state through the screen.
+    // Stores the login, then refreshes the user state through the screen (a
+    // reply without a ticket: the screen shows the error, `finished(false)`).
     // On success `enter` runs (by default enterMainTabs()); on failure the
     // refresh has shown its error, the screen stays and the stored ticket
     // lets the next start of the app in. `finished` (optional) hears the

@@ -2,8 +2,8 @@
 
 #include "LoginViewController.h"
 
+#include "app/screens/AppShell.h"
 #include "app/util/Function.h"
-#include "shell/RootTabBarController.h"
 #include "app/store/SaveData.h"
 
 #include "platform/ui/Button.h"
@@ -131,5 +131,6 @@ void DaoshiViewController::handleRegisterButtonClickEvent()
 {
     SaveData::setValueToSettingWithNameValue(SaveData::kVisitor, kVisitorText);
     SaveData::setAllTabbarNeedRefresh();
-    RootTabBarController::enter(true, this);
+    if (AppShell *shell = AppShell::current())
+        shell->enterMainTabs(true, this);
 }

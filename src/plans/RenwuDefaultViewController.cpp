@@ -1,7 +1,6 @@
 #include "RenwuDefaultViewController.h"
 
-#include "shell/RootTabBarController.h"
-#include "shell/ZelvaraAppDelegate.h"
+#include "app/screens/AppShell.h"
 
 RenwuDefaultViewController::RenwuDefaultViewController(QObject *parent) : TabRootViewController(kTabIndex, parent) { }
 
@@ -21,13 +20,8 @@ void RenwuDefaultViewController::viewWillAppear(bool animated)
 
 void RenwuDefaultViewController::checkLockscreen()
 {
-    auto *tabs = qobject_cast<RootTabBarController *>(tabBarController());
-    if (!tabs || !tabs->checkLockscreen())
-        return;
-    tabs->setCheckLockscreen(false);
-    PasscodeLock *lock = ZelvaraAppDelegate::passcodeLock();
-    if (lock && ZelvaraAppDelegate::hasStoredPasscode() && lock->didPasscodeTimerEnd())
-        lock->showLockScreen();
+    if (AppShell *shell = AppShell::current())
+        shell->checkLockscreen(this);
 }
 
 bool RenwuDefaultViewController::appWillEnterForegroundNotificationMethod()

@@ -3,17 +3,23 @@
 #include "app/server/ApiRequest.h"
 #include "app/records/DefaultTextAndImage.h"
 #include "app/util/Function.h"
+#include "app/store/CurrentUser.h"
 #include "shell/RootTabBarController.h"
 #include "app/store/SaveData.h"
 #include "app/widgets/WebImage.h"
 
 #include "account/DaoshiViewController.h"
 #include "platform/net/Error.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <QChildEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -69,10 +75,10 @@ void DefaultViewController::loadAdPic()
     ApiRequest::send(ApiRequest::Method::Get, kAdvertisementPath, {}, this,
                      [this](const QJsonValue &content, const net::Error &error) {
                          if (error) {
-                             // The splash stays; the user can come back later.
-                             handleError(error);
+                             advertisementFailedWithError(error);
                              return;
                          }
+                         m_adFailed = false;
                          const QList<DefaultTextAndImage> items = Json::list<DefaultTextAndImage>(
                              Json::value(Json::toObject(content), QStringLiteral("DefaultTextAndImages")));
                          for (const DefaultTextAndImage &item : items) {
@@ -99,7 +105,7 @@ void DefaultViewController::loadAdPic()
 
 void DefaultViewController::loadUserState()
 {
-    if (SaveData::hasValue(SaveData::kTicket)) {
+    if (CurrentUser::hasTicket()) {
         QPointer<DefaultViewController> self(this);
         updateLatestUserStateWithBlock([self](bool success) {
             if (success && self)
@@ -125,6 +131,50 @@ void DefaultViewController::loadUserState()
 void DefaultViewController::enterMainTabs()
 {
     RootTabBarController::enter(true, this);
+}
+
+void DefaultViewController::advertisementFailedWithError(const net::Error &error)
+{
+    // The splash stays with the error as every screen shows it (the alert
+    // may come only after the notice server answered); its dismissal asks
+    // again.
+    m_adFailed = true;
+    if (ui::Window *window = this->window()) {
+        window->removeEventFilter(this);
+        window->installEventFilter(this);
+    }
+    handleError(error);
+}
+
+bool DefaultViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_adFailed && event->type() == QEvent::ChildAdded) {
+        auto *alert = qobject_cast<ui::AlertView *>(static_cast<QChildEvent *>(event)->child());
+        if (alert) {
+            const int generation = ++m_alertGeneration;
+            connect(alert, &QObject::destroyed, this, [this, generation] {
+                // After the turn: the alert goes while its window may be going too.
+                QTimer::singleShot(0, this, [this, generation] { askAgainAfterDismissal(generation); });
+            });
+        }
+    }
+    return RootViewController::eventFilter(watched, event);
+}
+
+void DefaultViewController::askAgainAfterDismissal(int alertGeneration)
+{
+    if (!m_adFailed || alertGeneration != m_alertGeneration || !isOnScreen())
+        return;
+    loadAdPic();
+}
+
+void DefaultViewController::appWillEnterForegroundNotification()
+{
+    if (m_adFailed && isOnScreen()) {
+        loadAdPic();
+        return;
+    }
+    RootViewController::appWillEnterForegroundNotification();
 }
 
 bool DefaultViewController::appWillEnterForegroundNotificationMethod()

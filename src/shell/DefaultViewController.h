@@ -4,13 +4,18 @@
 // seconds after the answer chooses where the user goes: the main tabs (after
 // a user-state refresh with a stored ticket, at once for a guest) or the
 // welcome pager. A failed advertisement request leaves the splash up with
-// the error alert.
+// the error alert; dismissing that alert, or the app returning to the
+// foreground, asks again, so the splash is never a dead end.
 #pragma once
 
 #include "app/screens/RootViewController.h"
 #include "app/screens/RootViewDelegate.h"
 
 #include <QPointer>
+
+namespace net {
+struct Error;
+}
 
 namespace ui {
 class ImageView;
@@ -46,12 +51,27 @@ public:
 
     // After a successful foreground refresh: ask again and choose again.
     bool appWillEnterForegroundNotificationMethod() override;
+    // After a failed advertisement the foreground asks for it again at once,
+    // for every user; otherwise the base's refresh.
+    void appWillEnterForegroundNotification() override;
+    // Whether the last advertisement request failed (nothing leads on yet).
+    bool advertisementFailed() const { return m_adFailed; }
     // Both bases name the back-item action; the base screen's pop applies.
     bool handleLeftItemClickEvent(QObject *sender) override;
 
+protected:
+    // Notices the error alert of a failed advertisement as it is shown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void enterMainTabs();
+    void advertisementFailedWithError(const net::Error &error);
+    void askAgainAfterDismissal(int alertGeneration);
 
     QPointer<ui::ImageView> m_rootImageView;
     bool m_choicePending = false;
+    bool m_adFailed = false;
+    // Counts the error alerts seen since the failure: only the newest one's
+    // dismissal asks again.
+    int m_alertGeneration = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/RootTabBarController.h"
 
+#include "app/records/UserState.h"
+#include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "shell/ZelvaraAppDelegate.h"
 
@@ -15,6 +17,14 @@
 #include "platform/ui/Window.h"
 
 namespace {
+
+// Red-point notices that dot the discover tab and the me tab.
+const QString kShopNotice = QStringLiteral("Pelmor");
+const QString kVideoNotice = QStringLiteral("Dorvik");
+const QString kAvatarNotice = QStringLiteral("上传头像");
+
+// A badge value of "0" is drawn as a dot by the tab bar.
+const QString kDot = QStringLiteral("0");
 
 // One tab: its root screen titled, in a navigation controller whose tab
 // item carries the title and the two pictures.
@@ -108,6 +118,59 @@ void RootTabBarController::setTab5Nav(ui::NavigationController *navigation)
 {
     m_tab5Nav = navigation;
 }
+
+// ---- Badges -------------------------------------------------------------------
+
+void RootTabBarController::updateBadges(const UserState &state)
+{
+    const QStringList badges
+        = {QString(), communityBadge(state), messagesBadge(state), discoverBadge(state), meBadge(state)};
+    const QList<ui::ViewController *> controllers = viewControllers();
+    for (int i = 0; i < badges.size() && i < controllers.size(); ++i)
+        controllers.at(i)->tabBarItem()->setBadgeValue(badges.at(i));
+    setBadge();
+}
+
+QString RootTabBarController::communityBadge(const UserState &state)
+{
+    const std::optional<Quanzi> &post = state.newestWeiBo();
+    if (!post)
+        return QString();
+    const QDateTime posted = Function::dateWithJsonString(post->datetime());
+    if (!posted.isValid())
+        return QString();
+    const QDateTime seen = Function::dateWithJsonString(SaveData::stringValue(SaveData::kLastWeiboDatetime));
+    if (!SaveData::hasValue(SaveData::kLastWeiboDatetime) || !seen.isValid() || posted > seen)
+        return kDot;
+    return QString();
+}
+
+QString RootTabBarController::messagesBadge(const UserState &state)
+{
+    const int unread = state.userInfo().noticeCount().messageTotal();
+    return unread >= 1 ? Function::stringWithFormat("%ld", long(unread)) : QString();
+}
+
+QString RootTabBarController::discoverBadge(const UserState &state)
+{
+    for (const RedPointNotice &notice : state.redPointNotices()) {
+        if (notice.name() == kShopNotice || notice.name() == kVideoNotice)
+            return kDot;
+    }
+    return QString();
+}
+
+QString RootTabBarController::meBadge(const UserState &state)
+{
+    int avatarNotices = 0;
+    for (const RedPointNotice &notice : state.redPointNotices()) {
+        if (notice.name() == kAvatarNotice)
+            ++avatarNotices;
+    }
+    return state.userInfo().noticeCount().newFans() + avatarNotices >= 1 ? kDot : QString();
+}
+
+// ---- Selection ----------------------------------------------------------------
 
 bool RootTabBarController::tabBarControllerShouldSelectViewController(ui::TabBarController *, ui::ViewController *)
 {

@@ -6,6 +6,8 @@
 
 #include "app/widgets/MyUITabBar.h"
 
+class UserState;
+
 namespace ui {
 class NavigationController;
 class ViewController;
@@ -45,6 +47,18 @@ public:
     // clears it on its next appearance and then offers the passcode lock.
     bool checkLockscreen() const { return m_checkLockscreen; }
     void setCheckLockscreen(bool check) { m_checkLockscreen = check; }
+
+    // The badges of the five tabs from the user state (the text "0" is a
+    // dot), then redrawn; the base screen asks on every appearance.
+    void updateBadges(const UserState &state);
+    // Tab 2: a dot for a circle post newer than the newest one seen.
+    static QString communityBadge(const UserState &state);
+    // Tab 3: the number of every unread message but the new fans.
+    static QString messagesBadge(const UserState &state);
+    // Tab 4: a dot for a shop or video red point.
+    static QString discoverBadge(const UserState &state);
+    // Tab 5: a dot for new fans or an avatar red point.
+    static QString meBadge(const UserState &state);
 
     // Every selection is allowed; nothing more happens after one.
     bool tabBarControllerShouldSelectViewController(ui::TabBarController *tabBarController,

@@ -3,6 +3,7 @@
 #include "app/server/AppConfiguration.h"
 #include "shell/DefaultViewController.h"
 #include "app/util/Function.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 
@@ -177,7 +178,8 @@ void ZelvaraAppDelegate::startChat()
 {
     ChatService *chat = Services::chat();
     chat->start(AppConfiguration::chatAppKey());
-    const std::optional<UserState> state = UserState::stored();
+    // The first to ask: the stored state is parsed here, once.
+    const std::shared_ptr<const UserState> state = CurrentUser::state();
     if (!state)
         return;
     const QString name = state->userInfo().userBase().username();

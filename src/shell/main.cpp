@@ -3,6 +3,7 @@
 #include "app/server/AppConfiguration.h"
 #include "shell/DefaultViewController.h"
 #include "shell/ZelvaraAppDelegate.h"
+#include "shell/ZelvaraShell.h"
 
 #include "platform/sys/Config.h"
 #include "platform/ui/Window.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
 
+    AppShell::install(std::make_shared<ZelvaraShell>());
     ZelvaraAppDelegate delegate;
     // The launch picture is on screen before the app builds anything, as
     // the phone shows it; the app starts on the turn after it has painted.

@@ -9,6 +9,7 @@
 #include "app/util/Function.h"
 #include "shell/RootTabBarController.h"
 #include "app/screens/RootViewController.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/AlertView.h"
@@ -47,8 +48,7 @@ inline void resetStage()
     ui::NavigationController::setIsPortrait(true);
     sys::Device::setProfile(sys::DeviceProfile());
     // Logged out: no ticket, user id or state from an earlier test.
-    for (const QString &key : SaveData::logoutKeys())
-        SaveData::removeValueFromSettingWithName(key);
+    CurrentUser::logout();
 }
 
 // A phone window with a navigation stack around `root`.

@@ -203,6 +203,34 @@ private slots:
         QVERIFY(!opened.login->HUD()->isShowing());
     }
 
+    // A success without a usable ticket is no login: nothing is stored, no
+    // refresh goes out, the error shows and the user stays on the form.
+    void aLoginReplyWithoutATextTicketStoresNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("content");
+        QTest::newRow("missing") << QJsonObject{{"UserId", 10086}};
+        QTest::newRow("empty") << QJsonObject{{"Ticket", ""}, {"UserId", 10086}};
+        QTest::newRow("a number") << QJsonObject{{"Ticket", 10086}, {"UserId", 10086}};
+        QTest::newRow("null") << QJsonObject{{"Ticket", QJsonValue::Null}, {"UserId", 10086}};
+    }
+
+    void aLoginReplyWithoutATextTicketStoresNothing()
+    {
+        QFETCH(QJsonObject, content);
+        m_server->json("GET", kLoginPath, accounttest::ok(content));
+        m_server->json("GET", kUserStatePath, accounttest::ok(accounttest::userStateContent(10086)));
+        Opened opened;
+        opened.login->handleLoginButtonClickEvent();
+
+        QTRY_VERIFY(topAlert());
+        QVERIFY(!SaveData::hasValue(SaveData::kTicket));
+        QVERIFY(!SaveData::hasValue(SaveData::kUserId));
+        QCOMPARE(m_server->requestCount(kUserStatePath), 0);
+        QCOMPARE(opened.stage.nav->topViewController(), opened.login.data());
+        QVERIFY(!opened.tabs());
+        QVERIFY(!opened.login->HUD()->isShowing());
+    }
+
     void aTransportFailureGoesToTheErrorDisplay()
     {
         m_server->route("GET", kLoginPath, zt::Reply::html("<h1>oops</h1>", 500));

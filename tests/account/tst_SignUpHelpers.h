@@ -14,6 +14,7 @@ inline void resetStage(const QString &systemVersion = QStringLiteral("8.4"), sys
 {
     for (const QString &key : {SaveData::kTicket, SaveData::kUserId, SaveData::kUserState, SaveData::kRefreshTabbar})
         SaveData::removeValueFromSettingWithName(key);
+    CurrentUser::reload();
     ui::Application::sharedApplication()->reset();
     ui::Animation::setEnabled(false);
     sys::DeviceProfile profile;

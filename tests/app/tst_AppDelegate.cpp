@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
 #include "tst_LaunchHelpers.h"
 
 #include "app/server/AppConfiguration.h"
@@ -120,7 +121,8 @@ private:
     OrderLog *m_log;
 };
 
-// Every message logged while it lives.
+// Every message of the app's own logging categories ("zelvara.*") while it
+// lives; Qt's own messages (from any thread) are no concern of these tests.
 class MessageCapture
 {
 public:
@@ -128,7 +130,7 @@ public:
     {
         s_messages.clear();
         m_previous = qInstallMessageHandler(&MessageCapture::handle);
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("zelvara.*.debug=true"));
     }
     ~MessageCapture()
     {
@@ -144,8 +146,11 @@ public:
 private:
     static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
     {
+        const QLatin1String category(context.category ? context.category : "");
+        if (!category.startsWith(QLatin1String("zelvara.")))
+            return;
         QMutexLocker lock(&s_mutex);
-        s_messages << QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') + message;
+        s_messages << category + QLatin1Char(' ') + message;
     }
     QtMessageHandler m_previous = nullptr;
     static inline QStringList s_messages;
@@ -196,7 +201,7 @@ private slots:
         Services::setSocial(social);
         Services::setPush(push);
         Services::setChat(chat);
-        UserState::store(launchtest::userStateContent(2048, QStringLiteral("小雨")));
+        CurrentUser::setStateContent(launchtest::userStateContent(2048, QStringLiteral("小雨")));
 
         LaunchedApp app;
         QCOMPARE(log.calls,

@@ -9,6 +9,7 @@
 
 #include "shell/RootTabBarController.h"
 #include "app/screens/RootViewController.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 #include "platform/sys/Device.h"
@@ -97,6 +98,7 @@ inline void resetStage(const QString &systemVersion = QStringLiteral("8.4"), sys
     for (const QString &key : {SaveData::kTicket, SaveData::kUserId, SaveData::kUserState, SaveData::kDeviceToken,
                                SaveData::kLastWeiboDatetime, SaveData::kRefreshTabbar, SaveData::kCloseClock})
         SaveData::removeValueFromSettingWithName(key);
+    CurrentUser::reload();
     ui::Application::sharedApplication()->reset();
     ui::NavigationController::setIsPortrait(true);
     sys::DeviceProfile profile;
@@ -198,7 +200,7 @@ inline void logIn(const QJsonObject &content = userStateContent())
 {
     SaveData::setValueToSettingWithName(SaveData::kTicket, QStringLiteral("ticket-abc"));
     SaveData::setValueToSettingWithName(SaveData::kUserId, 1024);
-    UserState::store(content);
+    CurrentUser::setStateContent(content);
 }
 
 } // namespace basescreen

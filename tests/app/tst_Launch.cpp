@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
 #include "tst_LaunchHelpers.h"
 
 #include "account/DaoshiViewController.h"
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(requests.at(0).path, launchtest::kAdPath);
         QCOMPARE(requests.at(1).path, launchtest::kUserStatePath);
         QCOMPARE(requests.at(1).header("Authorization"), QByteArray("ticket-abc"));
-        QVERIFY(UserState::stored().has_value());
+        QVERIFY(CurrentUser::state());
         // The armed check was taken by the task home on its first appearance.
         QVERIFY(!tabs->checkLockscreen());
         QCOMPARE(lock->calls, QStringList{"show"});
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QString("服务器忙"));
         QVERIFY(app.launchScreen());
         QCOMPARE(app.navigation()->viewControllers().size(), 1);
-        QVERIFY(!UserState::stored());
+        QVERIFY(!CurrentUser::state());
     }
 
     void aGuestEntersTheTabsWithoutARequest()
@@ -241,7 +242,97 @@ private slots:
         QCOMPARE(m_server->requestCount(launchtest::kAdPath), 2);
     }
 
+    // No dead end: a failed advertisement, whatever the failure and
+    // whoever the user, is asked for again once its error is dismissed, and
+    // a working server then leads on as usual.
+    void aFailedAdvertisementIsAskedForAgainOnDismissal_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("refused, new user") << "refused"
+                                           << "new";
+        QTest::newRow("transport failure, guest") << "transport"
+                                                  << "guest";
+        QTest::newRow("unusable reply, logged in") << "unusable"
+                                                   << "ticket";
+    }
+
+    void aFailedAdvertisementIsAskedForAgainOnDismissal()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, user);
+        failAdvertisement(fault);
+        becomeUser(user);
+        LaunchedApp app;
+        QTRY_COMPARE(launchtest::alertTitles().size(), 1);
+        QVERIFY(app.launchScreen()->advertisementFailed());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_server->requestCount(launchtest::kAdPath), 1);
+
+        m_server->json("GET", launchtest::kAdPath, launchtest::adReply());
+        launchtest::dismissAlerts();
+        QTRY_COMPARE(m_server->requestCount(launchtest::kAdPath), 2);
+        verifyLedOn(app, user);
+    }
+
+    void theForegroundAsksForAFailedAdvertisementAgain_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("new user") << "new";
+        QTest::newRow("logged in") << "ticket";
+    }
+
+    void theForegroundAsksForAFailedAdvertisementAgain()
+    {
+        QFETCH(QString, user);
+        failAdvertisement(QStringLiteral("refused"));
+        becomeUser(user);
+        LaunchedApp app;
+        QTRY_COMPARE(launchtest::alertTitles().size(), 1);
+
+        // The error is still up when the user leaves the app and comes back.
+        m_server->json("GET", launchtest::kAdPath, launchtest::adReply());
+        ui::Application *application = ui::Application::sharedApplication();
+        application->enterBackground();
+        application->enterForeground();
+        QTRY_COMPARE(m_server->requestCount(launchtest::kAdPath), 2);
+        verifyLedOn(app, user);
+        // Only the advertisement was asked again, not a refresh first.
+        QCOMPARE(m_server->requests().at(1).path, launchtest::kAdPath);
+    }
+
 private:
+    void failAdvertisement(const QString &fault)
+    {
+        if (fault == QLatin1String("refused")) {
+            m_server->json("GET", launchtest::kAdPath, launchtest::refused("暂停服务"));
+        } else if (fault == QLatin1String("transport")) {
+            m_server->route("GET", launchtest::kAdPath, zt::Reply::dropped());
+            m_server->route("GET", "/api/notice", zt::Reply::dropped());
+        } else {
+            m_server->route("GET", launchtest::kAdPath, zt::Reply::html("<html>busy</html>", 500));
+        }
+    }
+
+    static void becomeUser(const QString &user)
+    {
+        if (user == QLatin1String("guest"))
+            SaveData::setValueToSettingWithName(SaveData::kVisitor, QStringLiteral("游客访问"));
+        else if (user == QLatin1String("ticket"))
+            launchtest::logIn();
+    }
+
+    // The usual way on: the pager for a new user, the tabs otherwise.
+    static void verifyLedOn(const LaunchedApp &app, const QString &user)
+    {
+        if (user == QLatin1String("new")) {
+            QTRY_VERIFY(app.navigation()
+                        && qobject_cast<DaoshiViewController *>(app.navigation()->topViewController()));
+        } else {
+            QTRY_VERIFY(qobject_cast<RootTabBarController *>(app.root()));
+        }
+    }
+
     std::unique_ptr<zt::FakeServer> m_server;
 };
 

@@ -9,6 +9,7 @@
 #include "Shots.h"
 
 #include "shell/DefaultViewController.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 #include "shell/ZelvaraAppDelegate.h"
@@ -40,6 +41,7 @@ inline void resetPhone(const QSizeF &screen = QSizeF(375, 667), const QString &s
     for (const QString &key : {SaveData::kTicket, SaveData::kUserId, SaveData::kUserState, SaveData::kVisitor,
                                SaveData::kDeviceToken, SaveData::kRefreshTabbar})
         SaveData::removeValueFromSettingWithName(key);
+    CurrentUser::reload();
     sys::Keychain::deletePassword(ZelvaraAppDelegate::kPasscodeService, ZelvaraAppDelegate::kPasscodeAccount);
     ZelvaraAppDelegate::setPasscodeLock(nullptr);
     ui::Application::sharedApplication()->reset();

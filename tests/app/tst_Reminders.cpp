@@ -5,6 +5,7 @@
 
 #include "app/store/CDbManger.h"
 #include "app/store/ClockFunction.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 #include "platform/sys/Clock.h"
@@ -69,8 +70,8 @@ QJsonObject content(const QJsonArray &clocks, int thisDay = 5, const QString &se
 // What a refresh does: store the state's text, then rebuild from it.
 void rebuild(const QJsonObject &stateContent)
 {
-    UserState::store(stateContent);
-    ClockFunction::rebuildWithUserState(UserState::initWithAttributes(stateContent));
+    CurrentUser::setStateContent(stateContent);
+    ClockFunction::rebuildWithUserState(*CurrentUser::state());
 }
 
 CDbManger::Rows tableRows()
@@ -158,6 +159,7 @@ void resetState()
 {
     for (const QString &key : {SaveData::kCloseClock, SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kUserState})
         SaveData::removeValueFromSettingWithName(key);
+    CurrentUser::reload();
     sys::NotificationCenter::instance()->cancelAll();
     sys::Clock::setNow(kWednesdayMorning);
 }

@@ -1,8 +1,10 @@
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
 #include "tst_BaseScreenHelpers.h"
 
 #include "account/LoginViewController.h"
 #include "app/server/AFAppDotNetAPIClient.h"
+#include "app/screens/AppShell.h"
 #include "app/server/ApiRequest.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/util/Function.h"
@@ -106,7 +108,7 @@ private slots:
         QCOMPARE(stage.badges(), QStringList({"", "", "1", "", ""}));
 
         // The state changes while a pushed screen that hides the bar shows.
-        UserState::store(basescreen::userStateContent({9, 0, 0, 0, 0, 0, 0, 0}, 3, {"Pelmor"}));
+        CurrentUser::setStateContent(basescreen::userStateContent({9, 0, 0, 0, 0, 0, 0, 0}, 3, {"Pelmor"}));
         auto *detail = new SampleScreen("详情");
         detail->setHidesBottomBarWhenPushed(true);
         stage.nav(0)->pushViewController(detail, false);
@@ -306,7 +308,7 @@ private slots:
         QCOMPARE(root->userState()->userInfo().thisId(), 7);
 
         // Logging out elsewhere: the screen keeps what it had until told.
-        SaveData::removeValueFromSettingWithName(SaveData::kUserState);
+        CurrentUser::logout();
         stage.nav->pushViewController(new SampleScreen("详情"), false);
         stage.nav->popViewController(false);
         QVERIFY(root->userState());
@@ -637,7 +639,77 @@ private:
 };
 
 ZELVARA_TEST(BaseScreenBadgesTest)
+// What a screen asks of the shell above it, seen through a recording fake.
+class BaseScreenShellTest : public QObject
+{
+    Q_OBJECT
+
+    class RecordingShell : public AppShell
+    {
+    public:
+        void pushLogin(ui::ViewController *from) override
+        {
+            calls << "login";
+            loginFrom = from;
+        }
+        void enterMainTabs(bool check, ui::ViewController *) override { calls << (check ? "tabs+check" : "tabs"); }
+        void checkLockscreen(ui::ViewController *) override { calls << "lock"; }
+        void updateTabBadges(ui::TabBarController *tabs, const UserState &state) override
+        {
+            calls << "badges";
+            badgeTabs = tabs;
+            badgeUserId = state.userInfo().thisId();
+        }
+        QStringList calls;
+        ui::ViewController *loginFrom = nullptr;
+        ui::TabBarController *badgeTabs = nullptr;
+        long long badgeUserId = 0;
+    };
+
+private slots:
+    void init()
+    {
+        basescreen::resetStage();
+        m_shell = std::make_shared<RecordingShell>();
+        AppShell::install(m_shell);
+    }
+    void cleanup() { AppShell::install(nullptr); }
+
+    void everyAppearanceInTabsAsksForTheBadgesWithTheCurrentState()
+    {
+        basescreen::logIn(basescreen::userStateContent({}, 0, {}, QJsonValue::Null, 7));
+        auto *screen = new ui::TabBarController;
+        auto *sample = new basescreen::SampleScreen;
+        screen->setViewControllers({new ui::NavigationController(sample)});
+        ui::Window window;
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+        QTRY_VERIFY(m_shell->calls.contains("badges"));
+        QCOMPARE(m_shell->badgeTabs, screen);
+        QCOMPARE(m_shell->badgeUserId, 7);
+
+        // Without a user state there is nothing to count.
+        m_shell->calls.clear();
+        CurrentUser::logout();
+        basescreen::Stage stage(new basescreen::SampleScreen);
+        QVERIFY(!m_shell->calls.contains("badges"));
+    }
+
+    void theLoginScreenComesFromTheShell()
+    {
+        auto *screen = new basescreen::SampleScreen;
+        basescreen::Stage stage(screen);
+        screen->login();
+        QCOMPARE(m_shell->calls, QStringList{"login"});
+        QCOMPARE(m_shell->loginFrom, screen);
+    }
+
+private:
+    std::shared_ptr<RecordingShell> m_shell;
+};
+
 ZELVARA_TEST(BaseScreenFrameTest)
+ZELVARA_TEST(BaseScreenShellTest)
 ZELVARA_TEST(BaseScreenLoginTest)
 ZELVARA_TEST(BaseScreenForegroundTest)
 ZELVARA_TEST(BaseScreenLeavingTest)

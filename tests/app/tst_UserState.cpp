@@ -4,6 +4,7 @@
 #include "FakeServices.h"
 
 #include "app/records/RedPointNotice.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 
@@ -26,6 +27,7 @@ private slots:
     void init()
     {
         SaveData::removeValueFromSettingWithName(SaveData::kUserState);
+        CurrentUser::reload();
         m_server = zt::FakeServices::serve();
         m_content = zt::jsonFixtureValue("userstate_content.json").toObject();
         QVERIFY(!m_content.isEmpty());
@@ -59,13 +61,14 @@ private slots:
         QCOMPARE(request.header("Authorization"), QByteArray("T"));
 
         // Stored as the text of "Content" (not the envelope), parsing back equal.
-        UserState::store(*got);
+        CurrentUser::setStateContent(*got);
         const QString text = SaveData::getValueFromSettingWithName(SaveData::kUserState).toString();
         QCOMPARE(QJsonDocument::fromJson(text.toUtf8()).object(), m_content);
-        QCOMPARE(UserState::storedJson(), m_content);
 
-        const std::optional<UserState> stored = UserState::stored();
-        QVERIFY(stored.has_value());
+        // A restart reads the same state back from the store.
+        CurrentUser::reload();
+        const std::shared_ptr<const UserState> stored = CurrentUser::state();
+        QVERIFY(stored);
         QCOMPARE(stored->userInfo().userBase().username(), QStringLiteral("小美"));
         QCOMPARE(stored->clocks().size(), 2);
     }
@@ -102,12 +105,12 @@ private slots:
 
     void nothingStored()
     {
-        QVERIFY(!UserState::stored());
-        QCOMPARE(UserState::storedJson(), QJsonObject());
+        QVERIFY(!CurrentUser::state());
         SaveData::setValueToSettingWithName(SaveData::kUserState, QStringLiteral("{broken"));
-        QVERIFY(!UserState::stored());
-        UserState::store(QJsonObject{});
-        QVERIFY(UserState::stored().has_value());
+        CurrentUser::reload();
+        QVERIFY(!CurrentUser::state());
+        CurrentUser::setStateContent(QJsonObject{});
+        QVERIFY(CurrentUser::state());
     }
 
     void redPointNoticeIsCleared()
@@ -140,5 +143,59 @@ private:
     QJsonObject m_content;
 };
 ZELVARA_TEST(UserStateServerTest)
+
+// The one owner of the user state and of the ticket.
+class CurrentUserTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        CurrentUser::logout();
+        SaveData::setValueToSettingWithName(SaveData::kDeviceToken, QStringLiteral("ab12"));
+    }
+
+    void theStateIsParsedOnceAndSurvivesARestart()
+    {
+        CurrentUser::setStateContent(QJsonObject{{"UserInfo", QJsonObject{{"Id", 7}}}});
+        const std::shared_ptr<const UserState> first = CurrentUser::state();
+        QVERIFY(first);
+        QCOMPARE(first->userInfo().thisId(), 7);
+        // Readers share the parsed state; the stored text is not read again.
+        SaveData::setValueToSettingWithName(SaveData::kUserState, QStringLiteral("{broken"));
+        QCOMPARE(CurrentUser::state(), first);
+
+        CurrentUser::setStateContent(QJsonObject{{"UserInfo", QJsonObject{{"Id", 8}}}});
+        CurrentUser::reload();
+        QCOMPARE(CurrentUser::state()->userInfo().thisId(), 8);
+    }
+
+    void anEmptyTicketIsNeverStored()
+    {
+        QVERIFY(!CurrentUser::setTicket(QString()));
+        QVERIFY(!SaveData::hasValue(SaveData::kTicket));
+        QVERIFY(!CurrentUser::hasTicket());
+
+        QVERIFY(CurrentUser::setTicket(QStringLiteral("t-1")));
+        QVERIFY(!CurrentUser::setTicket(QString()));
+        QCOMPARE(CurrentUser::ticket(), QStringLiteral("t-1"));
+        CurrentUser::clearTicket();
+        QVERIFY(!SaveData::hasValue(SaveData::kTicket));
+    }
+
+    void logoutForgetsTheUserAndKeepsTheRest()
+    {
+        CurrentUser::setTicket(QStringLiteral("t-1"));
+        SaveData::setValueToSettingWithName(SaveData::kUserId, 7);
+        CurrentUser::setStateContent(QJsonObject{});
+        CurrentUser::logout();
+        QVERIFY(!CurrentUser::hasTicket());
+        QVERIFY(!CurrentUser::state());
+        for (const QString &key : SaveData::logoutKeys())
+            QVERIFY2(!SaveData::hasValue(key), qPrintable(key));
+        QCOMPARE(SaveData::stringValue(SaveData::kDeviceToken), QStringLiteral("ab12"));
+    }
+};
+ZELVARA_TEST(CurrentUserTest)
 
 #include "tst_UserState.moc"

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
 #include "tst_BaseScreenHelpers.h"
 
 #include "app/server/AFAppDotNetAPIClient.h"
@@ -44,7 +45,7 @@ private slots:
 
     void withoutATicketNothingIsSentAndTheBlockNeverRuns()
     {
-        UserState::store(basescreen::userStateContent());
+        CurrentUser::setStateContent(basescreen::userStateContent());
         auto *root = new SampleScreen;
         Stage stage(root);
         int calls = 0;

@@ -1,5 +1,7 @@
 #include "TestHome.h"
 #include "TestRegistry.h"
+#include "app/store/CurrentUser.h"
+#include "shell/ZelvaraShell.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Config.h"
 #include "platform/sys/Device.h"
@@ -79,6 +81,10 @@ void resetTestHome()
         if (!path.isEmpty() && path.startsWith(homePath()))
             QDir(path).removeRecursively();
     }
+    // The app's own shell, as main installs it (a test may swap in a fake),
+    // and a current user read afresh from the emptied store.
+    AppShell::install(std::make_shared<ZelvaraShell>());
+    CurrentUser::reload();
     for (auto hook : resetHooks())
         hook();
 }

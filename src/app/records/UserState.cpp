@@ -1,7 +1,5 @@
 #include "app/records/UserState.h"
 
-#include "app/store/SaveData.h"
-
 namespace {
 
 const QString kPath = QStringLiteral("/api/Mobile_ReadUserInfo");
@@ -40,25 +38,4 @@ void UserState::getWithParameters(const QVariantMap &parameters, QObject *contex
                                   ApiRequest::RecordBlock<UserState> block)
 {
     ApiRequest::sendRecord<UserState>(ApiRequest::Method::Get, kPath, parameters, context, std::move(block));
-}
-
-void UserState::store(const QJsonObject &content)
-{
-    SaveData::setValueToSettingWithNameValue(SaveData::kUserState, Json::toText(content));
-}
-
-QJsonObject UserState::storedJson()
-{
-    return Json::objectFromText(SaveData::stringValue(SaveData::kUserState));
-}
-
-std::optional<UserState> UserState::stored()
-{
-    if (!SaveData::hasValue(SaveData::kUserState))
-        return std::nullopt;
-    bool ok = false;
-    const QJsonObject content = Json::objectFromText(SaveData::stringValue(SaveData::kUserState), &ok);
-    if (!ok)
-        return std::nullopt;
-    return initWithAttributes(content);
 }

@@ -2,8 +2,8 @@
 // GET "/api/Mobile_ReadUserInfo" with the user's profile and counters, the
 // current plan, the reminder settings of its tasks, unread counts, red-point
 // notices, launch texts, the latest app version, the newest circle post and
-// an emergency notice. Its "Content" is kept as JSON text under the setting
-// "UserState" and rebuilt from there wherever it is needed.
+// an emergency notice. CurrentUser holds the current one and keeps its
+// "Content" as JSON text under the setting "UserState".
 #pragma once
 
 #include "app/server/ApiRequest.h"
@@ -32,13 +32,6 @@ public:
     // The same request, the block gets the built state.
     static void getWithParameters(const QVariantMap &parameters, QObject *context,
                                   ApiRequest::RecordBlock<UserState> block);
-
-    // The stored form. store() keeps the "Content" object as JSON text under
-    // "UserState"; stored() rebuilds the state from it, none when nothing (or
-    // nothing readable) is stored: not logged in, or no refresh yet.
-    static void store(const QJsonObject &content);
-    static std::optional<UserState> stored();
-    static QJsonObject storedJson();
 
     ZELVARA_PROPERTY(UserInfo, userInfo, setUserInfo)                   // "UserInfo", always built
     ZELVARA_PROPERTY(UserFitnessWay, userFitnessWay, setUserFitnessWay) // "UserFitnessWay", always built

@@ -1,18 +1,18 @@
 #include "app/screens/RootViewController.h"
 
+#include "app/screens/AppShell.h"
 #include "app/server/AFAppDotNetAPIClient.h"
 #include "app/server/AFAppDotNetAPIClientUrgent.h"
 #include "app/store/ClockFunction.h"
+#include "app/store/CurrentUser.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/util/Function.h"
 #include "app/util/Json.h"
 #include "app/widgets/LoadingView.h"
 #include "app/widgets/NavigationItemCustomItem.h"
-#include "shell/RootTabBarController.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
 
-#include "account/LoginViewController.h"
 #include "platform/net/Error.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/AlertController.h"
@@ -40,14 +40,6 @@ const QString kMaintenanceText = QStringLiteral("为了给您带来更好的体�
                                                 "儿之后再来打开试试。给您带来的不便敬请谅解，谢谢！");
 const QString kNoConnectionText = QStringLiteral("通信故障，请检查网络是否打开。");
 const QString kNoticePath = QStringLiteral("/api/notice");
-
-// Red-point notices that dot the discover tab and the me tab.
-const QString kShopNotice = QStringLiteral("Pelmor");
-const QString kVideoNotice = QStringLiteral("Dorvik");
-const QString kAvatarNotice = QStringLiteral("上传头像");
-
-// A badge value of "0" is drawn as a dot by the tab bar.
-const QString kDot = QStringLiteral("0");
 
 } // namespace
 
@@ -97,9 +89,16 @@ const UserState *RootViewController::userState() const
 void RootViewController::setUserState(const std::optional<UserState> &state)
 {
     if (state)
-        m_userState = std::make_unique<UserState>(*state);
+        m_userState = std::make_shared<const UserState>(*state);
     else
         m_userState.reset();
+}
+
+void RootViewController::takeCurrentUserState()
+{
+    // None current keeps what the screen had.
+    if (std::shared_ptr<const UserState> current = CurrentUser::state())
+        m_userState = std::move(current);
 }
 
 ui::View *RootViewController::noDataTipsView() const
@@ -113,8 +112,7 @@ void RootViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
 
-    if (std::optional<UserState> stored = UserState::stored())
-        setUserState(stored);
+    takeCurrentUserState();
 
     m_navigationController = navigationController();
 
@@ -188,9 +186,7 @@ void RootViewController::viewWillAppear(bool animated)
 
     Services::analytics()->beginLogPageView(kPageName);
 
-    // Nothing stored keeps what the screen had.
-    if (std::optional<UserState> stored = UserState::stored())
-        setUserState(stored);
+    takeCurrentUserState();
 
     if (hidesBottomBarWhenPushed() || !m_userState)
         return;
@@ -241,44 +237,9 @@ void RootViewController::cancelQueuedRequests()
 void RootViewController::updateTabBadges()
 {
     ui::TabBarController *tabs = tabBarController();
-    if (!tabs || !m_userState)
-        return;
-    const UserState &state = *m_userState;
-
-    // Tab 2: a newer circle post than the newest one the user has seen.
-    QString community;
-    if (const std::optional<Quanzi> &post = state.newestWeiBo()) {
-        const QDateTime posted = Function::dateWithJsonString(post->datetime());
-        if (posted.isValid()) {
-            const QString seenText = SaveData::stringValue(SaveData::kLastWeiboDatetime);
-            const QDateTime seen = Function::dateWithJsonString(seenText);
-            if (!SaveData::hasValue(SaveData::kLastWeiboDatetime) || !seen.isValid() || posted > seen)
-                community = kDot;
-        }
-    }
-
-    // Tab 3: every unread count but the new fans.
-    const NoticeCount &counts = state.userInfo().noticeCount();
-    const int unread = counts.messageTotal();
-    const QString messages = unread >= 1 ? Function::stringWithFormat("%ld", long(unread)) : QString();
-
-    // Tabs 4 and 5: red points by name, and the new fans.
-    bool discover = false;
-    int avatarNotices = 0;
-    for (const RedPointNotice &notice : state.redPointNotices()) {
-        if (notice.name() == kShopNotice || notice.name() == kVideoNotice)
-            discover = true;
-        else if (notice.name() == kAvatarNotice)
-            ++avatarNotices;
-    }
-    const QString me = counts.newFans() + avatarNotices >= 1 ? kDot : QString();
-
-    const QStringList badges = {QString(), community, messages, discover ? kDot : QString(), me};
-    const QList<ui::ViewController *> controllers = tabs->viewControllers();
-    for (int i = 0; i < badges.size() && i < controllers.size(); ++i)
-        controllers.at(i)->tabBarItem()->setBadgeValue(badges.at(i));
-    if (auto *root = qobject_cast<RootTabBarController *>(tabs))
-        root->setBadge();
+    AppShell *shell = AppShell::current();
+    if (tabs && shell && m_userState)
+        shell->updateTabBadges(tabs, *m_userState);
 }
 
 // ---- Navigation -------------------------------------------------------------
@@ -477,20 +438,15 @@ bool RootViewController::checkLogin()
 
 void RootViewController::login()
 {
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    auto *loginScreen = new LoginViewController;
-    loginScreen->setTitle(QStringLiteral("登录"));
-    loginScreen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewControllerAnimated(loginScreen, true);
+    if (AppShell *shell = AppShell::current())
+        shell->pushLogin(this);
 }
 
 // ---- User state -------------------------------------------------------------
 
 void RootViewController::updateLatestUserStateWithBlock(std::function<void(bool)> block)
 {
-    if (!SaveData::hasValue(SaveData::kTicket))
+    if (!CurrentUser::hasTicket())
         return;
 
     QVariantMap parameters;
@@ -509,11 +465,9 @@ void RootViewController::updateLatestUserStateWithBlock(std::function<void(bool)
                     block(false);
                 return;
             }
-            // Stored first: the reminder scheduler reads the plan's current
-            // day from the stored text.
-            UserState::store(*content);
+            CurrentUser::setStateContent(*content);
             SaveData::setAllTabbarNeedRefresh();
-            setClockWithUserState(UserState::initWithAttributes(*content));
+            setClockWithUserState(*CurrentUser::state());
             if (block)
                 block(true);
         });

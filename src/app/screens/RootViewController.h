@@ -3,8 +3,8 @@
 // title, the theme's background, the empty-list tip, the success tip, the
 // log-in check and the login screen, the error display, the user-state
 // refresh and the rebuild of the reminders, the refresh when the app returns
-// to the foreground, page logging, and the five tab badges recomputed from
-// the stored user state on every appearance.
+// to the foreground, page logging, and the tab badges recomputed (by the
+// shell, from the current user state) on every appearance.
 //
 // Subclasses call the base first in viewDidLoad(), viewWillAppear() and
 // viewWillDisappear(), and pass every answer of their own alerts to
@@ -85,8 +85,8 @@ public:
     // The navigation controller, kept at load to control drag-back.
     ui::NavigationController *mlNavigationController() const;
 
-    // The user state rebuilt from the settings store; null when not logged
-    // in (or no refresh has succeeded yet).
+    // The current user state as of the screen's load or last appearance;
+    // null when not logged in (or no refresh has succeeded yet).
     const UserState *userState() const;
     void setUserState(const std::optional<UserState> &state);
 
@@ -132,20 +132,20 @@ public:
     // ---- Login ------------------------------------------------------------
     // True with a user state; otherwise offers the login and answers false.
     bool checkLogin();
-    // Pushes the login screen titled "登录", bottom bar hidden.
+    // Pushes the login screen titled "登录", bottom bar hidden (the shell's).
     void login();
 
     // ---- User state -------------------------------------------------------
     // Refreshes the user state (only with a stored "Ticket"; without one
     // nothing is sent and the block is never called). On success the new
-    // state text is stored, every tab marked for refresh, the reminders
-    // rebuilt, then block(true); on failure the error is shown and
+    // state becomes the current user's, every tab is marked for refresh, the
+    // reminders are rebuilt from it, then block(true); on failure the error is shown and
     // block(false). The screen's own userState() is not replaced here.
     void updateLatestUserStateWithBlock(std::function<void(bool)> block = {});
     // Rebuilds the reminder table and every scheduled local notification.
     virtual void setClockWithUserState(const UserState &state);
     // The app returned to the foreground while this screen is on screen.
-    void appWillEnterForegroundNotification();
+    virtual void appWillEnterForegroundNotification();
 
 protected:
     // Shows and hides the loading HUD (nothing when the screen has none).
@@ -156,6 +156,7 @@ private:
     void installBackItem();
     void installTitleItem();
     void updateTabBadges();
+    void takeCurrentUserState();
     void cancelQueuedRequests();
     void showAlert(const QString &title, const QString &message, const QString &button,
                    ui::AlertViewDelegate *delegate = nullptr, int tag = 0);
@@ -168,7 +169,7 @@ private:
     bool m_stopDragBack = false;
     bool m_hidesNavigationBar = false;
     QPointer<ui::NavigationController> m_navigationController;
-    std::unique_ptr<UserState> m_userState;
+    std::shared_ptr<const UserState> m_userState;
     QPointer<ui::View> m_noDataTipsView;
     QPointer<QObject> m_titleItem;
     QMetaObject::Connection m_foregroundConnection;

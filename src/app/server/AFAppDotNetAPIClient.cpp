@@ -2,7 +2,7 @@
 
 #include "app/server/AppConfiguration.h"
 #include "app/util/Json.h"
-#include "app/store/SaveData.h"
+#include "app/store/CurrentUser.h"
 #include "app/server/StaticData.h"
 
 #include <QCoreApplication>
@@ -48,7 +48,7 @@ void AFAppDotNetAPIClient::resetSharedClient()
 void AFAppDotNetAPIClient::refreshAuthorization()
 {
     // An empty ticket is no login either: no header rather than an empty one.
-    const QString ticket = SaveData::stringValue(SaveData::kTicket);
+    const QString ticket = CurrentUser::ticket();
     if (ticket.isEmpty())
         removeDefaultHeader(kAuthorization);
     else

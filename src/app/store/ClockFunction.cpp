@@ -5,6 +5,7 @@
 #include "app/util/Json.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
+#include "app/store/CurrentUser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalNotification.h"
 #include "platform/ui/Application.h"
@@ -170,11 +171,12 @@ void setPeriodNotice(const UserState &state)
                  sys::RepeatInterval::None);
 }
 
-// The plan's current day, from the stored state: the refresh writes it
-// before it rebuilds the reminders.
-int storedThisDay()
+// The plan's current day of the current user (0 without one), for
+// scheduling that is not handed a state.
+int currentThisDay()
 {
-    return Json::record<UserFitnessWay>(UserState::storedJson(), QStringLiteral("UserFitnessWay")).thisDay();
+    const std::shared_ptr<const UserState> state = CurrentUser::state();
+    return state ? state->userFitnessWay().thisDay() : 0;
 }
 
 int scheduleRows(const std::optional<CDbManger::Rows> &rows, int expireNum, sys::RepeatInterval repeatInterval,
@@ -260,13 +262,17 @@ void ClockFunction::rebuildWithUserState(const UserState &state)
     // Switched-off task reminders keep their rows, so switching them on again
     // needs no refresh; only the scheduling is left out.
     if (!SaveData::hasValue(SaveData::kCloseClock))
-        setLocalNotice();
+        scheduleTaskReminders(state.userFitnessWay().thisDay());
 }
 
 void ClockFunction::setLocalNotice()
 {
+    scheduleTaskReminders(currentThisDay());
+}
+
+void ClockFunction::scheduleTaskReminders(int thisDay)
+{
     const std::unique_ptr<CDbManger> db = connectDatabase();
-    const int thisDay = storedThisDay();
     const int today = Function::getWeek(sys::Clock::now());
     int counter = 1;
     counter = scheduleRows(db->querryTable(QStringLiteral("select * from localclocks where week = 99 "
@@ -289,7 +295,7 @@ void ClockFunction::setLocalNotice()
 int ClockFunction::setLocalNoticeCoreExpireNumRepeatInterval(const std::optional<CDbManger::Rows> &rows, int expireNum,
                                                              sys::RepeatInterval repeatInterval)
 {
-    return scheduleRows(rows, expireNum, repeatInterval, storedThisDay());
+    return scheduleRows(rows, expireNum, repeatInterval, currentThisDay());
 }
 
 void ClockFunction::addOrUpdateOrDelete()

@@ -44,7 +44,8 @@ public:
     static void rebuildWithUserState(const UserState &state);
 
     // Schedules the task reminders from the table: one-off rows, daily rows,
-    // weekly rows from today to Sunday, then the weekly rows before today.
+    // weekly rows from today to Sunday, then the weekly rows before today;
+    // the plan's current day is the current user's.
     static void setLocalNotice();
     // Schedules the rows in order while the counter (the number of the next
     // task reminder, from 1) is at most 59; answers the counter after them.
@@ -56,4 +57,8 @@ public:
     // A leftover sample: inserts, renames and deletes a row, then empties the
     // table. Nothing calls it.
     static void addOrUpdateOrDelete();
+
+private:
+    // setLocalNotice() for the plan's current day `thisDay`.
+    static void scheduleTaskReminders(int thisDay);
 };
