@@ -296,7 +296,7 @@ void LoginViewController::sinaButtonClick()
 
 void LoginViewController::loginWithPlatform(const QString &platformName)
 {
-    Services::social()->login(platformName, this, platform::guard(this, [this, platformName](int responseCode) {
+    auto answered = [this, platformName](int responseCode) {
         // Cancelled or failed: the service has said what it had to say.
         if (responseCode != SocialService::kResponseSuccess)
             return;
@@ -307,7 +307,8 @@ void LoginViewController::loginWithPlatform(const QString &platformName)
         if (!account)
             return;
         checkLoginOrRegister(*account);
-    }));
+    };
+    Services::social()->login(platformName, this, platform::guard(this, answered));
 }
 
 void LoginViewController::checkLoginOrRegister(const SocialAccount &account)
