@@ -15,6 +15,7 @@
 #include "app/widgets/RowStacker.h"
 #include "app/widgets/ViewTapRecognizer.h"
 
+#include "platform/Guard.h"
 #include "platform/net/Error.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -267,15 +268,12 @@ void LoginViewController::enterWithContent(const QJsonObject &content)
 {
     AccountEntry::EnterBlock enter;
     if (m_back) {
-        QPointer<LoginViewController> self(this);
-        enter = [self] {
-            if (!self)
-                return;
-            if (ReloadTheDataDelegate *opener = self->delegateReload())
+        enter = platform::guard(this, [this] {
+            if (ReloadTheDataDelegate *opener = delegateReload())
                 opener->reloadTheData(true);
-            if (ui::NavigationController *navigation = self->navigationController())
+            if (ui::NavigationController *navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
-        };
+        });
     }
     AccountEntry::enterWithLoginContent(this, content, std::move(enter));
 }
@@ -299,10 +297,9 @@ void LoginViewController::sinaButtonClick()
 
 void LoginViewController::loginWithPlatform(const QString &platformName)
 {
-    QPointer<LoginViewController> self(this);
-    Services::social()->login(platformName, this, [self, platformName](int responseCode) {
+    auto answered = [this, platformName](int responseCode) {
         // Cancelled or failed: the service has said what it had to say.
-        if (!self || responseCode != SocialService::kResponseSuccess)
+        if (responseCode != SocialService::kResponseSuccess)
             return;
         SocialService *social = Services::social();
         if (platformName == SocialService::kSina)
@@ -310,8 +307,9 @@ void LoginViewController::loginWithPlatform(const QString &platformName)
         const std::optional<SocialAccount> account = social->account(platformName);
         if (!account)
             return;
-        self->checkLoginOrRegister(*account);
-    });
+        checkLoginOrRegister(*account);
+    };
+    Services::social()->login(platformName, this, platform::guard(this, answered));
 }
 
 void LoginViewController::checkLoginOrRegister(const SocialAccount &account)

@@ -158,7 +158,7 @@ NavigationBar::NavigationBar(QWidget *parent) : View(parent)
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_titleLabel->setTextColor(titleColor());
     m_titleLabel->hide();
-    m_backgroundImage = new Image;
+    m_backgroundImage = std::make_unique<Image>();
     auto *back = new BackButton(this);
     back->hide();
     connect(back, &QAbstractButton::clicked, this, &NavigationBar::backButtonClicked);
@@ -169,7 +169,6 @@ NavigationBar::~NavigationBar()
 {
     // The items' own views belong to the items, not to the bar.
     detachHosted();
-    delete m_backgroundImage;
 }
 
 void NavigationBar::setBarStyle(BarStyle style)
