@@ -7,7 +7,6 @@
 #include "app/util/Json.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 
 ForgotPassword1ViewController::ForgotPassword1ViewController(QObject *parent)
     : ForgotPasswordStepViewController({QStringLiteral("昵称："), QStringLiteral("请输入昵称"), kUsernameTag,
@@ -46,12 +45,7 @@ void ForgotPassword1ViewController::handleForgotUsernameButtonClickEvent()
 
 void ForgotPassword1ViewController::pushStep2(const QString &registerEmail)
 {
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *step2 = new ForgotPassword2ViewController;
-    step2->setTitle(title());
     step2->setRegisterEmail(registerEmail);
-    step2->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(step2, true);
+    pushScreen(step2, title());
 }

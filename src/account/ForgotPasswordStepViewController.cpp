@@ -3,11 +3,9 @@
 #include "AccountForm.h"
 #include "ViewTapRecognizer.h"
 
-#include "app/server/ApiRequest.h"
+#include "app/records/UserAccount.h"
 #include "app/util/Function.h"
-#include "app/util/Json.h"
 
-#include "platform/net/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 
@@ -113,14 +111,6 @@ void ForgotPasswordStepViewController::handleButtonClickEvent()
 
     QVariantMap parameters;
     parameters.insert(m_entryDescription.parameter, text);
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, kPath, parameters, this,
-                     [this](const QJsonValue &content, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         requestSucceeded(Json::toObject(content));
-                     });
+    request(&UserAccount::findPasswordWithParameters, parameters,
+            [this](const QJsonObject &content) { requestSucceeded(content); });
 }

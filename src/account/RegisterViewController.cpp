@@ -4,12 +4,11 @@
 #include "SignUpViews.h"
 #include "ViewTapRecognizer.h"
 
-#include "app/server/ApiRequest.h"
+#include "app/records/UserAccount.h"
 #include "app/util/DateHelper.h"
 #include "app/util/Function.h"
 #include "app/widgets/TSLocateView.h"
 
-#include "platform/net/Error.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/ActionSheet.h"
@@ -392,16 +391,7 @@ void RegisterViewController::handleButtonClickEvent()
     }
     m_registerData = makeRegisterData();
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, QStringLiteral("/api/Mobile_CheckUsernameAndEmail"), checkParameters(),
-                     this, [this](const QJsonValue &, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         checkPassed();
-                     });
+    request(&UserAccount::checkUsernameAndEmailWithParameters, checkParameters(), [this] { checkPassed(); });
 }
 
 void RegisterViewController::checkPassed()
@@ -426,5 +416,5 @@ void RegisterViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertV
 void RegisterViewController::pushSexStep(SelectSexViewController *step)
 {
     step->setRegisterData(m_registerData);
-    signup::pushStep(this, step, QStringLiteral("性别"));
+    pushScreen(step, QStringLiteral("性别"));
 }

@@ -1,8 +1,9 @@
 // The first step of the password sign-up ("注册"): nickname, password,
 // e-mail, birthday and area in a scrolling form, "继续" at the bottom. It
 // checks that every entry is filled in, asks the server whether they are
-// acceptable (GET "/api/Mobile_CheckUsernameAndEmail"), shows the nickname
-// back for a last look and hands a new sign-up record to the sex step.
+// acceptable (UserAccount::checkUsernameAndEmailWithParameters), shows the
+// nickname back for a last look and hands a new sign-up record to the sex
+// step.
 //
 // The social sign-up's first step (AddInfoViewController) is the same form
 // with fewer rows; the hooks under "protected" are where the two differ.

@@ -5,7 +5,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 
 namespace signup {
 
@@ -43,16 +42,6 @@ void setHeadingText(ui::Label *label, const QString &text, qreal fontSize)
         blanks.append(ui::TextAttribute::withFont(start, i - start, ui::Font(spaced)));
     }
     label->setAttributedText(text, blanks);
-}
-
-void pushStep(ui::ViewController *from, ui::ViewController *step, const QString &title)
-{
-    step->setTitle(title);
-    step->setHidesBottomBarWhenPushed(true);
-    if (ui::NavigationController *navigation = from->navigationController())
-        navigation->pushViewControllerAnimated(step, true);
-    else
-        delete step;
 }
 
 QString maskedSecret(const QString &secret)

@@ -24,11 +24,6 @@ ui::Button *createBottomButton(const QString &title, float width, float height, 
 // words on either side. The text itself is kept as given.
 void setHeadingText(ui::Label *label, const QString &text, qreal fontSize);
 
-// Pushes the wizard's next step from `from`, titled, animated and without
-// the bottom bar; without a navigation stack to push on, the step is
-// deleted.
-void pushStep(ui::ViewController *from, ui::ViewController *step, const QString &title);
-
 // Texts the sign-up shows in place of a secret: one bullet per character.
 QString maskedSecret(const QString &secret);
 

@@ -443,7 +443,7 @@ private slots:
         opened.screen->continueButton()->sendActionsForTouchUpInside();
         QTRY_VERIFY(signuptest::lastAlert());
         QCOMPARE(signuptest::lastAlert()->title(), QString("错误"));
-        QCOMPARE(signuptest::lastAlert()->message(), QString("通信故障，请检查网络是否打开。"));
+        QCOMPARE(signuptest::lastAlert()->message(), QString("服务器暂时无法响应，请稍后再试。"));
         QVERIFY(!opened.screen->HUD()->isShowing());
     }
 
