@@ -43,7 +43,8 @@ RegisterViewController::RegisterViewController(QObject *parent) : RootViewContro
 RegisterViewController::~RegisterViewController()
 {
     // The base deletes the view after this: an entry that loses focus on
-    // the way must not call back into a half-destroyed screen.
+    // the way must not call back into a half-destroyed screen. Entries whose
+    // tree went first (the stack replaced after a sign-up) are null here.
     for (ui::TextField *field : {m_username, m_password, m_email, m_birthday, m_area})
         if (field)
             field->setDelegate(nullptr);

@@ -13,6 +13,8 @@
 
 #include "app/screens/RootViewController.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
 #include <QPointer>
@@ -22,10 +24,7 @@ class SelectSexViewController;
 class TSLocateView;
 
 namespace ui {
-class Button;
 class DatePicker;
-class ScrollView;
-class View;
 } // namespace ui
 
 class RegisterViewController : public RootViewController,
@@ -50,21 +49,21 @@ public:
     RegisterDataPtr registerData() const { return m_registerData; }
     void setRegisterData(RegisterDataPtr registerData) { m_registerData = std::move(registerData); }
 
-    ui::ScrollView *rootScrollView() const { return m_rootScrollView; }
-    ui::View *rootView() const { return m_rootView; }
+    ui::ScrollView *rootScrollView() const { return m_rootScrollView.data(); }
+    ui::View *rootView() const { return m_rootView.data(); }
     float marginTop() const { return m_marginTop; }
     float paddingLeft() const { return m_paddingLeft; }
     float rowHeight() const { return m_rowHeight; }
     float rootViewHeight() const { return m_rootViewHeight; }
-    ui::TextField *username() const { return m_username; }
-    ui::TextField *password() const { return m_password; }
-    ui::TextField *email() const { return m_email; }
-    ui::TextField *birthday() const { return m_birthday; }
-    ui::TextField *area() const { return m_area; }
+    ui::TextField *username() const { return m_username.data(); }
+    ui::TextField *password() const { return m_password.data(); }
+    ui::TextField *email() const { return m_email.data(); }
+    ui::TextField *birthday() const { return m_birthday.data(); }
+    ui::TextField *area() const { return m_area.data(); }
     // The pickers of the latest birthday and area sheets (while they exist).
     ui::DatePicker *datePicker() const;
     TSLocateView *locateView() const;
-    ui::Button *continueButton() const { return m_continueButton; }
+    ui::Button *continueButton() const { return m_continueButton.data(); }
 
     void viewDidLoad() override;
 
@@ -110,17 +109,19 @@ protected:
     // Pushes the sex step titled "性别" with the current record.
     void pushSexStep(SelectSexViewController *step);
 
-    ui::ScrollView *m_rootScrollView = nullptr;
-    ui::View *m_rootView = nullptr;
+    // Views of the screen's tree are guarded: the tree can be deleted before
+    // the screen (its navigation stack replaced while a reply is awaited).
+    QPointer<ui::ScrollView> m_rootScrollView;
+    QPointer<ui::View> m_rootView;
     float m_marginTop = 10;
     float m_paddingLeft = 10;
     float m_rowHeight = 44;
     float m_rootViewHeight = 0;
-    ui::TextField *m_username = nullptr;
-    ui::TextField *m_password = nullptr;
-    ui::TextField *m_email = nullptr;
-    ui::TextField *m_birthday = nullptr;
-    ui::TextField *m_area = nullptr;
+    QPointer<ui::TextField> m_username;
+    QPointer<ui::TextField> m_password;
+    QPointer<ui::TextField> m_email;
+    QPointer<ui::TextField> m_birthday;
+    QPointer<ui::TextField> m_area;
     RegisterDataPtr m_registerData;
 
 private:
@@ -137,8 +138,8 @@ private:
     // Kept as views so this header needs neither picker's declaration.
     QPointer<ui::View> m_datePicker;
     QPointer<ui::View> m_locateView;
-    ui::Button *m_continueButton = nullptr;
-    QList<ui::View *> m_hairlines;
+    QPointer<ui::Button> m_continueButton;
+    QList<QPointer<ui::View>> m_hairlines;
     // The last confirmed area pick, which the entry shows.
     QString m_pickedState;
     QString m_pickedCity;
