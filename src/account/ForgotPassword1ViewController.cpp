@@ -8,7 +8,6 @@
 #include "app/widgets/RowStacker.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 
 namespace {
 
@@ -52,12 +51,7 @@ void ForgotPassword1ViewController::handleForgotUsernameButtonClickEvent()
 
 void ForgotPassword1ViewController::pushStep2(const QString &registerEmail)
 {
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *step2 = new ForgotPassword2ViewController;
-    step2->setTitle(title());
     step2->setRegisterEmail(registerEmail);
-    step2->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(step2, true);
+    pushScreen(step2, title());
 }

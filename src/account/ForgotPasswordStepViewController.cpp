@@ -6,8 +6,8 @@
 #include "app/widgets/FormViews.h"
 #include "app/widgets/RowStacker.h"
 #include "app/widgets/ViewTapRecognizer.h"
+#include "app/records/UserAccount.h"
 
-#include "platform/net/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 
@@ -102,14 +102,6 @@ void ForgotPasswordStepViewController::handleButtonClickEvent()
 
     QVariantMap parameters;
     parameters.insert(m_entryDescription.parameter, text);
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, kPath, parameters, this,
-                     [this](const QJsonValue &content, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         requestSucceeded(Json::toObject(content));
-                     });
+    request(&UserAccount::findPasswordWithParameters, parameters,
+            [this](const QJsonObject &content) { requestSucceeded(content); });
 }

@@ -2,7 +2,8 @@
 // its entry between hairlines, what the step shows under it, and "下一步"
 // pinned to the bottom, outside the scrolling content. "下一步" refuses an
 // empty entry on the device; otherwise the entry, as typed, is the one
-// parameter of GET "/api/mobile_findpassword" and the step reads the answer.
+// parameter of UserAccount::findPasswordWithParameters and the step reads the
+// answer.
 // A tap beside the entry or its return key puts the keyboard away.
 #pragma once
 
@@ -25,8 +26,6 @@ class ForgotPasswordStepViewController : public RootViewController,
 {
     Q_OBJECT
 public:
-    static inline const QString kPath = QStringLiteral("/api/mobile_findpassword");
-
     ~ForgotPasswordStepViewController() override;
 
     void viewDidLoad() override;

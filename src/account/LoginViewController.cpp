@@ -5,7 +5,7 @@
 #include "ForgotPassword1ViewController.h"
 #include "RegisterViewController.h"
 
-#include "app/server/ApiRequest.h"
+#include "app/records/UserAccount.h"
 #include "app/server/AppConfiguration.h"
 #include "app/util/Function.h"
 #include "app/util/Json.h"
@@ -252,16 +252,8 @@ void LoginViewController::handleLoginButtonClickEvent()
     parameters.insert(QStringLiteral("username"), m_username ? m_username->text().remove(QChar(u' ')) : QString());
     parameters.insert(QStringLiteral("password"), m_password ? m_password->text() : QString());
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, kLoginPath, parameters, this,
-                     [this](const QJsonValue &content, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         enterWithContent(Json::toObject(content));
-                     });
+    request(&UserAccount::loginWithParameters, parameters,
+            [this](const QJsonObject &content) { enterWithContent(content); });
 }
 
 void LoginViewController::enterWithContent(const QJsonObject &content)
@@ -318,54 +310,29 @@ void LoginViewController::checkLoginOrRegister(const SocialAccount &account)
     parameters.insert(QStringLiteral("usid"), account.usid);
     parameters.insert(QStringLiteral("platformname"), account.platformName);
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, kLoginPath, parameters, this,
-                     [this, account](const QJsonValue &value, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         const QJsonObject content = Json::toObject(value);
-                         if (Json::boolValue(content, QStringLiteral("IsExist"))) {
-                             enterWithContent(content);
-                             return;
-                         }
-                         // Nobody has this account yet: the social sign-up
-                         // registers it and enters the app itself.
-                         ui::NavigationController *navigation = navigationController();
-                         if (!navigation)
-                             return;
-                         auto *addInfo = new AddInfoViewController;
-                         addInfo->setTitle(QStringLiteral("完善信息"));
-                         addInfo->setSnsAccount(account);
-                         addInfo->setHidesBottomBarWhenPushed(true);
-                         navigation->pushViewControllerAnimated(addInfo, true);
-                     });
+    request(&UserAccount::loginWithParameters, parameters, [this, account](const QJsonObject &content) {
+        if (Json::boolValue(content, QStringLiteral("IsExist"))) {
+            enterWithContent(content);
+            return;
+        }
+        // Nobody has this account yet: the social sign-up registers it and
+        // enters the app itself.
+        auto *addInfo = new AddInfoViewController;
+        addInfo->setSnsAccount(account);
+        pushScreen(addInfo, QStringLiteral("完善信息"));
+    });
 }
 
 // ---- Other screens --------------------------------------------------------------
 
 void LoginViewController::handleRightItemClickEvent()
 {
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *registerScreen = new RegisterViewController;
-    registerScreen->setTitle(QStringLiteral("注册"));
-    registerScreen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(registerScreen, true);
+    pushScreen(new RegisterViewController, QStringLiteral("注册"));
 }
 
 void LoginViewController::handleForgotPasswordButtonClickEvent()
 {
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *recovery = new ForgotPassword1ViewController;
-    recovery->setTitle(QStringLiteral("找回密码"));
-    recovery->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(recovery, true);
+    pushScreen(new ForgotPassword1ViewController, QStringLiteral("找回密码"));
 }
 
 // ---- Fields and keyboard --------------------------------------------------------

@@ -45,7 +45,6 @@ public:
     // platform's place in the table.
     static constexpr int kQuickLoginButtonTag = 1000;
     static constexpr int kQuickLoginCaptionTag = 1100;
-    static inline const QString kLoginPath = QStringLiteral("/api/Mobile_Login");
 
     // One row of the quick-login table.
     struct QuickLoginPlatform

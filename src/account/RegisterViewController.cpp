@@ -3,14 +3,13 @@
 #include "SelectSexViewController.h"
 #include "SignUpViews.h"
 
-#include "app/server/ApiRequest.h"
+#include "app/records/UserAccount.h"
 #include "app/util/DateHelper.h"
 #include "app/util/Function.h"
 #include "app/widgets/FormViews.h"
 #include "app/widgets/TSLocateView.h"
 #include "app/widgets/ViewTapRecognizer.h"
 
-#include "platform/net/Error.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/ActionSheet.h"
@@ -45,7 +44,8 @@ RegisterViewController::RegisterViewController(QObject *parent) : RootViewContro
 RegisterViewController::~RegisterViewController()
 {
     // The base deletes the view after this: an entry that loses focus on
-    // the way must not call back into a half-destroyed screen.
+    // the way must not call back into a half-destroyed screen. Entries whose
+    // tree went first (the stack replaced after a sign-up) are null here.
     for (ui::TextField *field : {m_username, m_password, m_email, m_birthday, m_area})
         if (field)
             field->setDelegate(nullptr);
@@ -375,16 +375,7 @@ void RegisterViewController::handleButtonClickEvent()
     }
     m_registerData = makeRegisterData();
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, QStringLiteral("/api/Mobile_CheckUsernameAndEmail"), checkParameters(),
-                     this, [this](const QJsonValue &, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         checkPassed();
-                     });
+    request(&UserAccount::checkUsernameAndEmailWithParameters, checkParameters(), [this] { checkPassed(); });
 }
 
 void RegisterViewController::checkPassed()
@@ -409,5 +400,5 @@ void RegisterViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertV
 void RegisterViewController::pushSexStep(SelectSexViewController *step)
 {
     step->setRegisterData(m_registerData);
-    signup::pushStep(this, step, QStringLiteral("性别"));
+    pushScreen(step, QStringLiteral("性别"));
 }

@@ -38,7 +38,7 @@ void SelectHeightViewController::handleButtonClickEvent()
     record().height = height()->text();
     SelectWeightViewController *next = createWeightStep();
     next->setRegisterData(registerData());
-    signup::pushStep(this, next, QStringLiteral("体重"));
+    pushScreen(next, QStringLiteral("体重"));
 }
 
 SelectWeightViewController *SelectHeightViewController::createWeightStep()

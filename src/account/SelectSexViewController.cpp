@@ -99,7 +99,7 @@ void SelectSexViewController::handleButtonClickEvent()
 
     SelectHeightViewController *next = createHeightStep();
     next->setRegisterData(m_registerData);
-    signup::pushStep(this, next, QStringLiteral("身高"));
+    pushScreen(next, QStringLiteral("身高"));
 }
 
 SelectHeightViewController *SelectSexViewController::createHeightStep()

@@ -1,18 +1,6 @@
 #include "SignUpViews.h"
 
-#include "platform/ui/NavigationController.h"
-
 namespace signup {
-
-void pushStep(ui::ViewController *from, ui::ViewController *step, const QString &title)
-{
-    step->setTitle(title);
-    step->setHidesBottomBarWhenPushed(true);
-    if (ui::NavigationController *navigation = from->navigationController())
-        navigation->pushViewControllerAnimated(step, true);
-    else
-        delete step;
-}
 
 QString maskedSecret(const QString &secret)
 {
