@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QDirIterator>
 #include <QTest>
 #include <QUrl>
 
@@ -924,10 +925,15 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir copy;
         if (!brokenFile.isEmpty()) {
-            const QFileInfoList files = QDir(fixturesDir()).entryInfoList(QDir::Files);
-            QVERIFY(files.size() > 5);
-            for (const QFileInfo &f : files)
-                QVERIFY(QFile::copy(f.filePath(), copy.filePath(f.fileName())));
+            // The whole tree: subsystems keep their fixtures in subfolders.
+            const QDir source(fixturesDir());
+            int copied = 0;
+            for (QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++copied) {
+                const QString relative = source.relativeFilePath(it.next());
+                QVERIFY(QDir(copy.path()).mkpath(QFileInfo(relative).path()));
+                QVERIFY(QFile::copy(source.filePath(relative), copy.filePath(relative)));
+            }
+            QVERIFY(copied > 5);
             QFile broken(copy.filePath(brokenFile));
             QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
             broken.write("{\"Result\": true, \"Content\": ");
