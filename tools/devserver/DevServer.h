@@ -107,6 +107,7 @@ private:
     static QList<Route> accountRoutes();
     static QList<Route> planRoutes();
     static QList<Route> shopRoutes();
+    static QList<Route> bodyRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -152,6 +153,13 @@ private:
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply planList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply weightList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply weiduList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bodyParamWrite(const DevRequest &r, const QJsonObject &fixture);
+    DevReply weightRank(const DevRequest &r, const QJsonObject &fixture);
+    // Page "page" of a history served from "body/<stem>_page<n>.json".
+    DevReply pagedFixture(const DevRequest &r, const QString &stem, int lastPage);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
