@@ -107,6 +107,7 @@ private:
     static QList<Route> accountRoutes();
     static QList<Route> planRoutes();
     static QList<Route> shopRoutes();
+    static QList<Route> diaryRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -152,6 +153,14 @@ private:
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply planList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryDay(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFoodEntry(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diarySportEntry(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFood(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFoodFav(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryCategories(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diarySports(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryChart(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
@@ -182,5 +191,10 @@ private:
     int nextSocialId_ = 900;
     int faceSerial_ = 0;
     QJsonArray orders_; // orders made in this run
+    // The diary's entries and favourites of this run (routes/DiaryRoutes.cpp).
+    struct DiaryBook;
+    std::shared_ptr<DiaryBook> diary_;
+    DiaryBook &diaryBook();
+    QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
 };
