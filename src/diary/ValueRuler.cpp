@@ -27,10 +27,6 @@ ValueRuler::~ValueRuler()
 {
     if (m_sv)
         m_sv->setDelegate(nullptr);
-    // The scale not shown has no parent in the view tree.
-    for (ui::View *scale : {m_keduView.data(), m_keduViewTwo.data()})
-        if (scale && !scale->parent())
-            delete scale;
 }
 
 int ValueRuler::valueForOffset(double offset)
@@ -119,7 +115,9 @@ void ValueRuler::buildInPanel(ui::View *panel, qreal y, qreal width, int startOf
 
 ui::View *ValueRuler::createScale(int length, int big, int small, int divisor, qreal innerWidth, qreal height)
 {
-    auto *scale = new ui::View(QRectF(0, 0, length + innerWidth, height));
+    // Both scales live in the scroll view; the one not in use is hidden.
+    auto *scale = new ui::View(QRectF(0, 0, length + innerWidth, height), m_sv);
+    scale->hide();
     scale->setBackgroundColor(Qt::transparent);
     scale->setUserInteractionEnabled(false);
     const int h = int(innerWidth * 0.5);
@@ -144,16 +142,13 @@ void ValueRuler::putScale(ui::View *scale, int offset)
 {
     Q_ASSERT(m_sv && scale);
     for (ui::View *other : {m_keduView.data(), m_keduViewTwo.data()})
-        if (other && other != scale && other->parent()) {
+        if (other && other != scale)
             other->hide();
-            other->setParent(nullptr);
-        }
     m_sv->setContentSize(scale->frame().size());
     // Moved while detached from the delegate: the editor writes the labels.
     m_sv->setDelegate(nullptr);
     m_sv->setContentOffset(QPointF(offset, 0));
     m_sv->setDelegate(this);
-    m_sv->addSubview(scale);
     scale->show();
 }
 

@@ -50,8 +50,8 @@ public:
     ValueRuler &operator=(const ValueRuler &) = delete;
 
     // Builds the strip at (0, y, width, 100) in `panel`: the scroll view at
-    // `startOffset`, the main scale and (withUnitScale) the unit scale, kept
-    // out of the scroll view until chosen. No change is reported while building.
+    // `startOffset`, the main scale and (withUnitScale) the unit scale, hidden
+    // until chosen. No change is reported while building.
     void buildInPanel(ui::View *panel, qreal y, qreal width, int startOffset, bool withUnitScale);
 
     // Called with every change of the value shown.
