@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kPerPage = 10;
-const char *const kFixture = "diary/Mobile_Diary.json";
+const char *const kFixture = "Mobile_Diary.json";
 
 struct Entry
 {
