@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class QJsonObject;
+class RowStacker;
 
 namespace ui {
 class Button;
@@ -61,21 +62,16 @@ protected:
 
     ui::TextField *entry() const { return m_entry.data(); }
 
-    // What the step shows under the row, laid out from m_rootViewHeight down
-    // in m_rootView, `width` wide; it adds the height it takes.
-    virtual void addRowsBelowEntry(qreal width);
+    // What the step shows under the row, stacked on `rows`.
+    virtual void addRowsBelowEntry(RowStacker &rows);
     // The server accepted the request; `content` is its "Content".
     virtual void requestSucceeded(const QJsonObject &content) = 0;
 
     QPointer<ui::View> m_rootView;
-    qreal m_paddingLeft = 10;
-    qreal m_rowHeight = 44;
-    qreal m_rootViewHeight = 0;
 
 private:
     Entry m_entryDescription;
     QPointer<ui::ScrollView> m_rootScrollView;
     QPointer<ui::TextField> m_entry;
     QPointer<ui::Button> m_nextButton;
-    qreal m_marginTop = 10;
 };

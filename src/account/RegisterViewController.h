@@ -11,6 +11,7 @@
 #include "RegisterDataClass.h"
 
 #include "app/screens/RootViewController.h"
+#include "app/widgets/RowStacker.h"
 
 #include "platform/ui/TextField.h"
 
@@ -51,10 +52,7 @@ public:
 
     ui::ScrollView *rootScrollView() const { return m_rootScrollView; }
     ui::View *rootView() const { return m_rootView; }
-    float marginTop() const { return m_marginTop; }
-    float paddingLeft() const { return m_paddingLeft; }
-    float rowHeight() const { return m_rowHeight; }
-    float rootViewHeight() const { return m_rootViewHeight; }
+    float rootViewHeight() const { return float(m_rows.y()); }
     ui::TextField *username() const { return m_username; }
     ui::TextField *password() const { return m_password; }
     ui::TextField *email() const { return m_email; }
@@ -88,7 +86,7 @@ public:
     void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
 
 protected:
-    // The rows of the form, laid out from rootViewHeight down.
+    // The rows of the form, stacked on `m_rows`.
     virtual void addFormRows();
     // The longest entry typing may reach at the end (0: no limit).
     int maximumLengthForTag(int tag) const;
@@ -105,16 +103,13 @@ protected:
     // One white row with its label and entry, and the hairline under it.
     ui::TextField *addEntryRow(const QString &label, const QString &placeholder, int tag);
     void addHairline();
-    void addSpace(float height) { m_rootViewHeight += height; }
+    void addSpace(float height) { m_rows.skip(height); }
     // Pushes the sex step titled "性别" with the current record.
     void pushSexStep(SelectSexViewController *step);
 
     ui::ScrollView *m_rootScrollView = nullptr;
     ui::View *m_rootView = nullptr;
-    float m_marginTop = 10;
-    float m_paddingLeft = 10;
-    float m_rowHeight = 44;
-    float m_rootViewHeight = 0;
+    RowStacker m_rows;
     ui::TextField *m_username = nullptr;
     ui::TextField *m_password = nullptr;
     ui::TextField *m_email = nullptr;

@@ -6,9 +6,8 @@
 #pragma once
 
 #include "RegisterDataClass.h"
-#include "SlidingRuler.h"
-
 #include "app/screens/RootViewController.h"
+#include "app/widgets/SlidingRuler.h"
 
 #include "platform/ui/ScrollView.h"
 

@@ -454,7 +454,7 @@ private slots:
             QCOMPARE(button->cornerRadius(), 32.5);
             const LoginViewController::QuickLoginPlatform &platform
                 = LoginViewController::quickLoginPlatforms().at(place);
-            QCOMPARE(button->backgroundColor(), Function::colorWithHexString(platform.color));
+            QCOMPARE(button->backgroundColor(), platform.color);
             QCOMPARE(button->currentImage().name(), platform.iconName);
             QCOMPARE(caption->currentTitle(), platform.caption);
         }

@@ -429,4 +429,68 @@ private:
 };
 ZELVARA_TEST(ApiRequestTest)
 
+// Where the clients' redirects may lead: the ticket stays with the main API.
+class ApiRedirectTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_main = std::make_unique<zt::FakeServer>();
+        m_elsewhere = std::make_unique<zt::FakeServer>();
+        zt::FakeServices::useServer(*m_main);
+        SaveData::setValueToSettingWithName(SaveData::kTicket, QStringLiteral("TICKET-1"));
+        m_main->json("GET", "/api/Mobile_Here", ok(QJsonObject{{"where", "main"}}));
+        m_elsewhere->json("GET", "/api/Mobile_Here", ok(QJsonObject{{"where", "elsewhere"}}));
+    }
+
+    void cleanup()
+    {
+        SaveData::removeValueFromSettingWithName(SaveData::kTicket);
+        zt::FakeServices::reset();
+        m_elsewhere.reset();
+        m_main.reset();
+    }
+
+    void redirectWithinTheMainApiIsFollowedWithTheTicket()
+    {
+        m_main->route("GET", "/api/Mobile_Old",
+                      zt::Reply::text("", 301).withHeader("Location", m_main->url("api/Mobile_Here").toEncoded()));
+        Outcome out;
+        sendGet("/api/Mobile_Old", &out);
+        QTRY_VERIFY(out.called);
+        QVERIFY(!out.error);
+        QCOMPARE(m_main->lastRequest().path, QString("/api/Mobile_Here"));
+        QCOMPARE(m_main->lastRequest().header("Authorization"), QByteArray("TICKET-1"));
+    }
+
+    void redirectElsewhereFailsAndNothingArrivesThere_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("code");
+        QTest::newRow("another host") << "elsewhere" << int(net::URLErrorBadServerResponse);
+        QTest::newRow("a local file") << "file:///etc/passwd" << int(net::URLErrorUnsupportedURL);
+    }
+
+    void redirectElsewhereFailsAndNothingArrivesThere()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, code);
+        const QUrl to = location == "elsewhere" ? m_elsewhere->url("api/Mobile_Here") : QUrl(location);
+        m_main->route("GET", "/api/Mobile_Moved", zt::Reply::text("", 302).withHeader("Location", to.toEncoded()));
+        Outcome out;
+        sendGet("/api/Mobile_Moved", &out);
+        QTRY_VERIFY(out.called);
+        QCOMPARE(out.error.domain, QStringLiteral("NSURLErrorDomain"));
+        QCOMPARE(out.error.code, code);
+        QCOMPARE(m_main->requestCount(), 1);
+        QCOMPARE(m_elsewhere->requestCount(), 0);
+    }
+
+private:
+    std::unique_ptr<zt::FakeServer> m_main;
+    std::unique_ptr<zt::FakeServer> m_elsewhere;
+};
+ZELVARA_TEST(ApiRedirectTest)
+
 #include "tst_ApiClients.moc"

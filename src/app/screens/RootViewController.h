@@ -15,6 +15,15 @@
 // leaves its container stays alive until its replies are in, so a reply
 // block may run after the screen has disappeared; it must only touch the
 // screen's own state.
+//
+// Lifetimes, one rule everywhere: pass the screen as the context and
+// capture `this`, nothing more (the client, the services and
+// platform::guard(context, f) drop the callback once the context is gone).
+// An object owned here but parented into another view tree is held in a
+// platform::Owned (a plain value in a std::unique_ptr), so no destructor
+// lists deletes; a view owned by the view tree is held only through a
+// QPointer. A programmer's error (a null argument, a push without a
+// navigation controller) is a Q_ASSERT; a release build falls back quietly.
 #pragma once
 
 #include "platform/ui/DelegatePointer.h"

@@ -54,7 +54,6 @@ AlertController::AlertController(const QString &title, const QString &message, S
 AlertController::~AlertController()
 {
     allControllers().removeAll(this);
-    delete m_backdrop.data();
 }
 
 AlertController *AlertController::alertControllerWithTitleMessagePreferredStyle(const QString &title,
@@ -110,7 +109,7 @@ QList<AlertController *> AlertController::visibleAlertControllers()
 
 void AlertController::loadView()
 {
-    m_backdrop = new View;
+    m_backdrop.reset(new View);
     m_backdrop->setBackgroundColor(QColor(0, 0, 0, 102));
     m_backdrop->setProperty("_ui_blocksDragBack", true);
     m_backdrop->installEventFilter(this);

@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include "platform/Owned.h"
+
 namespace ui {
 
 class AlertAction;
@@ -88,7 +90,8 @@ private:
     QString m_message;
     Style m_style;
     QList<QPointer<AlertAction>> m_actions;
-    QPointer<View> m_backdrop;
+    // Shown in the window, owned here.
+    platform::Owned<View> m_backdrop;
     View *m_cancelCard = nullptr;
     Label *m_titleLabel = nullptr;
     Label *m_messageLabel = nullptr;
