@@ -11,19 +11,16 @@
 #include "app/widgets/EmojiLabel.h"
 #include "app/widgets/TapImageView.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/DelegatePointer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QPointer>
 
 class QuanziTableViewCell;
 class UpJianTouLayer;
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-} // namespace ui
 
 // What a post card reports; every operation is optional.
 class QuanziTableViewCellDelegate
@@ -82,6 +79,7 @@ public:
     ui::View *picView() const { return m_picView; }
     ui::View *likeAndReviewView() const { return m_likeAndReviewView; }
     ui::View *menuView() const { return m_menuView; }
+    ui::View *reviewView() const { return m_reviewView; }
     EmojiLabel *emojiLabel() const { return m_emojiLabel; }
     EmojiLabel *likeLabel() const { return m_likeLabel; }
     EmojiLabel *reviewLabel(int index) const;
