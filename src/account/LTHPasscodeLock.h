@@ -54,6 +54,7 @@ public:
     // What is showing now (null when nothing).
     LTHPasscodeViewController *currentScreen() const { return m_screen.data(); }
     bool isShowingLockScreen() const;
+    LTHPasscodeViewController *currentLockScreen() const { return m_lockScreen.get(); }
     ui::View *privacyCover() const { return m_cover.data(); }
 
 private:
