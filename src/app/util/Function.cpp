@@ -191,6 +191,36 @@ QColor Function::getColorForTabBarTitle()
     return colorWithHexString(QStringLiteral("#8a8a8a"));
 }
 
+QColor Function::getColorForNote()
+{
+    return colorWithHexString(QStringLiteral("#aaaaaa"));
+}
+
+QColor Function::getColorForFaint()
+{
+    return colorWithHexString(QStringLiteral("#cccccc"));
+}
+
+QColor Function::getColorForBmiThin()
+{
+    return colorWithHexString(QStringLiteral("#ffb0d0"));
+}
+
+QColor Function::getColorForBmiHealthy()
+{
+    return colorWithHexString(QStringLiteral("#c1db6f"));
+}
+
+QColor Function::getColorForBmiOver()
+{
+    return colorWithHexString(QStringLiteral("#fbe05e"));
+}
+
+QColor Function::getColorForBmiObese()
+{
+    return colorWithHexString(QStringLiteral("#ffb472"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

@@ -96,6 +96,12 @@ public:
     static QColor getColorForRulerShortTick(); // "#bbbbbb" its short ticks (long ones are Memo2)
     static QColor getColorForTabBarBg();       // "#f9f9f9" the main tab bar
     static QColor getColorForTabBarTitle();    // "#8a8a8a" an unselected tab's title (selected: Title1)
+    static QColor getColorForNote();           // "#aaaaaa" notes at a row's right, the version line
+    static QColor getColorForFaint();          // "#cccccc" a disabled row's text, the avatar's placeholder
+    static QColor getColorForBmiThin();        // "#ffb0d0" the body-mass legend's four bands
+    static QColor getColorForBmiHealthy();     // "#c1db6f"
+    static QColor getColorForBmiOver();        // "#fbe05e"
+    static QColor getColorForBmiObese();       // "#ffb472"
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.
