@@ -170,9 +170,9 @@ void BodyChartViewController::createPageContent()
     scroll->setShowsVerticalScrollIndicator(false);
     scroll->setAlwaysBounceVertical(true);
     scroll->setContentSize(QSizeF(width, height));
-    view()->addSubview(scroll);
     m_scrollView = scroll;
-    auto *content = new ui::View(QRectF(0, 0, width, height), scroll);
+    // Built whole before it goes on screen, so every part shows with it.
+    auto *content = new ui::View(QRectF(0, 0, width, height));
 
     auto *graph = new ui::LineGraphView(QRectF(0, 10, width, height - 20), content);
     graph->setBackgroundColor(Qt::white);
@@ -209,6 +209,8 @@ void BodyChartViewController::createPageContent()
         addCaption(content, width);
     else
         addLegend(content, width);
+    scroll->addSubview(content);
+    view()->addSubview(scroll);
 }
 
 void BodyChartViewController::addCaption(ui::View *content, qreal width)
@@ -257,7 +259,6 @@ void BodyChartViewController::noData()
     const QSizeF size = image.size();
     auto *box = new ui::View(QRectF(0, (height - (size.height() + 100)) / 2, width, size.height() + 100));
     box->setUserInteractionEnabled(false);
-    view()->addSubview(box);
     auto *picture = new ui::ImageView(QRectF((width - size.width()) / 2, 0, size.width(), size.height()), box);
     picture->setImage(image);
     auto *label = new ui::Label(QRectF(0, size.height() + 15, width, 20), box);
@@ -265,6 +266,7 @@ void BodyChartViewController::noData()
     label->setFont(ui::Font::systemFontOfSize(14));
     label->setTextColor(Function::getColorForMemo2());
     label->setTextAlignment(ui::TextAlignment::Center);
+    view()->addSubview(box);
     m_noDataView = box;
 }
 
