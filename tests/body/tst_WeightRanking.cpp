@@ -6,6 +6,7 @@
 
 #include "app/util/Function.h"
 
+#include "platform/net/NetworkActivity.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
@@ -32,6 +33,7 @@ struct RankServer
 {
     std::atomic<bool> friendsEmpty{false};
     std::atomic<int> friendFailuresLeft{0};
+    std::atomic<bool> allSlow{false}; // "总榜" answers late
 
     zt::Reply answer(const zt::RecordedRequest &request)
     {
@@ -45,7 +47,8 @@ struct RankServer
         } else if (!friendsEmpty) {
             rows = {rankRow(8, 1, 3.0, "阿梅")};
         }
-        return zt::Reply::json(basescreen::ok(QJsonObject{{"Ranks", rows}}));
+        zt::Reply reply = zt::Reply::json(basescreen::ok(QJsonObject{{"Ranks", rows}}));
+        return !friends && allSlow ? reply.withDelay(300) : reply;
     }
 };
 
@@ -193,14 +196,15 @@ private slots:
 
     void aReplyLandsInTheTabItWasAskedFor()
     {
+        m_ranks->allSlow = true;
         basescreen::Stage stage(new RootViewController);
-        m_server->hold();
         WeightRankViewController *screen = open(stage);
         QVERIFY(m_server->waitForRequests(1));
         screen->handleMenu2ButtonClickEvent();
-        QVERIFY(m_server->waitForRequests(2));
-        m_server->release();
         QTRY_COMPARE(screen->dataList().size(), 1);
+        // The late "总榜" reply is kept for its tab, not shown over "好友榜".
+        QTRY_VERIFY(net::NetworkActivity::instance()->activeCount() == 0);
+        QCOMPARE(screen->dataList().size(), 1);
         screen->handleMenu1ButtonClickEvent();
         QCOMPARE(screen->dataList().size(), 5);
         QCOMPARE(m_server->requestCount(kPath), 2);
