@@ -152,6 +152,10 @@ private:
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply planList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
+    DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
