@@ -1,0 +1,5 @@
+#include "circles/SpaceViewController.h"
+
+SpaceViewController::SpaceViewController(QObject *parent) : RootViewController(parent) { }
+
+SpaceViewController::~SpaceViewController() = default;
