@@ -7,6 +7,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
+namespace {
+
+constexpr qreal kNoteHeight = 44;
+
+} // namespace
+
 AddInfoViewController::AddInfoViewController(QObject *parent) : RegisterViewController(parent) { }
 
 AddInfoViewController::~AddInfoViewController() = default;
@@ -18,13 +24,11 @@ void AddInfoViewController::addFormRows()
     m_birthday = addEntryRow(QStringLiteral("生日："), QStringLiteral("请选择出生日期"), kBirthdayTag);
     m_area = addEntryRow(QStringLiteral("地区："), QStringLiteral("请选择地区"), kAreaTag);
 
-    const float width = Function::getScreenWidth();
-    auto *note = new ui::Label(QRectF(m_paddingLeft, m_rootViewHeight, width - 2 * m_paddingLeft, 44), m_rootView);
+    auto *note = new ui::Label(m_rows.next(kNoteHeight), m_rootView);
     note->setBackgroundColor(Qt::transparent);
     note->setFont(ui::Font::systemFontOfSize(14));
     note->setTextColor(Function::getColorForTitle1());
     note->setText(QStringLiteral("注意：昵称确定后不能修改"));
-    addSpace(44);
 }
 
 QVariantMap AddInfoViewController::checkParameters() const

@@ -91,7 +91,7 @@ void DaoshiViewController::viewDidLoad()
     login->setTitleForState(QStringLiteral("登录 / 注册"));
     login->setTitleColorForState(Qt::white);
     login->setTitleFont(ui::Font::systemFontOfSize(16));
-    login->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#ff3464")));
+    login->setBackgroundColor(Function::getColorForWelcomeButton());
     login->setCornerRadius(4);
     login->setClipsToBounds(true);
     login->onTouchUpInside([this] { handleLoginButtonClickEvent(); });
@@ -101,7 +101,7 @@ void DaoshiViewController::viewDidLoad()
     pageControl->setNumberOfPages(kPageCount);
     pageControl->setCurrentPage(0);
     // The welcome pictures are light: dots in the theme's pinks show on them.
-    pageControl->setPageIndicatorTintColor(Function::colorWithHexString(QStringLiteral("#f5c6d2")));
+    pageControl->setPageIndicatorTintColor(Function::getColorForWelcomeDot());
     pageControl->setCurrentPageIndicatorTintColor(Function::getColorForNavBg());
     view()->addSubview(pageControl);
     m_pageControl = pageControl;

@@ -1,13 +1,19 @@
 #include "ForgotPassword1ViewController.h"
 
-#include "AccountForm.h"
 #include "ForgotPassword2ViewController.h"
 
 #include "app/util/Function.h"
 #include "app/util/Json.h"
+#include "app/widgets/FormViews.h"
+#include "app/widgets/RowStacker.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
+
+namespace {
+
+constexpr qreal kLinkWidth = 100;
+
+} // namespace
 
 ForgotPassword1ViewController::ForgotPassword1ViewController(QObject *parent)
     : ForgotPasswordStepViewController({QStringLiteral("昵称："), QStringLiteral("请输入昵称"), kUsernameTag,
@@ -18,14 +24,13 @@ ForgotPassword1ViewController::ForgotPassword1ViewController(QObject *parent)
 
 ForgotPassword1ViewController::~ForgotPassword1ViewController() = default;
 
-void ForgotPassword1ViewController::addRowsBelowEntry(qreal width)
+void ForgotPassword1ViewController::addRowsBelowEntry(RowStacker &rows)
 {
-    ui::Button *forgot = AccountForm::rightLinkButton(
-        QStringLiteral("忘记昵称?"), QRectF(width - 100 - m_paddingLeft, m_rootViewHeight, 100, m_rowHeight),
-        m_rootView);
+    QRectF frame = rows.next(style::FormRow().height);
+    frame.setLeft(frame.right() - kLinkWidth);
+    ui::Button *forgot = FormViews::rightLinkButton(QStringLiteral("忘记昵称?"), frame, rows.content());
     forgot->onTouchUpInside([this] { handleForgotUsernameButtonClickEvent(); });
     m_forgotUsernameButton = forgot;
-    m_rootViewHeight += m_rowHeight;
 }
 
 void ForgotPassword1ViewController::requestSucceeded(const QJsonObject &content)
@@ -46,12 +51,7 @@ void ForgotPassword1ViewController::handleForgotUsernameButtonClickEvent()
 
 void ForgotPassword1ViewController::pushStep2(const QString &registerEmail)
 {
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *step2 = new ForgotPassword2ViewController;
-    step2->setTitle(title());
     step2->setRegisterEmail(registerEmail);
-    step2->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(step2, true);
+    pushScreen(step2, title());
 }

@@ -26,7 +26,7 @@ public:
 
 protected:
     // "忘记昵称?" under the row.
-    void addRowsBelowEntry(qreal width) override;
+    void addRowsBelowEntry(RowStacker &rows) override;
     // The address bound to the nickname opens step 2 with it as the hint.
     void requestSucceeded(const QJsonObject &content) override;
 

@@ -2,6 +2,8 @@
 
 #include "app/util/Function.h"
 #include "app/util/Json.h"
+#include "app/widgets/RowStacker.h"
+#include "app/widgets/Styles.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Font.h"
@@ -33,18 +35,18 @@ QString ForgotPassword2ViewController::maskedEmail(const QString &email)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(masked.constData()), masked.size());
 }
 
-void ForgotPassword2ViewController::addRowsBelowEntry(qreal width)
+void ForgotPassword2ViewController::addRowsBelowEntry(RowStacker &rows)
 {
     if (m_registerEmail.isEmpty())
         return;
-    auto *hint = new ui::Label(QRectF(m_paddingLeft, m_rootViewHeight, width - 2 * m_paddingLeft, m_rowHeight));
+    const style::FormRow st;
+    auto *hint = new ui::Label(rows.next(st.height));
     hint->setText(QStringLiteral("提示：%1").arg(maskedEmail(m_registerEmail)));
     hint->setTextAlignment(ui::TextAlignment::Right);
-    hint->setFont(ui::Font::systemFontOfSize(14));
+    hint->setFont(ui::Font::systemFontOfSize(st.fontSize));
     hint->setTextColor(Function::getColorForTitle3());
-    m_rootView->addSubview(hint);
+    rows.content()->addSubview(hint);
     m_hintLabel = hint;
-    m_rootViewHeight += m_rowHeight;
 }
 
 void ForgotPassword2ViewController::requestSucceeded(const QJsonObject &content)

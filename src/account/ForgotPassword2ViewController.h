@@ -44,7 +44,7 @@ public:
 
 protected:
     // The hint row, when there is an address to hint at.
-    void addRowsBelowEntry(qreal width) override;
+    void addRowsBelowEntry(RowStacker &rows) override;
     // The server's message, with "返回登录".
     void requestSucceeded(const QJsonObject &content) override;
 

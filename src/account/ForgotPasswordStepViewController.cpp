@@ -1,13 +1,13 @@
 #include "ForgotPasswordStepViewController.h"
 
-#include "AccountForm.h"
-#include "ViewTapRecognizer.h"
-
 #include "app/server/ApiRequest.h"
 #include "app/util/Function.h"
 #include "app/util/Json.h"
+#include "app/widgets/FormViews.h"
+#include "app/widgets/RowStacker.h"
+#include "app/widgets/ViewTapRecognizer.h"
+#include "app/records/UserAccount.h"
 
-#include "platform/net/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 
@@ -35,46 +35,35 @@ void ForgotPasswordStepViewController::viewDidLoad()
 
     const qreal width = Function::getScreenWidth();
     const qreal contentHeight = Function::getScreenHeight(this);
-    const qreal line = ui::View::hairline();
+    const style::FormRow st;
 
-    const AccountForm::ScrollingContent scrolling = AccountForm::scrollingContent(width, contentHeight, view());
+    const FormViews::ScrollingContent scrolling = FormViews::scrollingContent(width, contentHeight, view());
     m_rootScrollView = scrolling.scrollView;
     ui::View *root = scrolling.content;
     m_rootView = root;
 
-    m_rootViewHeight = m_marginTop;
-    AccountForm::hairline(QRectF(0, m_rootViewHeight, width, line), Function::getColorForLine(), root);
-    m_rootViewHeight += line;
-
-    auto *row = new ui::View(QRectF(0, m_rootViewHeight, width, m_rowHeight));
-    row->setBackgroundColor(Qt::white);
-    root->addSubview(row);
-    const QRectF inner(m_paddingLeft, 0, width - 2 * m_paddingLeft, m_rowHeight);
-    AccountForm::rowLabel(m_entryDescription.label, inner, row);
-    ui::TextField *entry = AccountForm::rowField(m_entryDescription.placeholder, m_entryDescription.tag, inner, row);
+    RowStacker rows(root, width, st.inset, st.margin);
+    rows.hairline(st.lineColor);
+    ui::View *row = FormViews::rowBackground(rows.nextWide(st.height), root);
+    const QRectF inner(st.inset, 0, width - 2 * st.inset, st.height);
+    FormViews::rowLabel(m_entryDescription.label, inner, row);
+    ui::TextField *entry = FormViews::rowField(m_entryDescription.placeholder, m_entryDescription.tag, inner, row);
     entry->setKeyboardType(m_entryDescription.keyboardType);
     entry->setDelegate(this);
     m_entry = entry;
-    m_rootViewHeight += m_rowHeight;
+    rows.hairline(st.lineColor);
 
-    AccountForm::hairline(QRectF(0, m_rootViewHeight, width, line), Function::getColorForLine(), root);
-    m_rootViewHeight += line;
+    addRowsBelowEntry(rows);
+    rows.finish(m_rootScrollView);
 
-    addRowsBelowEntry(width);
-
-    root->setFrame(QRectF(0, 0, width, m_rootViewHeight));
-    m_rootScrollView->setContentSize(QSizeF(width, m_rootViewHeight));
-
-    ui::Button *next = AccountForm::actionButton(
-        QStringLiteral("下一步"),
-        QRectF(m_paddingLeft, contentHeight - m_rowHeight - 10, width - 2 * m_paddingLeft, m_rowHeight), view());
+    ui::Button *next = FormViews::bottomButton(QStringLiteral("下一步"), width, contentHeight, view());
     next->onTouchUpInside([this] { handleButtonClickEvent(); });
     m_nextButton = next;
 
     new ViewTapRecognizer(view(), true, [this] { viewTapped(); });
 }
 
-void ForgotPasswordStepViewController::addRowsBelowEntry(qreal) { }
+void ForgotPasswordStepViewController::addRowsBelowEntry(RowStacker &) { }
 
 void ForgotPasswordStepViewController::viewTapped()
 {
@@ -113,14 +102,6 @@ void ForgotPasswordStepViewController::handleButtonClickEvent()
 
     QVariantMap parameters;
     parameters.insert(m_entryDescription.parameter, text);
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, kPath, parameters, this,
-                     [this](const QJsonValue &content, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         requestSucceeded(Json::toObject(content));
-                     });
+    request(&UserAccount::findPasswordWithParameters, parameters,
+            [this](const QJsonObject &content) { requestSucceeded(content); });
 }

@@ -2,7 +2,8 @@
 // its entry between hairlines, what the step shows under it, and "下一步"
 // pinned to the bottom, outside the scrolling content. "下一步" refuses an
 // empty entry on the device; otherwise the entry, as typed, is the one
-// parameter of GET "/api/mobile_findpassword" and the step reads the answer.
+// parameter of UserAccount::findPasswordWithParameters and the step reads the
+// answer.
 // A tap beside the entry or its return key puts the keyboard away.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <QPointer>
 
 class QJsonObject;
+class RowStacker;
 
 namespace ui {
 class Button;
@@ -24,8 +26,6 @@ class ForgotPasswordStepViewController : public RootViewController,
 {
     Q_OBJECT
 public:
-    static inline const QString kPath = QStringLiteral("/api/mobile_findpassword");
-
     ~ForgotPasswordStepViewController() override;
 
     void viewDidLoad() override;
@@ -61,21 +61,16 @@ protected:
 
     ui::TextField *entry() const { return m_entry.data(); }
 
-    // What the step shows under the row, laid out from m_rootViewHeight down
-    // in m_rootView, `width` wide; it adds the height it takes.
-    virtual void addRowsBelowEntry(qreal width);
+    // What the step shows under the row, stacked on `rows`.
+    virtual void addRowsBelowEntry(RowStacker &rows);
     // The server accepted the request; `content` is its "Content".
     virtual void requestSucceeded(const QJsonObject &content) = 0;
 
     QPointer<ui::View> m_rootView;
-    qreal m_paddingLeft = 10;
-    qreal m_rowHeight = 44;
-    qreal m_rootViewHeight = 0;
 
 private:
     Entry m_entryDescription;
     QPointer<ui::ScrollView> m_rootScrollView;
     QPointer<ui::TextField> m_entry;
     QPointer<ui::Button> m_nextButton;
-    qreal m_marginTop = 10;
 };

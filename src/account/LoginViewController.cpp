@@ -1,19 +1,21 @@
 #include "LoginViewController.h"
 
 #include "AccountEntry.h"
-#include "AccountForm.h"
 #include "AddInfoViewController.h"
 #include "ForgotPassword1ViewController.h"
 #include "RegisterViewController.h"
-#include "ViewTapRecognizer.h"
 
-#include "app/server/ApiRequest.h"
+#include "app/records/UserAccount.h"
 #include "app/server/AppConfiguration.h"
-#include "app/widgets/CustomBarItem.h"
 #include "app/util/Function.h"
 #include "app/util/Json.h"
+#include "app/widgets/CustomBarItem.h"
+#include "app/widgets/FormViews.h"
 #include "app/widgets/NavigationItemCustomItem.h"
+#include "app/widgets/RowStacker.h"
+#include "app/widgets/ViewTapRecognizer.h"
 
+#include "platform/Guard.h"
 #include "platform/net/Error.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -36,8 +38,8 @@ constexpr qreal kQuickLoginRowHeight = 100;
 constexpr qreal kQuickLoginButtonSize = 65;
 constexpr qreal kQuickLoginCaptionHeight = 35;
 constexpr qreal kHeaderLabelWidth = 80;
-constexpr qreal kLoginRowHeight = 59;
 constexpr qreal kLoginButtonTop = 15;
+constexpr qreal kForgotButtonWidth = 100;
 constexpr int kKeyboardMoveMs = 300;
 
 } // namespace
@@ -49,19 +51,19 @@ const QList<LoginViewController::QuickLoginPlatform> &LoginViewController::quick
     static const QList<QuickLoginPlatform> platforms = {
         {SocialService::kWechatSession,
          {QStringLiteral("weixin://")},
-         QStringLiteral("#82d956"),
+         Function::getColorForWechat(),
          QStringLiteral("icon_weixin"),
          QStringLiteral("微信登录"),
          &LoginViewController::weixinButtonClick},
         {SocialService::kQQ,
          {QStringLiteral("mqq://")},
-         QStringLiteral("#5bcdff"),
+         Function::getColorForQQ(),
          QStringLiteral("icon_qq"),
          QStringLiteral("QQ登录"),
          &LoginViewController::qqButtonClick},
         {SocialService::kSina,
          {QStringLiteral("weibo://"), QStringLiteral("sinaweibohd://")},
-         QStringLiteral("#fbc75e"),
+         Function::getColorForWeibo(),
          QStringLiteral("icon_weibo"),
          QStringLiteral("微博登录"),
          &LoginViewController::sinaButtonClick},
@@ -119,65 +121,42 @@ void LoginViewController::viewDidLoad()
 
     const qreal width = Function::getScreenWidth();
     const qreal contentHeight = Function::getScreenHeight(this);
-    const qreal line = ui::View::hairline();
+    const style::FormRow row;
 
-    const AccountForm::ScrollingContent scrolling = AccountForm::scrollingContent(width, contentHeight, view());
+    const FormViews::ScrollingContent scrolling = FormViews::scrollingContent(width, contentHeight, view());
     ui::ScrollView *scroll = scrolling.scrollView;
     scroll->setDelegate(this);
     m_rootScrollView = scroll;
     ui::View *root = scrolling.content;
     m_rootView = root;
-    m_rootViewHeight = 0;
 
+    RowStacker rows(root, width, row.inset);
     const QList<QuickLoginPlatform> platforms = presentQuickLoginPlatforms();
     if (!platforms.isEmpty()) {
-        addHeaderRow(QStringLiteral("快速登录"));
-        m_rootViewHeight += kQuickLoginSpace;
-        addQuickLoginRow(platforms);
-        m_rootViewHeight += kQuickLoginSpace;
-        addHeaderRow(QStringLiteral("帐号登录"));
+        addHeaderRow(rows, QStringLiteral("快速登录"));
+        rows.skip(kQuickLoginSpace);
+        addQuickLoginRow(rows, platforms);
+        rows.skip(kQuickLoginSpace);
+        addHeaderRow(rows, QStringLiteral("帐号登录"));
     }
+    rows.skip(row.margin);
+    addFieldBox(rows);
 
-    // The white box with the two fields.
-    m_rootViewHeight += m_marginTop;
-    const qreal boxWidth = width - 2 * m_paddingLeft;
-    auto *box = new ui::View(QRectF(m_paddingLeft, m_rootViewHeight, boxWidth, 2 * m_rowHeight + line));
-    box->setBackgroundColor(Qt::white);
-    box->setBorderWidth(line);
-    box->setBorderColor(Function::getColorForLine());
-    box->setCornerRadius(4);
-    root->addSubview(box);
-
-    const QRectF row1(m_paddingLeft, 0, boxWidth - 2 * m_paddingLeft, m_rowHeight);
-    AccountForm::rowLabel(QStringLiteral("昵称："), row1, box);
-    m_username = AccountForm::rowField(QStringLiteral("请输入昵称"), kUsernameTag, row1, box);
-    m_username->setDelegate(this);
-
-    AccountForm::hairline(QRectF(0, m_rowHeight, boxWidth, line), Function::getColorForLine1(), box);
-
-    const QRectF row2(m_paddingLeft, m_rowHeight + line, boxWidth - 2 * m_paddingLeft, m_rowHeight);
-    AccountForm::rowLabel(QStringLiteral("密码："), row2, box);
-    m_password = AccountForm::rowField(QStringLiteral("请输入密码"), kPasswordTag, row2, box);
-    m_password->setSecureTextEntry(true);
-    m_password->setDelegate(this);
-    m_rootViewHeight += box->frame().height();
-
-    ui::Button *login = AccountForm::actionButton(
-        QStringLiteral("登录"),
-        QRectF(m_paddingLeft, m_rootViewHeight + kLoginButtonTop, width - 2 * m_paddingLeft, m_rowHeight), root);
+    rows.skip(kLoginButtonTop);
+    const style::ActionButton button;
+    ui::Button *login = FormViews::actionButton(QStringLiteral("登录"), rows.next(button.height), root);
     login->onTouchUpInside([this] { handleLoginButtonClickEvent(); });
     m_loginButton = login;
-    m_rootViewHeight += kLoginRowHeight;
 
-    ui::Button *forgot = AccountForm::rightLinkButton(
-        QStringLiteral("忘记密码?"), QRectF(width - 100 - m_paddingLeft, m_rootViewHeight, 100, m_rowHeight), root);
+    QRectF forgotFrame = rows.next(row.height);
+    forgotFrame.setLeft(forgotFrame.right() - kForgotButtonWidth);
+    ui::Button *forgot = FormViews::rightLinkButton(QStringLiteral("忘记密码?"), forgotFrame, root);
     forgot->onTouchUpInside([this] { handleForgotPasswordButtonClickEvent(); });
     m_forgotPasswordButton = forgot;
-    m_rootViewHeight += m_rowHeight;
 
-    m_rootViewHeight += m_marginTop;
-    root->setFrame(QRectF(0, 0, width, m_rootViewHeight));
-    scroll->setContentSize(QSizeF(width, m_rootViewHeight));
+    rows.skip(row.margin);
+    rows.finish(scroll);
+    m_rootViewHeight = rows.y();
 
     new ViewTapRecognizer(view(), false, [this] { viewTapped(); });
 
@@ -186,31 +165,55 @@ void LoginViewController::viewDidLoad()
     connect(keyboard, &ui::Keyboard::keyboardWillHide, this, &LoginViewController::keyboardWillHide);
 }
 
-void LoginViewController::addHeaderRow(const QString &text)
+void LoginViewController::addFieldBox(RowStacker &rows)
 {
-    const qreal width = Function::getScreenWidth();
+    const style::FormRow row;
     const qreal line = ui::View::hairline();
-    auto *row = new ui::View(QRectF(0, m_rootViewHeight, width, m_rowHeight));
-    m_rootView->addSubview(row);
-    AccountForm::hairline(QRectF(m_paddingLeft, (m_rowHeight - line) / 2, width - 2 * m_paddingLeft, line),
-                          Function::getColorForLine(), row);
+    auto *box = new ui::View(rows.next(2 * row.height + line));
+    box->setBackgroundColor(row.background);
+    box->setBorderWidth(line);
+    box->setBorderColor(row.lineColor);
+    box->setCornerRadius(row.cornerRadius);
+    rows.content()->addSubview(box);
+
+    RowStacker boxRows(box, box->frame().width(), row.inset);
+    const QRectF row1 = boxRows.next(row.height);
+    FormViews::rowLabel(QStringLiteral("昵称："), row1, box);
+    m_username = FormViews::rowField(QStringLiteral("请输入昵称"), kUsernameTag, row1, box);
+    m_username->setDelegate(this);
+
+    boxRows.hairline(Function::getColorForLine1());
+
+    const QRectF row2 = boxRows.next(row.height);
+    FormViews::rowLabel(QStringLiteral("密码："), row2, box);
+    m_password = FormViews::rowField(QStringLiteral("请输入密码"), kPasswordTag, row2, box);
+    m_password->setSecureTextEntry(true);
+    m_password->setDelegate(this);
+}
+
+void LoginViewController::addHeaderRow(RowStacker &rows, const QString &text)
+{
+    const style::FormRow st;
+    const qreal width = rows.width();
+    const qreal line = ui::View::hairline();
+    auto *row = new ui::View(rows.nextWide(st.height));
+    rows.content()->addSubview(row);
+    FormViews::hairline(QRectF(st.inset, (st.height - line) / 2, width - 2 * st.inset, line), st.lineColor, row);
     // The label's background hides the line behind the text.
-    auto *label = new ui::Label(QRectF((width - kHeaderLabelWidth) / 2, 0, kHeaderLabelWidth, m_rowHeight));
+    auto *label = new ui::Label(QRectF((width - kHeaderLabelWidth) / 2, 0, kHeaderLabelWidth, st.height));
     label->setText(text);
-    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setFont(ui::Font::systemFontOfSize(st.fontSize));
     label->setTextColor(Function::getColorForTitle3());
     label->setBackgroundColor(Function::getColorForRootBg());
     label->setTextAlignment(ui::TextAlignment::Center);
     row->addSubview(label);
-    m_rootViewHeight += m_rowHeight;
 }
 
-void LoginViewController::addQuickLoginRow(const QList<QuickLoginPlatform> &platforms)
+void LoginViewController::addQuickLoginRow(RowStacker &rows, const QList<QuickLoginPlatform> &platforms)
 {
-    const qreal width = Function::getScreenWidth();
-    const qreal cellWidth = width / platforms.size();
-    auto *row = new ui::View(QRectF(0, m_rootViewHeight, width, kQuickLoginRowHeight));
-    m_rootView->addSubview(row);
+    const qreal cellWidth = rows.width() / platforms.size();
+    auto *row = new ui::View(rows.nextWide(kQuickLoginRowHeight));
+    rows.content()->addSubview(row);
 
     const QList<QuickLoginPlatform> &table = quickLoginPlatforms();
     for (int i = 0; i < platforms.size(); ++i) {
@@ -223,7 +226,7 @@ void LoginViewController::addQuickLoginRow(const QList<QuickLoginPlatform> &plat
 
         auto *button = new ui::Button(QRectF(x, 0, kQuickLoginButtonSize, kQuickLoginButtonSize));
         button->setTag(kQuickLoginButtonTag + place);
-        button->setBackgroundColor(Function::colorWithHexString(platform.color));
+        button->setBackgroundColor(platform.color);
         button->setCornerRadius(kQuickLoginButtonSize / 2);
         button->setImageForState(ui::Image::named(platform.iconName));
         button->onTouchUpInside([this, action] { (this->*action)(); });
@@ -233,12 +236,11 @@ void LoginViewController::addQuickLoginRow(const QList<QuickLoginPlatform> &plat
             = new ui::Button(QRectF(x, kQuickLoginButtonSize, kQuickLoginButtonSize, kQuickLoginCaptionHeight));
         caption->setTag(kQuickLoginCaptionTag + place);
         caption->setTitleForState(platform.caption);
-        caption->setTitleColorForState(Function::colorWithHexString(QStringLiteral("#666666")));
+        caption->setTitleColorForState(Function::getColorForContent3());
         caption->setTitleFont(ui::Font::systemFontOfSize(12));
         caption->onTouchUpInside([this, action] { (this->*action)(); });
         row->addSubview(caption);
     }
-    m_rootViewHeight += kQuickLoginRowHeight;
 }
 
 // ---- Password login -------------------------------------------------------------
@@ -250,31 +252,20 @@ void LoginViewController::handleLoginButtonClickEvent()
     parameters.insert(QStringLiteral("username"), m_username ? m_username->text().remove(QChar(u' ')) : QString());
     parameters.insert(QStringLiteral("password"), m_password ? m_password->text() : QString());
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, kLoginPath, parameters, this,
-                     [this](const QJsonValue &content, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         enterWithContent(Json::toObject(content));
-                     });
+    request(&UserAccount::loginWithParameters, parameters,
+            [this](const QJsonObject &content) { enterWithContent(content); });
 }
 
 void LoginViewController::enterWithContent(const QJsonObject &content)
 {
     AccountEntry::EnterBlock enter;
     if (m_back) {
-        QPointer<LoginViewController> self(this);
-        enter = [self] {
-            if (!self)
-                return;
-            if (ReloadTheDataDelegate *opener = self->delegateReload())
+        enter = platform::guard(this, [this] {
+            if (ReloadTheDataDelegate *opener = delegateReload())
                 opener->reloadTheData(true);
-            if (ui::NavigationController *navigation = self->navigationController())
+            if (ui::NavigationController *navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
-        };
+        });
     }
     AccountEntry::enterWithLoginContent(this, content, std::move(enter));
 }
@@ -298,10 +289,9 @@ void LoginViewController::sinaButtonClick()
 
 void LoginViewController::loginWithPlatform(const QString &platformName)
 {
-    QPointer<LoginViewController> self(this);
-    Services::social()->login(platformName, this, [self, platformName](int responseCode) {
+    auto answered = [this, platformName](int responseCode) {
         // Cancelled or failed: the service has said what it had to say.
-        if (!self || responseCode != SocialService::kResponseSuccess)
+        if (responseCode != SocialService::kResponseSuccess)
             return;
         SocialService *social = Services::social();
         if (platformName == SocialService::kSina)
@@ -309,8 +299,9 @@ void LoginViewController::loginWithPlatform(const QString &platformName)
         const std::optional<SocialAccount> account = social->account(platformName);
         if (!account)
             return;
-        self->checkLoginOrRegister(*account);
-    });
+        checkLoginOrRegister(*account);
+    };
+    Services::social()->login(platformName, this, platform::guard(this, answered));
 }
 
 void LoginViewController::checkLoginOrRegister(const SocialAccount &account)
@@ -319,54 +310,29 @@ void LoginViewController::checkLoginOrRegister(const SocialAccount &account)
     parameters.insert(QStringLiteral("usid"), account.usid);
     parameters.insert(QStringLiteral("platformname"), account.platformName);
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, kLoginPath, parameters, this,
-                     [this, account](const QJsonValue &value, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         const QJsonObject content = Json::toObject(value);
-                         if (Json::boolValue(content, QStringLiteral("IsExist"))) {
-                             enterWithContent(content);
-                             return;
-                         }
-                         // Nobody has this account yet: the social sign-up
-                         // registers it and enters the app itself.
-                         ui::NavigationController *navigation = navigationController();
-                         if (!navigation)
-                             return;
-                         auto *addInfo = new AddInfoViewController;
-                         addInfo->setTitle(QStringLiteral("完善信息"));
-                         addInfo->setSnsAccount(account);
-                         addInfo->setHidesBottomBarWhenPushed(true);
-                         navigation->pushViewControllerAnimated(addInfo, true);
-                     });
+    request(&UserAccount::loginWithParameters, parameters, [this, account](const QJsonObject &content) {
+        if (Json::boolValue(content, QStringLiteral("IsExist"))) {
+            enterWithContent(content);
+            return;
+        }
+        // Nobody has this account yet: the social sign-up registers it and
+        // enters the app itself.
+        auto *addInfo = new AddInfoViewController;
+        addInfo->setSnsAccount(account);
+        pushScreen(addInfo, QStringLiteral("完善信息"));
+    });
 }
 
 // ---- Other screens --------------------------------------------------------------
 
 void LoginViewController::handleRightItemClickEvent()
 {
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *registerScreen = new RegisterViewController;
-    registerScreen->setTitle(QStringLiteral("注册"));
-    registerScreen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(registerScreen, true);
+    pushScreen(new RegisterViewController, QStringLiteral("注册"));
 }
 
 void LoginViewController::handleForgotPasswordButtonClickEvent()
 {
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *recovery = new ForgotPassword1ViewController;
-    recovery->setTitle(QStringLiteral("找回密码"));
-    recovery->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(recovery, true);
+    pushScreen(new ForgotPassword1ViewController, QStringLiteral("找回密码"));
 }
 
 // ---- Fields and keyboard --------------------------------------------------------

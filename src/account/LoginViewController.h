@@ -16,11 +16,13 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
 class QJsonObject;
+class RowStacker;
 struct SocialAccount;
 
 namespace ui {
@@ -43,14 +45,13 @@ public:
     // platform's place in the table.
     static constexpr int kQuickLoginButtonTag = 1000;
     static constexpr int kQuickLoginCaptionTag = 1100;
-    static inline const QString kLoginPath = QStringLiteral("/api/Mobile_Login");
 
     // One row of the quick-login table.
     struct QuickLoginPlatform
     {
         QString platformName; // the service's name, sent as "platformname"
         QStringList schemes;  // the app is present when one of them opens
-        QString color;        // the round button's colour
+        QColor color;         // the round button's colour
         QString iconName;
         QString caption;
         void (LoginViewController::*action)();
@@ -101,8 +102,10 @@ public:
     qreal textFieldButtonToTop() const { return m_textFieldButtonToTop; }
 
 private:
-    void addHeaderRow(const QString &text);
-    void addQuickLoginRow(const QList<QuickLoginPlatform> &platforms);
+    void addHeaderRow(RowStacker &rows, const QString &text);
+    void addQuickLoginRow(RowStacker &rows, const QList<QuickLoginPlatform> &platforms);
+    // The rounded white box with the nickname and password rows.
+    void addFieldBox(RowStacker &rows);
     void loginWithPlatform(const QString &platformName);
     // Stores the login and refreshes the user state, then enters.
     void enterWithContent(const QJsonObject &content);
@@ -113,9 +116,6 @@ private:
     QPointer<ui::TextField> m_password;
     QPointer<ui::Button> m_loginButton;
     QPointer<ui::Button> m_forgotPasswordButton;
-    qreal m_marginTop = 10;
-    qreal m_paddingLeft = 10;
-    qreal m_rowHeight = 44;
     qreal m_rootViewHeight = 0;
     qreal m_textFieldButtonToTop = 0;
 

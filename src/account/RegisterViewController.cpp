@@ -2,14 +2,14 @@
 
 #include "SelectSexViewController.h"
 #include "SignUpViews.h"
-#include "ViewTapRecognizer.h"
 
-#include "app/server/ApiRequest.h"
+#include "app/records/UserAccount.h"
 #include "app/util/DateHelper.h"
 #include "app/util/Function.h"
+#include "app/widgets/FormViews.h"
 #include "app/widgets/TSLocateView.h"
+#include "app/widgets/ViewTapRecognizer.h"
 
-#include "platform/net/Error.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/ActionSheet.h"
@@ -44,7 +44,8 @@ RegisterViewController::RegisterViewController(QObject *parent) : RootViewContro
 RegisterViewController::~RegisterViewController()
 {
     // The base deletes the view after this: an entry that loses focus on
-    // the way must not call back into a half-destroyed screen.
+    // the way must not call back into a half-destroyed screen. Entries whose
+    // tree went first (the stack replaced after a sign-up) are null here.
     for (ui::TextField *field : {m_username, m_password, m_email, m_birthday, m_area})
         if (field)
             field->setDelegate(nullptr);
@@ -74,18 +75,18 @@ void RegisterViewController::viewDidLoad()
     m_rootView = new ui::View(QRectF(0, 0, width, height), m_rootScrollView);
     m_rootView->setBackgroundColor(Qt::transparent);
 
-    m_rootViewHeight = m_marginTop;
+    const style::FormRow row;
+    m_rows = RowStacker(m_rootView, width, row.inset, row.margin);
     addHairline();
     addFormRows();
-    addSpace(10);
+    addSpace(row.margin);
     // A half-point line shares a screen pixel with the row after it: keep
     // the lines in front so none is painted over.
     for (ui::View *line : std::as_const(m_hairlines))
         line->raise();
-    m_rootView->setFrame(QRectF(0, 0, width, m_rootViewHeight));
-    m_rootScrollView->setContentSize(QSizeF(width, m_rootViewHeight));
+    m_rows.finish(m_rootScrollView);
 
-    m_continueButton = signup::createBottomButton(QStringLiteral("继续"), width, height, view());
+    m_continueButton = FormViews::bottomButton(QStringLiteral("继续"), width, height, view());
     m_continueButton->onTouchUpInside([this] { handleButtonClickEvent(); });
 
     // A tap anywhere outside the entries puts the keyboard away; touches
@@ -111,42 +112,24 @@ void RegisterViewController::addFormRows()
 
 ui::TextField *RegisterViewController::addEntryRow(const QString &label, const QString &placeholder, int tag)
 {
-    const float width = Function::getScreenWidth();
-    auto *row = new ui::View(QRectF(0, m_rootViewHeight, width, m_rowHeight), m_rootView);
-    row->setBackgroundColor(Qt::white);
-    const QRectF inner(m_paddingLeft, 0, width - 2 * m_paddingLeft, m_rowHeight);
-
-    auto *title = new ui::Label(inner, row);
-    title->setFont(ui::Font::systemFontOfSize(14));
-    title->setTextColor(Function::getColorForContent2());
-    title->setText(label);
-
-    auto *field = new ui::TextField(inner, row);
-    field->setTag(tag);
-    field->setFont(ui::Font::systemFontOfSize(14));
-    field->setTextColor(Function::getColorForTitle1());
-    field->setTextAlignment(ui::TextAlignment::Right);
-    field->setPlaceholder(placeholder);
-    field->setReturnKeyType(ui::ReturnKeyType::Done);
+    const style::FormRow st;
+    ui::View *row = FormViews::rowBackground(m_rows.nextWide(st.height), m_rootView);
+    const QRectF inner(st.inset, 0, m_rows.width() - 2 * st.inset, st.height);
+    ui::Label *title = FormViews::rowLabel(label, inner, row);
+    ui::TextField *field = FormViews::rowField(placeholder, tag, inner, row);
     // Long entries stop short of the label instead of running over it.
-    auto *labelRoom = new ui::View(QRectF(0, 0, title->font().widthOfText(label) + 4, m_rowHeight));
+    auto *labelRoom = new ui::View(QRectF(0, 0, title->font().widthOfText(label) + 4, st.height));
     labelRoom->setUserInteractionEnabled(false);
     field->setLeftView(labelRoom);
     field->setLeftViewMode(ui::TextFieldViewMode::Always);
     field->setDelegate(this);
-
-    m_rootViewHeight += m_rowHeight;
     addHairline();
     return field;
 }
 
 void RegisterViewController::addHairline()
 {
-    auto *line
-        = new ui::View(QRectF(0, m_rootViewHeight, Function::getScreenWidth(), ui::View::hairline()), m_rootView);
-    line->setBackgroundColor(Function::getColorForLine());
-    m_hairlines.append(line);
-    m_rootViewHeight += ui::View::hairline();
+    m_hairlines.append(m_rows.hairline(style::FormRow().lineColor));
 }
 
 // ---- Keyboard ------------------------------------------------------------------
@@ -392,16 +375,7 @@ void RegisterViewController::handleButtonClickEvent()
     }
     m_registerData = makeRegisterData();
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Get, QStringLiteral("/api/Mobile_CheckUsernameAndEmail"), checkParameters(),
-                     this, [this](const QJsonValue &, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         checkPassed();
-                     });
+    request(&UserAccount::checkUsernameAndEmailWithParameters, checkParameters(), [this] { checkPassed(); });
 }
 
 void RegisterViewController::checkPassed()
@@ -426,5 +400,5 @@ void RegisterViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertV
 void RegisterViewController::pushSexStep(SelectSexViewController *step)
 {
     step->setRegisterData(m_registerData);
-    signup::pushStep(this, step, QStringLiteral("性别"));
+    pushScreen(step, QStringLiteral("性别"));
 }

@@ -1,8 +1,9 @@
 // The first step of the password sign-up ("注册"): nickname, password,
 // e-mail, birthday and area in a scrolling form, "继续" at the bottom. It
 // checks that every entry is filled in, asks the server whether they are
-// acceptable (GET "/api/Mobile_CheckUsernameAndEmail"), shows the nickname
-// back for a last look and hands a new sign-up record to the sex step.
+// acceptable (UserAccount::checkUsernameAndEmailWithParameters), shows the
+// nickname back for a last look and hands a new sign-up record to the sex
+// step.
 //
 // The social sign-up's first step (AddInfoViewController) is the same form
 // with fewer rows; the hooks under "protected" are where the two differ.
@@ -11,7 +12,10 @@
 #include "RegisterDataClass.h"
 
 #include "app/screens/RootViewController.h"
+#include "app/widgets/RowStacker.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
 #include <QPointer>
@@ -21,10 +25,7 @@ class SelectSexViewController;
 class TSLocateView;
 
 namespace ui {
-class Button;
 class DatePicker;
-class ScrollView;
-class View;
 } // namespace ui
 
 class RegisterViewController : public RootViewController,
@@ -49,21 +50,18 @@ public:
     RegisterDataPtr registerData() const { return m_registerData; }
     void setRegisterData(RegisterDataPtr registerData) { m_registerData = std::move(registerData); }
 
-    ui::ScrollView *rootScrollView() const { return m_rootScrollView; }
-    ui::View *rootView() const { return m_rootView; }
-    float marginTop() const { return m_marginTop; }
-    float paddingLeft() const { return m_paddingLeft; }
-    float rowHeight() const { return m_rowHeight; }
-    float rootViewHeight() const { return m_rootViewHeight; }
-    ui::TextField *username() const { return m_username; }
-    ui::TextField *password() const { return m_password; }
-    ui::TextField *email() const { return m_email; }
-    ui::TextField *birthday() const { return m_birthday; }
-    ui::TextField *area() const { return m_area; }
+    ui::ScrollView *rootScrollView() const { return m_rootScrollView.data(); }
+    ui::View *rootView() const { return m_rootView.data(); }
+    float rootViewHeight() const { return float(m_rows.y()); }
+    ui::TextField *username() const { return m_username.data(); }
+    ui::TextField *password() const { return m_password.data(); }
+    ui::TextField *email() const { return m_email.data(); }
+    ui::TextField *birthday() const { return m_birthday.data(); }
+    ui::TextField *area() const { return m_area.data(); }
     // The pickers of the latest birthday and area sheets (while they exist).
     ui::DatePicker *datePicker() const;
     TSLocateView *locateView() const;
-    ui::Button *continueButton() const { return m_continueButton; }
+    ui::Button *continueButton() const { return m_continueButton.data(); }
 
     void viewDidLoad() override;
 
@@ -88,7 +86,7 @@ public:
     void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
 
 protected:
-    // The rows of the form, laid out from rootViewHeight down.
+    // The rows of the form, stacked on `m_rows`.
     virtual void addFormRows();
     // The longest entry typing may reach at the end (0: no limit).
     int maximumLengthForTag(int tag) const;
@@ -105,21 +103,20 @@ protected:
     // One white row with its label and entry, and the hairline under it.
     ui::TextField *addEntryRow(const QString &label, const QString &placeholder, int tag);
     void addHairline();
-    void addSpace(float height) { m_rootViewHeight += height; }
+    void addSpace(float height) { m_rows.skip(height); }
     // Pushes the sex step titled "性别" with the current record.
     void pushSexStep(SelectSexViewController *step);
 
-    ui::ScrollView *m_rootScrollView = nullptr;
-    ui::View *m_rootView = nullptr;
-    float m_marginTop = 10;
-    float m_paddingLeft = 10;
-    float m_rowHeight = 44;
-    float m_rootViewHeight = 0;
-    ui::TextField *m_username = nullptr;
-    ui::TextField *m_password = nullptr;
-    ui::TextField *m_email = nullptr;
-    ui::TextField *m_birthday = nullptr;
-    ui::TextField *m_area = nullptr;
+    // Views of the screen's tree are guarded: the tree can be deleted before
+    // the screen (its navigation stack replaced while a reply is awaited).
+    QPointer<ui::ScrollView> m_rootScrollView;
+    QPointer<ui::View> m_rootView;
+    RowStacker m_rows;
+    QPointer<ui::TextField> m_username;
+    QPointer<ui::TextField> m_password;
+    QPointer<ui::TextField> m_email;
+    QPointer<ui::TextField> m_birthday;
+    QPointer<ui::TextField> m_area;
     RegisterDataPtr m_registerData;
 
 private:
@@ -136,8 +133,8 @@ private:
     // Kept as views so this header needs neither picker's declaration.
     QPointer<ui::View> m_datePicker;
     QPointer<ui::View> m_locateView;
-    ui::Button *m_continueButton = nullptr;
-    QList<ui::View *> m_hairlines;
+    QPointer<ui::Button> m_continueButton;
+    QList<QPointer<ui::View>> m_hairlines;
     // The last confirmed area pick, which the entry shows.
     QString m_pickedState;
     QString m_pickedCity;

@@ -1,8 +1,7 @@
 #include "RulerStepViewController.h"
 
-#include "SignUpViews.h"
-
 #include "app/util/Function.h"
+#include "app/widgets/FormViews.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -44,13 +43,13 @@ void RulerStepViewController::viewDidLoad()
     m_faceView->setFrame(parts.face);
 
     auto *heading = new ui::Label(parts.headingFrame, view());
-    heading->setTextColor(Function::colorWithHexString(QStringLiteral("#333333")));
+    heading->setTextColor(Function::getColorForContent2());
     heading->setTextAlignment(parts.headingAlignment);
-    signup::setHeadingText(heading, parts.heading, 16);
+    FormViews::setHeadingText(heading, parts.heading, 16);
 
     m_value = new ui::Label(parts.valueFrame, view());
     m_value->setFont(ui::Font::systemFontOfSize(28));
-    m_value->setTextColor(Function::colorWithHexString(QStringLiteral("#ff527b")));
+    m_value->setTextColor(Function::getColorForTitle1());
     m_value->setTextAlignment(ui::TextAlignment::Center);
     m_value->setText(parts.value);
 
@@ -58,7 +57,7 @@ void RulerStepViewController::viewDidLoad()
     SlidingRuler::createRuler(m_kind, parts.ruler, m_keduLength, this, &sv, view());
     m_sv = sv;
 
-    m_bottomButton = signup::createBottomButton(parts.buttonTitle, width, usable, view());
+    m_bottomButton = FormViews::bottomButton(parts.buttonTitle, width, usable, view());
     m_bottomButton->onTouchUpInside([this] { handleButtonClickEvent(); });
 }
 

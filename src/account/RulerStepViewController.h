@@ -6,18 +6,17 @@
 #pragma once
 
 #include "RegisterDataClass.h"
-#include "SlidingRuler.h"
-
 #include "app/screens/RootViewController.h"
+#include "app/widgets/SlidingRuler.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QPointer>
 
 namespace ui {
-class Button;
-class ImageView;
-class Label;
 enum class TextAlignment;
 } // namespace ui
 
@@ -34,7 +33,7 @@ public:
     // The ruler's scroll view and its length in points.
     ui::ScrollView *sv() const { return m_sv; }
     int keduLength() const { return m_keduLength; }
-    ui::ImageView *faceView() const { return m_faceView; }
+    ui::ImageView *faceView() const { return m_faceView.data(); }
 
     void viewDidLoad() override;
 
@@ -67,8 +66,8 @@ protected:
     // the face picture's size.
     virtual Layout layout(float width, float usable, const QSizeF &faceSize) const = 0;
 
-    ui::Label *valueLabel() const { return m_value; }
-    ui::Button *bottomButton() const { return m_bottomButton; }
+    ui::Label *valueLabel() const { return m_value.data(); }
+    ui::Button *bottomButton() const { return m_bottomButton.data(); }
     // The sign-up record, made here when the step was given none.
     RegisterDataClass &record();
 
@@ -76,8 +75,9 @@ private:
     const SlidingRuler::Kind m_kind;
     QPointer<ui::ScrollView> m_sv;
     int m_keduLength;
-    ui::Label *m_value = nullptr;
-    ui::ImageView *m_faceView = nullptr;
-    ui::Button *m_bottomButton = nullptr;
+    // Guarded: the view tree may go before the screen does.
+    QPointer<ui::Label> m_value;
+    QPointer<ui::ImageView> m_faceView;
+    QPointer<ui::Button> m_bottomButton;
     RegisterDataPtr m_registerData;
 };

@@ -3,6 +3,8 @@
 #include "SelectWeightViewController.h"
 #include "SignUpViews.h"
 
+#include "app/widgets/Styles.h"
+
 #include "platform/ui/Label.h"
 
 SelectHeightViewController::SelectHeightViewController(QObject *parent)
@@ -15,15 +17,18 @@ RulerStepViewController::Layout SelectHeightViewController::layout(float width, 
                                                                    const QSizeF &faceSize) const
 {
     const qreal middle = usable / 2;
+    // The room the bottom button takes with its margin under it.
+    const style::BottomButton button;
+    const qreal buttonRoom = button.height + button.bottomInset;
     Layout layout;
-    layout.face = QRectF(60, (usable - 54 - faceSize.height()) / 2, faceSize.width(), faceSize.height());
+    layout.face = QRectF(60, (usable - buttonRoom - faceSize.height()) / 2, faceSize.width(), faceSize.height());
     // The heading leaves a gap for the value between "身高:" and "cm".
     layout.heading = QStringLiteral("身高:              cm");
     layout.headingFrame = QRectF(35, middle - 120, 170, 50);
     layout.headingAlignment = ui::TextAlignment::Left;
     layout.value = QStringLiteral("160");
     layout.valueFrame = QRectF(70, middle - 123, 70, 50);
-    layout.ruler = QRectF(width - 120, 10, 110, usable - 74);
+    layout.ruler = QRectF(width - 120, 10, 110, usable - buttonRoom - 20);
     layout.buttonTitle = QStringLiteral("继续");
     return layout;
 }
@@ -33,7 +38,7 @@ void SelectHeightViewController::handleButtonClickEvent()
     record().height = height()->text();
     SelectWeightViewController *next = createWeightStep();
     next->setRegisterData(registerData());
-    signup::pushStep(this, next, QStringLiteral("体重"));
+    pushScreen(next, QStringLiteral("体重"));
 }
 
 SelectWeightViewController *SelectHeightViewController::createWeightStep()

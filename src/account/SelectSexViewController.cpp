@@ -4,6 +4,7 @@
 #include "SignUpViews.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/FormViews.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -13,10 +14,8 @@ namespace {
 // A label button of a face: chosen, white on the accent; else grey on beige.
 void styleLabel(ui::Button *button, bool chosen)
 {
-    button->setTitleColorForState(
-        Function::colorWithHexString(chosen ? QStringLiteral("#ffffff") : QStringLiteral("#666666")));
-    button->setBackgroundColor(
-        Function::colorWithHexString(chosen ? QStringLiteral("#ff527b") : QStringLiteral("#f0e8e2")));
+    button->setTitleColorForState(chosen ? QColor(Qt::white) : Function::getColorForContent3());
+    button->setBackgroundColor(chosen ? Function::getColorForTitle1() : Function::getColorForChoiceOff());
 }
 
 } // namespace
@@ -66,7 +65,7 @@ void SelectSexViewController::viewDidLoad()
         button->onTouchUpInside([this] { handleButtonGirlClickEvent(); });
     showChoice();
 
-    m_continueButton = signup::createBottomButton(QStringLiteral("继续"), width, height, view());
+    m_continueButton = FormViews::bottomButton(QStringLiteral("继续"), width, height, view());
     m_continueButton->onTouchUpInside([this] { handleButtonClickEvent(); });
 }
 
@@ -100,7 +99,7 @@ void SelectSexViewController::handleButtonClickEvent()
 
     SelectHeightViewController *next = createHeightStep();
     next->setRegisterData(m_registerData);
-    signup::pushStep(this, next, QStringLiteral("身高"));
+    pushScreen(next, QStringLiteral("身高"));
 }
 
 SelectHeightViewController *SelectSexViewController::createHeightStep()

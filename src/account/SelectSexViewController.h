@@ -7,13 +7,12 @@
 
 #include "app/screens/RootViewController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
-class SelectHeightViewController;
+#include <QPointer>
 
-namespace ui {
-class Button;
-}
+class SelectHeightViewController;
 
 class SelectSexViewController : public RootViewController
 {
@@ -27,11 +26,11 @@ public:
 
     bool selectGirl() const { return m_selectGirl; }
 
-    ui::Button *buttonBoyFace() const { return m_buttonBoyFace; }
-    ui::Button *buttonBoy() const { return m_buttonBoy; }
-    ui::Button *buttonGirlFace() const { return m_buttonGirlFace; }
-    ui::Button *buttonGirl() const { return m_buttonGirl; }
-    ui::Button *continueButton() const { return m_continueButton; }
+    ui::Button *buttonBoyFace() const { return m_buttonBoyFace.data(); }
+    ui::Button *buttonBoy() const { return m_buttonBoy.data(); }
+    ui::Button *buttonGirlFace() const { return m_buttonGirlFace.data(); }
+    ui::Button *buttonGirl() const { return m_buttonGirl.data(); }
+    ui::Button *continueButton() const { return m_continueButton.data(); }
 
     void viewDidLoad() override;
 
@@ -52,11 +51,12 @@ private:
     ui::Image m_face_girl_xuan;
     ui::Image m_face_girl_xuanno;
 
-    ui::Button *m_buttonBoyFace = nullptr;
-    ui::Button *m_buttonBoy = nullptr;
-    ui::Button *m_buttonGirlFace = nullptr;
-    ui::Button *m_buttonGirl = nullptr;
-    ui::Button *m_continueButton = nullptr;
+    // Guarded: the view tree may go before the screen does.
+    QPointer<ui::Button> m_buttonBoyFace;
+    QPointer<ui::Button> m_buttonBoy;
+    QPointer<ui::Button> m_buttonGirlFace;
+    QPointer<ui::Button> m_buttonGirl;
+    QPointer<ui::Button> m_continueButton;
     bool m_selectGirl = true;
     RegisterDataPtr m_registerData;
 };

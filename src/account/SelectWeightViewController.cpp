@@ -2,10 +2,8 @@
 
 #include "AccountEntry.h"
 
-#include "app/server/ApiRequest.h"
-#include "app/util/Json.h"
+#include "app/records/UserAccount.h"
 
-#include "platform/net/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -46,21 +44,14 @@ void SelectWeightViewController::handleButtonClickEvent()
 {
     record().weight = weight()->text();
 
-    showHud();
-    ApiRequest::send(ApiRequest::Method::Post, QStringLiteral("/api/Mobile_Register"), registrationParameters(), this,
-                     [this](const QJsonValue &content, const net::Error &error) {
-                         hideHud();
-                         if (error) {
-                             handleError(error);
-                             return;
-                         }
-                         accountCreated(content);
-                     });
+    request(&UserAccount::registerWithParameters, registrationParameters(),
+            [this](const QJsonObject &content) { accountCreated(content); });
 }
 
-void SelectWeightViewController::accountCreated(const QJsonValue &content)
+void SelectWeightViewController::accountCreated(const QJsonObject &content)
 {
     // The account exists now: a second press would try to create it again.
-    registerButton()->setEnabled(false);
-    AccountEntry::enterWithLoginContent(this, Json::toObject(content));
+    if (ui::Button *button = registerButton())
+        button->setEnabled(false);
+    AccountEntry::enterWithLoginContent(this, content);
 }

@@ -7,6 +7,7 @@
 
 #include "RulerStepViewController.h"
 
+#include <QJsonObject>
 #include <QVariantMap>
 
 class SelectWeightViewController : public RulerStepViewController
@@ -20,7 +21,8 @@ public:
     ui::Label *weight() const { return valueLabel(); }
     ui::Button *registerButton() const { return bottomButton(); }
 
-    // "注册": record `weight`, then POST "/api/Mobile_Register".
+    // "注册": record `weight`, then create the account
+    // (UserAccount::registerWithParameters).
     void handleButtonClickEvent() override;
 
 protected:
@@ -30,5 +32,5 @@ protected:
     virtual QVariantMap registrationParameters() const;
 
 private:
-    void accountCreated(const QJsonValue &content);
+    void accountCreated(const QJsonObject &content);
 };

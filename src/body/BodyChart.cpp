@@ -1,5 +1,7 @@
 #include "body/BodyChart.h"
 
+#include "platform/ui/LineGraphView.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,28 +57,20 @@ void BodyChart::getWithKind(Kind kind, QObject *context, ApiRequest::RecordBlock
 
 BodyChart::Range BodyChart::yRangeWithSeries(const QList<QList<WeightChart>> &series, bool bottomAtLeastZero)
 {
-    // Gathered with a "none yet" flag rather than 0 as the unset bound, so a
-    // plotted 0 widens the range like any other value.
-    bool any = false;
-    float low = 0.0f;
-    float high = 0.0f;
+    // The kit's chart owns the range rule; the floor at 0 applies only while
+    // no value is negative, so a negative value stays inside the range.
+    QList<QList<qreal>> values;
+    bool anyNegative = false;
     for (const QList<WeightChart> &points : series) {
+        QList<qreal> column;
         for (const WeightChart &point : points) {
-            const float v = point.value();
-            if (!std::isfinite(v))
-                continue;
-            low = any ? std::min(low, v) : v;
-            high = any ? std::max(high, v) : v;
-            any = true;
+            column.append(point.value());
+            anyNegative = anyNegative || point.value() < 0;
         }
+        values.append(column);
     }
-    if (low == high)
-        return {low - 1.0f, high + 1.0f};
-    const float margin = (high - low) / 7.0f;
-    float bottom = low - margin;
-    if (bottomAtLeastZero && low >= 0.0f && bottom < 0.0f)
-        bottom = 0.0f;
-    return {bottom, high + margin};
+    const ui::LineGraphRange range = ui::LineGraphView::yRangeForSeries(values, bottomAtLeastZero && !anyNegative);
+    return {range.bottom, range.top};
 }
 
 BodyChart::Range BodyChart::yRange() const

@@ -1,8 +1,8 @@
 #include "PaymentService.h"
 
 #include "ServicesLog.h"
+#include "platform/Guard.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -29,15 +29,11 @@ void LocalPaymentService::payOrder(const QString &signedOrder, const QString &ap
     record(QStringLiteral("pay order (%1 characters) scheme=%2").arg(signedOrder.size()).arg(appScheme));
     if (!block)
         return;
-    QPointer<QObject> guard(context);
-    const bool guarded = context != nullptr;
-    QTimer::singleShot(0, [guard, guarded, block]() {
-        if (guarded && !guard)
-            return;
-        block(QVariantMap{{QStringLiteral("resultStatus"), kCancelledStatus},
-                          {QStringLiteral("result"), QString()},
-                          {QStringLiteral("memo"), QStringLiteral("no payment app")}});
-    });
+    QTimer::singleShot(0, platform::guard(context, [block]() {
+                           block(QVariantMap{{QStringLiteral("resultStatus"), kCancelledStatus},
+                                             {QStringLiteral("result"), QString()},
+                                             {QStringLiteral("memo"), QStringLiteral("no payment app")}});
+                       }));
 }
 
 void LocalPaymentService::handleOrderResultUrl(const QUrl &url, ResultBlock standby)

@@ -1,8 +1,8 @@
 #include "SocialService.h"
 
 #include "ServicesLog.h"
+#include "platform/Guard.h"
 
-#include <QPointer>
 #include <QTimer>
 
 SocialService::~SocialService() = default;
@@ -51,13 +51,7 @@ void LocalSocialService::login(const QString &platformName, QObject *presenter, 
         return;
     // Answered on the next turn, as a vendor's login flow would, and only
     // while the presenting screen exists.
-    QPointer<QObject> guard(presenter);
-    const bool guarded = presenter != nullptr;
-    QTimer::singleShot(0, [guard, guarded, block]() {
-        if (guarded && !guard)
-            return;
-        block(kResponseUnavailable);
-    });
+    QTimer::singleShot(0, platform::guard(presenter, [block]() { block(kResponseUnavailable); }));
 }
 
 std::optional<SocialAccount> LocalSocialService::account(const QString &platformName) const

@@ -70,9 +70,9 @@ RootTabBarController::RootTabBarController(QObject *parent) : MyUITabBar(parent)
 
     setDelegate(this);
     setViewControllers({m_tab1Nav.data(), m_tab2Nav.data(), m_tab3Nav.data(), m_tab4Nav.data(), m_tab5Nav.data()});
-    setTabBarBackGroundColor(Function::colorWithHexString(kBarColor));
-    setTitleColor(Function::colorWithHexString(kTitleColor));
-    setTitleSelectedColor(Function::colorWithHexString(kTitleSelectedColor));
+    setTabBarBackGroundColor(Function::getColorForTabBarBg());
+    setTitleColor(Function::getColorForTabBarTitle());
+    setTitleSelectedColor(Function::getColorForTitle1());
     setCurrentSelectedIndex(0);
 }
 

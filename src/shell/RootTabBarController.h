@@ -18,10 +18,6 @@ class RootTabBarController : public MyUITabBar,
 {
     Q_OBJECT
 public:
-    static inline const QString kBarColor = QStringLiteral("#f9f9f9");
-    static inline const QString kTitleColor = QStringLiteral("#8a8a8a");
-    static inline const QString kTitleSelectedColor = QStringLiteral("#ff527b");
-
     // Builds the five tabs, selects the first.
     explicit RootTabBarController(QObject *parent = nullptr);
     ~RootTabBarController() override;

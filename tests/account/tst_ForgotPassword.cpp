@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(opened.step2->email()->text(), QString("nobody@example.com"));
     }
 
-    void aTransportFailureGoesToTheErrorDisplay()
+    void aServerFaultGoesToTheErrorDisplay()
     {
         m_server->route("GET", kPath, zt::Reply::html("<h1>busy</h1>", 500));
         Opened opened{QString()};
@@ -303,7 +303,7 @@ private slots:
         opened.step2->handleButtonClickEvent();
         QTRY_VERIFY(topAlert());
         QCOMPARE(topAlert()->title(), QString("错误"));
-        QCOMPARE(topAlert()->message(), QString("通信故障，请检查网络是否打开。"));
+        QCOMPARE(topAlert()->message(), QString("服务器暂时无法响应，请稍后再试。"));
         QVERIFY(!opened.step2->HUD()->isShowing());
     }
 

@@ -231,14 +231,14 @@ private slots:
         QVERIFY(!opened.login->HUD()->isShowing());
     }
 
-    void aTransportFailureGoesToTheErrorDisplay()
+    void aServerFaultGoesToTheErrorDisplay()
     {
         m_server->route("GET", kLoginPath, zt::Reply::html("<h1>oops</h1>", 500));
         Opened opened;
         opened.login->handleLoginButtonClickEvent();
         QTRY_VERIFY(topAlert());
         QCOMPARE(topAlert()->title(), QString("错误"));
-        QCOMPARE(topAlert()->message(), QString("通信故障，请检查网络是否打开。"));
+        QCOMPARE(topAlert()->message(), QString("服务器暂时无法响应，请稍后再试。"));
         QVERIFY(!SaveData::hasValue(SaveData::kTicket));
         QVERIFY(!opened.tabs());
     }
@@ -454,7 +454,7 @@ private slots:
             QCOMPARE(button->cornerRadius(), 32.5);
             const LoginViewController::QuickLoginPlatform &platform
                 = LoginViewController::quickLoginPlatforms().at(place);
-            QCOMPARE(button->backgroundColor(), Function::colorWithHexString(platform.color));
+            QCOMPARE(button->backgroundColor(), platform.color);
             QCOMPARE(button->currentImage().name(), platform.iconName);
             QCOMPARE(caption->currentTitle(), platform.caption);
         }

@@ -435,7 +435,21 @@ private slots:
         QCOMPARE(m_server->requestCount(), 2);
     }
 
-    void aFailedReplyShowsTheConnectionError()
+    // A completed sign-up makes the main tabs the window's root: the old
+    // stack goes, its view tree before the form. The form must then let go
+    // of its entries without touching them (under ASan this aborted).
+    void theFormGoesCleanlyWhenItsStackIsReplaced()
+    {
+        Opened opened;
+        QPointer<RegisterViewController> form = opened.screen;
+        fillIn(form);
+        form->username()->becomeFirstResponder();
+        opened.stage.window.setRootViewController(new RootViewController);
+        QTRY_VERIFY(!opened.stage.nav);
+        QTRY_VERIFY(form.isNull());
+    }
+
+    void aFailedReplyShowsTheServerFault()
     {
         m_server->html("GET", "/api/Mobile_CheckUsernameAndEmail", "<h1>busy</h1>", 500);
         Opened opened;
@@ -443,7 +457,7 @@ private slots:
         opened.screen->continueButton()->sendActionsForTouchUpInside();
         QTRY_VERIFY(signuptest::lastAlert());
         QCOMPARE(signuptest::lastAlert()->title(), QString("错误"));
-        QCOMPARE(signuptest::lastAlert()->message(), QString("通信故障，请检查网络是否打开。"));
+        QCOMPARE(signuptest::lastAlert()->message(), QString("服务器暂时无法响应，请稍后再试。"));
         QVERIFY(!opened.screen->HUD()->isShowing());
     }
 

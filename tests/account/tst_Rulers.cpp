@@ -4,8 +4,8 @@
 #include "account/RegisterDataClass.h"
 #include "account/SelectHeightViewController.h"
 #include "account/SelectWeightViewController.h"
-#include "account/SlidingRuler.h"
 #include "app/util/Function.h"
+#include "app/widgets/SlidingRuler.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"

@@ -401,6 +401,122 @@ private slots:
         QVERIFY(sawDelete);
     }
 
+    // "Result" true with a "Content" the call cannot read is not a success.
+    void wrongShapedContentIsAServerFault_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QJsonValue>("content");
+        QTest::newRow("record from a list") << "record" << QJsonValue(QJsonArray{QJsonObject{{"Id", 1}}});
+        QTest::newRow("record from a text") << "record" << QJsonValue("7");
+        QTest::newRow("record from null") << "record" << QJsonValue();
+        QTest::newRow("record at a key holding a number") << "keyed record" << QJsonValue(QJsonObject{{"Inner", 8}});
+        QTest::newRow("list from an object") << "list" << QJsonValue(QJsonObject{{"Id", 1}});
+        QTest::newRow("list from a number") << "list" << QJsonValue(3);
+        QTest::newRow("list at a key holding an object")
+            << "keyed list" << QJsonValue(QJsonObject{{"Items", QJsonObject{{"Id", 3}}}});
+        QTest::newRow("list at a key of a list") << "keyed list" << QJsonValue(QJsonArray{QJsonObject{{"Id", 3}}});
+    }
+
+    void wrongShapedContentIsAServerFault()
+    {
+        QFETCH(QString, read);
+        QFETCH(QJsonValue, content);
+        m_server->json("GET", "/api/Mobile_Shape", ok(content));
+        bool called = false;
+        bool gotResult = false;
+        net::Error error;
+        const auto record = [&](const std::optional<Item> &item, const net::Error &e) {
+            called = true;
+            gotResult = item.has_value();
+            error = e;
+        };
+        const auto list = [&](const std::optional<QList<Item>> &items, const net::Error &e) {
+            called = true;
+            gotResult = items && !items->isEmpty();
+            error = e;
+        };
+        const ApiRequest::Method get = ApiRequest::Method::Get;
+        if (read == "record")
+            ApiRequest::sendRecord<Item>(get, "/api/Mobile_Shape", {}, nullptr, record);
+        else if (read == "keyed record")
+            ApiRequest::sendRecord<Item>(get, "/api/Mobile_Shape", {}, nullptr, record, "Inner");
+        else if (read == "list")
+            ApiRequest::sendList<Item>(get, "/api/Mobile_Shape", {}, nullptr, list);
+        else
+            ApiRequest::sendList<Item>(get, "/api/Mobile_Shape", {}, nullptr, list, "Items");
+        QTRY_VERIFY(called);
+        QVERIFY(!gotResult);
+        QCOMPARE(error.domain, net::kSerializationErrorDomain);
+        QVERIFY(!ApiRequest::isRefusal(error));
+    }
+
+    void aMissingOrNullListIsEmpty()
+    {
+        m_server->json("GET", "/api/Mobile_Null", ok(QJsonValue()));
+        m_server->json("GET", "/api/Mobile_NullItems", ok(QJsonObject{{"Items", QJsonValue()}}));
+        int empty = 0;
+        const auto count = [&](const std::optional<QList<Item>> &items, const net::Error &error) {
+            if (!error && items && items->isEmpty())
+                ++empty;
+        };
+        ApiRequest::sendList<Item>(ApiRequest::Method::Get, "/api/Mobile_Null", {}, nullptr, count);
+        ApiRequest::sendList<Item>(ApiRequest::Method::Get, "/api/Mobile_NullItems", {}, nullptr, count, "Items");
+        QTRY_COMPARE(m_server->requestCount(), 2);
+        QTRY_COMPARE(empty, 2);
+    }
+
+    // Only the usual forms of "yes" count as a success; anything else is
+    // the server saying no, and a reply that is no envelope cannot be used.
+    void whatCountsAsResultTrue_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("outcome");
+        const auto row = [](const char *name, const QByteArray &result, const char *outcome) {
+            QTest::newRow(name) << (R"({"Content":{"Id":5},"Result":)" + result + "}") << QString(outcome);
+        };
+        row("true", "true", "success");
+        row("one", "1", "success");
+        row("text true", R"("true")", "success");
+        row("text True", R"(" True ")", "success");
+        row("text one", R"("1")", "success");
+        row("text yes", R"("yes")", "success");
+        row("false", "false", "refusal");
+        row("zero", "0", "refusal");
+        row("two", "2", "refusal");
+        row("text false", R"("false")", "refusal");
+        row("other text", R"("tornado")", "refusal");
+        row("null", "null", "refusal");
+        row("object", R"({"ok":true})", "refusal");
+        QTest::newRow("missing") << QByteArray(R"({"Content":{"Id":5}})") << "refusal";
+        QTest::newRow("no envelope") << QByteArray("[true]") << "fault";
+        QTest::newRow("bare true") << QByteArray("true") << "fault";
+    }
+
+    void whatCountsAsResultTrue()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, outcome);
+        m_server->jsonText("GET", "/api/Mobile_Result", reply);
+        bool called = false;
+        std::optional<Item> item;
+        net::Error error;
+        ApiRequest::sendRecord<Item>(ApiRequest::Method::Get, "/api/Mobile_Result", {}, nullptr,
+                                     [&](const std::optional<Item> &i, const net::Error &e) {
+                                         called = true;
+                                         item = i;
+                                         error = e;
+                                     });
+        QTRY_VERIFY(called);
+        if (outcome == "success") {
+            QVERIFY(!error);
+            QVERIFY(item && item->id == 5);
+            return;
+        }
+        QVERIFY(!item);
+        QCOMPARE(error.domain,
+                 outcome == "refusal" ? AFAppDotNetAPIClient::kErrorDomain : net::kSerializationErrorDomain);
+    }
+
     void emptyBlockAndDeadContext()
     {
         m_server->json("GET", "/api/Mobile_One", ok(QJsonObject{{"Id", 7}}));
@@ -428,5 +544,69 @@ private:
     std::unique_ptr<zt::FakeServer> m_server;
 };
 ZELVARA_TEST(ApiRequestTest)
+
+// Where the clients' redirects may lead: the ticket stays with the main API.
+class ApiRedirectTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_main = std::make_unique<zt::FakeServer>();
+        m_elsewhere = std::make_unique<zt::FakeServer>();
+        zt::FakeServices::useServer(*m_main);
+        SaveData::setValueToSettingWithName(SaveData::kTicket, QStringLiteral("TICKET-1"));
+        m_main->json("GET", "/api/Mobile_Here", ok(QJsonObject{{"where", "main"}}));
+        m_elsewhere->json("GET", "/api/Mobile_Here", ok(QJsonObject{{"where", "elsewhere"}}));
+    }
+
+    void cleanup()
+    {
+        SaveData::removeValueFromSettingWithName(SaveData::kTicket);
+        zt::FakeServices::reset();
+        m_elsewhere.reset();
+        m_main.reset();
+    }
+
+    void redirectWithinTheMainApiIsFollowedWithTheTicket()
+    {
+        m_main->route("GET", "/api/Mobile_Old",
+                      zt::Reply::text("", 301).withHeader("Location", m_main->url("api/Mobile_Here").toEncoded()));
+        Outcome out;
+        sendGet("/api/Mobile_Old", &out);
+        QTRY_VERIFY(out.called);
+        QVERIFY(!out.error);
+        QCOMPARE(m_main->lastRequest().path, QString("/api/Mobile_Here"));
+        QCOMPARE(m_main->lastRequest().header("Authorization"), QByteArray("TICKET-1"));
+    }
+
+    void redirectElsewhereFailsAndNothingArrivesThere_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("code");
+        QTest::newRow("another host") << "elsewhere" << int(net::URLErrorBadServerResponse);
+        QTest::newRow("a local file") << "file:///etc/passwd" << int(net::URLErrorUnsupportedURL);
+    }
+
+    void redirectElsewhereFailsAndNothingArrivesThere()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, code);
+        const QUrl to = location == "elsewhere" ? m_elsewhere->url("api/Mobile_Here") : QUrl(location);
+        m_main->route("GET", "/api/Mobile_Moved", zt::Reply::text("", 302).withHeader("Location", to.toEncoded()));
+        Outcome out;
+        sendGet("/api/Mobile_Moved", &out);
+        QTRY_VERIFY(out.called);
+        QCOMPARE(out.error.domain, QStringLiteral("NSURLErrorDomain"));
+        QCOMPARE(out.error.code, code);
+        QCOMPARE(m_main->requestCount(), 1);
+        QCOMPARE(m_elsewhere->requestCount(), 0);
+    }
+
+private:
+    std::unique_ptr<zt::FakeServer> m_main;
+    std::unique_ptr<zt::FakeServer> m_elsewhere;
+};
+ZELVARA_TEST(ApiRedirectTest)
 
 #include "tst_ApiClients.moc"

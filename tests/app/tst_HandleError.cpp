@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHud.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 using basescreen::SampleScreen;
@@ -17,9 +18,10 @@ namespace {
 const QString kMaintenance = QStringLiteral("为了给您带来更好的体验，App正在升级维护中，您可以先玩玩其它的，过一会儿之"
                                             "后再来打开试试。给您带来的不便敬请谅解，谢谢！");
 const QString kNoConnection = QStringLiteral("通信故障，请检查网络是否打开。");
+const QString kServerFault = QStringLiteral("服务器暂时无法响应，请稍后再试。");
 
 // What the main API gives the error display.
-enum class MainApi { Refusal, Unreachable, Status500 };
+enum class MainApi { Refusal, Unreachable, Status500, Html, Junk, NotAnEnvelope };
 // What the fallback notice server does.
 enum class Notice { NotAsked, HasNotice, NoNotice, Unusable, Unreachable };
 
@@ -84,8 +86,16 @@ private slots:
             << MainApi::Unreachable << QJsonObject() << Notice::Unusable << "提示" << kMaintenance << "确定";
         QTest::newRow("both servers unreachable")
             << MainApi::Unreachable << QJsonObject() << Notice::Unreachable << "错误" << kNoConnection << "确定";
+        // A reply that came but cannot be used is the server's fault, not the
+        // network's, and asks no notice server.
         QTest::newRow("main API status 500")
-            << MainApi::Status500 << QJsonObject() << Notice::NotAsked << "错误" << kNoConnection << "确定";
+            << MainApi::Status500 << QJsonObject() << Notice::NotAsked << "错误" << kServerFault << "确定";
+        QTest::newRow("main API answers a page")
+            << MainApi::Html << QJsonObject() << Notice::NotAsked << "错误" << kServerFault << "确定";
+        QTest::newRow("main API answers junk")
+            << MainApi::Junk << QJsonObject() << Notice::NotAsked << "错误" << kServerFault << "确定";
+        QTest::newRow("main API answers no envelope")
+            << MainApi::NotAnEnvelope << QJsonObject() << Notice::NotAsked << "错误" << kServerFault << "确定";
     }
 
     void eachErrorGetsItsAlert()
@@ -106,6 +116,15 @@ private slots:
             break;
         case MainApi::Status500:
             m_api->html("GET", "/api/Mobile_Thing", "<h1>Internal Server Error</h1>", 500);
+            break;
+        case MainApi::Html:
+            m_api->html("GET", "/api/Mobile_Thing", "<html><body>稍后再来</body></html>");
+            break;
+        case MainApi::Junk:
+            m_api->jsonText("GET", "/api/Mobile_Thing", "{\"Result\": tru");
+            break;
+        case MainApi::NotAnEnvelope:
+            m_api->json("GET", "/api/Mobile_Thing", QJsonArray{true});
             break;
         }
         switch (notice) {

@@ -20,7 +20,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/sys/LocalNotification.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +44,79 @@ ui::Button *backButton(ui::ViewController *screen)
     if (left.size() != 2)
         return nullptr;
     return qobject_cast<ui::Button *>(left.at(1)->customView());
+}
+
+// A record of the kind later subsystems add, with its class operations. Every
+// reply its operations get is counted, so a test knows a dropped reply came.
+struct Thing
+{
+    QString name;
+    static inline int replies = 0;
+    static Thing initWithAttributes(const QJsonObject &o) { return {Json::stringValue(o, "Name")}; }
+
+    template <class R> static ApiRequest::RecordBlock<R> counted(ApiRequest::RecordBlock<R> block)
+    {
+        return [block = std::move(block)](const std::optional<R> &r, const net::Error &e) {
+            ++replies;
+            block(r, e);
+        };
+    }
+    static void getWithParameters(const QVariantMap &p, QObject *ctx, ApiRequest::RecordBlock<Thing> block)
+    {
+        ApiRequest::sendRecord<Thing>(ApiRequest::Method::Get, "/api/Mobile_Thing", p, ctx, counted(std::move(block)));
+    }
+    static void getListWithParameters(const QVariantMap &p, QObject *ctx, ApiRequest::ListBlock<Thing> block)
+    {
+        ApiRequest::sendList<Thing>(ApiRequest::Method::Get, "/api/Mobile_Things", p, ctx, counted(std::move(block)));
+    }
+    static void deleteWithParameters(const QVariantMap &p, QObject *ctx, ApiRequest::ErrorBlock block)
+    {
+        ApiRequest::sendChange(ApiRequest::Method::Delete, "/api/Mobile_Thing", p, ctx, std::move(block));
+    }
+};
+
+// A screen that sends and pushes the way subsystem screens do.
+class RequestingScreen : public SampleScreen
+{
+public:
+    QStringList loaded;
+    int failures = 0;
+
+    void load(const QString &name) // one call site: one kind
+    {
+        request(&Thing::getWithParameters, {{"name", name}}, [this](const Thing &thing) { loaded << thing.name; });
+    }
+    void loadElsewhere(const QString &name)
+    {
+        request(&Thing::getWithParameters, {{"name", name}}, [this](const Thing &thing) { loaded << thing.name; });
+    }
+    void search(const QString &name) // two call sites sharing a named kind
+    {
+        request(
+            &Thing::getWithParameters, {{"name", name}}, [this](const Thing &thing) { loaded << thing.name; },
+            "search");
+    }
+    void searchAgain(const QString &name)
+    {
+        request(
+            &Thing::getWithParameters, {{"name", name}}, [this](const Thing &thing) { loaded << thing.name; },
+            "search");
+    }
+    void handleError(const net::Error &error) override
+    {
+        ++failures;
+        SampleScreen::handleError(error);
+    }
+
+    using RootViewController::BottomBar;
+    using RootViewController::pushScreen;
+    using RootViewController::request;
+};
+
+// Answers "/api/Mobile_Thing" with the name it was asked for.
+zt::Reply echoName(const zt::RecordedRequest &request)
+{
+    return zt::Reply::json(basescreen::ok(QJsonObject{{"Name", request.queryValue("name")}}));
 }
 
 } // namespace
@@ -638,6 +713,187 @@ private:
     std::unique_ptr<zt::FakeServer> m_server;
 };
 
+// The base screen's request helper: the HUD, the error display and stale
+// replies, for every kind of class operation; and the push helper.
+class BaseScreenRequestTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        basescreen::resetStage();
+        Thing::replies = 0;
+        m_server = zt::FakeServices::serve();
+        m_server->route("GET", "/api/Mobile_Thing", echoName);
+    }
+    void cleanup() { m_server.reset(); }
+
+    void aReadHandsOnlyItsResultToTheContinuation()
+    {
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        screen->load("体重秤");
+        QVERIFY(screen->HUD()->isShowing());
+        QTRY_COMPARE(screen->loaded, QStringList{"体重秤"});
+        QVERIFY(!screen->HUD()->isShowing());
+        QCOMPARE(screen->failures, 0);
+        QCOMPARE(m_server->lastRequest().queryValue("name"), QString("体重秤"));
+    }
+
+    void listsChangesAndPlainCallsGoThroughTheSameHelper()
+    {
+        m_server->json("GET", "/api/Mobile_Things", basescreen::ok(QJsonArray{QJsonObject{{"Name", "a"}}}));
+        m_server->json("DELETE", "/api/Mobile_Thing", basescreen::ok(QJsonValue()));
+        m_server->json("POST", "/api/Mobile_Plain", basescreen::ok(QJsonObject{{"n", 3}}));
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        QStringList names;
+        bool deleted = false;
+        int plain = 0;
+        screen->request(&Thing::getListWithParameters, {}, [&](const QList<Thing> &list) {
+            for (const Thing &thing : list)
+                names << thing.name;
+        });
+        screen->request(&Thing::deleteWithParameters, {{"id", 7}}, [&] { deleted = true; });
+        screen->request(ApiRequest::Method::Post, "/api/Mobile_Plain", {{"n", 3}},
+                        [&](const QJsonValue &content) { plain = Json::intValue(content.toObject(), "n"); });
+        QTRY_VERIFY(deleted && plain == 3 && names == QStringList{"a"});
+        QVERIFY(!screen->HUD()->isShowing());
+        QCOMPARE(m_server->requests("/api/Mobile_Plain").first().formValue("n"), QString("3"));
+    }
+
+    void failuresGoToTheErrorDisplayNeverToTheContinuation_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString fault = QStringLiteral("服务器暂时无法响应，请稍后再试。");
+        QTest::newRow("refusal") << QByteArray(R"({"Result":false,"Content":{"ErrorMessage":"不存在"}})") << 200
+                                 << "不存在";
+        QTest::newRow("status 500") << QByteArray(R"({"Result":true,"Content":{}})") << 500 << fault;
+        QTest::newRow("a list where a record is read")
+            << QByteArray(R"({"Result":true,"Content":[{"Name":"a"}]})") << 200 << fault;
+        QTest::newRow("a text where a record is read")
+            << QByteArray(R"({"Result":true,"Content":"ok"})") << 200 << fault;
+    }
+
+    void failuresGoToTheErrorDisplayNeverToTheContinuation()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        m_server->jsonText("GET", "/api/Mobile_Thing", reply, status);
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        screen->load("x");
+        QTRY_COMPARE(ui::AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), message);
+        QCOMPARE(screen->failures, 1);
+        QVERIFY(screen->loaded.isEmpty());
+        QVERIFY(!screen->HUD()->isShowing());
+    }
+
+    void aReplyOlderThanTheNewestOfItsKindIsDropped()
+    {
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        m_server->hold();
+        screen->load("旧");
+        screen->load("新");
+        screen->search("甲");
+        screen->searchAgain("乙");
+        screen->loadElsewhere("别处");
+        QVERIFY(m_server->waitForRequests(5));
+        // Released together, the replies arrive in any order.
+        m_server->release();
+        QTRY_COMPARE(Thing::replies, 5);
+        QStringList loaded = screen->loaded;
+        loaded.sort();
+        QStringList expected{"新", "乙", "别处"};
+        expected.sort();
+        QCOMPARE(loaded, expected);
+        QVERIFY(!screen->HUD()->isShowing());
+    }
+
+    void aStaleFailureIsNotShown()
+    {
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        m_server->route("GET", "/api/Mobile_Thing", [](const zt::RecordedRequest &request) {
+            return request.queryValue("name") == "坏" ? zt::Reply::html("<h1>oops</h1>", 500) : echoName(request);
+        });
+        m_server->hold();
+        screen->load("坏");
+        screen->load("好");
+        QVERIFY(m_server->waitForRequests(2));
+        m_server->release();
+        QTRY_COMPARE(Thing::replies, 2);
+        QCOMPARE(screen->loaded, QStringList{"好"});
+        QCOMPARE(screen->failures, 0);
+        QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
+    }
+
+    void aWrongShapedRefreshKeepsTheStoredStateAndTheReminders()
+    {
+        basescreen::logIn();
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        m_server->json("GET", "/api/Mobile_ReadUserInfo", basescreen::ok(basescreen::userStateContent()));
+        QList<bool> results;
+        screen->updateLatestUserStateWithBlock([&](bool ok) { results << ok; });
+        QTRY_COMPARE(results, QList<bool>{true});
+        const QString stored = SaveData::stringValue(SaveData::kUserState);
+        const int reminders = ui::Application::sharedApplication()->scheduledLocalNotifications().size();
+        QVERIFY(reminders > 0);
+
+        for (const QJsonValue &content : {QJsonValue(QJsonArray{1, 2}), QJsonValue("用户"), QJsonValue()}) {
+            m_server->json("GET", "/api/Mobile_ReadUserInfo", basescreen::ok(content));
+            screen->updateLatestUserStateWithBlock([&](bool ok) { results << ok; });
+            QTRY_COMPARE(results.size(), 2);
+            QCOMPARE(results.last(), false);
+            results.removeLast();
+            QTRY_COMPARE(ui::AlertView::visibleAlerts().size(), 1);
+            QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QString("服务器暂时无法响应，请稍后再试。"));
+            ui::AlertView::visibleAlerts().first()->pressButtonAtIndex(0);
+            QTRY_VERIFY(ui::AlertView::visibleAlerts().isEmpty());
+        }
+        QCOMPARE(SaveData::stringValue(SaveData::kUserState), stored);
+        QCOMPARE(screen->storedTextAtRebuild.size(), 1);
+        QCOMPARE(ui::Application::sharedApplication()->scheduledLocalNotifications().size(), reminders);
+    }
+
+    void pushTitlesHidesTheBarWhereAskedAndPushes()
+    {
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        auto *hidden = new SampleScreen;
+        screen->pushScreen(hidden, "找回密码");
+        QCOMPARE(stage.nav->topViewController(), hidden);
+        QCOMPARE(hidden->title(), QString("找回密码"));
+        QVERIFY(hidden->hidesBottomBarWhenPushed());
+
+        auto *shown = new SampleScreen;
+        screen->pushScreen(shown, "详情", RequestingScreen::BottomBar::Shown);
+        QCOMPARE(stage.nav->topViewController(), shown);
+        QVERIFY(!shown->hidesBottomBarWhenPushed());
+    }
+
+    void pushWithoutAStackDropsTheScreenInARelease()
+    {
+#ifdef QT_NO_DEBUG
+        RequestingScreen screen;
+        QPointer<SampleScreen> orphan = new SampleScreen;
+        screen.pushScreen(orphan, "无处可去");
+        QVERIFY(orphan.isNull());
+#else
+        QSKIP("a debug build asserts there is a navigation stack");
+#endif
+    }
+
+private:
+    std::unique_ptr<zt::FakeServer> m_server;
+};
+
 ZELVARA_TEST(BaseScreenBadgesTest)
 // What a screen asks of the shell above it, seen through a recording fake.
 class BaseScreenShellTest : public QObject
@@ -713,4 +969,5 @@ ZELVARA_TEST(BaseScreenShellTest)
 ZELVARA_TEST(BaseScreenLoginTest)
 ZELVARA_TEST(BaseScreenForegroundTest)
 ZELVARA_TEST(BaseScreenLeavingTest)
+ZELVARA_TEST(BaseScreenRequestTest)
 #include "tst_RootViewController.moc"

@@ -144,7 +144,7 @@ private slots:
         QTRY_COMPARE(results, QList<bool>{false});
         QTRY_COMPARE(ui::AlertView::visibleAlerts().size(), 1);
         ui::AlertView *alert = ui::AlertView::visibleAlerts().first();
-        QCOMPARE(alert->message(), refused ? QString("请重新登录") : QString("通信故障，请检查网络是否打开。"));
+        QCOMPARE(alert->message(), refused ? QString("请重新登录") : QString("服务器暂时无法响应，请稍后再试。"));
         QCOMPARE(alert->tag(), refused ? 80001 : 0);
         QVERIFY(!root->HUD()->isShowing());
         QCOMPARE(Json::objectFromText(SaveData::stringValue(SaveData::kUserState)), old);

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QDirIterator>
 #include <QTest>
 #include <QUrl>
 
@@ -434,6 +435,68 @@ private slots:
             const QString image = plan.toObject().value("Image").toString();
             QVERIFY2(!QImage::fromData(server->fetch(image).body).isNull(), qPrintable(image));
         }
+    }
+
+    void bodyHistoriesComeInPagesThenAnEmptyOne_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("weights") << "/api/Mobile_Weight"
+                                 << "Weight" << QList<int>{10, 10, 5, 0, 0};
+        QTest::newRow("girths") << "/api/Mobile_WeiDu"
+                                << "WeiDus" << QList<int>{10, 2, 0, 0, 0};
+    }
+
+    void bodyHistoriesComeInPagesThenAnEmptyOne()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, key);
+        QFETCH(QList<int>, sizes);
+        for (int n = 1; n <= sizes.size(); ++n) {
+            const Reply r = server->get(path, {{"page", QString::number(n)}}, kDemoTicket);
+            QVERIFY(r.result());
+            QCOMPARE(r.content().value(key).toArray().size(), sizes.at(n - 1));
+        }
+        QVERIFY(!server->get(path, {{"page", "x"}}, kDemoTicket).result());
+        QCOMPARE(server->get(path, {{"page", "1"}}).errorType(), 1);
+    }
+
+    void bodyParamReadsAndWritesADay()
+    {
+        const Reply known = server->get("/api/Mobile_BodyParam", {{"Datetime", "2015-06-30"}}, kDemoTicket);
+        QCOMPARE(known.content().value("Weight").toDouble(), 56.2);
+        const Reply unknown = server->get("/api/Mobile_BodyParam", {{"Datetime", "2015-01-01"}}, kDemoTicket);
+        QVERIFY(unknown.result());
+        QVERIFY(unknown.content().value("Weight").isNull());
+
+        const QString path = "/api/Mobile_BodyParam?Datetime=2015-03-08";
+        QVERIFY(server->send("PUT", path, {{"Weight", "55.3"}}, kDemoTicket).result());
+        QVERIFY(!server->send("PUT", path, {{"Weight", "0.0"}}, kDemoTicket).result());
+        Pairs girths = {{"Xiongwei", "86"}, {"Yaowei", "68.5"},   {"Tunwei", "92"},
+                        {"Datuiwei", "52"}, {"Xiaotuiwei", "34"}, {"Shoubiwei", "26"}};
+        QVERIFY(server->send("PUT", path, girths, kDemoTicket).result());
+        girths.last().second = "0";
+        QVERIFY(!server->send("PUT", path, girths, kDemoTicket).result());
+        QVERIFY(!server->send("PUT", "/api/Mobile_BodyParam", {{"Weight", "55.3"}}, kDemoTicket).result());
+    }
+
+    void rankingTabsAndCharts()
+    {
+        auto ranks = [this](const QString &pkFriend, const QString &ticket) {
+            const Reply r = server->get("/api/Mobile_WeightRank", {{"days", "30"}, {"pkFriend", pkFriend}}, ticket);
+            return r.content().value("Ranks").toArray();
+        };
+        QVERIFY(!ranks("false", "").isEmpty());
+        QVERIFY(!ranks("true", kDemoTicket).isEmpty());
+        QVERIFY(ranks("true", kXiaoyuTicket).isEmpty());
+        QVERIFY(ranks("true", "").isEmpty());
+
+        const QList<QPair<QString, QString>> charts = {{"/api/Mobile_WeightChart", "Weight"},
+                                                       {"/api/Mobile_SanWeiChart", "XiongWei"},
+                                                       {"/api/Mobile_SiZhiChart", "DatuiWei"}};
+        for (const auto &[path, key] : charts)
+            QVERIFY2(!server->get(path, {}, kDemoTicket).content().value(key).toArray().isEmpty(), qPrintable(path));
     }
 
     void clearingARedPointRemovesItFromTheState()
@@ -862,10 +925,15 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir copy;
         if (!brokenFile.isEmpty()) {
-            const QFileInfoList files = QDir(fixturesDir()).entryInfoList(QDir::Files);
-            QVERIFY(files.size() > 5);
-            for (const QFileInfo &f : files)
-                QVERIFY(QFile::copy(f.filePath(), copy.filePath(f.fileName())));
+            // The whole tree: subsystems keep their fixtures in subfolders.
+            const QDir source(fixturesDir());
+            int copied = 0;
+            for (QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++copied) {
+                const QString relative = source.relativeFilePath(it.next());
+                QVERIFY(QDir(copy.path()).mkpath(QFileInfo(relative).path()));
+                QVERIFY(QFile::copy(source.filePath(relative), copy.filePath(relative)));
+            }
+            QVERIFY(copied > 5);
             QFile broken(copy.filePath(brokenFile));
             QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
             broken.write("{\"Result\": true, \"Content\": ");

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(zt::Reply)
+
 namespace {
 
 // What the callbacks of one call saw. Shared, so a late callback after a
@@ -554,6 +556,174 @@ private slots:
         QCOMPARE(a->json.toObject().value("from").toString(), QString("main"));
         QCOMPARE(b->json.toObject().value("from").toString(), QString("notice"));
         QVERIFY(!notice.lastRequest().hasHeader("Authorization"));
+    }
+
+    // Where a redirect may lead: within the origin for calls with headers,
+    // any web host for picture downloads, never another scheme.
+    void redirects_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("target"); // "same", "other" or a literal address
+        QTest::addColumn<bool>("followed");
+        QTest::addColumn<int>("code");
+        QTest::newRow("json, same origin") << false << "same" << true << 0;
+        QTest::newRow("json, other host") << false << "other" << false << int(net::URLErrorBadServerResponse);
+        QTest::newRow("json, file") << false << "file:///etc/passwd" << false << int(net::URLErrorUnsupportedURL);
+        QTest::newRow("json, ftp") << false << "ftp://127.0.0.1/x" << false << int(net::URLErrorUnsupportedURL);
+        QTest::newRow("picture, other host") << true << "other" << true << 0;
+        QTest::newRow("picture, file") << true << "file:///etc/passwd" << false << int(net::URLErrorUnsupportedURL);
+    }
+
+    void redirects()
+    {
+        QFETCH(bool, picture);
+        QFETCH(QString, target);
+        QFETCH(bool, followed);
+        QFETCH(int, code);
+        zt::FakeServer server;
+        zt::FakeServer other;
+        const QByteArray body = picture ? QByteArray("GIF89a") : QByteArray("{\"at\":1}");
+        server.route("GET", "/target", zt::Reply::text(body, 200, "application/json"));
+        other.route("GET", "/target", zt::Reply::text(body, 200, "application/json"));
+        const QUrl location = target == "same"    ? server.url("target")
+                              : target == "other" ? other.url("target")
+                                                  : QUrl(target);
+        server.route("GET", "/moved", zt::Reply::text("", 302).withHeader("Location", location.toEncoded()));
+        net::HttpClient client(server.baseUrl());
+        client.setDefaultHeader("Authorization", "secret");
+        QObject context;
+
+        auto o = std::make_shared<Outcome>();
+        if (picture)
+            client.getData(server.url("moved"), &context, onData(o), onFailure(o));
+        else
+            client.get("/moved", {}, &context, onSuccess(o), onFailure(o));
+        QTRY_VERIFY(o->done());
+        QCOMPARE(o->successes, followed ? 1 : 0);
+        if (!followed) {
+            QCOMPARE(o->error.domain, net::kURLErrorDomain);
+            QCOMPARE(o->error.code, code);
+        }
+        QCOMPARE(other.requestCount(), target == "other" && followed ? 1 : 0);
+        for (const auto &r : server.requests() + other.requests())
+            QVERIFY(!picture || !r.hasHeader("Authorization"));
+        if (target == "same")
+            QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("secret"));
+        QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
+    }
+
+    // A reply past its limit fails however it comes: announced up front,
+    // streamed without a length, or complete but too big. Pictures have
+    // their own limit.
+    void oversizedReplies_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<zt::Reply>("reply");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray fits(64, 'x');
+        const QByteArray big(65, 'x');
+        QTest::newRow("json at the limit") << false << zt::Reply::jsonText("\"" + fits.left(62) + "\"") << true;
+        QTest::newRow("json one byte over") << false << zt::Reply::jsonText("\"" + fits.left(63) + "\"") << false;
+        QTest::newRow("announced length over") << false << zt::Reply::dripped(50, 1000000) << false;
+        QTest::newRow("endless stream") << false << zt::Reply::dripped(2) << false;
+        QTest::newRow("picture under its own limit") << true << zt::Reply::text(big, 200, "image/png") << true;
+        QTest::newRow("picture over its limit")
+            << true << zt::Reply::text(QByteArray(129, 'x'), 200, "image/png") << false;
+        QTest::newRow("endless picture") << true << zt::Reply::dripped(1) << false;
+    }
+
+    void oversizedReplies()
+    {
+        QFETCH(bool, picture);
+        QFETCH(zt::Reply, reply);
+        QFETCH(bool, accepted);
+        zt::FakeServer server;
+        server.route("GET", "/r", reply);
+        net::HttpClient client(server.baseUrl());
+        net::Limits limits = client.limits();
+        limits.maxJsonBytes = 64;
+        limits.maxDataBytes = 128;
+        client.setLimits(limits);
+        QObject context;
+
+        auto o = std::make_shared<Outcome>();
+        if (picture)
+            client.getData(server.url("r"), &context, onData(o), onFailure(o));
+        else
+            client.get("/r", {}, &context, onSuccess(o), onFailure(o));
+        QTRY_VERIFY(o->done());
+        QCOMPARE(o->successes, accepted ? 1 : 0);
+        if (!accepted) {
+            QCOMPARE(o->error.domain, net::kSerializationErrorDomain);
+            QCOMPARE(o->error.code, 200);
+            QVERIFY(o->error.userInfo.value("NSLocalizedDescription").toString().contains("larger than"));
+        }
+    }
+
+    // A server that keeps the connection moving still meets the deadline;
+    // uploads have a longer one of their own.
+    void deadlineEndsADrip()
+    {
+        zt::FakeServer server;
+        server.route("*", "/drip", zt::Reply::dripped(20));
+        net::HttpClient client(server.baseUrl());
+        net::Limits limits = client.limits();
+        limits.deadlineMs = 300;
+        limits.uploadDeadlineMs = 60000;
+        client.setLimits(limits);
+        QCOMPARE(client.timeout(), 30000);
+        QObject context;
+
+        auto plain = std::make_shared<Outcome>();
+        client.get("/drip", {}, &context, onSuccess(plain), onFailure(plain));
+        auto upload = std::make_shared<Outcome>();
+        client.postMultipart("/drip", {}, {{"file", "a.jpg", "image/jpeg", "x"}}, &context, onSuccess(upload),
+                             onFailure(upload));
+        QTRY_VERIFY(plain->done());
+        QCOMPARE(plain->error.domain, net::kURLErrorDomain);
+        QCOMPARE(plain->error.code, int(net::URLErrorTimedOut));
+        // Still under way: its own deadline is far off.
+        QVERIFY(!upload->done());
+
+        limits.deadlineMs = 60000;
+        limits.uploadDeadlineMs = 300;
+        client.setLimits(limits);
+        auto shortUpload = std::make_shared<Outcome>();
+        client.postMultipart("/drip", {}, {{"file", "a.jpg", "image/jpeg", "x"}}, &context, onSuccess(shortUpload),
+                             onFailure(shortUpload));
+        QTRY_VERIFY(shortUpload->done());
+        QCOMPARE(shortUpload->error.code, int(net::URLErrorTimedOut));
+    }
+
+    void limitsComeFromConfiguration()
+    {
+        const net::Limits defaults = net::Limits::configured();
+        QCOMPARE(defaults.maxJsonBytes, qint64(8 * 1024 * 1024));
+        QCOMPARE(defaults.maxDataBytes, qint64(10 * 1024 * 1024));
+        QCOMPARE(defaults.deadlineMs, 60000);
+        QCOMPARE(defaults.uploadDeadlineMs, 180000);
+        sys::Config::setOverride("HTTP_MAX_JSON_BYTES", "1000");
+        sys::Config::setOverride("HTTP_MAX_IMAGE_BYTES", "2000");
+        sys::Config::setOverride("HTTP_DEADLINE_MS", "3000");
+        sys::Config::setOverride("HTTP_UPLOAD_DEADLINE_MS", "-5");
+        const net::Limits limits = net::HttpClient(QUrl("http://h/")).limits();
+        QCOMPARE(limits.maxJsonBytes, qint64(1000));
+        QCOMPARE(limits.maxDataBytes, qint64(2000));
+        QCOMPARE(limits.deadlineMs, 3000);
+        QCOMPARE(limits.uploadDeadlineMs, 180000); // nonsense keeps the default
+    }
+
+    void picturesAreAskedForAsPictures()
+    {
+        zt::FakeServer server;
+        server.route("GET", "/a.png", zt::Reply::text("png", 200, "image/png"));
+        net::HttpClient client(server.baseUrl());
+        QObject context;
+        auto o = std::make_shared<Outcome>();
+        client.getData(server.url("a.png"), &context, onData(o), onFailure(o));
+        QTRY_VERIFY(o->done());
+        QCOMPARE(server.lastRequest().method, QByteArray("GET"));
+        QCOMPARE(server.lastRequest().header("Accept"), QByteArray("image/*"));
     }
 };
 

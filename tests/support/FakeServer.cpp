@@ -102,6 +102,14 @@ Reply Reply::dropped()
     return r;
 }
 
+Reply Reply::dripped(int intervalMs, qint64 announcedLength)
+{
+    Reply r;
+    r.dripMs = std::max(intervalMs, 1);
+    r.announcedLength = announcedLength;
+    return r;
+}
+
 // ---- RecordedRequest -------------------------------------------------------
 
 bool RecordedRequest::hasHeader(const QByteArray &name) const
@@ -254,7 +262,25 @@ struct FakeServer::Impl
                                      [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
+        if (reply.dripMs > 0) {
+            drip(res, reply);
+            return;
+        }
         res.set_content(toStd(reply.body), toStd(reply.contentType));
+    }
+
+    // One byte per interval, until the write fails or the server stops.
+    void drip(httplib::Response &res, const Reply &reply)
+    {
+        const int interval = reply.dripMs;
+        auto provider
+            = [this, interval](size_t, httplib::DataSink &sink) { return sleep(interval) && sink.write(" ", 1); };
+        if (reply.announcedLength > 0)
+            res.set_content_provider(
+                size_t(reply.announcedLength), toStd(reply.contentType),
+                [provider](size_t offset, size_t, httplib::DataSink &sink) { return provider(offset, sink); });
+        else
+            res.set_chunked_content_provider(toStd(reply.contentType), provider);
     }
 
     void plain(const httplib::Request &req, httplib::Response &res) { answer(req, res, toBytes(req.body), {}); }

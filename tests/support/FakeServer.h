@@ -7,6 +7,7 @@
 //     server.route("POST", "/api/Mobile_Y", zt::Reply::html("<h1>oops</h1>", 500));
 //     server.route("GET", "/api/Slow", zt::Reply::json(QJsonObject{}).withDelay(2000));
 //     server.route("GET", "/api/Cut", zt::Reply::dropped());
+//     server.route("GET", "/api/Drip", zt::Reply::dripped(20));   // a byte every 20 ms
 //     net::HttpClient client(server.baseUrl());          // "http://127.0.0.1:PORT/"
 //     ... (or point ZELVARA_API_BASE / sys::Config at server.baseUrl())
 //     QTRY_COMPARE(server.requestCount(), 1);
@@ -37,6 +38,12 @@ struct Reply
     // Send the status line and headers, then close the connection before the
     // body: the client sees the connection lost mid-reply.
     bool drop = false;
+    // When above 0: send the status line and headers, then one byte of the
+    // body every dripMs until the client gives up or the server stops. The
+    // headers announce announcedLength bytes when it is above 0 (chunked
+    // otherwise).
+    int dripMs = 0;
+    qint64 announcedLength = 0;
     QList<QPair<QByteArray, QByteArray>> headers; // extra reply headers
 
     static Reply json(const QJsonValue &value, int status = 200);
@@ -44,6 +51,7 @@ struct Reply
     static Reply html(const QByteArray &body, int status = 200);
     static Reply text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain");
     static Reply dropped();
+    static Reply dripped(int intervalMs, qint64 announcedLength = 0);
 
     Reply &withDelay(int ms)
     {

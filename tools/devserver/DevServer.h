@@ -107,6 +107,8 @@ private:
     static QList<Route> accountRoutes();
     static QList<Route> planRoutes();
     static QList<Route> shopRoutes();
+    static QList<Route> bodyRoutes();
+    static QList<Route> diaryRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -156,6 +158,21 @@ private:
     DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);
+    DevReply weightList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply weiduList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bodyParamWrite(const DevRequest &r, const QJsonObject &fixture);
+    DevReply weightRank(const DevRequest &r, const QJsonObject &fixture);
+    // Page "page" of a history served from "body/<stem>_page<n>.json".
+    DevReply pagedFixture(const DevRequest &r, const QString &stem, int lastPage);
+    DevReply diaryDay(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFoodEntry(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diarySportEntry(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFood(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFoodFav(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryCategories(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diarySports(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryChart(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
@@ -186,5 +203,10 @@ private:
     int nextSocialId_ = 900;
     int faceSerial_ = 0;
     QJsonArray orders_; // orders made in this run
+    // The diary's entries and favourites of this run (routes/DiaryRoutes.cpp).
+    struct DiaryBook;
+    std::shared_ptr<DiaryBook> diary_;
+    DiaryBook &diaryBook();
+    QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
 };

@@ -2,8 +2,8 @@
 // of the Material Design icon font (Debian package
 // fonts-material-design-icons-iconfont) and plain painting: the row chevron
 // "icon_right", the catalogue's column marker "icon_left_1" and participants
-// icon "icon_ren", the wavy strip "icon_quxian" under task headers, the
-// result stars "renwu_xing" / "renwu_xinghui", the weekday ticks
+// icon "icon_ren", the wavy strip "icon_quxian" under task headers (the
+// result stars "renwu_xing" / "renwu_xinghui" are the diary's), the weekday ticks
 // "icon_select_yes" / "icon_select_no" and the tip assistant "zelvara".
 //
 // Build and run once, from the repository root:
@@ -115,10 +115,6 @@ int main(int argc, char **argv)
                                  && save(glyphPicture(0xE7FD, 12, 13, QColor(0xa3, 0xa1, 0xa0)), folder,
                                          QStringLiteral("icon_ren"))
                                  && save(wavyStrip(), folder, QStringLiteral("icon_quxian"))
-                                 && save(glyphPicture(0xE838, 16, 17, QColor(0xff, 0xb8, 0x3c)), folder,
-                                         QStringLiteral("renwu_xing"))
-                                 && save(glyphPicture(0xE838, 16, 17, QColor(0xdd, 0xd8, 0xd2)), folder,
-                                         QStringLiteral("renwu_xinghui"))
                                  && save(glyphPicture(0xE86C, 22, 22, pink), folder, QStringLiteral("icon_select_yes"))
                                  && save(glyphPicture(0xE836, 22, 22, grey), folder, QStringLiteral("icon_select_no"))
                                  && save(assistant(), folder, QStringLiteral("zelvara"));

@@ -3,6 +3,10 @@
 namespace {
 
 const QString kPath = QStringLiteral("/api/Mobile_SocialLogin");
+const QString kLoginPath = QStringLiteral("/api/Mobile_Login");
+const QString kRegisterPath = QStringLiteral("/api/Mobile_Register");
+const QString kCheckPath = QStringLiteral("/api/Mobile_CheckUsernameAndEmail");
+const QString kFindPasswordPath = QStringLiteral("/api/mobile_findpassword");
 
 } // namespace
 
@@ -32,4 +36,29 @@ void UserAccount::deleteSocialWithParameters(const QVariantMap &parameters, QObj
                                              ApiRequest::ErrorBlock block)
 {
     ApiRequest::sendChange(ApiRequest::Method::Delete, kPath, parameters, context, std::move(block));
+}
+
+void UserAccount::loginWithParameters(const QVariantMap &parameters, QObject *context,
+                                      ApiRequest::RecordBlock<QJsonObject> block)
+{
+    ApiRequest::sendRecord<QJsonObject>(ApiRequest::Method::Get, kLoginPath, parameters, context, std::move(block));
+}
+
+void UserAccount::registerWithParameters(const QVariantMap &parameters, QObject *context,
+                                         ApiRequest::RecordBlock<QJsonObject> block)
+{
+    ApiRequest::sendRecord<QJsonObject>(ApiRequest::Method::Post, kRegisterPath, parameters, context, std::move(block));
+}
+
+void UserAccount::checkUsernameAndEmailWithParameters(const QVariantMap &parameters, QObject *context,
+                                                      ApiRequest::ErrorBlock block)
+{
+    ApiRequest::sendChange(ApiRequest::Method::Get, kCheckPath, parameters, context, std::move(block));
+}
+
+void UserAccount::findPasswordWithParameters(const QVariantMap &parameters, QObject *context,
+                                             ApiRequest::RecordBlock<QJsonObject> block)
+{
+    ApiRequest::sendRecord<QJsonObject>(ApiRequest::Method::Get, kFindPasswordPath, parameters, context,
+                                        std::move(block));
 }

@@ -1,5 +1,6 @@
-// How the logged-in user can sign in, and the app's whole interface to the
-// social-login binding endpoint "/api/Mobile_SocialLogin".
+// How the logged-in user can sign in, and the account endpoints: the
+// social-login binding "/api/Mobile_SocialLogin", logging in, signing up and
+// recovering a password.
 #pragma once
 
 #include "app/server/ApiRequest.h"
@@ -21,6 +22,23 @@ public:
     // DELETE, query {"usid", "platformname"}: unbinds one.
     static void deleteSocialWithParameters(const QVariantMap &parameters, QObject *context,
                                            ApiRequest::ErrorBlock block);
+
+    // GET "/api/Mobile_Login", query {"username", "password"} or {"usid",
+    // "platformname"}: the login's "Content" ("Ticket", "UserId", "IsExist").
+    static void loginWithParameters(const QVariantMap &parameters, QObject *context,
+                                    ApiRequest::RecordBlock<QJsonObject> block);
+    // POST "/api/Mobile_Register", the sign-up record as form body: the new
+    // account's login "Content".
+    static void registerWithParameters(const QVariantMap &parameters, QObject *context,
+                                       ApiRequest::RecordBlock<QJsonObject> block);
+    // GET "/api/Mobile_CheckUsernameAndEmail": whether a sign-up's entries
+    // are acceptable (a refusal says why not).
+    static void checkUsernameAndEmailWithParameters(const QVariantMap &parameters, QObject *context,
+                                                    ApiRequest::ErrorBlock block);
+    // GET "/api/mobile_findpassword", query {"username"} or {"email"}: the
+    // bound "Email", or the "SuccessMessage" of the mail sent.
+    static void findPasswordWithParameters(const QVariantMap &parameters, QObject *context,
+                                           ApiRequest::RecordBlock<QJsonObject> block);
 
     ZELVARA_PROPERTY(bool, isPassword, setIsPassword) // "IsPassword": has a password of its own
     ZELVARA_PROPERTY(bool, isEmail, setIsEmail)       // "IsEmail": an e-mail address is bound

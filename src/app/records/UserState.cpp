@@ -23,15 +23,7 @@ UserState UserState::initWithAttributes(const QJsonObject &attributes)
 void UserState::getJsonWithParameters(const QVariantMap &parameters, QObject *context,
                                       ApiRequest::RecordBlock<QJsonObject> block)
 {
-    ApiRequest::send(ApiRequest::Method::Get, kPath, parameters, context,
-                     [block = std::move(block)](const QJsonValue &content, const net::Error &error) {
-                         if (!block)
-                             return;
-                         if (error)
-                             block(std::nullopt, error);
-                         else
-                             block(Json::toObject(content), net::Error());
-                     });
+    ApiRequest::sendRecord<QJsonObject>(ApiRequest::Method::Get, kPath, parameters, context, std::move(block));
 }
 
 void UserState::getWithParameters(const QVariantMap &parameters, QObject *context,

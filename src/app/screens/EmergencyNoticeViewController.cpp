@@ -50,7 +50,7 @@ void EmergencyNoticeViewController::viewDidLoad()
 
     m_titleLabel = new ui::Label(QRectF(0, 0, W, 50));
     m_titleLabel->setText(m_emergencyNotice.title());
-    m_titleLabel->setTextColor(Function::colorWithHexString(QStringLiteral("#ff527b")));
+    m_titleLabel->setTextColor(Function::getColorForTitle1());
     m_titleLabel->setFont(ui::Font::boldSystemFontOfSize(18));
     m_titleLabel->setTextAlignment(ui::TextAlignment::Center);
     m_titleLabel->setBackgroundColor(Qt::transparent);
@@ -65,7 +65,7 @@ void EmergencyNoticeViewController::viewDidLoad()
     m_contentLabel = new ui::Label(QRectF(10, titleBottom + line + 10, W - 20, height));
     m_contentLabel->setText(m_emergencyNotice.content());
     m_contentLabel->setFont(font);
-    m_contentLabel->setTextColor(Function::colorWithHexString(QStringLiteral("#666666")));
+    m_contentLabel->setTextColor(Function::getColorForContent3());
     m_contentLabel->setLineBreakMode(ui::LineBreakMode::CharWrap);
     m_contentLabel->setNumberOfLines(0);
 

@@ -39,6 +39,8 @@ const QString kLoginPrompt = QStringLiteral("您好，此功能需要登录后�
 const QString kMaintenanceText = QStringLiteral("为了给您带来更好的体验，App正在升级维护中，您可以先玩玩其它的，过一会"
                                                 "儿之后再来打开试试。给您带来的不便敬请谅解，谢谢！");
 const QString kNoConnectionText = QStringLiteral("通信故障，请检查网络是否打开。");
+// A reply came but could not be used: the user's network is not to blame.
+const QString kServerFaultText = QStringLiteral("服务器暂时无法响应，请稍后再试。");
 const QString kNoticePath = QStringLiteral("/api/notice");
 
 } // namespace
@@ -122,7 +124,7 @@ void RootViewController::viewDidLoad()
         m_hud->setMode(ui::ProgressHud::Mode::CustomView);
         m_hud->setLabelText(QStringLiteral("努力加载中"));
         m_hud->setColor(Qt::transparent);
-        m_hud->setLabelColor(Function::colorWithHexString(QStringLiteral("#b78655")));
+        m_hud->setLabelColor(Function::getColorForHudLabel());
         m_hud->setLabelFont(ui::Font::systemFontOfSize(14));
     }
 
@@ -295,7 +297,7 @@ void RootViewController::handleError(const net::Error &error)
             [this](const QJsonValue &json) {
                 hideHud();
                 const QJsonObject envelope = Json::toObject(json);
-                if (Json::boolValue(envelope, QStringLiteral("Result")))
+                if (ApiRequest::isSuccess(envelope.value(QStringLiteral("Result"))))
                     showAlert(QStringLiteral("提示"),
                               Json::stringValue(envelope, QStringLiteral("Content.ErrorMessage")),
                               QStringLiteral("确定"));
@@ -309,6 +311,10 @@ void RootViewController::handleError(const net::Error &error)
                 else
                     showMaintenanceNotice();
             });
+        return;
+    }
+    if (error.domain == net::kSerializationErrorDomain) {
+        showAlert(QStringLiteral("错误"), kServerFaultText, QStringLiteral("确定"));
         return;
     }
     showAlert(QStringLiteral("错误"), kNoConnectionText, QStringLiteral("确定"));
@@ -387,7 +393,7 @@ void RootViewController::showNoDataTipsWithText(const QString &text)
     auto *label = new ui::Label(QRectF(0, imageSize.height() + 15, width, 20));
     label->setText(text);
     label->setFont(ui::Font::systemFontOfSize(14));
-    label->setTextColor(Function::colorWithHexString(QStringLiteral("#999999")));
+    label->setTextColor(Function::getColorForMemo2());
     label->setTextAlignment(ui::TextAlignment::Center);
     tip->addSubview(label);
 
@@ -501,4 +507,68 @@ void RootViewController::hideHud(bool animated)
 {
     if (m_hud)
         m_hud->hide(animated);
+}
+
+// ---- Requests and pushes ----------------------------------------------------
+
+RootViewController::RequestKind RootViewController::RequestKind::here(const char *file, int line)
+{
+    return RequestKind(QByteArray(file) + ':' + QByteArray::number(line));
+}
+
+quint64 RootViewController::beginRequest(const RequestKind &kind)
+{
+    showHud();
+    return ++m_requestGenerations[kind.key()];
+}
+
+bool RootViewController::finishRequest(const QByteArray &kind, quint64 generation, const net::Error &error)
+{
+    // A newer request of this kind is under way: its reply decides, and the
+    // HUD stays for it.
+    if (m_requestGenerations.value(kind) != generation)
+        return false;
+    hideHud();
+    if (error) {
+        handleError(error);
+        return false;
+    }
+    return true;
+}
+
+void RootViewController::request(void (*operation)(const QVariantMap &, QObject *, ApiRequest::ErrorBlock),
+                                 const QVariantMap &parameters, std::function<void()> success, const RequestKind &kind)
+{
+    const quint64 generation = beginRequest(kind);
+    operation(parameters, this,
+              [this, key = kind.key(), generation, success = std::move(success)](const net::Error &error) {
+                  if (finishRequest(key, generation, error) && success)
+                      success();
+              });
+}
+
+void RootViewController::request(ApiRequest::Method method, const QString &path, const QVariantMap &parameters,
+                                 std::function<void(const QJsonValue &content)> success, const RequestKind &kind)
+{
+    const quint64 generation = beginRequest(kind);
+    ApiRequest::send(method, path, parameters, this,
+                     [this, key = kind.key(), generation, success = std::move(success)](const QJsonValue &content,
+                                                                                        const net::Error &error) {
+                         if (finishRequest(key, generation, error) && success)
+                             success(content);
+                     });
+}
+
+void RootViewController::pushScreen(ui::ViewController *screen, const QString &title, BottomBar bottomBar)
+{
+    Q_ASSERT(screen);
+    ui::NavigationController *nav = navigationController();
+    Q_ASSERT_X(nav, "RootViewController::pushScreen", "the screen is not on a navigation stack");
+    if (!nav || !screen) {
+        delete screen;
+        return;
+    }
+    screen->setTitle(title);
+    screen->setHidesBottomBarWhenPushed(bottomBar == BottomBar::Hidden);
+    nav->pushViewControllerAnimated(screen, true);
 }

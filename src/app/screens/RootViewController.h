@@ -11,14 +11,30 @@
 // alertViewClickedButtonAtIndex() first (it opens the login screen for the
 // log-in-again alert, tag 80001).
 //
-// Requests: pass the screen as the context of every request. A screen that
-// leaves its container stays alive until its replies are in, so a reply
-// block may run after the screen has disappeared; it must only touch the
-// screen's own state.
+// Requests: a screen sends through request() with a record's class
+// operation and writes only what happens on success; the HUD, the error
+// display and the dropping of stale replies are done here. The screen is the
+// request's context. A screen that leaves its container stays alive until
+// its replies are in, so a reply block may run after the screen has
+// disappeared; it must only touch the screen's own state, and views of its
+// tree only through guarded pointers (QPointer): the tree may be gone.
+//
+//     request(&UserAccount::getWithParameters, {}, [this](const UserAccount &account) { show(account); });
+//     pushScreen(new RegisterViewController, QStringLiteral("注册"));
+//
+// Lifetimes, one rule everywhere: pass the screen as the context and
+// capture `this`, nothing more (the client, the services and
+// platform::guard(context, f) drop the callback once the context is gone).
+// An object owned here but parented into another view tree is held in a
+// platform::Owned (a plain value in a std::unique_ptr), so no destructor
+// lists deletes; a view owned by the view tree is held only through a
+// QPointer. A programmer's error (a null argument, a push without a
+// navigation controller) is a Q_ASSERT; a release build falls back quietly.
 #pragma once
 
 #include "platform/ui/DelegatePointer.h"
 #include "app/screens/ReloadTheDataDelegate.h"
+#include "app/server/ApiRequest.h"
 #include "app/screens/RootViewDelegate.h"
 
 #include "platform/ui/ActionSheet.h"
@@ -26,6 +42,8 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ViewController.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -152,7 +170,66 @@ protected:
     void showHud();
     void hideHud(bool animated = true);
 
+    // ---- Requests and pushes ------------------------------------------------
+    // Which requests supersede each other: a reply is dropped when this
+    // screen has made a newer request of the same kind since (a sort switch,
+    // a search). By default every call site is a kind of its own; a screen
+    // names one ("search") when several call sites load the same thing.
+    class RequestKind
+    {
+    public:
+        RequestKind(const char *name) : m_key(name) { }
+        static RequestKind here(const char *file = __builtin_FILE(), int line = __builtin_LINE());
+        const QByteArray &key() const { return m_key; }
+
+    private:
+        explicit RequestKind(QByteArray key) : m_key(std::move(key)) { }
+        QByteArray m_key;
+    };
+    template <class T> struct Continuation
+    {
+        using type = std::function<void(const T &)>;
+    };
+
+    // Sends through a record's reading class operation (a record or a list)
+    // with this screen as context: shows the HUD, hides it when the reply is
+    // in, shows any error through handleError(), and calls `success` with
+    // the result only when the reply is the newest of its kind.
+    template <class R>
+    void request(void (*operation)(const QVariantMap &, QObject *, ApiRequest::RecordBlock<R>),
+                 const QVariantMap &parameters, typename Continuation<R>::type success,
+                 const RequestKind &kind = RequestKind::here())
+    {
+        const quint64 generation = beginRequest(kind);
+        operation(parameters, this,
+                  [this, key = kind.key(), generation, success = std::move(success)](const std::optional<R> &result,
+                                                                                     const net::Error &error) {
+                      if (finishRequest(key, generation, error) && result && success)
+                          success(*result);
+                  });
+    }
+    // The same for a changing class operation (its reply carries no result).
+    void request(void (*operation)(const QVariantMap &, QObject *, ApiRequest::ErrorBlock),
+                 const QVariantMap &parameters, std::function<void()> success,
+                 const RequestKind &kind = RequestKind::here());
+    // The same for a call that no record names yet; `success` gets "Content".
+    void request(ApiRequest::Method method, const QString &path, const QVariantMap &parameters,
+                 std::function<void(const QJsonValue &content)> success, const RequestKind &kind = RequestKind::here());
+
+    // How a pushed screen treats the tab bar: the app hides it for every
+    // screen pushed above a tab's root, except where a caller says so.
+    enum class BottomBar { Hidden, Shown };
+    // Pushes `screen`, titled, animated, on this screen's navigation stack.
+    // There must be one; a release build without one deletes the screen.
+    void pushScreen(ui::ViewController *screen, const QString &title, BottomBar bottomBar = BottomBar::Hidden);
+
 private:
+    // The generation a new request of `kind` carries; shows the HUD.
+    quint64 beginRequest(const RequestKind &kind);
+    // Whether a reply goes on to its success block: false when stale (left
+    // alone) or failed (shown); the HUD hides for every current reply.
+    bool finishRequest(const QByteArray &kind, quint64 generation, const net::Error &error);
+
     void installBackItem();
     void installTitleItem();
     void updateTabBadges();
@@ -173,4 +250,6 @@ private:
     QPointer<ui::View> m_noDataTipsView;
     QPointer<QObject> m_titleItem;
     QMetaObject::Connection m_foregroundConnection;
+    // The newest request of each kind this screen made.
+    QHash<QByteArray, quint64> m_requestGenerations;
 };

@@ -2,6 +2,9 @@
 
 #include "app/server/AFAppDotNetAPIClient.h"
 
+#include "platform/net/Error.h"
+
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -19,13 +22,65 @@ net::Success ApiRequest::unwrapping(ContentBlock block)
     return [block = std::move(block)](const QJsonValue &reply) {
         if (!block)
             return;
-        const QJsonObject envelope = Json::toObject(reply);
+        if (!reply.isObject()) {
+            block(QJsonValue(QJsonValue::Undefined), wrongShapeError());
+            return;
+        }
+        const QJsonObject envelope = reply.toObject();
         const QJsonValue content = envelope.value(QStringLiteral("Content"));
-        if (Json::boolValue(envelope, QStringLiteral("Result")))
+        if (isSuccess(envelope.value(QStringLiteral("Result"))))
             block(content, net::Error());
         else
             block(QJsonValue(QJsonValue::Undefined), AFAppDotNetAPIClient::errorWithAttributes(content));
     };
+}
+
+bool ApiRequest::isSuccess(const QJsonValue &result)
+{
+    // Only the forms a server plausibly means as "yes"; 2, "tornado" or an
+    // object are not taken for a success.
+    switch (result.type()) {
+    case QJsonValue::Bool:
+        return result.toBool();
+    case QJsonValue::Double:
+        return result.toDouble() == 1;
+    case QJsonValue::String: {
+        const QString text = result.toString().trimmed().toLower();
+        return text == QLatin1String("true") || text == QLatin1String("1") || text == QLatin1String("yes");
+    }
+    default:
+        return false;
+    }
+}
+
+net::Error ApiRequest::wrongShapeError()
+{
+    return net::Error(
+        net::kSerializationErrorDomain, 0,
+        {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("The reply's content has the wrong shape")}});
+}
+
+std::optional<QJsonObject> ApiRequest::recordObject(const QJsonValue &content, const QString &keyPath)
+{
+    if (!content.isObject())
+        return std::nullopt;
+    if (keyPath.isEmpty())
+        return content.toObject();
+    return recordObject(Json::value(content.toObject(), keyPath), QString());
+}
+
+std::optional<QJsonArray> ApiRequest::listArray(const QJsonValue &content, const QString &itemsKeyPath)
+{
+    if (content.isUndefined() || content.isNull())
+        return QJsonArray();
+    if (!itemsKeyPath.isEmpty()) {
+        if (!content.isObject())
+            return std::nullopt;
+        return listArray(Json::value(content.toObject(), itemsKeyPath), QString());
+    }
+    if (!content.isArray())
+        return std::nullopt;
+    return content.toArray();
 }
 
 net::Failure ApiRequest::passing(ContentBlock block)

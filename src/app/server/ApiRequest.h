@@ -1,12 +1,21 @@
-// The request convention every model follows, written once. A model's class
-// operation sends one request and calls its block on the main thread:
+// The request convention every record follows, written once. Requests are
+// class operations of the subsystem's records, and server paths live there,
+// never in screens: a screen calls UserAccount::getWithParameters(...), not a
+// path. A record's class operation sends one request and calls its block on
+// the main thread:
 //   reply {"Result": true, "Content": c}  -> the result built from c, no error;
 //   reply {"Result": false, "Content": c} -> no result, the 1000 error made by
 //                                            AFAppDotNetAPIClient::errorWithAttributes(c);
-//   transport or unacceptable reply        -> no result, the client's error unchanged.
-// Reads take (result, error), changes take (error). An empty block is not
-// called. Every call takes a context (the screen): when it is destroyed the
-// block is dropped. Calls go to the main API client unless another is given.
+//   transport or unacceptable reply        -> no result, the client's error unchanged;
+//   a reply that is not an envelope, or a success whose "Content" is not what
+//   the call reads (not an object for a record, not an array for a list)
+//                                          -> no result, a serialization error:
+//                                             the reply arrived but cannot be used.
+// "Result" is a success only as the JSON true, the number 1 or the texts
+// "true", "1" and "yes" (isSuccess()). Reads take (result, error), changes
+// take (error). An empty block is not called. Every call takes a context
+// (the screen): when it is destroyed the block is dropped. Calls go to the
+// main API client unless another is given.
 //
 //     void UserAccount::getWithParameters(const QVariantMap &p, QObject *ctx,
 //                                         ApiRequest::RecordBlock<UserAccount> block)
@@ -14,6 +23,9 @@
 //         ApiRequest::sendRecord<UserAccount>(ApiRequest::Method::Get,
 //             QStringLiteral("/api/Mobile_SocialLogin"), p, ctx, std::move(block));
 //     }
+//
+// A screen sends through RootViewController::request(), which adds the HUD,
+// the error display and the dropping of stale replies.
 #pragma once
 
 #include "app/util/Json.h"
@@ -25,6 +37,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class ApiRequest
 {
@@ -53,7 +66,7 @@ public:
                            ErrorBlock block, net::HttpClient *client = nullptr);
 
     // A read of one record, T::initWithAttributes("Content", or the object at
-    // itemKeyPath inside it).
+    // keyPath inside it); T = QJsonObject hands on the object itself.
     template <class T>
     static void sendRecord(Method method, const QString &path, const QVariantMap &parameters, QObject *context,
                            RecordBlock<T> block, const QString &keyPath = {}, net::HttpClient *client = nullptr)
@@ -63,19 +76,18 @@ public:
             [block = std::move(block), keyPath](const QJsonValue &content, const net::Error &error) {
                 if (!block)
                     return;
-                if (error) {
-                    block(std::nullopt, error);
-                    return;
-                }
-                const QJsonValue value = keyPath.isEmpty() ? content : Json::value(Json::toObject(content), keyPath);
-                block(T::initWithAttributes(Json::toObject(value)), net::Error());
+                const std::optional<QJsonObject> object = error ? std::nullopt : recordObject(content, keyPath);
+                if (object)
+                    block(build<T>(*object), net::Error());
+                else
+                    block(std::nullopt, error ? error : wrongShapeError());
             },
             client);
     }
 
     // A read of a list: one T per element of "Content" (an array), or of the
-    // array at itemsKeyPath inside it, in reply order; a missing array is an
-    // empty list.
+    // array at itemsKeyPath inside it, in reply order; a missing or null
+    // array is an empty list.
     template <class T>
     static void sendList(Method method, const QString &path, const QVariantMap &parameters, QObject *context,
                          ListBlock<T> block, const QString &itemsKeyPath = {},
@@ -87,19 +99,31 @@ public:
             [block = std::move(block), itemsKeyPath, onFailure](const QJsonValue &content, const net::Error &error) {
                 if (!block)
                     return;
-                if (error) {
-                    if (!isRefusal(error) && onFailure == OnTransportFailure::EmptyList)
-                        block(QList<T>(), error);
-                    else
-                        block(std::nullopt, error);
+                const std::optional<QJsonArray> items = error ? std::nullopt : listArray(content, itemsKeyPath);
+                if (items) {
+                    block(Json::list<T>(QJsonValue(*items)), net::Error());
                     return;
                 }
-                const QJsonValue items
-                    = itemsKeyPath.isEmpty() ? content : Json::value(Json::toObject(content), itemsKeyPath);
-                block(Json::list<T>(items), net::Error());
+                const net::Error failure = error ? error : wrongShapeError();
+                if (!isRefusal(failure) && onFailure == OnTransportFailure::EmptyList)
+                    block(QList<T>(), failure);
+                else
+                    block(std::nullopt, failure);
             },
             client);
     }
+
+    // Whether "Result" says the call succeeded.
+    static bool isSuccess(const QJsonValue &result);
+    // The error of a reply that arrived but cannot be used as the call
+    // expects: the client's serialization domain, code 0 (no bad status).
+    static net::Error wrongShapeError();
+    // The object a record is read from: "Content", or the value at keyPath
+    // inside it; none when that is not an object.
+    static std::optional<QJsonObject> recordObject(const QJsonValue &content, const QString &keyPath);
+    // The array a list is read from, likewise; missing or null is empty,
+    // any other non-array is none.
+    static std::optional<QJsonArray> listArray(const QJsonValue &content, const QString &itemsKeyPath);
 
     // Whether an error is the server's refusal ("Result" false) rather than a
     // transport or reply-format failure.
@@ -108,4 +132,13 @@ public:
     // The callbacks of the convention, for calls made on a client directly.
     static net::Success unwrapping(ContentBlock block);
     static net::Failure passing(ContentBlock block);
+
+private:
+    template <class T> static T build(const QJsonObject &object)
+    {
+        if constexpr (std::is_same_v<T, QJsonObject>)
+            return object;
+        else
+            return T::initWithAttributes(object);
+    }
 };

@@ -146,6 +146,50 @@ QColor Function::getColorForButton1_()
 {
     return colorWithHexString(QStringLiteral("#dddddd"));
 }
+QColor Function::getColorForHudLabel()
+{
+    return colorWithHexString(QStringLiteral("#b78655"));
+}
+QColor Function::getColorForWelcomeButton()
+{
+    return colorWithHexString(QStringLiteral("#ff3464"));
+}
+QColor Function::getColorForWelcomeDot()
+{
+    return colorWithHexString(QStringLiteral("#f5c6d2"));
+}
+QColor Function::getColorForWechat()
+{
+    return colorWithHexString(QStringLiteral("#82d956"));
+}
+QColor Function::getColorForQQ()
+{
+    return colorWithHexString(QStringLiteral("#5bcdff"));
+}
+QColor Function::getColorForWeibo()
+{
+    return colorWithHexString(QStringLiteral("#fbc75e"));
+}
+QColor Function::getColorForChoiceOff()
+{
+    return colorWithHexString(QStringLiteral("#f0e8e2"));
+}
+QColor Function::getColorForRulerBg()
+{
+    return colorWithHexString(QStringLiteral("#f3f3f3"));
+}
+QColor Function::getColorForRulerShortTick()
+{
+    return colorWithHexString(QStringLiteral("#bbbbbb"));
+}
+QColor Function::getColorForTabBarBg()
+{
+    return colorWithHexString(QStringLiteral("#f9f9f9"));
+}
+QColor Function::getColorForTabBarTitle()
+{
+    return colorWithHexString(QStringLiteral("#8a8a8a"));
+}
 
 // ---- Text -------------------------------------------------------------------
 

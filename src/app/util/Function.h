@@ -84,6 +84,19 @@ public:
     static QColor getColorForButton1();  // "#ff6d5c" buttons, switches on
     static QColor getColorForButton1_(); // "#dddddd" switches off
 
+    // Colours of single places, named here so no screen writes a hex value.
+    static QColor getColorForHudLabel();       // "#b78655" the loading HUD's text
+    static QColor getColorForWelcomeButton();  // "#ff3464" the welcome pager's login button
+    static QColor getColorForWelcomeDot();     // "#f5c6d2" the welcome pager's other page dots
+    static QColor getColorForWechat();         // "#82d956" quick-login badges of the social platforms
+    static QColor getColorForQQ();             // "#5bcdff"
+    static QColor getColorForWeibo();          // "#fbc75e"
+    static QColor getColorForChoiceOff();      // "#f0e8e2" an unchosen label button (the sign-up's sex)
+    static QColor getColorForRulerBg();        // "#f3f3f3" the sliding ruler's strip
+    static QColor getColorForRulerShortTick(); // "#bbbbbb" its short ticks (long ones are Memo2)
+    static QColor getColorForTabBarBg();       // "#f9f9f9" the main tab bar
+    static QColor getColorForTabBarTitle();    // "#8a8a8a" an unselected tab's title (selected: Title1)
+
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.
     static void alert(const QString &text);

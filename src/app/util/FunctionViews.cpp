@@ -79,7 +79,7 @@ ui::Label *Function::createCopyNavTitle(const QString &text)
     const float width = float(font.widthOfText(text));
     auto *label = new ui::Label(QRectF((getScreenWidth() - width) / 2, 0, width, 44));
     label->setFont(font);
-    label->setTextColor(colorWithHexString(QStringLiteral("#ffffff")));
+    label->setTextColor(Qt::white);
     label->setBackgroundColor(Qt::transparent);
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(text);

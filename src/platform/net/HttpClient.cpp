@@ -2,7 +2,7 @@
 
 #include "NetworkActivity.h"
 #include "PendingReplies.h"
-#include "platform/sys/Config.h"
+#include "platform/Guard.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -25,11 +25,6 @@ namespace net {
 
 namespace {
 
-const QString kTimeoutKey
-    = sys::Config::declare(QStringLiteral("HTTP_TIMEOUT_MS"), QStringLiteral("30000"),
-                           QStringLiteral("Milliseconds an HTTP request may go without progress before it fails"));
-
-constexpr int kDefaultTimeoutMs = 30000;
 // As many as the network layer runs per host; the rest wait in our queue,
 // where they can still be cancelled.
 constexpr int kMaxRunning = 6;
@@ -221,10 +216,19 @@ bool parseJson(const QByteArray &body, QJsonValue &out)
     return true;
 }
 
-int configuredTimeout()
+// Only http and https, and for calls that carry the client's headers only
+// the origin they were sent to, so the ticket never travels elsewhere.
+// Returns 0 when the redirect may be followed, else the error code.
+int refusedRedirectCode(const QUrl &from, const QUrl &to, bool sameOriginOnly)
 {
-    const int ms = sys::Config::intValue(kTimeoutKey, kDefaultTimeoutMs);
-    return ms > 0 ? ms : kDefaultTimeoutMs;
+    const QString scheme = to.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return URLErrorUnsupportedURL;
+    const bool sameOrigin = scheme == from.scheme().toLower()
+                            && to.host().compare(from.host(), Qt::CaseInsensitive) == 0
+                            && to.port(scheme == QLatin1String("https") ? 443 : 80)
+                                   == from.port(from.scheme().toLower() == QLatin1String("https") ? 443 : 80);
+    return sameOriginOnly && !sameOrigin ? URLErrorBadServerResponse : 0;
 }
 
 } // namespace
@@ -236,8 +240,7 @@ struct Operation
     QByteArray body;
     QList<FormPart> parts;
     QVariantMap fields; // multipart plain fields
-    QPointer<QObject> context;
-    bool hasContext = false;
+    platform::Guard context;
     Success success;
     DataSuccess dataSuccess;
     Failure failure;
@@ -246,6 +249,10 @@ struct Operation
     QTimer *timer = nullptr;
     bool timedOut = false;
     bool certificateRejected = false;
+    // Set when the reply was cut off for passing the size limit.
+    bool tooLarge = false;
+    // The transport error of a redirect that was not followed, or 0.
+    int refusedRedirect = 0;
     // Counted in NetworkActivity from sending until the reply is over.
     bool onWire = false;
 
@@ -264,13 +271,22 @@ struct Operation
         NetworkActivity::instance()->end();
     }
 
+    // 0 when a redirect to this address may be followed, else the error.
+    // Compared with the address first asked, whatever hops came between.
+    int redirectCode(const QUrl &to) const
+    {
+        // Picture downloads carry no headers and may come from any web host.
+        const bool sameOriginOnly = verb != Verb::Data;
+        return refusedRedirectCode(request.url(), request.url().resolved(to), sameOriginOnly);
+    }
+
     // The context is gone: nobody may be called back.
-    bool orphaned() const { return hasContext && !context; }
+    bool orphaned() const { return !context.alive(); }
     void releasePending()
     {
         // A destroyed context was already forgotten by PendingReplies.
-        if (context)
-            PendingReplies::instance()->remove(context);
+        if (QObject *object = context.object())
+            PendingReplies::instance()->remove(object);
     }
 };
 
@@ -282,7 +298,7 @@ public:
     HttpClient *q = nullptr;
     QUrl base;
     QList<QPair<QString, QByteArray>> headers;
-    int timeoutMs = kDefaultTimeoutMs;
+    Limits limits;
     QNetworkAccessManager *manager = nullptr;
     std::deque<OperationPtr> queue;
     QList<OperationPtr> running;
@@ -298,8 +314,8 @@ public:
 
     void enqueue(const OperationPtr &op)
     {
-        if (op->context)
-            PendingReplies::instance()->add(op->context);
+        if (QObject *object = op->context.object())
+            PendingReplies::instance()->add(object);
         queue.push_back(op);
         schedulePump();
     }
@@ -332,6 +348,8 @@ public:
 
     void send(const OperationPtr &op)
     {
+        op->request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QVariant::fromValue(QNetworkRequest::UserVerifiedRedirectPolicy));
         QNetworkReply *reply = nullptr;
         switch (op->verb) {
         case Verb::Get:
@@ -361,8 +379,11 @@ public:
         // upload on a slow link is not cut while it is still moving.
         op->timer = new QTimer(reply);
         op->timer->setSingleShot(true);
-        op->timer->setInterval(timeoutMs);
+        op->timer->setInterval(limits.idleTimeoutMs);
         std::weak_ptr<Operation> weak = op;
+        watchDeadline(op);
+        watchSize(op);
+        watchRedirects(op);
         QObject::connect(op->timer, &QTimer::timeout, reply, [weak] {
             if (auto o = weak.lock()) {
                 o->timedOut = true;
@@ -387,6 +408,64 @@ public:
         });
         op->timer->start();
         op->beginActivity();
+    }
+
+    // However steadily bytes arrive, the request ends by its deadline.
+    void watchDeadline(const OperationPtr &op)
+    {
+        const int ms = op->verb == Verb::Multipart ? limits.uploadDeadlineMs : limits.deadlineMs;
+        std::weak_ptr<Operation> weak = op;
+        QTimer::singleShot(ms, op->reply, [weak] {
+            if (auto o = weak.lock()) {
+                o->timedOut = true;
+                o->reply->abort();
+            }
+        });
+    }
+
+    // Cut off as soon as the announced or the received size passes the
+    // limit, so an endless body is never held in memory.
+    void watchSize(const OperationPtr &op)
+    {
+        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        std::weak_ptr<Operation> weak = op;
+        auto check = [weak, limit](qint64 size) {
+            auto o = weak.lock();
+            if (!o || o->tooLarge || size <= limit)
+                return;
+            o->tooLarge = true;
+            o->reply->abort();
+        };
+        QNetworkReply *reply = op->reply;
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                check(length.toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [check](qint64 received, qint64) { check(received); });
+    }
+
+    // Each redirect is checked before it is followed; a refused one ends the
+    // request as a transport failure.
+    void watchRedirects(const OperationPtr &op)
+    {
+        // Picture downloads carry no headers and may come from any web host.
+        std::weak_ptr<Operation> weak = op;
+        QNetworkReply *reply = op->reply;
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [weak, reply](const QUrl &to) {
+            auto o = weak.lock();
+            if (!o)
+                return;
+            const int code = o->redirectCode(to);
+            if (code == 0) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            qCInfo(lcNet) << "redirect refused:" << o->request.url().path() << "to another origin or scheme";
+            o->refusedRedirect = code;
+            reply->abort();
+        });
     }
 
     static QHttpMultiPart *buildMultipart(const QVariantMap &fields, const QList<FormPart> &parts)
@@ -431,11 +510,21 @@ public:
         const QNetworkReply::NetworkError netError = reply->error();
         // Errors below the HTTP content range are transport failures, even
         // when a status line arrived before the connection broke.
-        const bool transport = op->timedOut
+        // A redirect the network layer stopped at by itself (another scheme)
+        // is refused as well.
+        const int statusCode = statusAttribute.toInt();
+        if (op->refusedRedirect == 0 && !op->timedOut && statusCode >= 300 && statusCode < 400
+            && reply->hasRawHeader("Location"))
+            op->refusedRedirect = op->redirectCode(QUrl::fromEncoded(reply->rawHeader("Location")));
+        const bool transport = op->timedOut || op->refusedRedirect != 0
                                || (netError != QNetworkReply::NoError
                                    && (netError < QNetworkReply::ContentAccessDenied || !statusAttribute.isValid()));
-        if (transport) {
-            int code = transportCode(netError, op->timedOut);
+        if (op->tooLarge) {
+            const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+            error = serializationError(statusAttribute.toInt(),
+                                       QStringLiteral("The reply is larger than %1 bytes").arg(limit));
+        } else if (transport) {
+            int code = op->refusedRedirect != 0 ? op->refusedRedirect : transportCode(netError, op->timedOut);
             if (code == URLErrorSecureConnectionFailed && op->certificateRejected)
                 code = URLErrorServerCertificateUntrusted;
             error = transportError(code);
@@ -496,19 +585,18 @@ public:
                                   QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
             op->body = formEncode(parameters);
         }
-        op->context = context;
-        op->hasContext = context != nullptr;
+        op->context = platform::Guard(context);
         op->success = std::move(success);
         op->failure = std::move(failure);
         enqueue(op);
     }
 };
 
-HttpClient::HttpClient(const QUrl &baseUrl, QObject *parent) : QObject(parent), d(new Private)
+HttpClient::HttpClient(const QUrl &baseUrl, QObject *parent) : QObject(parent), d(std::make_unique<Private>())
 {
     d->q = this;
     d->base = baseUrl;
-    d->timeoutMs = configuredTimeout();
+    d->limits = Limits::configured();
     d->manager = new QNetworkAccessManager(this);
 }
 
@@ -526,7 +614,6 @@ HttpClient::~HttpClient()
         op->endActivity();
         op->releasePending();
     }
-    delete d;
 }
 
 QUrl HttpClient::baseUrl() const
@@ -563,12 +650,22 @@ bool HttpClient::hasDefaultHeader(const QString &name) const
 
 void HttpClient::setTimeout(int milliseconds)
 {
-    d->timeoutMs = milliseconds > 0 ? milliseconds : kDefaultTimeoutMs;
+    d->limits.idleTimeoutMs = milliseconds > 0 ? milliseconds : Limits().idleTimeoutMs;
 }
 
 int HttpClient::timeout() const
 {
-    return d->timeoutMs;
+    return d->limits.idleTimeoutMs;
+}
+
+Limits HttpClient::limits() const
+{
+    return d->limits;
+}
+
+void HttpClient::setLimits(const Limits &limits)
+{
+    d->limits = limits;
 }
 
 void HttpClient::get(const QString &path, const QVariantMap &parameters, QObject *context, Success success,
@@ -603,8 +700,7 @@ void HttpClient::postMultipart(const QString &path, const QVariantMap &parameter
     op->request = d->makeRequest(urlForPath(path), true);
     op->fields = parameters;
     op->parts = parts;
-    op->context = context;
-    op->hasContext = context != nullptr;
+    op->context = platform::Guard(context);
     op->success = std::move(success);
     op->failure = std::move(failure);
     d->enqueue(op);
@@ -615,8 +711,9 @@ void HttpClient::getData(const QUrl &absoluteUrl, QObject *context, DataSuccess 
     auto op = std::make_shared<Operation>();
     op->verb = Verb::Data;
     op->request = d->makeRequest(absoluteUrl, false);
-    op->context = context;
-    op->hasContext = context != nullptr;
+    // Only pictures are fetched this way; say so, as an image loader does.
+    op->request.setRawHeader("Accept", "image/*");
+    op->context = platform::Guard(context);
     op->dataSuccess = std::move(success);
     op->failure = std::move(failure);
     d->enqueue(op);
@@ -646,7 +743,7 @@ void HttpClient::fireAndForget(const QUrl &url)
     if (!manager)
         manager = new QNetworkAccessManager(QCoreApplication::instance());
     QNetworkRequest request(url);
-    request.setTransferTimeout(configuredTimeout());
+    request.setTransferTimeout(Limits::configured().idleTimeoutMs);
     QNetworkReply *reply = manager->get(request);
     NetworkActivity::instance()->begin();
     // Every reply finishes (the transfer time-out sees to that), unless the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Error.h"
+#include "Limits.h"
 
 #include <QJsonValue>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace net {
 
@@ -49,12 +51,20 @@ public:
     void setTimeout(int milliseconds);
     int timeout() const;
 
+    // Size limits and deadlines (Limits::configured() when made). A reply
+    // past its size limit fails in the serialization domain, a request past
+    // its deadline with the transport time-out.
+    Limits limits() const;
+    void setLimits(const Limits &limits);
+
     // Every call: path relative to the base (a query in it is kept and the
     // parameters follow it), parameters form-encoded UTF-8, context whose
     // destruction drops the callbacks. While a reply is awaited the context is
     // counted in PendingReplies. A null context means no lifetime guard: the
     // callbacks always run. Calls are queued and handed to the network on the
-    // next event-loop turn, at most six at a time per client.
+    // next event-loop turn, at most six at a time per client. Redirects are
+    // followed only within the origin of the request and only to http or
+    // https; another one fails as a transport error.
     void get(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
     void post(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
     void put(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
@@ -75,9 +85,10 @@ public:
     // GET of an absolute URL with no headers and no callbacks.
     static void fireAndForget(const QUrl &url);
 
-    // Raw bytes of an absolute URL (the image cache's downloads): accepted on
-    // any 2xx whatever the content type, no default headers, the same queue,
-    // context and pending-reply rules as the JSON calls.
+    // Raw bytes of an absolute URL (the image cache's downloads): a GET with
+    // "Accept: image/*" and no default headers, accepted on any 2xx whatever
+    // the content type, the same queue, context and pending-reply rules as
+    // the JSON calls. Redirects to any http or https host are followed.
     void getData(const QUrl &absoluteUrl, QObject *context, DataSuccess success, Failure failure);
 
     // The URL a call with this path and these parameters goes to (GET form).
@@ -89,7 +100,7 @@ public:
 
 private:
     class Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace net

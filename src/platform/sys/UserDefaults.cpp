@@ -136,13 +136,10 @@ UserDefaults::UserDefaults(const QString &filePath)
     // Made 0600 before QSettings first writes it; QSettings then replaces it
     // keeping that mode (and sync() checks again).
     privatefile::ensureExists(filePath);
-    m_settings = new QSettings(filePath, QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
 }
 
-UserDefaults::~UserDefaults()
-{
-    delete m_settings;
-}
+UserDefaults::~UserDefaults() = default;
 
 QString UserDefaults::filePath() const
 {

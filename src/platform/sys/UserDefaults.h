@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 class QSettings;
 
 namespace sys {
@@ -49,7 +51,7 @@ public:
     void synchronize();
 
 private:
-    QSettings *m_settings;
+    std::unique_ptr<QSettings> m_settings;
 };
 
 } // namespace sys

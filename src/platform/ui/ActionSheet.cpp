@@ -70,7 +70,6 @@ ActionSheet::~ActionSheet()
     shownSheets().removeAll(nullptr);
     if (m_host)
         m_host->removeEventFilter(this);
-    delete m_backdrop.data();
 }
 
 void ActionSheet::setTitle(const QString &title)
@@ -215,7 +214,7 @@ void ActionSheet::showInView(QWidget *view)
     m_host = view;
     if (!view)
         return;
-    m_backdrop = new View(view);
+    m_backdrop.reset(new View(view));
     m_backdrop->setBackgroundColor(QColor(0, 0, 0, 102));
     m_backdrop->setProperty("_ui_blocksDragBack", true);
     m_backdrop->installEventFilter(this);
@@ -298,8 +297,7 @@ void ActionSheet::finishDismiss(int index)
     QWidget::setVisible(false);
     if (m_backdrop) {
         m_backdrop->hide();
-        m_backdrop->deleteLater();
-        m_backdrop = nullptr;
+        m_backdrop.release()->deleteLater();
     }
     m_showing = false;
     if (tellOverlayDelegate(this, &ActionSheetDelegate::actionSheetDidDismissWithButtonIndex, index))

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include "platform/Owned.h"
+
 #include <functional>
 
 namespace ui {
@@ -85,7 +87,8 @@ private:
     DelegatePointer<ActionSheetDelegate> m_delegate;
     std::function<void(ActionSheet *, int)> m_handler;
 
-    QPointer<View> m_backdrop;
+    // Shown over the host, owned here.
+    platform::Owned<View> m_backdrop;
     View *m_card = nullptr;
     View *m_cancelCard = nullptr;
     Label *m_titleLabel = nullptr;

@@ -87,18 +87,14 @@ ApplicationDelegate *Application::delegate() const
 
 void Application::setDelegate(ApplicationDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
     // Taken again in case something else took the notification centre over.
     installNotificationHandler();
 }
 
 ApplicationDelegate *Application::liveDelegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 bool Application::launchWithDelegate(ApplicationDelegate *delegate, const QVariantMap &launchOptions)

@@ -8,6 +8,7 @@
 // when the app resigns active or returns to the foreground.
 #pragma once
 
+#include "DelegatePointer.h"
 #include "Orientation.h"
 
 #include <QList>
@@ -233,10 +234,8 @@ private:
     void removeWindow(Window *window);
     void setKeyWindow(Window *window);
 
-    ApplicationDelegate *m_delegate = nullptr;
-    // Set when the delegate is a QObject, so a destroyed one is not called.
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    // A delegate that is a QObject is forgotten once destroyed.
+    DelegatePointer<ApplicationDelegate> m_delegate;
 
     ApplicationState m_state = ApplicationState::Inactive;
     bool m_followsSystem = true;

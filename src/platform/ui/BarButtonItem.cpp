@@ -46,10 +46,7 @@ BarButtonItem::BarButtonItem(SystemItem systemItem, std::function<void()> action
         m_style = Style::Done;
 }
 
-BarButtonItem::~BarButtonItem()
-{
-    delete m_customView.data();
-}
+BarButtonItem::~BarButtonItem() = default;
 
 BarButtonItem *BarButtonItem::fixedSpace(qreal width, QObject *parent)
 {
@@ -67,9 +64,7 @@ void BarButtonItem::setCustomView(QWidget *view)
 {
     if (m_customView == view)
         return;
-    QWidget *old = m_customView;
-    m_customView = view;
-    delete old;
+    m_customView.reset(view);
     emit changed();
 }
 

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+
+#include "platform/Owned.h"
 #include <QString>
 
 #include <functional>
@@ -64,7 +66,7 @@ signals:
     void changed();
 
 private:
-    QPointer<QWidget> m_customView;
+    platform::Owned<QWidget> m_customView;
     QString m_title;
     Style m_style = Style::Plain;
     qreal m_width = 0;

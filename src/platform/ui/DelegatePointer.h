@@ -4,26 +4,23 @@
 // plain delegate must outlive its owner or clear itself.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "platform/Guard.h"
 
 namespace ui {
 
 template <class Delegate> class DelegatePointer
 {
 public:
-    Delegate *get() const { return m_isObject && !m_object ? nullptr : m_delegate; }
+    Delegate *get() const { return m_guard.alive() ? m_delegate : nullptr; }
     void set(Delegate *delegate)
     {
         m_delegate = delegate;
-        m_object = dynamic_cast<QObject *>(delegate);
-        m_isObject = m_object != nullptr;
+        m_guard = platform::Guard(dynamic_cast<QObject *>(delegate));
     }
 
 private:
     Delegate *m_delegate = nullptr;
-    QPointer<QObject> m_object;
-    bool m_isObject = false;
+    platform::Guard m_guard;
 };
 
 } // namespace ui

@@ -16,6 +16,26 @@ namespace ui {
 namespace {
 
 constexpr qreal kItemGap = 6;
+constexpr qreal kItemFontSize = 17; // bar items, the back button and (bold) the title
+constexpr int kItemHeight = 30;
+constexpr int kItemTextSlack = 2;
+constexpr qreal kDisabledAlpha = 0.35;
+constexpr qreal kPressedAlpha = 0.4;
+constexpr qreal kSideMargin = 16;
+constexpr qreal kWideSideMargin = 20; // on screens 414 points wide or more
+constexpr qreal kWideScreen = 414;
+// The back button: chevron (12.5 high, 3 thick) at kChevronLeft, its title
+// after a gap, some room after the title.
+constexpr qreal kChevronLeft = 8;
+constexpr qreal kChevronWidth = 13;
+constexpr qreal kChevronTitleGap = 6;
+constexpr qreal kBackTrailing = 8;
+constexpr qreal kChevronReach = 10.5;
+constexpr qreal kChevronPoint = 1.5;
+constexpr qreal kChevronPen = 3;
+const QColor kBarColor(0xf7, 0xf7, 0xf7);
+const QColor kBlackBarColor(0x1c, 0x1c, 0x1c);
+const QColor kShadowColor(0, 0, 0, 77);
 
 // A text or system item as the bar shows it: its title in the tint colour.
 class BarTextButton : public QAbstractButton
@@ -32,7 +52,7 @@ public:
 
     QFont itemFont() const
     {
-        QFont font = Font::systemFontOfSize(17).qfont();
+        QFont font = Font::systemFontOfSize(kItemFontSize).qfont();
         if (m_item && m_item->style() == BarButtonItem::Style::Done)
             font.setBold(true);
         return font;
@@ -42,7 +62,7 @@ public:
     {
         const QFontMetricsF metrics(itemFont());
         const qreal w = metrics.horizontalAdvance(m_item ? m_item->title() : QString());
-        return QSize(int(std::ceil(w)) + 2, 30);
+        return QSize(int(std::ceil(w)) + kItemTextSlack, kItemHeight);
     }
 
 protected:
@@ -54,9 +74,9 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         QColor color = m_item->tintColor().isValid() ? m_item->tintColor() : m_bar->tintColor();
         if (!m_item->isEnabled())
-            color.setAlphaF(0.35);
+            color.setAlphaF(kDisabledAlpha);
         else if (isDown())
-            color.setAlphaF(0.4);
+            color.setAlphaF(kPressedAlpha);
         painter.setPen(color);
         painter.setFont(itemFont());
         painter.drawText(rect(), Qt::AlignCenter, m_item->title());
@@ -73,12 +93,14 @@ class BackButton : public QAbstractButton
 public:
     explicit BackButton(NavigationBar *bar) : QAbstractButton(bar), m_bar(bar) { setFocusPolicy(Qt::NoFocus); }
 
-    static QFont backFont() { return Font::systemFontOfSize(17).qfont(); }
+    static QFont backFont() { return Font::systemFontOfSize(kItemFontSize).qfont(); }
 
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(backFont());
-        return QSize(int(std::ceil(8 + 13 + 6 + metrics.horizontalAdvance(text()) + 8)), int(NavigationBar::kHeight));
+        const qreal w
+            = kChevronLeft + kChevronWidth + kChevronTitleGap + metrics.horizontalAdvance(text()) + kBackTrailing;
+        return QSize(int(std::ceil(w)), int(NavigationBar::kHeight));
     }
 
 protected:
@@ -88,19 +110,19 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QColor color = m_bar->tintColor();
         if (isDown())
-            color.setAlphaF(0.4);
-        // Chevron: 12.5 high, 3 thick, its point at x 8.
-        QPen pen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            color.setAlphaF(kPressedAlpha);
+        QPen pen(color, kChevronPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
         const qreal cy = height() / 2.0;
         QPainterPath chevron;
-        chevron.moveTo(8 + 10.5, cy - 10.5);
-        chevron.lineTo(8 + 1.5, cy);
-        chevron.lineTo(8 + 10.5, cy + 10.5);
+        chevron.moveTo(kChevronLeft + kChevronReach, cy - kChevronReach);
+        chevron.lineTo(kChevronLeft + kChevronPoint, cy);
+        chevron.lineTo(kChevronLeft + kChevronReach, cy + kChevronReach);
         painter.drawPath(chevron);
         painter.setPen(color);
         painter.setFont(backFont());
-        painter.drawText(QRectF(8 + 13 + 6, 0, width() - 27, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        const qreal titleLeft = kChevronLeft + kChevronWidth + kChevronTitleGap;
+        painter.drawText(QRectF(titleLeft, 0, width() - titleLeft, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 
 private:
@@ -130,13 +152,13 @@ void place(QWidget *widget, const QPointF &origin, const QSizeF &size)
 
 NavigationBar::NavigationBar(QWidget *parent) : View(parent)
 {
-    m_titleFont = Font::boldSystemFontOfSize(17).qfont();
+    m_titleFont = Font::boldSystemFontOfSize(kItemFontSize).qfont();
     m_titleLabel = new Label(this);
     m_titleLabel->setFont(Font(m_titleFont));
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_titleLabel->setTextColor(titleColor());
     m_titleLabel->hide();
-    m_backgroundImage = new Image;
+    m_backgroundImage = std::make_unique<Image>();
     auto *back = new BackButton(this);
     back->hide();
     connect(back, &QAbstractButton::clicked, this, &NavigationBar::backButtonClicked);
@@ -147,7 +169,6 @@ NavigationBar::~NavigationBar()
 {
     // The items' own views belong to the items, not to the bar.
     detachHosted();
-    delete m_backgroundImage;
 }
 
 void NavigationBar::setBarStyle(BarStyle style)
@@ -332,7 +353,7 @@ void NavigationBar::layoutSubviews()
 {
     const qreal w = width();
     const qreal h = kHeight;
-    const qreal margin = w >= 414 ? 20 : 16;
+    const qreal margin = w >= kWideScreen ? kWideSideMargin : kSideMargin;
     QList<QWidget *> shown;
     NavigationItem *top = topItem();
     m_displayedTitle.clear();
@@ -449,12 +470,12 @@ void NavigationBar::drawBackground(QPainter &painter, const QRectF &full) const
         if (!color.isValid() && backgroundColor().alpha() > 0)
             color = backgroundColor();
         if (!color.isValid())
-            color = m_barStyle == BarStyle::Black ? QColor(0x1c, 0x1c, 0x1c) : QColor(0xf7, 0xf7, 0xf7);
+            color = m_barStyle == BarStyle::Black ? kBlackBarColor : kBarColor;
         painter.fillRect(full, color);
     }
     if (!m_shadowHidden) {
         const qreal line = View::hairline();
-        painter.fillRect(QRectF(full.left(), full.bottom() - line, full.width(), line), QColor(0, 0, 0, 77));
+        painter.fillRect(QRectF(full.left(), full.bottom() - line, full.width(), line), kShadowColor);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 class QAbstractButton;
 
 namespace ui {
@@ -90,7 +92,7 @@ private:
 
     BarStyle m_barStyle = BarStyle::Default;
     QColor m_barTintColor;
-    Image *m_backgroundImage = nullptr;
+    std::unique_ptr<Image> m_backgroundImage;
     bool m_translucent = true;
     QColor m_tintColor = QColor(0x00, 0x7a, 0xff);
     QColor m_titleColor;

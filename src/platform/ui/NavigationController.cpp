@@ -460,6 +460,8 @@ void NavigationController::removeOut(ViewController *controller)
 
 void NavigationController::pushViewControllerAnimated(ViewController *controller, bool animated)
 {
+    // Pushing nothing is a caller's bug; a release build ignores it.
+    Q_ASSERT(controller);
     if (!controller)
         return;
     if (alive().contains(controller) || controller->isShownElsewhere(nullptr) || controller == this) {

@@ -36,10 +36,7 @@ ProgressHud::ProgressHud(QWidget *view) : View(view)
     followParent();
 }
 
-ProgressHud::~ProgressHud()
-{
-    delete m_customView.data();
-}
+ProgressHud::~ProgressHud() = default;
 
 ProgressHud *ProgressHud::showHUDAddedToAnimated(QWidget *view, bool animated)
 {
@@ -116,8 +113,7 @@ void ProgressHud::setCustomView(QWidget *view)
 {
     if (m_customView == view)
         return;
-    delete m_customView.data();
-    m_customView = view;
+    m_customView.reset(view);
     if (view) {
         view->setParent(this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -337,7 +333,7 @@ void ProgressHud::layoutNow()
     if (m_mode == Mode::Indeterminate) {
         indicator = QSizeF(kIndicatorSize, kIndicatorSize);
     } else if (m_mode == Mode::CustomView && m_customView) {
-        if (auto *view = qobject_cast<View *>(m_customView.data()))
+        if (auto *view = qobject_cast<View *>(m_customView.get()))
             indicator = view->frame().size();
         if (indicator.isEmpty())
             indicator = m_customView->size();
@@ -377,7 +373,7 @@ void ProgressHud::layoutNow()
     if (m_customView) {
         const bool shown = m_mode == Mode::CustomView;
         if (shown) {
-            if (auto *view = qobject_cast<View *>(m_customView.data()))
+            if (auto *view = qobject_cast<View *>(m_customView.get()))
                 view->setFrame(m_indicatorRect);
             else
                 m_customView->setGeometry(m_indicatorRect.toRect());

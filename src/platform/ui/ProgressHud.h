@@ -15,6 +15,8 @@
 
 #include <QPointer>
 
+#include "platform/Owned.h"
+
 #include <functional>
 
 class QTimer;
@@ -104,7 +106,7 @@ private:
     QSizeF labelSize(const QString &text, const QFont &font, qreal maxWidth) const;
 
     Mode m_mode = Mode::Indeterminate;
-    QPointer<QWidget> m_customView;
+    platform::Owned<QWidget> m_customView;
     QString m_labelText;
     QString m_detailsText;
     QColor m_labelColor = Qt::white;

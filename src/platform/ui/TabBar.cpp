@@ -10,6 +10,27 @@
 
 namespace ui {
 
+namespace {
+
+constexpr qreal kTitleFontSize = 10;
+constexpr qreal kTitleHeight = 12;
+constexpr qreal kTitleBottom = 14;    // from the cell's bottom to the title's top
+constexpr qreal kTitleElideSlack = 4; // a title is cut this much short of its cell
+constexpr qreal kImageMaxHeight = 30;
+constexpr qreal kImageTop = 5;
+constexpr qreal kBadgeFontSize = 13;
+constexpr qreal kBadgeHeight = 18;
+constexpr qreal kBadgeTextPadding = 10; // both sides together
+constexpr qreal kBadgeTop = 2;
+constexpr qreal kBadgeShift = 2;          // right of centring on the image's corner
+constexpr qreal kBadgeAnchorNoImage = 10; // right of the cell's centre without an image
+const QColor kBarColor(0xf7, 0xf7, 0xf7);
+const QColor kTopLineColor(0, 0, 0, 77);
+const QColor kTitleColor(0x92, 0x92, 0x92);
+const QColor kBadgeColor(0xff, 0x3b, 0x30);
+
+} // namespace
+
 TabBar::TabBar(QWidget *parent) : View(parent) { }
 
 TabBar::~TabBar() = default;
@@ -102,11 +123,11 @@ void TabBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QColor background = m_barTintColor;
     if (!background.isValid())
-        background = backgroundColor().alpha() > 0 ? backgroundColor() : QColor(0xf7, 0xf7, 0xf7);
+        background = backgroundColor().alpha() > 0 ? backgroundColor() : kBarColor;
     painter.fillRect(rect(), background);
-    painter.fillRect(QRectF(0, 0, width(), View::hairline()), QColor(0, 0, 0, 77));
+    painter.fillRect(QRectF(0, 0, width(), View::hairline()), kTopLineColor);
 
-    QFont titleFont = Font::systemFontOfSize(10).qfont();
+    QFont titleFont = Font::systemFontOfSize(kTitleFontSize).qfont();
     const QFontMetricsF metrics(titleFont);
     for (int i = 0; i < m_items.size(); ++i) {
         TabBarItem *item = m_items.at(i);
@@ -118,29 +139,30 @@ void TabBar::paintEvent(QPaintEvent *)
         QRectF imageRect;
         if (!image.isNull()) {
             QSizeF size = image.size();
-            if (size.height() > 30)
-                size.scale(QSizeF(size.width(), 30), Qt::KeepAspectRatio);
-            imageRect = QRectF(cell.center().x() - size.width() / 2, 5, size.width(), size.height());
-            if (!item->title().isEmpty() || size.height() < 30)
-                imageRect.moveTop(item->title().isEmpty() ? (cell.height() - size.height()) / 2 : 5);
+            if (size.height() > kImageMaxHeight)
+                size.scale(QSizeF(size.width(), kImageMaxHeight), Qt::KeepAspectRatio);
+            imageRect = QRectF(cell.center().x() - size.width() / 2, kImageTop, size.width(), size.height());
+            if (!item->title().isEmpty() || size.height() < kImageMaxHeight)
+                imageRect.moveTop(item->title().isEmpty() ? (cell.height() - size.height()) / 2 : kImageTop);
             image.drawInRect(painter, imageRect);
         }
         if (!item->title().isEmpty()) {
             painter.setFont(titleFont);
-            painter.setPen(selected ? m_tintColor : QColor(0x92, 0x92, 0x92));
-            painter.drawText(QRectF(cell.left(), cell.bottom() - 14, cell.width(), 12), Qt::AlignCenter,
-                             metrics.elidedText(item->title(), Qt::ElideRight, cell.width() - 4));
+            painter.setPen(selected ? m_tintColor : kTitleColor);
+            painter.drawText(QRectF(cell.left(), cell.bottom() - kTitleBottom, cell.width(), kTitleHeight),
+                             Qt::AlignCenter,
+                             metrics.elidedText(item->title(), Qt::ElideRight, cell.width() - kTitleElideSlack));
         }
         const QString badge = item->badgeValue();
         if (!badge.isEmpty()) {
-            QFont badgeFont = Font::systemFontOfSize(13).qfont();
+            QFont badgeFont = Font::systemFontOfSize(kBadgeFontSize).qfont();
             const QFontMetricsF badgeMetrics(badgeFont);
-            const qreal h = 18;
-            const qreal w = std::max(h, badgeMetrics.horizontalAdvance(badge) + 10);
-            const qreal anchorX = imageRect.isValid() ? imageRect.right() : cell.center().x() + 10;
-            const QRectF badgeRect(anchorX - w / 2 + 2, 2, w, h);
+            const qreal h = kBadgeHeight;
+            const qreal w = std::max(h, badgeMetrics.horizontalAdvance(badge) + kBadgeTextPadding);
+            const qreal anchorX = imageRect.isValid() ? imageRect.right() : cell.center().x() + kBadgeAnchorNoImage;
+            const QRectF badgeRect(anchorX - w / 2 + kBadgeShift, kBadgeTop, w, h);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xff, 0x3b, 0x30));
+            painter.setBrush(kBadgeColor);
             painter.drawRoundedRect(badgeRect, h / 2, h / 2);
             painter.setPen(Qt::white);
             painter.setFont(badgeFont);

@@ -17,10 +17,7 @@ TabBarItem::TabBarItem(const QString &title, const Image &image, const Image &se
     : QObject(parent), m_title(title), m_images(new Images{image, selectedImage})
 { }
 
-TabBarItem::~TabBarItem()
-{
-    delete m_images;
-}
+TabBarItem::~TabBarItem() = default;
 
 void TabBarItem::setTitle(const QString &title)
 {

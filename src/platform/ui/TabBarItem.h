@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace ui {
 
 class Image;
@@ -37,7 +39,7 @@ signals:
 private:
     struct Images;
     QString m_title;
-    Images *m_images;
+    std::unique_ptr<Images> m_images;
     QString m_badgeValue;
     int m_tag = 0;
     bool m_enabled = true;

@@ -181,6 +181,7 @@ void View::setUserInteractionEnabled(bool enabled)
 
 void View::addSubview(QWidget *view)
 {
+    Q_ASSERT(view && view != this);
     if (!view || view == this)
         return;
     const bool explicitlyHidden = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
@@ -197,6 +198,7 @@ void View::addSubview(QWidget *view)
 
 void View::insertSubviewAtIndex(QWidget *view, int index)
 {
+    Q_ASSERT(view);
     if (!view)
         return;
     addSubview(view);

@@ -345,6 +345,7 @@ void ViewController::endAppearanceTransition()
 void ViewController::presentViewControllerAnimatedCompletion(ViewController *controller, bool animated,
                                                              std::function<void()> completion)
 {
+    Q_ASSERT(controller && controller != this);
     if (!controller || controller == this)
         return;
     if (controller->isShownElsewhere(nullptr)) {

@@ -46,7 +46,7 @@ ui::View *SlidingRuler::createRuler(Kind kind, const QRectF &frame, int keduLeng
 
     const QRectF svFrame = vertical ? QRectF(8, 0, width - 16, height) : QRectF(0, 8, width, height - 16);
     auto *sv = new ui::ScrollView(svFrame, container);
-    sv->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#f3f3f3")));
+    sv->setBackgroundColor(Function::getColorForRulerBg());
     sv->setBorderWidth(ui::View::hairline());
     sv->setBorderColor(Function::getColorForLine());
     sv->setCornerRadius(3);
@@ -62,8 +62,8 @@ ui::View *SlidingRuler::createRuler(Kind kind, const QRectF &frame, int keduLeng
     auto *content = new ui::View(QRectF(QPointF(0, 0), contentSize), sv);
     content->setBackgroundColor(Qt::transparent);
 
-    const QColor longColor = Function::colorWithHexString(QStringLiteral("#999999"));
-    const QColor shortColor = Function::colorWithHexString(QStringLiteral("#bbbbbb"));
+    const QColor longColor = Function::getColorForMemo2();
+    const QColor shortColor = Function::getColorForRulerShortTick();
     for (int k = 0; k <= keduLength; ++k) {
         const qreal at = half + k;
         if (k % kLongStep == 0) {

@@ -1,8 +1,8 @@
 // A tap on a screen's view, as a tap gesture recognizer on the phone: a
 // press and release without moving, anywhere on the view or its subviews
 // except inside a text field or text view (which take the tap to edit). The
-// account screens use it to put the keyboard away when the user taps
-// beside the fields.
+// forms use it to put the keyboard away when the user taps beside the
+// fields.
 //
 // With `cancelsTouchesInView` false a tap on a button also counts (the
 // button still acts); with it true buttons keep their taps to themselves.

@@ -1,5 +1,0 @@
-#include "circles/SpaceViewController.h"
-
-SpaceViewController::SpaceViewController(QObject *parent) : RootViewController(parent) { }
-
-SpaceViewController::~SpaceViewController() = default;
