@@ -98,14 +98,8 @@ std::optional<QList<Task>> RenwuCategoryViewController::cachedTasks(int position
 
 void RenwuCategoryViewController::loadTaskCategories()
 {
-    showHud();
-    TaskCategory::getListWithParameters({}, this, [this](const auto &list, const net::Error &error) {
-        hideHud();
-        if (error) {
-            handleError(error);
-            return;
-        }
-        m_taskCategories = list.value_or(QList<TaskCategory>());
+    request(&TaskCategory::getListWithParameters, {}, [this](const QList<TaskCategory> &list) {
+        m_taskCategories = list;
         m_dataLists.clear();
         createPageLeftView();
     });
@@ -164,15 +158,9 @@ void RenwuCategoryViewController::loadData()
 
 void RenwuCategoryViewController::readData(int position)
 {
-    showHud();
     const QVariantMap parameters{{QStringLiteral("taskcategoryId"), m_taskCategories.at(position).thisId()}};
-    Task::getListWithParameters(parameters, this, [this, position](const auto &list, const net::Error &error) {
-        hideHud();
-        if (error) {
-            handleError(error);
-            return;
-        }
-        m_dataLists.insert(position, list.value_or(QList<Task>()));
+    request(&Task::getListWithParameters, parameters, [this, position](const QList<Task> &list) {
+        m_dataLists.insert(position, list);
         // The HUD kept the selection still, but a late reply must not show
         // another category's tasks.
         if (position == m_selectTaskCategory)
@@ -327,9 +315,8 @@ void RenwuCategoryViewController::setSelected(int position, int taskId, bool sel
 void RenwuCategoryViewController::handleButtonEvent()
 {
     auto *editor = new RenwuAddViewController;
-    editor->setTitle(kOwnTaskTitle);
     editor->setDelegateReload(this);
-    push(editor);
+    pushScreen(editor, kOwnTaskTitle);
 }
 
 void RenwuCategoryViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView,
@@ -344,24 +331,13 @@ void RenwuCategoryViewController::openTask(const Task &task)
 {
     if (task.isDefine()) {
         auto *editor = new RenwuAddViewController;
-        editor->setTitle(task.title());
         editor->setThisId(task.thisId());
         editor->setDelegateReload(this);
-        push(editor);
+        pushScreen(editor, task.title());
         return;
     }
     auto *detail = new RenwuDetailViewController;
-    detail->setTitle(kDetailTitle);
     detail->setThisId(task.thisId());
     detail->setDelegateReload(this);
-    push(detail);
-}
-
-void RenwuCategoryViewController::push(RootViewController *screen)
-{
-    screen->setHidesBottomBarWhenPushed(true);
-    if (navigationController())
-        navigationController()->pushViewControllerAnimated(screen, true);
-    else
-        screen->deleteLater();
+    pushScreen(detail, kDetailTitle);
 }

@@ -73,7 +73,6 @@ private:
     void setSelected(int position, int taskId, bool selected);
     void handleButtonEvent();
     void openTask(const Task &task);
-    void push(RootViewController *screen);
 
     QList<TaskCategory> m_taskCategories;
     int m_selectTaskCategory = 0;

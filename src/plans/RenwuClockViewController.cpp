@@ -321,13 +321,9 @@ void RenwuClockViewController::changeClockDetailValueWithTime(const QString &tim
 
 void RenwuClockViewController::handleHang2ButtonEvent()
 {
-    if (!navigationController())
-        return;
     auto *picker = new RenwuClockRepeatViewController;
-    picker->setTitle(kRepeatTitle);
     picker->setDaysState(m_daysState);
-    picker->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewControllerAnimated(picker, true);
+    pushScreen(picker, kRepeatTitle);
 }
 
 void RenwuClockViewController::handleButtonClickSaveEvent()

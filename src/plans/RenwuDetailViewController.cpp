@@ -224,24 +224,22 @@ void RenwuDetailViewController::fitContent(qreal height)
 
 void RenwuDetailViewController::handleRightItemClickEvent()
 {
-    if (!m_task || !navigationController())
+    if (!m_task)
         return;
     auto *editor = new RenwuClockViewController;
-    editor->setTitle(kClockTitle);
     editor->setThisId(m_thisId);
     editor->setTask(m_task);
     editor->setDelegateReload(this);
-    editor->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewControllerAnimated(editor, true);
+    pushScreen(editor, kClockTitle);
 }
 
 void RenwuDetailViewController::handleFaceClickEvent(int index)
 {
-    if (index < 0 || index >= m_executeTasks.size() || !navigationController())
+    if (index < 0 || index >= m_executeTasks.size())
         return;
+    const ExecuteTask &execution = m_executeTasks.at(index);
     auto *space = new SpaceViewController;
-    space->setTitle(m_executeTasks.at(index).userBase().username());
-    space->setUserId(m_executeTasks.at(index).userId());
-    space->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewControllerAnimated(space, true);
+    space->setUserId(execution.userId());
+    space->setUsername(execution.userBase().username());
+    pushScreen(space, execution.userBase().username());
 }

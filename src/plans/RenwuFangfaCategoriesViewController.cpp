@@ -61,14 +61,8 @@ void RenwuFangfaCategoriesViewController::viewDidLoad()
 
 void RenwuFangfaCategoriesViewController::getData()
 {
-    showHud();
-    FitnessWayCategories::getListWithParameters({}, this, [this](const auto &list, const net::Error &error) {
-        hideHud();
-        if (error) {
-            handleError(error);
-            return;
-        }
-        m_dataList = list.value_or(QList<FitnessWayCategories>());
+    request(&FitnessWayCategories::getListWithParameters, {}, [this](const QList<FitnessWayCategories> &list) {
+        m_dataList = list;
         m_tableView->reloadData();
         if (!m_isChaKan && !SaveData::hasValue(kTipKey))
             rookieTips1();
@@ -166,17 +160,13 @@ void RenwuFangfaCategoriesViewController::tableViewDidSelectRowAtIndexPath(ui::T
                                                                            const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
-    if (!navigationController())
-        return;
     const FitnessWayCategorie categorie = m_dataList.at(indexPath.section).fitnessWayCategories().at(indexPath.row);
     auto *chooser = new RenwuFangfaSelectViewController;
-    chooser->setTitle(m_isChaKan ? QStringLiteral("减肥阶段") : QStringLiteral("选择阶段"));
     chooser->setIsChaKan(m_isChaKan);
     chooser->setHaveFitnessWay(m_haveFitnessWay);
     chooser->setFitnessWayCategoryId(categorie.thisId());
     chooser->setFitnessWayCategorie(categorie);
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewControllerAnimated(chooser, true);
+    pushScreen(chooser, m_isChaKan ? QStringLiteral("减肥阶段") : QStringLiteral("选择阶段"));
 }
 
 QWidget *RenwuFangfaCategoriesViewController::tipHost()

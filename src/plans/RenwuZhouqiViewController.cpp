@@ -79,14 +79,8 @@ void RenwuZhouqiViewController::loadData()
     const QString format = QStringLiteral("yyyy-MM-dd");
     const QVariantMap parameters{{QStringLiteral("startDatetime"), dayText(m_period.startDateTime(), format)},
                                  {QStringLiteral("endDatetime"), dayText(m_period.endDateTime(), format)}};
-    showHud();
-    PeriodDayCount::getListWithParameters(parameters, this, [this](const auto &list, const net::Error &error) {
-        hideHud();
-        if (error) {
-            handleError(error);
-            return;
-        }
-        m_dataList = list.value_or(QList<PeriodDayCount>());
+    request(&PeriodDayCount::getListWithParameters, parameters, [this](const QList<PeriodDayCount> &list) {
+        m_dataList = list;
         m_tableView->reloadData();
     });
 }
@@ -194,14 +188,12 @@ void RenwuZhouqiViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *
                                                                  const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
-    if (indexPath.row >= m_dataList.size() || !navigationController())
+    if (indexPath.row >= m_dataList.size())
         return;
     const QString date = m_dataList.at(indexPath.row).datetime();
     auto *day = new RenwuDayViewController;
-    day->setTitle(dayText(date, QStringLiteral("MM月dd日")));
     day->setDatetime(dayText(date, QStringLiteral("yyyy-MM-dd")));
-    day->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewControllerAnimated(day, true);
+    pushScreen(day, dayText(date, QStringLiteral("MM月dd日")));
 }
 
 void RenwuZhouqiViewController::handleRightItemClickEvent()
@@ -220,22 +212,15 @@ void RenwuZhouqiViewController::alertViewClickedButtonAtIndex(ui::AlertView *ale
 
 void RenwuZhouqiViewController::deleteFitnessWay()
 {
-    showHud();
-    Period::deleteWithParameters({{QStringLiteral("userFitnessWayId"), m_period.thisId()}}, this,
-                                 [this](const net::Error &error) {
-                                     hideHud();
-                                     if (error) {
-                                         handleError(error);
-                                         return;
-                                     }
-                                     const UserState *state = userState();
-                                     const int running = state ? state->userFitnessWay().userFitnessWayId() : 0;
-                                     // The running plan is gone: the home must learn it first.
-                                     if (running != 0 && running == m_period.thisId())
-                                         updateLatestUserStateWithBlock([this](bool) { finishDeletion(); });
-                                     else
-                                         finishDeletion();
-                                 });
+    request(&Period::deleteWithParameters, {{QStringLiteral("userFitnessWayId"), m_period.thisId()}}, [this] {
+        const UserState *state = userState();
+        const int running = state ? state->userFitnessWay().userFitnessWayId() : 0;
+        // The running plan is gone: the home must learn it first.
+        if (running != 0 && running == m_period.thisId())
+            updateLatestUserStateWithBlock([this](bool) { finishDeletion(); });
+        else
+            finishDeletion();
+    });
 }
 
 void RenwuZhouqiViewController::finishDeletion()
