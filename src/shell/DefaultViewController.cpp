@@ -1,6 +1,5 @@
 #include "shell/DefaultViewController.h"
 
-#include "app/server/ApiRequest.h"
 #include "app/records/DefaultTextAndImage.h"
 #include "app/util/Function.h"
 #include "app/store/CurrentUser.h"
@@ -72,35 +71,44 @@ void DefaultViewController::viewWillAppear(bool animated)
 
 void DefaultViewController::loadAdPic()
 {
-    ApiRequest::send(ApiRequest::Method::Get, kAdvertisementPath, {}, this,
-                     [this](const QJsonValue &content, const net::Error &error) {
-                         if (error) {
-                             advertisementFailedWithError(error);
-                             return;
-                         }
-                         m_adFailed = false;
-                         const QList<DefaultTextAndImage> items = Json::list<DefaultTextAndImage>(
-                             Json::value(Json::toObject(content), QStringLiteral("DefaultTextAndImages")));
-                         for (const DefaultTextAndImage &item : items) {
-                             if (item.title() != kAdvertisementTitle || !m_rootImageView)
-                                 continue;
-                             m_rootImageView->setImage(ui::Image());
-                             WebImage::setImageWithURL(m_rootImageView.data(), item.image());
-                         }
-                         // One choice per answer in flight: a second appearance
-                         // meanwhile must not push the pager twice or build two
-                         // tab screens.
-                         if (m_choicePending)
-                             return;
-                         m_choicePending = true;
-                         ui::Animation::after(kChoiceDelayMs, this, [this] {
-                             m_choicePending = false;
-                             // Gone under the pager or replaced by the tabs
-                             // meanwhile: the choice was made already.
-                             if (isOnScreen())
-                                 loadUserState();
-                         });
-                     });
+    // Not through request(): the splash shows no HUD, and a failure must
+    // leave a way on (see advertisementFailedWithError).
+    DefaultTextAndImage::getListWithParameters(
+        {}, this, [this](const std::optional<QList<DefaultTextAndImage>> &items, const net::Error &error) {
+            if (error) {
+                advertisementFailedWithError(error);
+                return;
+            }
+            m_adFailed = false;
+            showAdvertisement(items.value_or(QList<DefaultTextAndImage>()));
+            scheduleChoice();
+        });
+}
+
+void DefaultViewController::showAdvertisement(const QList<DefaultTextAndImage> &items)
+{
+    for (const DefaultTextAndImage &item : items) {
+        if (item.title() != DefaultTextAndImage::kAdvertisementTitle || !m_rootImageView)
+            continue;
+        m_rootImageView->setImage(ui::Image());
+        WebImage::setImageWithURL(m_rootImageView.data(), item.image());
+    }
+}
+
+void DefaultViewController::scheduleChoice()
+{
+    // One choice per answer in flight: a second appearance meanwhile must not
+    // push the pager twice or build two tab screens.
+    if (m_choicePending)
+        return;
+    m_choicePending = true;
+    ui::Animation::after(kChoiceDelayMs, this, [this] {
+        m_choicePending = false;
+        // Gone under the pager or replaced by the tabs meanwhile: the choice
+        // was made already.
+        if (isOnScreen())
+            loadUserState();
+    });
 }
 
 void DefaultViewController::loadUserState()
@@ -118,14 +126,9 @@ void DefaultViewController::loadUserState()
         enterMainTabs();
         return;
     }
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *pager = new DaoshiViewController;
-    pager->setTitle(QStringLiteral("导视"));
     pager->setStopBack(true);
-    pager->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewControllerAnimated(pager, true);
+    pushScreen(pager, QStringLiteral("导视"));
 }
 
 void DefaultViewController::enterMainTabs()

@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+class DefaultTextAndImage;
+
 namespace net {
 struct Error;
 }
@@ -28,8 +30,6 @@ class DefaultViewController : public RootViewController,
 {
     Q_OBJECT
 public:
-    static inline const QString kAdvertisementPath = QStringLiteral("/api/Mobile_DefaultTextAndImage");
-    static inline const QString kAdvertisementTitle = QStringLiteral("App启动广告");
     // From the advertisement's answer to the choice.
     static constexpr int kChoiceDelayMs = 2000;
 
@@ -64,6 +64,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showAdvertisement(const QList<DefaultTextAndImage> &items);
+    void scheduleChoice();
     void enterMainTabs();
     void advertisementFailedWithError(const net::Error &error);
     void askAgainAfterDismissal(int alertGeneration);

@@ -108,6 +108,7 @@ private:
     static QList<Route> planRoutes();
     static QList<Route> shopRoutes();
     static QList<Route> bodyRoutes();
+    static QList<Route> diaryRoutes();
     static QList<Route> discoverRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
@@ -164,6 +165,14 @@ private:
     DevReply weightRank(const DevRequest &r, const QJsonObject &fixture);
     // Page "page" of a history served from "body/<stem>_page<n>.json".
     DevReply pagedFixture(const DevRequest &r, const QString &stem, int lastPage);
+    DevReply diaryDay(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFoodEntry(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diarySportEntry(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFood(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryFoodFav(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryCategories(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diarySports(const DevRequest &r, const QJsonObject &fixture);
+    DevReply diaryChart(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
@@ -194,5 +203,10 @@ private:
     int nextSocialId_ = 900;
     int faceSerial_ = 0;
     QJsonArray orders_; // orders made in this run
+    // The diary's entries and favourites of this run (routes/DiaryRoutes.cpp).
+    struct DiaryBook;
+    std::shared_ptr<DiaryBook> diary_;
+    DiaryBook &diaryBook();
+    QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
 };

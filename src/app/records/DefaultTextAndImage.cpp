@@ -12,3 +12,10 @@ DefaultTextAndImage DefaultTextAndImage::initWithAttributes(const QJsonObject &a
     r.setDatetime(Json::stringValue(attributes, QStringLiteral("Datetime")));
     return r;
 }
+
+void DefaultTextAndImage::getListWithParameters(const QVariantMap &parameters, QObject *context,
+                                                ApiRequest::ListBlock<DefaultTextAndImage> block)
+{
+    ApiRequest::sendList<DefaultTextAndImage>(ApiRequest::Method::Get, kListPath, parameters, context, std::move(block),
+                                              QStringLiteral("DefaultTextAndImages"));
+}

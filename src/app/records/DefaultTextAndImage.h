@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/records/Property.h"
+#include "app/server/ApiRequest.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -10,7 +11,14 @@
 class DefaultTextAndImage
 {
 public:
+    static inline const QString kListPath = QStringLiteral("/api/Mobile_DefaultTextAndImage");
+    // The entry of the list that is the launch advertisement.
+    static inline const QString kAdvertisementTitle = QStringLiteral("App启动广告");
+
     static DefaultTextAndImage initWithAttributes(const QJsonObject &attributes);
+    // GET the launch texts and pictures ("DefaultTextAndImages" of "Content").
+    static void getListWithParameters(const QVariantMap &parameters, QObject *context,
+                                      ApiRequest::ListBlock<DefaultTextAndImage> block);
 
     ZELVARA_PROPERTY(int, thisId, setThisId)         // "Id"
     ZELVARA_PROPERTY(QString, title, setTitle)       // "Title": what the entry is for

@@ -143,6 +143,9 @@ public:
 
     // The records shown, in server order.
     const QList<T> &dataList() const { return m_dataList; }
+    // The same, for changes made in place (a like, a deleted row); the
+    // caller redraws the table.
+    QList<T> &mutableDataList() { return m_dataList; }
 
 protected:
     void requestPage(int page, int generation) override

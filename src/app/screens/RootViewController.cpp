@@ -124,7 +124,7 @@ void RootViewController::viewDidLoad()
         m_hud->setMode(ui::ProgressHud::Mode::CustomView);
         m_hud->setLabelText(QStringLiteral("努力加载中"));
         m_hud->setColor(Qt::transparent);
-        m_hud->setLabelColor(Function::colorWithHexString(QStringLiteral("#b78655")));
+        m_hud->setLabelColor(Function::getColorForHudLabel());
         m_hud->setLabelFont(ui::Font::systemFontOfSize(14));
     }
 
@@ -393,7 +393,7 @@ void RootViewController::showNoDataTipsWithText(const QString &text)
     auto *label = new ui::Label(QRectF(0, imageSize.height() + 15, width, 20));
     label->setText(text);
     label->setFont(ui::Font::systemFontOfSize(14));
-    label->setTextColor(Function::colorWithHexString(QStringLiteral("#999999")));
+    label->setTextColor(Function::getColorForMemo2());
     label->setTextAlignment(ui::TextAlignment::Center);
     tip->addSubview(label);
 

@@ -1,0 +1,29 @@
+// The food picker of one meal of a diary day (for now only what its opener sets).
+#pragma once
+
+#include "app/screens/ReloadTheDataDelegate.h"
+#include "app/screens/RootViewController.h"
+
+#include "platform/ui/DelegatePointer.h"
+
+class FoodSearchViewController : public RootViewController,
+                                 public ReloadTheDataDelegate
+{
+    Q_OBJECT
+public:
+    explicit FoodSearchViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+
+    int type() const { return m_type; }
+    void setType(int type) { m_type = type; }
+    QString dateTime() const { return m_dateTime; }
+    void setDateTime(const QString &dateTime) { m_dateTime = dateTime; }
+    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
+    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
+    bool backRefresh() const { return m_backRefresh; }
+
+private:
+    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
+    bool m_backRefresh = false;
+    int m_type = 0;
+    QString m_dateTime;
+};
