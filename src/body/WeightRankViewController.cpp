@@ -1,0 +1,5 @@
+#include "body/WeightRankViewController.h"
+
+WeightRankViewController::WeightRankViewController(QObject *parent) : RootViewController(parent) { }
+
+WeightRankViewController::~WeightRankViewController() = default;
