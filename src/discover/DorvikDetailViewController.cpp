@@ -89,6 +89,8 @@ void DorvikDetailViewController::createPageContent()
     }
     FormViews::hairline(QRectF(0, y, width, ui::View::hairline()), Function::getColorForLine(), m_contentView);
     y += ui::View::hairline() + 10;
+    m_heightWithoutText = y;
+    sizeText();
     if (!m_dorvik->content().isEmpty()) {
         m_textView = new ui::WebView(QRectF(0, y, width, 20));
         m_textView->setDelegate(this);
@@ -96,14 +98,12 @@ void DorvikDetailViewController::createPageContent()
         m_textView->loadHTMLStringBaseURL(m_dorvik->content());
         m_contentView->addSubview(m_textView);
     }
-    m_heightWithoutText = y;
-    sizeText(0);
 }
 
-void DorvikDetailViewController::sizeText(qreal height)
+void DorvikDetailViewController::sizeText()
 {
     const qreal width = Function::getScreenWidth();
-    const qreal pageHeight = m_heightWithoutText + height + kBottomMargin;
+    const qreal pageHeight = m_heightWithoutText + m_textHeight + kBottomMargin;
     m_contentView->setFrame(QRectF(0, 0, width, pageHeight));
     m_scrollView->setContentSize(QSizeF(width, pageHeight));
 }
@@ -112,11 +112,11 @@ void DorvikDetailViewController::webViewDidFinishLoad(ui::WebView *webView)
 {
     if (webView != m_textView || !m_contentView)
         return;
-    const qreal height = webView->contentHeight();
+    m_textHeight = webView->contentHeight();
     QRectF frame = webView->frame();
-    frame.setHeight(height);
+    frame.setHeight(m_textHeight);
     webView->setFrame(frame);
-    sizeText(height);
+    sizeText();
 }
 
 bool DorvikDetailViewController::webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,

@@ -53,7 +53,7 @@ public:
 private:
     void createPageContent();
     qreal addHeading(qreal y);
-    void sizeText(qreal height);
+    void sizeText();
 
     int m_thisId = 0;
     std::optional<Dorvik> m_dorvik;
@@ -62,4 +62,5 @@ private:
     QPointer<ui::WebView> m_playerView;
     QPointer<ui::WebView> m_textView;
     qreal m_heightWithoutText = 0;
+    qreal m_textHeight = 0;
 };
