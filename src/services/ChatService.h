@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace ui {
+class ViewController;
+}
+
 class ChatService
 {
 public:
@@ -15,6 +19,9 @@ public:
     // The user's details: "realName", "appUserName", "appUserId".
     virtual void setUserInfo(const QVariantMap &info) = 0;
     virtual QVariantMap userInfo() const = 0;
+    // A new chat screen for the caller to push (titled; the caller owns it
+    // once pushed). Without a vendor client: a screen saying so.
+    virtual ui::ViewController *chatViewController();
 };
 
 class LocalChatService : public ChatService

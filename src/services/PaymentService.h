@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class PaymentService
 {
@@ -33,13 +34,16 @@ public:
 };
 
 // Stand-in without a payment app: an order is answered "cancelled by the
-// user" ("resultStatus" "6001") on the next turn; a result URL's query items
+// user" ("resultStatus" "6001") on the next turn, or with the dictionary of
+// the JSON file that the setting PAYMENT_STANDIN_RESULT names (a walk
+// through the shop by hand; nothing is paid); a result URL's query items
 // are its result dictionary, passed on at once. Orders and results are
 // recorded by size and status only (they carry signatures and codes).
 class LocalPaymentService : public PaymentService
 {
 public:
     static inline const QString kCancelledStatus = QStringLiteral("6001");
+    static inline const QString kStandInResultKey = QStringLiteral("PAYMENT_STANDIN_RESULT");
 
     void payOrder(const QString &signedOrder, const QString &appScheme, QObject *context, ResultBlock block) override;
     void handleOrderResultUrl(const QUrl &url, ResultBlock standby) override;
@@ -52,6 +56,25 @@ public:
     QStringList calls() const { return m_calls; }
 
 private:
+    static QVariantMap standInAnswer();
     void record(const QString &call);
     QStringList m_calls;
+};
+
+// The RSA signature of a payment order string, in the payment service's
+// form: SHA-1 digest, PKCS #1 v1.5, base64 on one line. The key is a PEM
+// private key, or the bare one-line base64 of a PKCS #8 key (wrapped into
+// PEM here); it is decoded in memory for this one signature and the copies
+// made here are wiped. Nothing is logged.
+class PaymentOrderSigner
+{
+public:
+    // The base64 signature of the order's UTF-8 bytes; none when the key
+    // cannot be read, is not an RSA key or fails the RSA key check.
+    static std::optional<QString> sign(const QString &order, const QByteArray &privateKey);
+    // The signature as it goes into the signed string: percent-encoded in
+    // UTF-8 with everything but letters, digits and "-._~" escaped.
+    static QString percentEncoded(const QString &signature);
+    // A one-line base64 key body as a PEM private-key block.
+    static QByteArray pemFromKeyText(const QByteArray &keyText);
 };

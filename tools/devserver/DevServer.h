@@ -109,6 +109,7 @@ private:
     static QList<Route> shopRoutes();
     static QList<Route> bodyRoutes();
     static QList<Route> diaryRoutes();
+    static QList<Route> discoverRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -153,6 +154,9 @@ private:
     DevReply uploadFace(const DevRequest &r, const QJsonObject &fixture);
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
+    DevReply paymentNotice(const DevRequest &r, const QJsonObject &fixture);
+    DevReply otherAppList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply dorvik(const DevRequest &r, const QJsonObject &fixture);
     DevReply planList(const DevRequest &r, const QJsonObject &fixture);
     DevReply planDelete(const DevRequest &r, const QJsonObject &fixture);
     DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);

@@ -143,7 +143,7 @@ public:
     void hudWasHidden(ui::ProgressHud *hud) override;
     // The empty-list tip: "nodata" and the text, in the middle of the
     // screen's usable height; showing replaces an earlier tip.
-    void showNoDataTips();
+    virtual void showNoDataTips();
     void showNoDataTipsWithText(const QString &text);
     void clearNoDataTips();
 

@@ -34,6 +34,15 @@ const QList<KeyInfo> &keyInfos()
         {AppConfiguration::kWeiboRedirectUrl, "Sina Weibo single sign-on redirect address"},
         {AppConfiguration::kWeiboFollowAccount, "Microblog account a Sina Weibo login is asked to follow"},
         {AppConfiguration::kInstallTrackingBase, "Install-tracking host (http); empty sends nothing"},
+        {AppConfiguration::kPaymentPartner, "Shop merchant's partner id at the payment service (16 digits)"},
+        {AppConfiguration::kPaymentSeller, "Shop merchant's seller account at the payment service"},
+        {AppConfiguration::kPaymentKeyFile,
+         "File holding the shop merchant's RSA private key (PEM, or one line of base64 PKCS #8); "
+         "read for each order signature, empty: no payment"},
+        {AppConfiguration::kPaymentShowUrl, "Payment service's mobile site host written into orders (may be empty)"},
+        {QStringLiteral("PAYMENT_STANDIN_RESULT"),
+         "Without a payment client: a JSON file whose dictionary answers every order (walks by hand; "
+         "empty: every order reads as cancelled)"},
     };
     return infos;
 }

@@ -24,6 +24,12 @@ public:
     static inline const QString kWeiboRedirectUrl = QStringLiteral("WEIBO_REDIRECT_URL");
     static inline const QString kWeiboFollowAccount = QStringLiteral("WEIBO_FOLLOW_ACCOUNT");
     static inline const QString kInstallTrackingBase = QStringLiteral("INSTALL_TRACKING_BASE");
+    // The shop's merchant at the payment service; the key is read from the
+    // file named here for each signature and never kept in the repository.
+    static inline const QString kPaymentPartner = QStringLiteral("PAYMENT_PARTNER");
+    static inline const QString kPaymentSeller = QStringLiteral("PAYMENT_SELLER");
+    static inline const QString kPaymentKeyFile = QStringLiteral("PAYMENT_KEY_FILE");
+    static inline const QString kPaymentShowUrl = QStringLiteral("PAYMENT_SHOW_URL");
 
     // Declares every key with its default and description (idempotent).
     // main calls it before --help prints; every reader below calls it too.

@@ -256,6 +256,41 @@ QColor Function::getColorForChartAmber()
     return colorWithHexString(QStringLiteral("#ffc56f"));
 }
 
+QColor Function::getColorForImageWait()
+{
+    return colorWithHexString(QStringLiteral("#cccccc"));
+}
+
+QColor Function::getColorForBarBg()
+{
+    return colorWithHexString(QStringLiteral("#f9f9f9"));
+}
+
+QColor Function::getColorForChatButton()
+{
+    return colorWithHexString(QStringLiteral("#afd454"));
+}
+
+QColor Function::getColorForBuyButton()
+{
+    return colorWithHexString(QStringLiteral("#ff8d8d"));
+}
+
+QColor Function::getColorForAppSummary()
+{
+    return colorWithHexString(QStringLiteral("#626262"));
+}
+
+QColor Function::getColorForMoney()
+{
+    return colorWithHexString(QStringLiteral("#ff0000"));
+}
+
+QColor Function::getColorForOrderState()
+{
+    return colorWithHexString(QStringLiteral("#0000ff"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

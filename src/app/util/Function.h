@@ -109,6 +109,13 @@ public:
     static QColor getColorForChartGreen();     // "#b4d85e" chart series (a single series is Title1)
     static QColor getColorForChartCoral();     // "#fd998d" chart series
     static QColor getColorForChartAmber();     // "#ffc56f" chart series
+    static QColor getColorForImageWait();      // "#cccccc" a picture's place until it arrives; input borders
+    static QColor getColorForBarBg();          // "#f9f9f9" the shop's bottom bars and input boxes
+    static QColor getColorForChatButton();     // "#afd454" the shop's "咨询客服"
+    static QColor getColorForBuyButton();      // "#ff8d8d" the shop's "立即购买"
+    static QColor getColorForAppSummary();     // "#626262" a recommended app's summary
+    static QColor getColorForMoney();          // "#ff0000" totals of the shop
+    static QColor getColorForOrderState();     // "#0000ff" an order's state
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

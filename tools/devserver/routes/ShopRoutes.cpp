@@ -1,4 +1,6 @@
-// The shop server's routes: the product, orders and the order inquiry.
+// The shop server's routes: the product, orders, the order inquiry and the
+// payment service's notice that an order was paid (sent by hand with curl
+// for a walk through the shop: no payment happens anywhere).
 #include "DevServer.h"
 
 #include <QJsonArray>
@@ -11,6 +13,7 @@ QList<DevServer::Route> DevServer::shopRoutes()
         {"GET", "/api/ZelvaraProduct", "ZelvaraProduct.json", nullptr, Route::Open},
         {"POST", "/api/ZelvaraCreateOrder", "ZelvaraProduct.json", &DevServer::createOrder, Route::Open},
         {"GET", "/api/ZelvaraCheckOrder", "ZelvaraCheckOrder.json", &DevServer::checkOrder, Route::Open},
+        {"POST", "/api/Alipay_Callback_Mobile", nullptr, &DevServer::paymentNotice, Route::Open},
     };
 }
 
@@ -72,4 +75,22 @@ DevReply DevServer::checkOrder(const DevRequest &r, const QJsonObject &fixture)
         if (order.toObject().value("Phone").toString() == phone)
             found.append(order);
     return DevReply::ok(found);
+}
+
+// "out_trade_no" of an order made in this run and "trade_status"
+// TRADE_SUCCESS: the order becomes paid (state 3), as the inquiry then shows.
+DevReply DevServer::paymentNotice(const DevRequest &r, const QJsonObject &)
+{
+    if (r.value("trade_status") != QLatin1String("TRADE_SUCCESS"))
+        return DevReply::refuse(QStringLiteral("交易未成功。"));
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (qsizetype i = 0; i < orders_.size(); ++i) {
+        QJsonObject order = orders_.at(i).toObject();
+        if (order.value("OrderNumber").toString() != r.value("out_trade_no"))
+            continue;
+        order.insert("OrderState", 3);
+        orders_.replace(i, order);
+        return DevReply::ok();
+    }
+    return DevReply::refuse(QStringLiteral("订单不存在。"));
 }

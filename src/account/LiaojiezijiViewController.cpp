@@ -1,0 +1,5 @@
+#include "account/LiaojiezijiViewController.h"
+
+LiaojiezijiViewController::LiaojiezijiViewController(QObject *parent) : RootViewController(parent) { }
+
+LiaojiezijiViewController::~LiaojiezijiViewController() = default;

@@ -1,0 +1,5 @@
+#include "diary/FindFoodViewController.h"
+
+FindFoodViewController::FindFoodViewController(QObject *parent) : RootViewController(parent) { }
+
+FindFoodViewController::~FindFoodViewController() = default;

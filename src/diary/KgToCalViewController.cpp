@@ -1,0 +1,5 @@
+#include "diary/KgToCalViewController.h"
+
+KgToCalViewController::KgToCalViewController(QObject *parent) : RootViewController(parent) { }
+
+KgToCalViewController::~KgToCalViewController() = default;

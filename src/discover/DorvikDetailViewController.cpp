@@ -1,0 +1,130 @@
+#include "discover/DorvikDetailViewController.h"
+
+#include "app/util/Function.h"
+#include "app/widgets/FormViews.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+constexpr qreal kHeadingFont = 16;
+constexpr qreal kBottomMargin = 10;
+
+ui::Label *headingLabel(const QString &text, qreal x, qreal y, const QColor &color, ui::View *parent)
+{
+    const ui::Font font = ui::Font::systemFontOfSize(kHeadingFont);
+    auto *label = new ui::Label(QRectF(x, y, font.widthOfText(text), 20));
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setText(text);
+    parent->addSubview(label);
+    return label;
+}
+
+} // namespace
+
+DorvikDetailViewController::DorvikDetailViewController(QObject *parent) : RootViewController(parent) { }
+
+DorvikDetailViewController::~DorvikDetailViewController()
+{
+    for (ui::WebView *web : {m_playerView.data(), m_textView.data()})
+        if (web)
+            web->setDelegate(nullptr);
+}
+
+void DorvikDetailViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    view()->setBackgroundColor(Qt::white);
+    request(&Dorvik::showDetailWithParameters, {{QStringLiteral("id"), m_thisId}}, [this](const Dorvik &episode) {
+        m_dorvik = episode;
+        createPageContent();
+    });
+}
+
+qreal DorvikDetailViewController::addHeading(qreal y)
+{
+    const qreal width = Function::getScreenWidth();
+    const ui::Font font = ui::Font::systemFontOfSize(kHeadingFont);
+    const QString label = m_dorvik->summary() + QLatin1Char(' ');
+    const qreal widthA = font.widthOfText(label);
+    const qreal widthB = font.widthOfText(m_dorvik->title());
+    const qreal x0 = widthA + widthB <= width ? (width - widthA - widthB) / 2 : 0;
+    headingLabel(label, x0, y, Function::getColorForTitle1(), m_contentView);
+    headingLabel(m_dorvik->title(), x0 + widthA, y, Function::getColorForTitle2(), m_contentView);
+    return y + 40;
+}
+
+void DorvikDetailViewController::createPageContent()
+{
+    if (m_scrollView || !view())
+        return;
+    const qreal width = Function::getScreenWidth();
+    const FormViews::ScrollingContent page
+        = FormViews::scrollingContent(width, Function::getScreenHeight(this), view());
+    m_scrollView = page.scrollView;
+    m_contentView = page.content;
+
+    auto *logo = new ui::ImageView(ui::Image::named(QStringLiteral("dorvik_logo1")));
+    const QSizeF logoSize = logo->image().size();
+    logo->setFrame(QRectF(QPointF((width - logoSize.width()) / 2, 20), logoSize));
+    m_contentView->addSubview(logo);
+    qreal y = addHeading(20 + logoSize.height() + 20);
+
+    FormViews::hairline(QRectF(0, y, width, ui::View::hairline()), Function::getColorForLine(), m_contentView);
+    y += ui::View::hairline();
+    if (!m_dorvik->url().isEmpty()) {
+        auto *box = new ui::View(QRectF(0, y, width, kPlayerHeight));
+        box->setBackgroundColor(Qt::white);
+        m_playerView = new ui::WebView(QRectF(0, 0, width, kPlayerHeight));
+        m_playerView->setDelegate(this);
+        m_playerView->loadHTMLStringBaseURL(m_dorvik->url());
+        box->addSubview(m_playerView);
+        m_contentView->addSubview(box);
+        y += kPlayerHeight;
+    }
+    FormViews::hairline(QRectF(0, y, width, ui::View::hairline()), Function::getColorForLine(), m_contentView);
+    y += ui::View::hairline() + 10;
+    m_heightWithoutText = y;
+    sizeText();
+    if (!m_dorvik->content().isEmpty()) {
+        m_textView = new ui::WebView(QRectF(0, y, width, 20));
+        m_textView->setDelegate(this);
+        m_textView->setScrollEnabled(false);
+        m_textView->loadHTMLStringBaseURL(m_dorvik->content());
+        m_contentView->addSubview(m_textView);
+    }
+}
+
+void DorvikDetailViewController::sizeText()
+{
+    const qreal width = Function::getScreenWidth();
+    const qreal pageHeight = m_heightWithoutText + m_textHeight + kBottomMargin;
+    m_contentView->setFrame(QRectF(0, 0, width, pageHeight));
+    m_scrollView->setContentSize(QSizeF(width, pageHeight));
+}
+
+void DorvikDetailViewController::webViewDidFinishLoad(ui::WebView *webView)
+{
+    if (webView != m_textView || !m_contentView)
+        return;
+    m_textHeight = webView->contentHeight();
+    QRectF frame = webView->frame();
+    frame.setHeight(m_textHeight);
+    webView->setFrame(frame);
+    sizeText();
+}
+
+bool DorvikDetailViewController::webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
+                                                                                 ui::WebViewNavigationType type)
+{
+    if (type != ui::WebViewNavigationType::LinkClicked)
+        return true;
+    if (ui::WebView::isAllowedScheme(url))
+        ui::Application::sharedApplication()->openURL(url);
+    return false;
+}

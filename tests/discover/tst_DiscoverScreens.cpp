@@ -1,0 +1,230 @@
+#include "TestRegistry.h"
+#include "app/tst_BaseScreenHelpers.h"
+
+#include "discover/DorvikDetailViewController.h"
+#include "discover/DorvikViewController.h"
+#include "discover/FindViewController.h"
+#include "discover/PelmorViewController.h"
+#include "discover/ToolsViewController.h"
+
+#include "account/LiaojiezijiViewController.h"
+#include "diary/DayMenu.h"
+#include "diary/CalorieCalculatorViewController.h"
+
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Badge.h"
+
+#include <QTest>
+
+namespace {
+
+QJsonObject launchText(const QString &title, const QString &content)
+{
+    return {{"Id", 1}, {"Title", title}, {"Content", content}, {"Image", QJsonValue::Null}};
+}
+
+QJsonObject stateWith(const QJsonArray &texts, const QStringList &redPoints = {})
+{
+    QJsonObject content = basescreen::userStateContent({0, 0, 0, 0, 0, 0, 0, 0}, 0, redPoints);
+    content.insert("DefaultTextAndImages", texts);
+    return content;
+}
+
+QStringList titles(const QList<MenuEntry> &rows)
+{
+    QStringList out;
+    for (const MenuEntry &row : rows)
+        out << (row.isSpacer() ? QStringLiteral("-") : row.title + (row.notice ? QStringLiteral("•") : QString()));
+    return out;
+}
+
+void closeOverlays()
+{
+    for (ui::AlertView *alert : ui::AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndexAnimated(0, false);
+    for (ui::AlertController *sheet : ui::AlertController::visibleAlertControllers())
+        sheet->dismissViewController(false);
+}
+
+} // namespace
+
+// The discover tab, the tools hub and the video show as the user meets them.
+class DiscoverScreensTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<zt::FakeServer> m_server;
+
+private slots:
+    void init()
+    {
+        basescreen::resetStage();
+        m_server = zt::FakeServices::serve();
+        m_server->json("POST", "/api/Mobile_RedPointNotice", basescreen::ok(QJsonValue::Null));
+        m_server->json("GET", "/api/Mobile_ReadUserInfo", basescreen::ok(basescreen::userStateContent()));
+        m_server->json("GET", "/api/Mobile_Dorvik", basescreen::ok(QJsonObject{{"Dorviks", QJsonArray{}}}));
+    }
+    void cleanup()
+    {
+        closeOverlays();
+        m_server.reset();
+        zt::FakeServices::reset();
+    }
+
+    void menuFollowsLaunchTextsAndRedPoints_data()
+    {
+        QTest::addColumn<QJsonArray>("texts");
+        QTest::addColumn<QStringList>("redPoints");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList fixed = {"-", "减重排行榜", "-", "减肥工具", "-"};
+        QTest::newRow("nothing switched on") << QJsonArray{} << QStringList{"Dorvik"} << fixed;
+        QTest::newRow("shop with its dot") << QJsonArray{launchText("Pelmor", "代餐|一餐200千卡")}
+                                           << QStringList{"Pelmor"} << fixed + QStringList{"代餐•", "-"};
+        QTest::newRow("partner needs three parts")
+            << QJsonArray{launchText("Tarvesh减重", "减重|一对一"), launchText("Tarvesh减重", "减重|一对一|x.example")}
+            << QStringList{} << fixed + QStringList{"减重", "-"};
+        QTest::newRow("show needs two parts, others ignored")
+            << QJsonArray{launchText("Dorvik", "秀|每周|多"), launchText("App启动广告", "a|b")} << QStringList{"Dorvik"}
+            << fixed;
+        QTest::newRow("two shows, both dotted")
+            << QJsonArray{launchText("Dorvik", "秀一|a"), launchText("Dorvik", "秀二|b")} << QStringList{"Dorvik"}
+            << fixed + QStringList{"秀一•", "-", "秀二•", "-"};
+    }
+    void menuFollowsLaunchTextsAndRedPoints()
+    {
+        QFETCH(QJsonArray, texts);
+        QFETCH(QStringList, redPoints);
+        QFETCH(QStringList, rows);
+        basescreen::logIn(stateWith(texts, redPoints));
+        QCOMPARE(titles(FindViewController::menuFor(CurrentUser::state().get())), rows);
+        QCOMPARE(titles(FindViewController::menuFor(nullptr)), QStringList({"-", "减重排行榜", "-", "减肥工具", "-"}));
+    }
+
+    void dottedShopEntryOpensTheShopAndClearsItsRedPointOnce()
+    {
+        auto analytics = zt::FakeServices::installAnalytics();
+        basescreen::logIn(stateWith({launchText("Pelmor", "代餐|一餐200千卡")}, {"Pelmor"}));
+        // The refreshed user state no longer names the red point.
+        m_server->json("GET", "/api/Mobile_ReadUserInfo",
+                       basescreen::ok(stateWith({launchText("Pelmor", "代餐|一餐200千卡")})));
+        SaveData::setAllTabbarNeedRefresh();
+        auto *find = new FindViewController;
+        basescreen::Stage stage(find);
+        QCOMPARE(find->dataList().size(), 7);
+        const auto dotted = ui::IndexPath::indexPathForRowInSection(5, 0);
+        QTRY_VERIFY(find->tableView()->cellForRowAtIndexPath(dotted));
+        QVERIFY(find->tableView()->cellForRowAtIndexPath(dotted)->findChild<ui::Badge *>());
+        zt::shoot(&stage.window, "discover_tab");
+
+        find->tableViewDidSelectRowAtIndexPath(find->tableView(), dotted);
+        QCOMPARE(analytics->events, QStringList{"pelmor"});
+        auto *shop = qobject_cast<PelmorViewController *>(stage.nav->topViewController());
+        QVERIFY(shop);
+        QCOMPARE(shop->title(), QStringLiteral("Pelmor代餐"));
+        QVERIFY(!find->dataList().at(5).notice);
+        QVERIFY(!find->tableView()->cellForRowAtIndexPath(dotted)->findChild<ui::Badge *>());
+        QTRY_COMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
+        QCOMPARE(m_server->requests("/api/Mobile_RedPointNotice").first().formValue("Names"), QStringLiteral("Pelmor"));
+        QTRY_COMPARE(m_server->requestCount("/api/Mobile_ReadUserInfo"), 1);
+        zt::shoot(&stage.window, "shop_product_page");
+
+        // Back from the order form: no second clearing.
+        shop->viewWillAppear(false);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
+
+        // The entry without a dot opens the shop without clearing anything.
+        stage.nav->popToRootViewControllerAnimated(false);
+        find->tableViewDidSelectRowAtIndexPath(find->tableView(), dotted);
+        QTRY_VERIFY(qobject_cast<PelmorViewController *>(stage.nav->topViewController()));
+        QVERIFY(!qobject_cast<PelmorViewController *>(stage.nav->topViewController())->removeNotice());
+    }
+
+    void toolsHubOpensEachToolAndTheDiaryAfterTheLogInCheck()
+    {
+        auto *tools = new ToolsViewController;
+        tools->setTitle(QStringLiteral("减肥工具"));
+        basescreen::Stage stage(tools);
+        QCOMPARE(tools->dataList().size(), 9);
+        zt::shoot(&stage.window, "tools_hub");
+        const auto row = [](int r) { return ui::IndexPath::indexPathForRowInSection(r, 0); };
+
+        tools->tableViewDidSelectRowAtIndexPath(tools->tableView(), row(1));
+        QCOMPARE(stage.nav->topViewController(), tools);
+        QTRY_VERIFY(!ui::AlertController::visibleAlertControllers().isEmpty());
+        closeOverlays();
+
+        tools->tableViewDidSelectRowAtIndexPath(tools->tableView(), row(5));
+        auto *assessment = qobject_cast<LiaojiezijiViewController *>(stage.nav->topViewController());
+        QVERIFY(assessment);
+        QCOMPARE(assessment->title(), QStringLiteral("自我评测"));
+        QVERIFY(assessment->hidesBottomBarWhenPushed());
+        stage.nav->popToRootViewControllerAnimated(false);
+
+        tools->tableViewDidSelectRowAtIndexPath(tools->tableView(), row(0));
+        QCOMPARE(stage.nav->topViewController(), tools);
+    }
+
+    void toolsHubOpensTheDiaryForALoggedInUser()
+    {
+        basescreen::logIn();
+        auto *tools = new ToolsViewController;
+        basescreen::Stage stage(tools);
+        tools->tableViewDidSelectRowAtIndexPath(tools->tableView(), ui::IndexPath::indexPathForRowInSection(1, 0));
+        auto *diary = qobject_cast<CalorieCalculatorViewController *>(stage.nav->topViewController());
+        QVERIFY(diary);
+    }
+
+    void showWithoutEpisodesAlertsAndPagesUnderItsIntroduction()
+    {
+        auto *show = new DorvikViewController;
+        basescreen::Stage stage(show);
+        QTRY_COMPARE(m_server->requestCount("/api/Mobile_Dorvik"), 1);
+        QTRY_VERIFY(!show->list().isLoading());
+        QVERIFY(!show->noDataTipsView());
+        show->handleButtonClickEvent();
+        QCOMPARE(ui::AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(ui::AlertView::visibleAlerts().first()->message(), QStringLiteral("暂无可播放的视频"));
+        QCOMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 0);
+    }
+
+    void episodePageHasItsPartsAndSizesItselfOnce_data()
+    {
+        QTest::addColumn<QJsonValue>("url");
+        QTest::addColumn<QJsonValue>("content");
+        QTest::newRow("player and text") << QJsonValue("<p><a href=\"https://v.example/1\">播放</a></p>")
+                                         << QJsonValue("<p>本期看点</p><p>第二段</p>");
+        QTest::newRow("no player") << QJsonValue(QJsonValue::Null) << QJsonValue("<p>本期看点</p>");
+        QTest::newRow("no text") << QJsonValue("<p>播放</p>") << QJsonValue(QJsonValue::Null);
+    }
+    void episodePageHasItsPartsAndSizesItselfOnce()
+    {
+        QFETCH(QJsonValue, url);
+        QFETCH(QJsonValue, content);
+        m_server->json("GET", "/api/Mobile_Dorvik",
+                       basescreen::ok(QJsonObject{{"Id", 801},
+                                                  {"Title", "第1期 十分钟燃脂操"},
+                                                  {"Summary", "运动"},
+                                                  {"Url", url},
+                                                  {"Content", content}}));
+        auto *page = new DorvikDetailViewController;
+        page->setThisId(801);
+        basescreen::Stage stage(page);
+        QTRY_VERIFY(page->contentView());
+        QCOMPARE(m_server->lastRequest().queryValue("id"), QStringLiteral("801"));
+        QCOMPARE(page->playerView() != nullptr, !url.isNull());
+        QCOMPARE(page->textView() != nullptr, !content.isNull());
+        if (!page->textView())
+            return;
+        QTRY_VERIFY(page->textView()->frame().height() != 20);
+        const qreal height = page->contentView()->frame().height();
+        QCOMPARE(height, page->textView()->frame().bottom() + 10);
+        page->webViewDidFinishLoad(page->textView());
+        QCOMPARE(page->contentView()->frame().height(), height);
+        zt::shoot(&stage.window, "episode_page");
+    }
+};
+
+ZELVARA_TEST(DiscoverScreensTest)
+#include "tst_DiscoverScreens.moc"
