@@ -349,8 +349,9 @@ void TopicViewController::addTopic()
 
 void TopicViewController::rookieTips1()
 {
+    // A detached view is not deleted by the kit: the old tip goes for good.
     if (m_rookieTipsRootView)
-        m_rookieTipsRootView->removeFromSuperview();
+        m_rookieTipsRootView->deleteLater();
     ui::TabBarController *tabs = tabBarController();
     ui::View *host = tabs ? tabs->view() : (navigationController() ? navigationController()->view() : view());
     const QRectF bounds = ui::Screen::mainScreen()->bounds();
@@ -384,7 +385,7 @@ void TopicViewController::handleTips1ClickEvent()
 {
     SaveData::setValueToSettingWithName(SaveData::kTipsBBSManage, kTipsDone);
     if (m_rookieTipsRootView)
-        m_rookieTipsRootView->removeFromSuperview();
+        m_rookieTipsRootView->deleteLater();
     m_rookieTipsRootView = nullptr;
 }
 
