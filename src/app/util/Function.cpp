@@ -191,6 +191,26 @@ QColor Function::getColorForTabBarTitle()
     return colorWithHexString(QStringLiteral("#8a8a8a"));
 }
 
+QColor Function::getColorForPlaceholder()
+{
+    return colorWithHexString(QStringLiteral("#cccccc"));
+}
+
+QColor Function::getColorForMyBubble()
+{
+    return colorWithHexString(QStringLiteral("#96e249"));
+}
+
+QColor Function::getColorForMyBubbleBorder()
+{
+    return colorWithHexString(QStringLiteral("#68b11d"));
+}
+
+QColor Function::getColorForQuoteBlock()
+{
+    return colorWithHexString(QStringLiteral("#f4f0ed"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

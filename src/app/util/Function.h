@@ -96,6 +96,10 @@ public:
     static QColor getColorForRulerShortTick(); // "#bbbbbb" its short ticks (long ones are Memo2)
     static QColor getColorForTabBarBg();       // "#f9f9f9" the main tab bar
     static QColor getColorForTabBarTitle();    // "#8a8a8a" an unselected tab's title (selected: Title1)
+    static QColor getColorForPlaceholder();    // "#cccccc" a picture not yet loaded (avatars, cards)
+    static QColor getColorForMyBubble();       // "#96e249" the user's own chat bubble
+    static QColor getColorForMyBubbleBorder(); // "#68b11d" its edge
+    static QColor getColorForQuoteBlock();     // "#f4f0ed" the quoted post of a notice
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.
