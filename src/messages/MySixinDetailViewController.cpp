@@ -27,8 +27,6 @@ const QString kOtherIdentifier = QStringLiteral("cellIdentifier");
 constexpr int kKeyboardMoveMs = 300;
 // How many pages of conversations are searched for the one with a friend.
 constexpr int kLookupPages = 20;
-constexpr qreal kOneLine = 25;
-
 ui::Font contentFont()
 {
     return ui::Font::systemFontOfSize(16);
@@ -399,8 +397,10 @@ void MySixinDetailViewController::drawMessage(ui::TableViewCell *cell, const Six
     const qreal W = Function::getScreenWidth();
     const qreal L = ui::View::hairline();
     const qreal t = textHeight(message.content());
-    const qreal w
-        = t < kOneLine ? std::min(contentMaxWidth(), contentFont().widthOfText(message.content())) : contentMaxWidth();
+    // A text that fits one line gets a bubble as wide as the text.
+    const qreal oneLine = contentFont().widthOfText(message.content());
+    const bool fits = oneLine <= contentMaxWidth() && !message.content().contains(QLatin1Char('\n'));
+    const qreal w = fits ? oneLine : contentMaxWidth();
 
     ui::View *row = Function::viewFindWithView(cell->contentView(), RowTag);
     row->setFrame(QRectF(0, 0, W, rowHeightForText(message.content())));

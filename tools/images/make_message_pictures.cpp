@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         ok &= save(menuIcon(0xE0C9, QColor(0x5d, 0x9c, 0xec)), folder, QStringLiteral("message_icon1")); // chat
         ok &= save(menuIcon(0xE0E6, QColor(0xff, 0x7e, 0x5f)), folder, QStringLiteral("message_icon2")); // @
         ok &= save(menuIcon(0xE8DC, QColor(0xff, 0x52, 0x7b)), folder, QStringLiteral("message_icon4")); // thumb up
-        ok &= save(menuIcon(0xE0CD, QColor(0xf5, 0xb0, 0x41)), folder, QStringLiteral("message_icon7")); // broadcast
+        ok &= save(menuIcon(0xE7F4, QColor(0xf5, 0xb0, 0x41)), folder, QStringLiteral("message_icon7")); // broadcast
         ok &= save(tail(true, Qt::white, QColor(0xd1, 0xcc, 0xc2)), folder, QStringLiteral("talk_icon_left"));
         ok &= save(tail(false, QColor(0x96, 0xe2, 0x49), QColor(0x68, 0xb1, 0x1d)), folder,
                    QStringLiteral("talk_icon_right"));
