@@ -517,6 +517,94 @@ private slots:
         QVERIFY(!empty.result());
     }
 
+    void messagesConversationsMentionsAndCounters()
+    {
+        // Conversations come in pages; each holds only the reader's own.
+        QList<int> topics;
+        for (int n = 1; n <= 4; ++n)
+            for (const QJsonValue &t :
+                 server->get("/api/Mobile_PrivateMessage", {{"page", QString::number(n)}}, kDemoTicket)
+                     .content()
+                     .value("PrivateMessageTopics")
+                     .toArray())
+                topics << t.toObject().value("Id").toInt();
+        QCOMPARE(topics.size(), 24);
+        QVERIFY(topics.contains(7001));
+        auto posts = [this](const QString &ticket, const QString &topic, const QString &page) {
+            return server->get("/api/Mobile_PrivateMessage", {{"page", page}, {"privateMessageTopicId", topic}}, ticket)
+                .content()
+                .value("PrivateMessagePosts")
+                .toArray();
+        };
+        QCOMPARE(posts(kDemoTicket, "7001", "1").size(), 15);
+        QCOMPARE(posts(kDemoTicket, "7002", "1").size(), 15);
+        QCOMPARE(posts(kXiaoyuTicket, "7002", "1"), QJsonArray()); // not hers
+        QCOMPARE(posts(kDemoTicket, "10087", "1"), QJsonArray());  // a user id is no conversation
+
+        // Sending appends, newest first on page 1, and counts for the receiver.
+        auto counter = [this](const QString &ticket, const QString &key) {
+            const QJsonObject info
+                = server->get("/api/Mobile_ReadUserInfo", {}, ticket).content().value("UserInfo").toObject();
+            return info.value("NoticeCount").toObject().value(key).toInt(-1);
+        };
+        const int unread = counter(kXiaoyuTicket, "UnReadPrivateMessage");
+        QVERIFY(server
+                    ->send("POST", "/api/Mobile_PrivateMessage",
+                           {{"Content", "晚上一起跳绳"}, {"FriendUserId", "10087"}}, kDemoTicket)
+                    .result());
+        QCOMPARE(posts(kXiaoyuTicket, "7001", "1").first().toObject().value("Content").toString(),
+                 QString("晚上一起跳绳"));
+        QCOMPARE(counter(kXiaoyuTicket, "UnReadPrivateMessage"), unread + 1);
+        QVERIFY(
+            !server
+                 ->send("POST", "/api/Mobile_PrivateMessage", {{"Content", ""}, {"FriendUserId", "10087"}}, kDemoTicket)
+                 .result());
+
+        // Mentions of every type; reading them clears their counters.
+        QVERIFY(counter(kDemoTicket, "WeiBoNotice") > 0);
+        const int likes = counter(kDemoTicket, "WeiBoLikeNotice");
+        const QJsonArray notices
+            = server->get("/api/Mobile_AtMe", {{"page", "1"}}, kDemoTicket).content().value("Notices").toArray();
+        QSet<int> types;
+        for (const QJsonValue &n : notices)
+            types << n.toObject().value("NoticeType").toInt();
+        QCOMPARE(types, (QSet<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(counter(kDemoTicket, "WeiBoNotice"), 0);
+        QCOMPARE(counter(kDemoTicket, "BBSPostNotice"), 0);
+        QCOMPARE(counter(kDemoTicket, "WeiBoLikeNotice"), likes);
+
+        // An answer marks the notice answered; a short one is refused.
+        const Pairs answer{{"ReplyContent", "谢谢"}, {"NoticeId", "9002"}, {"QuoteReviewId", "45000"}};
+        QVERIFY(server->send("POST", "/api/Mobile_AtMe", answer, kDemoTicket).result());
+        QVERIFY(!server
+                     ->send("POST", "/api/Mobile_AtMe",
+                            {{"ReplyContent", "好"}, {"NoticeId", "9002"}, {"QuoteReviewId", "0"}}, kDemoTicket)
+                     .result());
+        const QJsonArray again
+            = server->get("/api/Mobile_AtMe", {{"page", "1"}}, kDemoTicket).content().value("Notices").toArray();
+        for (const QJsonValue &n : again)
+            if (n.toObject().value("Id").toInt() == 9002)
+                QVERIFY(n.toObject().value("IsReply").toBool());
+
+        // Likes page; broadcasts list without texts, one broadcast with its HTML.
+        QVERIFY(!server->get("/api/Mobile_WeiBoLike", {{"page", "1"}}, kDemoTicket)
+                     .content()
+                     .value("Notices")
+                     .toArray()
+                     .isEmpty());
+        const QJsonArray cards = server->get("/api/Mobile_SystemMessage", {{"page", "1"}}, kDemoTicket)
+                                     .content()
+                                     .value("SystemMessages")
+                                     .toArray();
+        QCOMPARE(cards.size(), 3);
+        QVERIFY(!QImage::fromData(server->fetch(cards.first().toObject().value("Image").toString()).body).isNull());
+        QVERIFY(server->get("/api/Mobile_SystemMessage", {{"systemMessageId", "501"}}, kDemoTicket)
+                    .content()
+                    .value("Content")
+                    .toString()
+                    .contains("<h2>"));
+    }
+
     void registrationCreatesAnAccountThatCanLogIn()
     {
         const Pairs fields = signUp("新来的小芳", "xiaofang@example.com");

@@ -90,8 +90,7 @@ DevReply DevReply::refuse(const QString &message, int errorType, int status)
 
 const QList<DevServer::Route> &DevServer::routes()
 {
-    static const QList<Route> table = launchRoutes() + accountRoutes() + planRoutes() + shopRoutes() + bodyRoutes()
-                                      + diaryRoutes() + discoverRoutes();
+    static const QList<Route> table = launchRoutes() + accountRoutes() + planRoutes() + shopRoutes() + bodyRoutes() + diaryRoutes() + discoverRoutes() + messageRoutes();
     return table;
 }
 

@@ -110,6 +110,7 @@ private:
     static QList<Route> bodyRoutes();
     static QList<Route> diaryRoutes();
     static QList<Route> discoverRoutes();
+    static QList<Route> messageRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -177,6 +178,14 @@ private:
     DevReply diaryCategories(const DevRequest &r, const QJsonObject &fixture);
     DevReply diarySports(const DevRequest &r, const QJsonObject &fixture);
     DevReply diaryChart(const DevRequest &r, const QJsonObject &fixture);
+    DevReply privateMessageRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply privateMessageSend(const DevRequest &r, const QJsonObject &fixture);
+    DevReply atMeList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply atMeReply(const DevRequest &r, const QJsonObject &fixture);
+    DevReply likeList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply systemMessages(const DevRequest &r, const QJsonObject &fixture);
+    // The user's "NoticeCount" with what this run's reading and sending changed.
+    QJsonObject messageNoticeCount(int userId, QJsonObject counts);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
@@ -213,4 +222,8 @@ private:
     DiaryBook &diaryBook();
     QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
+    // The conversations, answers and counters of this run (routes/MessageRoutes.cpp).
+    struct MessageBook;
+    std::shared_ptr<MessageBook> messages_;
+    MessageBook &messageBook(const QJsonObject &fx); // callers hold mutex_
 };

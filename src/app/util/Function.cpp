@@ -291,6 +291,26 @@ QColor Function::getColorForOrderState()
     return colorWithHexString(QStringLiteral("#0000ff"));
 }
 
+QColor Function::getColorForPlaceholder()
+{
+    return colorWithHexString(QStringLiteral("#cccccc"));
+}
+
+QColor Function::getColorForMyBubble()
+{
+    return colorWithHexString(QStringLiteral("#96e249"));
+}
+
+QColor Function::getColorForMyBubbleBorder()
+{
+    return colorWithHexString(QStringLiteral("#68b11d"));
+}
+
+QColor Function::getColorForQuoteBlock()
+{
+    return colorWithHexString(QStringLiteral("#f4f0ed"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

@@ -59,6 +59,7 @@ DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
         body["Weight"] = a.weight;
     info["UserBase"] = base;
     info["NewBodyParam"] = body;
+    info["NoticeCount"] = messageNoticeCount(a.id, info.value("NoticeCount").toObject());
     content["UserInfo"] = info;
 
     QJsonArray notices;
