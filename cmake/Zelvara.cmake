@@ -1,4 +1,16 @@
-# Helpers shared by every target: warnings, precompiled Qt headers, folder globs.
+# Helpers shared by every target: warnings, sanitizers, precompiled Qt headers,
+# folder globs.
+
+# -DZELVARA_SANITIZE=ON builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, stopping at the first report (scripts/test uses
+# it in build-asan/). -O1 keeps the instrumented build and the suite quick
+# while leaving stack traces readable.
+option(ZELVARA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(ZELVARA_SANITIZE)
+  set(zelvara_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${zelvara_sanitize_flags} -O1)
+  add_link_options(${zelvara_sanitize_flags})
+endif()
 
 function(zelvara_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

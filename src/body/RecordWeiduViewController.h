@@ -9,6 +9,7 @@
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/DelegatePointer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -18,10 +19,6 @@
 
 #include <functional>
 #include <optional>
-
-namespace ui {
-class Button;
-}
 
 class RecordWeiduViewController : public RootViewController,
                                   public ui::ScrollViewDelegate,

@@ -7,7 +7,9 @@
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/DelegatePointer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
@@ -15,10 +17,8 @@
 #include <QPointer>
 
 namespace ui {
-class Button;
 class DatePicker;
-class Label;
-} // namespace ui
+}
 
 class RenwuRecordWeightViewController : public RootViewController,
                                         public ui::ScrollViewDelegate,

@@ -1,16 +1,102 @@
-// The community tab's root screen (交流).
-// Its content arrives with its subsystem; the tab behaviour is
-// TabRootViewController's (tab 1).
+// The community tab (交流): a switch in the navigation bar between the circle
+// feed (posts as cards, paged, with the post actions) and the user's topic
+// circle (her subscribed topics in groups; a row opens the topic's feed).
+// The left button finds friends; the right one writes a post on the feed
+// and opens the recommended topics on the topic circle. The feed's page 1
+// stores the date of its newest post, from which the tab's dot is drawn.
 #pragma once
 
+#include "circles/QuanziPostActions.h"
+#include "circles/QuanziTableViewCell.h"
+#include "circles/WeiBoTopicClass.h"
+
+#include "app/screens/PagedList.h"
 #include "app/screens/TabRootViewController.h"
 
-class TopicViewController : public TabRootViewController
+#include "platform/ui/SegmentedControl.h"
+
+#include <optional>
+
+class TopicViewController : public TabRootViewController,
+                            public ReloadTheDataDelegate,
+                            public RootViewDelegate,
+                            public QuanziTableViewCellDelegate,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate
 {
     Q_OBJECT
 public:
     static constexpr int kTabIndex = 1;
+    static constexpr int kFeedTableTag = 6005;
+    static constexpr int kTopicTableTag = 6006;
+    static constexpr qreal kSectionHeight = 36;
+    static constexpr int kSwitchMs = 300;
+    static inline const QStringList kSegments = {QStringLiteral("Zelvarian圈"), QStringLiteral("话题圈")};
 
     explicit TopicViewController(QObject *parent = nullptr);
     ~TopicViewController() override;
+
+    int weiboTypeSelect() const { return m_weiboTypeSelect; }
+    const PagedList<Quanzi> &feed() const { return m_feed; }
+    const std::optional<QList<WeiBoTopicClass>> &dataListTopic() const { return m_dataListTopic; }
+    ui::TableView *tableViewZelvarian() const { return m_feed.tableView(); }
+    ui::TableView *tableViewTopic() const { return m_tableViewTopic; }
+    ui::SegmentedControl *segmentedControl() const { return m_segment; }
+    ui::View *rookieTipsRootView() const { return m_rookieTipsRootView; }
+    QuanziPostActions &actions() { return m_actions; }
+
+    void viewDidLoad() override;
+
+    // Loads the current segment again from its start.
+    void reloadData();
+    void segmentAction(int index);
+    bool reloadTheData(bool flag) override;
+    bool reloadThePage(bool flag) override;
+    bool appWillEnterForegroundNotificationMethod() override;
+
+    // ---- The topic table ------------------------------------------------------------
+    int numberOfSectionsInTableView(ui::TableView *tableView) override;
+    int tableViewNumberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *tableViewCellForRowAtIndexPath(ui::TableView *tableView,
+                                                      const ui::IndexPath &indexPath) override;
+    qreal tableViewHeightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal tableViewHeightForHeaderInSection(ui::TableView *tableView, int section) override;
+    QWidget *tableViewViewForHeaderInSection(ui::TableView *tableView, int section) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+    // ---- Taps on a card ------------------------------------------------------------
+    void quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleAtClickEventWithUsername(const QString &username) override;
+    void quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
+    void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
+
+protected:
+    // The tab was marked for refresh: the current segment loads from its start.
+    void createContent() override;
+
+private:
+    void loadFeedPage(int page, PagedList<Quanzi>::PageBlock block);
+    void loadTopics();
+    ui::TableViewCell *feedCell(ui::TableView *table, const Quanzi &post, const ui::IndexPath &indexPath);
+    void setRightItem();
+    void findFriend();
+    void writeWeiBo();
+    void addTopic();
+    void rookieTips1();
+    void handleTips1ClickEvent();
+    Quanzi *postWithId(int postId);
+    void removePost(int postId);
+
+    int m_weiboTypeSelect = 0;
+    bool m_topicEventLogged = false;
+    int m_topicGeneration = 0;
+    PagedList<Quanzi> m_feed;
+    QuanziPostActions m_actions;
+    std::optional<QList<WeiBoTopicClass>> m_dataListTopic;
+    QPointer<ui::TableView> m_tableViewTopic;
+    QPointer<ui::SegmentedControl> m_segment;
+    QPointer<ui::View> m_rookieTipsRootView;
 };

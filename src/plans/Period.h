@@ -14,6 +14,8 @@ public:
     // A transport failure gives an empty list with the error.
     static void getListWithParameters(const QVariantMap &parameters, QObject *context,
                                       ApiRequest::ListBlock<Period> block);
+    // DELETE {"userFitnessWayId": thisId}: removes one plan.
+    static void deleteWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block);
 
     ZELVARA_PROPERTY(QString, title, setTitle) // "Title": the method's title
     ZELVARA_PROPERTY(QString, image, setImage) // "Image": the method's picture address

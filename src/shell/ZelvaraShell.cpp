@@ -3,6 +3,7 @@
 #include "shell/RootTabBarController.h"
 #include "shell/ZelvaraAppDelegate.h"
 
+#include "account/LTHPasscodeLock.h"
 #include "account/LoginViewController.h"
 #include "platform/ui/NavigationController.h"
 
@@ -38,4 +39,24 @@ void ZelvaraShell::updateTabBadges(ui::TabBarController *tabs, const UserState &
     // Only the app's own tab screen has badges to recompute.
     if (auto *root = qobject_cast<RootTabBarController *>(tabs))
         root->updateBadges(state);
+}
+
+void SharedPasscodeLock::saveTimerStartTime()
+{
+    LTHPasscodeLock::sharedUser()->saveTimerStartTime();
+}
+
+double SharedPasscodeLock::timerDuration() const
+{
+    return LTHPasscodeLock::sharedUser()->timerDuration();
+}
+
+bool SharedPasscodeLock::didPasscodeTimerEnd() const
+{
+    return LTHPasscodeLock::sharedUser()->didPasscodeTimerEnd();
+}
+
+void SharedPasscodeLock::showLockScreen()
+{
+    LTHPasscodeLock::sharedUser()->showLockScreen();
 }

@@ -94,6 +94,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     AppShell::install(std::make_shared<ZelvaraShell>());
+    ZelvaraAppDelegate::setPasscodeLock(std::make_shared<SharedPasscodeLock>());
     ZelvaraAppDelegate delegate;
     // The launch picture is on screen before the app builds anything, as
     // the phone shows it; the app starts on the turn after it has painted.

@@ -61,6 +61,21 @@ QString entryPath(const QUrl &url)
     return QDir(cacheDir()).filePath(Function::md5(url.toString(QUrl::FullyEncoded)) + ".jpg");
 }
 
+// True when nobody but the user may read, write or enter the path.
+bool isUsersAlone(const QString &path)
+{
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
+}
+
+void setAge(const QString &path, int secondsAgo)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
 } // namespace
 
 class LocalImageCacheTest : public QObject
@@ -170,6 +185,68 @@ private slots:
         cache.deleteImageData(cacheDir(), "gone.png");
         QVERIFY(!QFile::exists(QDir(cacheDir()).filePath("gone.png")));
     }
+
+    void entriesAreTheUsersAlone()
+    {
+        // A folder an older version left open to everyone is narrowed too.
+        QVERIFY(QDir().mkpath(cacheDir()));
+        QVERIFY(QFile::setPermissions(cacheDir(),
+                                      QFile::permissions(cacheDir()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        AFLocalImageCache cache;
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        QVERIFY(isUsersAlone(cacheDir()));
+        QVERIFY(cache.saveImageToCacheDir(cacheDir(), imageOf(Qt::red), "made", "png"));
+        QVERIFY(cache.saveImageDataToCacheDir(cacheDir(), pngOf(Qt::red), "downloaded", "jpg"));
+        QVERIFY(isUsersAlone(QDir(cacheDir()).filePath("made.png")));
+        QVERIFY(isUsersAlone(QDir(cacheDir()).filePath("downloaded.jpg")));
+
+        cache.deleteDirInCache("ZelvaraCache");
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        QVERIFY(isUsersAlone(cacheDir()));
+    }
+
+    void bytesAreKeptAsGiven()
+    {
+        // A PNG under a .jpg name stays a PNG, byte for byte.
+        AFLocalImageCache cache;
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        const QByteArray bytes = pngOf(Qt::green);
+        QVERIFY(cache.saveImageDataToCacheDir(cacheDir(), bytes, "x", "JPEG"));
+        QCOMPARE(cache.loadImageData(cacheDir(), "x.jpg"), bytes);
+        QVERIFY(!cache.saveImageDataToCacheDir(cacheDir(), QByteArray(), "empty", "png"));
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files), QStringList{"x.jpg"});
+    }
+
+    void sizeLimitDropsTheOldestFirst()
+    {
+        AFLocalImageCache cache;
+        QVERIFY(cache.createDirInCache("ZelvaraCache"));
+        const QByteArray entry(400, 'x');
+        const qint64 limit = 1000;
+        // Ages set by hand so the order does not hang on the file system's clock.
+        QVERIFY(cache.saveImageDataToCacheDir(cacheDir(), entry, "old", "png", limit));
+        setAge(QDir(cacheDir()).filePath("old.png"), 30);
+        QVERIFY(cache.saveImageDataToCacheDir(cacheDir(), entry, "middle", "png", limit));
+        setAge(QDir(cacheDir()).filePath("middle.png"), 20);
+        QVERIFY(cache.saveImageDataToCacheDir(cacheDir(), entry, "new", "png", limit));
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files, QDir::Name), (QStringList{"middle.png", "new.png"}));
+        setAge(QDir(cacheDir()).filePath("new.png"), 10);
+        QVERIFY(cache.saveImageDataToCacheDir(cacheDir(), entry, "newest", "png", limit));
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files, QDir::Name), (QStringList{"new.png", "newest.png"}));
+        QVERIFY(cache.dirSizeInCache("ZelvaraCache") <= limit);
+
+        // The entry just written stays even when older ones are newer on disk.
+        setAge(QDir(cacheDir()).filePath("new.png"), -60);
+        setAge(QDir(cacheDir()).filePath("newest.png"), -60);
+        QVERIFY(cache.saveImageDataToCacheDir(cacheDir(), entry, "last", "png", limit));
+        QVERIFY(QFile::exists(QDir(cacheDir()).filePath("last.png")));
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files).size(), 2);
+
+        // Larger than the whole limit: not kept, and nothing else goes for it.
+        QVERIFY(!cache.saveImageDataToCacheDir(cacheDir(), QByteArray(1001, 'x'), "huge", "png", limit));
+        QCOMPARE(QDir(cacheDir()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(AFLocalImageCache::kSizeLimit, qint64(50 * 1000 * 1000));
+    }
 };
 
 class ImageLoaderTest : public QObject
@@ -218,6 +295,26 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(server->requestCount("/p/red.jpg"), 1);
         QVERIFY(AFLocalImageCache().dirSizeInCache("ZelvaraCache") > 0);
+    }
+
+    void downloadIsKeptAsItCame()
+    {
+        // The server sends a PNG for a .jpg address: the entry is those bytes,
+        // not a JPEG made from them, and it reads back as the picture.
+        const QUrl url = server->url("/p/red.jpg");
+        ui::ImageView view;
+        WebImage::setImageWithURL(&view, url);
+        QTRY_COMPARE(colorOf(view.image()), QColor(Qt::red));
+        QFile entry(entryPath(url));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QCOMPARE(entry.readAll(), pngOf(Qt::red));
+        QVERIFY(isUsersAlone(entryPath(url)));
+        QVERIFY(isUsersAlone(cacheDir()));
+
+        WebImage::clearCache();
+        ui::ImageView again;
+        WebImage::setImageWithURL(&again, url);
+        QCOMPARE(colorOf(again.image()), QColor(Qt::red)); // exact: nothing lossy on the way
     }
 
     void onlyLowerCasePngAndJpgComeBackFromDisk_data()

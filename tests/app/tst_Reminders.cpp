@@ -294,6 +294,34 @@ private slots:
         QVERIFY(db.updateTable("DROP TRIGGER refuse"));
     }
 
+    void failureHalfWayKeepsTheOldTable()
+    {
+        rebuild(content({repeating("周五", times({"8:00"}))}));
+        const QStringList before = rowTexts();
+        QCOMPARE(before, QStringList{"5|08:00:00||8:00 1"});
+
+        // 300 rows, so the fault strikes in the second batch, after the delete
+        // and the first 250 rows: the whole rebuild is undone, as after a kill.
+        QJsonArray details;
+        for (int i = 1; i <= 300; ++i)
+            details.append(QJsonObject{{"Time", "9:00"}, {"Content", i == 260 ? QString("stop") : QString::number(i)}});
+        CDbManger db(ClockFunction::kDbName);
+        QVERIFY(db.updateTable("CREATE TRIGGER stop AFTER INSERT ON localclocks WHEN NEW.clockname = 'stop' "
+                               "BEGIN SELECT RAISE(ROLLBACK, 'stopped half way'); END"));
+        {
+            const WarningCatcher catcher;
+            rebuild(content({repeating("", details)}));
+            QVERIFY(catcher.messages().contains(QStringLiteral("更新表失败:stopped half way")));
+        }
+        QCOMPARE(rowTexts(), before);
+        // The reminders of the kept table still ring.
+        QCOMPARE(plan(taskReminders()), QStringList{"2015-03-06 08:00 8:00 1 week"});
+
+        QVERIFY(db.updateTable("DROP TRIGGER stop"));
+        rebuild(content({repeating("", details)}));
+        QCOMPARE(tableRows().size(), 300);
+    }
+
     void unopenableDatabase()
     {
         // A folder where the file should be: every statement fails.
@@ -355,6 +383,32 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^更新表失败:"));
         QVERIFY(!db.updateTable("delete from nothere"));
         QVERIFY(db.querryTable("select count(*) as n from localclocks"));
+    }
+
+    void transactionIsAllOrNothing()
+    {
+        CDbManger db(ClockFunction::kDbName);
+        QVERIFY(db.updateTable("delete from localclocks"));
+        const QString insert = "INSERT INTO localclocks (clockname,week) values (?,0)";
+        auto count
+            = [&db] { return db.querryTable("select count(*) as n from localclocks")->first().value("n").toInt(); };
+
+        // Given up half way: the first insert goes too.
+        int seenInside = -1;
+        QVERIFY(!db.runInTransaction([&] {
+            seenInside = db.updateTable(insert, {"a"}) ? count() : -1;
+            return false;
+        }));
+        QCOMPARE(seenInside, 1); // on the transaction's own connection
+        QCOMPARE(count(), 0);
+        QVERIFY(!db.transactionOpen());
+
+        QVERIFY(db.runInTransaction([&] { return db.updateTable(insert, {"a"}) && db.updateTable(insert, {"b"}); }));
+        QCOMPARE(count(), 2);
+        // Nested transactions are refused; statements outside open the file anew.
+        QVERIFY(db.runInTransaction([&] { return !db.runInTransaction([] { return true; }); }));
+        QVERIFY(db.updateTable("delete from localclocks"));
+        QCOMPARE(count(), 0);
     }
 };
 ZELVARA_TEST(CDbMangerTest)

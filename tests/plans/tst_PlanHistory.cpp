@@ -262,7 +262,10 @@ private slots:
         m_plans->plans = 2;
         QVERIFY(page->delegateReload()->reloadTheData(true));
         QTRY_COMPARE(titles(screen), titlesFrom(1, 2));
-        QCOMPARE(m_server->lastRequest().queryValue("page"), QString("1"));
+        // The plan page asks the same path for its days; the list's last ask is page 1.
+        QList<zt::RecordedRequest> pages = m_server->requests(kPath);
+        pages.removeIf([](const zt::RecordedRequest &r) { return !r.hasQueryItem("page"); });
+        QCOMPARE(pages.last().queryValue("page"), QString("1"));
     }
 
     void periodReadsLeniently()

@@ -23,7 +23,7 @@ void FakeSocialService::login(const QString &platformName, QObject *presenter, L
     m_waiting.append({presenter, presenter != nullptr, std::move(block)});
     if (answerLoginsAtOnce) {
         const int code = loginResponseCode;
-        QTimer::singleShot(0, [this, code] { answerLogin(code); });
+        QTimer::singleShot(0, this, [this, code] { answerLogin(code); });
     }
 }
 

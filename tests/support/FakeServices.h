@@ -116,8 +116,11 @@ public:
 
 // Logins answer `loginResponseCode` on the next event-loop turn (or wait for
 // answerLogin() when `answerLoginsAtOnce` is false); `accounts` are what
-// account() gives once a login was confirmed.
-class FakeSocialService : public SocialService
+// account() gives once a login was confirmed. The fake is the context of that
+// deferred answer, so a fake dropped first (a test ends, the services are
+// reset) is never called after it has gone.
+class FakeSocialService : public QObject,
+                          public SocialService
 {
 public:
     struct Share

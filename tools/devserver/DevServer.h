@@ -154,6 +154,10 @@ private:
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply planList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
+    DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);
     DevReply weightList(const DevRequest &r, const QJsonObject &fixture);
     DevReply weiduList(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);

@@ -2,8 +2,7 @@
 // sport group icons "cal_icon_1" to "cal_icon_5", the round share button
 // "icon_share_1", the favourite marks "food_shoucang_ok" and
 // "food_shoucang_no", the slimming-index stars "renwu_xing" and
-// "renwu_xinghui", and the history header's tiled strip "icon_quxian"; all
-// but the strip are glyphs of the Material Design icon font (Debian
+// "renwu_xinghui", all glyphs of the Material Design icon font (Debian
 // package fonts-material-design-icons-iconfont) on painted discs.
 //
 // Build and run once, from the repository root:
@@ -59,20 +58,6 @@ QImage glyphPicture(qreal size, char16_t glyph, qreal glyphSize, const QColor &c
     return image;
 }
 
-// One tile of the strip under the history's header: a slanted accent dash
-// on the page colour, so tiles side by side read as a ribbon.
-QImage stripTile()
-{
-    QImage image = canvas(8, 4, QColor(0xf5, 0xf0, 0xeb));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kAccent.lighter(130));
-    p.drawPolygon(QPolygonF{QPointF(0, 4 * kScale), QPointF(3 * kScale, 0), QPointF(6 * kScale, 0),
-                            QPointF(3 * kScale, 4 * kScale)});
-    return image;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,7 +74,6 @@ int main(int argc, char **argv)
         ok &= save(glyphPicture(30, 0xE87E, 26, kGrey), folder, QStringLiteral("food_shoucang_no"));
         ok &= save(glyphPicture(12, 0xE838, 13, kGold), folder, QStringLiteral("renwu_xing"));
         ok &= save(glyphPicture(12, 0xE838, 13, kGrey), folder, QStringLiteral("renwu_xinghui"));
-        ok &= save(stripTile(), folder, QStringLiteral("icon_quxian"));
         return ok;
     });
 }

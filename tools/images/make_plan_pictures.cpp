@@ -1,7 +1,10 @@
-// Draws the plans' pictures into resources/images at scale 2: the row
-// chevron "icon_right" of the plan history cards, a glyph of the Material
-// Design icon font (Debian package fonts-material-design-icons-iconfont) in
-// the theme's line grey.
+// Draws the plans' pictures into resources/images at scale 2, from glyphs
+// of the Material Design icon font (Debian package
+// fonts-material-design-icons-iconfont) and plain painting: the row chevron
+// "icon_right", the catalogue's column marker "icon_left_1" and participants
+// icon "icon_ren", the wavy strip "icon_quxian" under task headers (the
+// result stars "renwu_xing" / "renwu_xinghui" are the diary's), the weekday ticks
+// "icon_select_yes" / "icon_select_no" and the tip assistant "zelvara".
 //
 // Build and run once, from the repository root:
 //   g++ -std=c++17 -O2 -fPIC tools/images/make_plan_pictures.cpp \
@@ -10,6 +13,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
 #include <QString>
 
 #include "PictureKit.h"
@@ -30,10 +36,87 @@ QImage iconRight()
     return image;
 }
 
+QImage iconLeft()
+{
+    // 8 x 16 points: a white notch pointing at the selected category.
+    QImage image = canvas(8, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(QPen(QColor(0xd1, 0xcc, 0xc2), 0.5));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF{QPointF(8.5, 0), QPointF(0.5, 8), QPointF(8.5, 16)});
+    return image;
+}
+
+QImage glyphPicture(char16_t codepoint, qreal side, qreal glyphSize, const QColor &color)
+{
+    QImage image = canvas(side, side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawGlyph(p, codepoint, glyphSize, QPointF(side / 2, side / 2), color);
+    return image;
+}
+
+QImage wavyStrip()
+{
+    // 12 x 4 points, tiled across the page under a task's header.
+    QImage image = canvas(12, 4, QColor(0xf5, 0xf0, 0xeb));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    QPainterPath wave(QPointF(0, 1));
+    wave.cubicTo(QPointF(3, 4), QPointF(3, 4), QPointF(6, 1));
+    wave.cubicTo(QPointF(9, -2), QPointF(9, 4), QPointF(12, 1));
+    p.setPen(QPen(QColor(0xe6, 0xd6, 0xc0), 1));
+    p.drawPath(wave);
+    return image;
+}
+
+QImage assistant()
+{
+    // 90 x 110 points: a round, smiling helper with a pink bow.
+    QImage image = canvas(90, 110);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0x8f, 0xab));
+    p.drawEllipse(QRectF(15, 45, 60, 65)); // body
+    p.setBrush(QColor(0xff, 0xe4, 0xd6));
+    p.drawEllipse(QRectF(10, 8, 70, 62)); // face
+    p.setBrush(QColor(0x33, 0x33, 0x33));
+    p.drawEllipse(QRectF(30, 33, 7, 9));
+    p.drawEllipse(QRectF(53, 33, 7, 9));
+    p.setBrush(QColor(0xff, 0xb3, 0xc1));
+    p.drawEllipse(QRectF(22, 45, 10, 6));
+    p.drawEllipse(QRectF(58, 45, 10, 6));
+    p.setPen(QPen(QColor(0x33, 0x33, 0x33), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(37, 44, 16, 10), 200 * 16, 140 * 16); // smile
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0x52, 0x7b));
+    p.drawPolygon(QPolygonF{QPointF(45, 12), QPointF(30, 2), QPointF(30, 22)});
+    p.drawPolygon(QPolygonF{QPointF(45, 12), QPointF(60, 2), QPointF(60, 22)});
+    p.drawEllipse(QRectF(41, 8, 8, 8));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     return pictures::run(argc, argv,
-                         [](const QString &folder) { return save(iconRight(), folder, QStringLiteral("icon_right")); });
+                         [](const QString &folder) {
+                             const QColor grey(0xc8, 0xbf, 0xb3);
+                             const QColor pink(0xff, 0x52, 0x7b);
+                             return save(iconRight(), folder, QStringLiteral("icon_right"))
+                                 && save(iconLeft(), folder, QStringLiteral("icon_left_1"))
+                                 && save(glyphPicture(0xE7FD, 12, 13, QColor(0xa3, 0xa1, 0xa0)), folder,
+                                         QStringLiteral("icon_ren"))
+                                 && save(wavyStrip(), folder, QStringLiteral("icon_quxian"))
+                                 && save(glyphPicture(0xE86C, 22, 22, pink), folder, QStringLiteral("icon_select_yes"))
+                                 && save(glyphPicture(0xE836, 22, 22, grey), folder, QStringLiteral("icon_select_no"))
+                                 && save(assistant(), folder, QStringLiteral("zelvara"));
+                         });
 }

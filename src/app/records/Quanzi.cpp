@@ -2,6 +2,16 @@
 
 #include "app/util/Json.h"
 
+namespace {
+
+const QString kPostPath = QStringLiteral("/api/Mobile_WeiBo");
+const QString kFavPath = QStringLiteral("/api/Mobile_WeiBoFav");
+const QString kLikePath = QStringLiteral("/api/Mobile_WeiBoLike");
+const QString kTopicPath = QStringLiteral("/api/Mobile_WeiBoTopic");
+const QString kPostsKey = QStringLiteral("WeiBos");
+
+} // namespace
+
 Quanzi Quanzi::initWithAttributes(const QJsonObject &attributes)
 {
     const bool wrapped = attributes.contains(QStringLiteral("WeiBo"));
@@ -29,4 +39,64 @@ Quanzi Quanzi::initWithAttributes(const QJsonObject &attributes)
     if (wrapped)
         r.setWeiboReviews(Json::list<QuanziReview>(attributes, QStringLiteral("Reviews")));
     return r;
+}
+
+void Quanzi::quanziListWithParameters(const QVariantMap &parameters, QObject *context,
+                                      ApiRequest::ListBlock<Quanzi> block)
+{
+    ApiRequest::sendList<Quanzi>(ApiRequest::Method::Get, kPostPath, parameters, context, std::move(block), kPostsKey);
+}
+
+void Quanzi::quanziShoucangListWithParameters(const QVariantMap &parameters, QObject *context,
+                                              ApiRequest::ListBlock<Quanzi> block)
+{
+    ApiRequest::sendList<Quanzi>(ApiRequest::Method::Get, kFavPath, parameters, context, std::move(block), kPostsKey);
+}
+
+void Quanzi::getListTopicWithParameters(const QVariantMap &parameters, QObject *context,
+                                        ApiRequest::ListBlock<Quanzi> block)
+{
+    ApiRequest::sendList<Quanzi>(ApiRequest::Method::Get, kTopicPath, parameters, context, std::move(block), kPostsKey);
+}
+
+void Quanzi::quanziDeleteWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block)
+{
+    ApiRequest::sendChange(ApiRequest::Method::Delete, kPostPath, parameters, context, std::move(block));
+}
+
+void Quanzi::quanziShoucangWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block)
+{
+    ApiRequest::sendChange(ApiRequest::Method::Post, kFavPath, parameters, context, std::move(block));
+}
+
+void Quanzi::quanziDeleteShoucangWithParameters(const QVariantMap &parameters, QObject *context,
+                                                ApiRequest::ErrorBlock block)
+{
+    ApiRequest::sendChange(ApiRequest::Method::Delete, kFavPath, parameters, context, std::move(block));
+}
+
+void Quanzi::quanziLikeWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block)
+{
+    ApiRequest::sendChange(ApiRequest::Method::Post, kLikePath, parameters, context, std::move(block));
+}
+
+void Quanzi::quanziDeleteLikeWithParameters(const QVariantMap &parameters, QObject *context,
+                                            ApiRequest::ErrorBlock block)
+{
+    ApiRequest::sendChange(ApiRequest::Method::Delete, kLikePath, parameters, context, std::move(block));
+}
+
+QVariantMap Quanzi::parametersWithWeiBoId(int postId)
+{
+    return {{QStringLiteral("weiBoId"), postId}};
+}
+
+QVariantMap Quanzi::favouriteParametersWithId(int postId)
+{
+    return {{QStringLiteral("WeiBoId"), postId}};
+}
+
+QVariantMap Quanzi::likeParametersWithId(int postId)
+{
+    return {{QStringLiteral("weiBoId"), postId}, {QStringLiteral("From"), kFromThisClient}};
 }

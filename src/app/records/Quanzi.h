@@ -10,6 +10,7 @@
 #include "app/records/UserBase.h"
 #include "app/records/UserDataCount.h"
 #include "app/records/UserNewBodyParam.h"
+#include "app/server/ApiRequest.h"
 
 #include <QList>
 
@@ -17,6 +18,40 @@ class Quanzi
 {
 public:
     static Quanzi initWithAttributes(const QJsonObject &attributes);
+
+    // ---- The post API ("Content"."WeiBos" for the lists, reply order). A
+    // refused list gives no list, a transport failure an empty one. ------
+    // GET "/api/Mobile_WeiBo": "page", "type" ("all" or "my"), "userId".
+    static void quanziListWithParameters(const QVariantMap &parameters, QObject *context,
+                                         ApiRequest::ListBlock<Quanzi> block);
+    // GET "/api/Mobile_WeiBoFav": "page"; the user's favourite posts.
+    static void quanziShoucangListWithParameters(const QVariantMap &parameters, QObject *context,
+                                                 ApiRequest::ListBlock<Quanzi> block);
+    // GET "/api/Mobile_WeiBoTopic": "page", "title" (without number signs).
+    static void getListTopicWithParameters(const QVariantMap &parameters, QObject *context,
+                                           ApiRequest::ListBlock<Quanzi> block);
+    // DELETE "/api/Mobile_WeiBo": "weiBoId".
+    static void quanziDeleteWithParameters(const QVariantMap &parameters, QObject *context,
+                                           ApiRequest::ErrorBlock block);
+    // POST / DELETE "/api/Mobile_WeiBoFav": "WeiBoId".
+    static void quanziShoucangWithParameters(const QVariantMap &parameters, QObject *context,
+                                             ApiRequest::ErrorBlock block);
+    static void quanziDeleteShoucangWithParameters(const QVariantMap &parameters, QObject *context,
+                                                   ApiRequest::ErrorBlock block);
+    // POST / DELETE "/api/Mobile_WeiBoLike": "weiBoId", "From" (1, this client).
+    static void quanziLikeWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block);
+    static void quanziDeleteLikeWithParameters(const QVariantMap &parameters, QObject *context,
+                                               ApiRequest::ErrorBlock block);
+
+    // The parameters every caller sends, with the keys' exact spelling.
+    static QVariantMap parametersWithWeiBoId(int postId);     // {"weiBoId": id}
+    static QVariantMap favouriteParametersWithId(int postId); // {"WeiBoId": id}
+    static QVariantMap likeParametersWithId(int postId);      // {"weiBoId": id, "From": 1}
+    // The platform code this client sends with a like.
+    static constexpr int kFromThisClient = 1;
+
+    // The post is the user's own: its author is the stored "UserId" (0: none stored).
+    bool isOwnWithUserId(int storedUserId) const { return storedUserId != 0 && userId() == storedUserId; }
 
     ZELVARA_PROPERTY(int, thisId, setThisId)          // "Id"
     ZELVARA_PROPERTY(int, userId, setUserId)          // "UserId", the author

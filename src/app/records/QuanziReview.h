@@ -2,16 +2,36 @@
 #pragma once
 
 #include "app/records/Property.h"
+#include "app/records/QuanziLike.h"
+#include "app/server/ApiRequest.h"
 #include "app/records/UserBase.h"
 #include "app/records/UserDataCount.h"
 #include "app/records/UserNewBodyParam.h"
 
+#include <functional>
 #include <optional>
+
+class Quanzi;
+class QuanziReview;
+
+// A page of a post's reviews: the post (null when the request failed), the
+// reviews and the likes, in reply order.
+using QuanziReviewPageBlock = std::function<void(const Quanzi *post, const QList<QuanziReview> &reviews,
+                                                 const QList<QuanziLike> &likes, const net::Error &error)>;
 
 class QuanziReview
 {
 public:
     static QuanziReview initWithAttributes(const QJsonObject &attributes);
+
+    // GET "/api/Mobile_WeiBoReview": "page", "weiboId", "isDesc" ("True" newest
+    // first, "False"). The post is read from the whole "Content" (the wrapped
+    // form), so it carries the same reviews and likes.
+    static void getListWithParameters(const QVariantMap &parameters, QObject *context, QuanziReviewPageBlock block);
+    // DELETE "/api/Mobile_WeiBoReview": "weiBoReviewId".
+    static void deleteWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block);
+    // {"page": page, "weiboId": id, "isDesc": "True" / "False"}
+    static QVariantMap listParameters(int page, int postId, bool isDesc);
 
     ZELVARA_PROPERTY(int, thisId, setThisId)         // "Id"
     ZELVARA_PROPERTY(int, userId, setUserId)         // "UserId", the reviewer

@@ -143,6 +143,21 @@ public:
 
     // The records shown, in server order.
     const QList<T> &dataList() const { return m_dataList; }
+    // The same, for changes made in place (a like, a deleted row); the
+    // caller redraws the table.
+    QList<T> &mutableDataList() { return m_dataList; }
+    // Replaces the first record `matches` accepts (an edit written back in
+    // place, without a request); false when the list holds none.
+    bool replaceFirst(const std::function<bool(const T &)> &matches, const T &item)
+    {
+        for (T &held : m_dataList) {
+            if (matches(held)) {
+                held = item;
+                return true;
+            }
+        }
+        return false;
+    }
 
 protected:
     void requestPage(int page, int generation) override

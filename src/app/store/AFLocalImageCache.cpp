@@ -4,6 +4,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/ui/Image.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,42 @@ bool isDirectory(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isDir();
+}
+
+constexpr QFileDevice::Permissions kUserFolder
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kUserFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The entry's file name for a type the cache keeps (".png", or ".jpg" for
+// jpg and jpeg in any case); empty, with the console note, for any other.
+QString entryFileName(const QString &imageName, const QString &imageType)
+{
+    const QString type = imageType.toLower();
+    if (type == QLatin1String("png"))
+        return imageName + QStringLiteral(".png");
+    if (type == QLatin1String("jpg") || type == QLatin1String("jpeg"))
+        return imageName + QStringLiteral(".jpg");
+    qDebug().noquote()
+        << QStringLiteral("Image Save Failed\nExtension: (%1) is not recognized, use (PNG/JPG)").arg(imageType);
+    return QString();
+}
+
+// Writes the file whole or not at all, readable by the user alone.
+bool writeEntry(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The folder is the user's alone; this narrows the file itself too.
+    file.setPermissions(kUserFile);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    QFile::setPermissions(path, kUserFile);
+    return true;
 }
 
 } // namespace
@@ -54,9 +91,11 @@ QString AFLocalImageCache::pathInCacheDirectory(const QString &name) const
 bool AFLocalImageCache::createDirInCache(const QString &name) const
 {
     const QString path = pathInCacheDirectory(name);
-    if (QFileInfo::exists(path))
-        return true;
-    return QDir().mkpath(path);
+    const bool there = QFileInfo::exists(path) || QDir().mkpath(path);
+    // Also narrows a folder an older version left open to others.
+    if (there && isDirectory(path))
+        QFile::setPermissions(path, kUserFolder);
+    return there;
 }
 
 bool AFLocalImageCache::deleteDirInCache(const QString &name) const
@@ -68,38 +107,53 @@ bool AFLocalImageCache::deleteDirInCache(const QString &name) const
 }
 
 bool AFLocalImageCache::saveImageToCacheDir(const QString &directory, const ui::Image &image, const QString &imageName,
-                                            const QString &imageType) const
+                                            const QString &imageType, qint64 limit) const
 {
     if (!isDirectory(directory))
         return false;
-    const QString type = imageType.toLower();
-    QString fileName;
-    QByteArray format;
-    int quality = -1;
-    if (type == QLatin1String("png")) {
-        fileName = imageName + QStringLiteral(".png");
-        format = "png";
-    } else if (type == QLatin1String("jpg") || type == QLatin1String("jpeg")) {
-        fileName = imageName + QStringLiteral(".jpg");
-        format = "jpg";
-        quality = 100;
-    } else {
-        qDebug().noquote()
-            << QStringLiteral("Image Save Failed\nExtension: (%1) is not recognized, use (PNG/JPG)").arg(imageType);
+    const QString fileName = entryFileName(imageName, imageType);
+    if (fileName.isEmpty() || image.isNull())
         return false;
+    // A picture the app made itself has no downloaded bytes: encode it once.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, fileName.endsWith(QLatin1String(".png")) ? "png" : "jpg");
+    writer.setQuality(fileName.endsWith(QLatin1String(".png")) ? -1 : 100);
+    if (!writer.write(image.qimage()))
+        return false;
+    return saveImageDataToCacheDir(directory, bytes, imageName, imageType, limit);
+}
+
+bool AFLocalImageCache::saveImageDataToCacheDir(const QString &directory, const QByteArray &data,
+                                                const QString &imageName, const QString &imageType, qint64 limit) const
+{
+    if (!isDirectory(directory))
+        return false;
+    const QString fileName = entryFileName(imageName, imageType);
+    if (fileName.isEmpty() || data.isEmpty() || data.size() > limit || !isPlainFileName(fileName))
+        return false;
+    if (!writeEntry(QDir(directory).filePath(fileName), data))
+        return false;
+    trimDirectory(directory, limit, fileName);
+    return true;
+}
+
+void AFLocalImageCache::trimDirectory(const QString &directory, qint64 limit, const QString &keep) const
+{
+    if (!isDirectory(directory))
+        return;
+    // Oldest first: what was written longest ago goes before what is new.
+    const QFileInfoList files = QDir(directory).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
+    qint64 total = 0;
+    for (const QFileInfo &file : files)
+        total += file.size();
+    for (const QFileInfo &file : files) {
+        if (total <= limit)
+            break;
+        if (file.fileName() != keep && QFile::remove(file.filePath()))
+            total -= file.size();
     }
-    if (image.isNull() || !isPlainFileName(fileName))
-        return false;
-    QSaveFile file(QDir(directory).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(image.qimage())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QByteArray AFLocalImageCache::loadImageData(const QString &directory, const QString &imageName) const

@@ -120,23 +120,23 @@ bool CDbManger::open(bool forWriting)
 
 bool CDbManger::createTable(const QString &sql)
 {
-    if (!open(true))
+    if (!acquire(true))
         return false;
     char *message = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_exec(m_sql, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         qWarning().noquote() << QStringLiteral("创建数据表失败:%1").arg(QString::fromUtf8(message ? message : ""));
         sqlite3_free(message);
-        closeDatabase();
+        release();
         return false;
     }
-    closeDatabase();
+    release();
     return true;
 }
 
 bool CDbManger::updateTable(const QString &sql, const QVariantList &values)
 {
-    if (!open(true))
+    if (!acquire(true))
         return false;
     QString error;
     bool ok = false;
@@ -154,13 +154,13 @@ bool CDbManger::updateTable(const QString &sql, const QVariantList &values)
     }
     if (!ok)
         qWarning().noquote() << QStringLiteral("更新表失败:%1").arg(error);
-    closeDatabase();
+    release();
     return ok;
 }
 
 std::optional<CDbManger::Rows> CDbManger::querryTable(const QString &sql, const QVariantList &values)
 {
-    if (!open())
+    if (!acquire(false))
         return std::nullopt;
     QString error;
     Rows rows;
@@ -192,7 +192,7 @@ std::optional<CDbManger::Rows> CDbManger::querryTable(const QString &sql, const 
     }
     if (!ok)
         qWarning().noquote() << error;
-    closeDatabase();
+    release();
     if (!ok || rows.isEmpty())
         return std::nullopt;
     return rows;
@@ -201,7 +201,7 @@ std::optional<CDbManger::Rows> CDbManger::querryTable(const QString &sql, const 
 CDbManger::Rows CDbManger::querryTableByCallBack(const QString &sql)
 {
     Rows rows;
-    if (!open(true)) // any SQL may come here, writes included
+    if (!acquire(true)) // any SQL may come here, writes included
         return rows;
     auto collect = [](void *out, int columns, char **cells, char **names) -> int {
         Row row;
@@ -217,8 +217,53 @@ CDbManger::Rows CDbManger::querryTableByCallBack(const QString &sql)
     if (sqlite3_exec(m_sql, text.constData(), collect, &rows, &message) != SQLITE_OK)
         qWarning().noquote() << QStringLiteral("查询出错:%1").arg(QString::fromUtf8(message ? message : ""));
     sqlite3_free(message);
-    closeDatabase();
+    release();
     return rows;
+}
+
+bool CDbManger::acquire(bool forWriting)
+{
+    if (!m_inTransaction)
+        return open(forWriting);
+    if (!transactionOpen()) {
+        // Run now, the statement would commit on its own, half a rebuild.
+        qWarning().noquote() << QStringLiteral("更新表失败:%1").arg(QStringLiteral("the transaction has ended"));
+        return false;
+    }
+    return true;
+}
+
+void CDbManger::release()
+{
+    if (!m_inTransaction)
+        closeDatabase();
+}
+
+bool CDbManger::transactionOpen() const
+{
+    return m_inTransaction && m_sql && !sqlite3_get_autocommit(m_sql);
+}
+
+bool CDbManger::runInTransaction(const std::function<bool()> &work)
+{
+    if (m_inTransaction || !open(true))
+        return false;
+    if (sqlite3_exec(m_sql, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        qWarning().noquote() << QStringLiteral("更新表失败:%1").arg(lastError(m_sql));
+        closeDatabase();
+        return false;
+    }
+    m_inTransaction = true;
+    bool ok = work() && transactionOpen();
+    if (ok && sqlite3_exec(m_sql, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        qWarning().noquote() << QStringLiteral("更新表失败:%1").arg(lastError(m_sql));
+        ok = false;
+    }
+    if (!ok && transactionOpen())
+        sqlite3_exec(m_sql, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+    closeDatabase();
+    return ok;
 }
 
 void CDbManger::closeDatabase()

@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -52,12 +53,27 @@ public:
     Rows querryTableByCallBack(const QString &sql);
     void closeDatabase();
 
+    // Runs work on one connection inside one transaction: the statements it
+    // makes through this wrapper land together or not at all, so a failure
+    // or a kill half way leaves the file as it was. work answers false to
+    // give up; a statement that ends the transaction itself (a trigger's
+    // ROLLBACK, a full disk) gives up too, and every later statement of work
+    // is refused rather than committed on its own. True once committed.
+    bool runInTransaction(const std::function<bool()> &work);
+    // True inside runInTransaction while SQLite still holds the transaction.
+    bool transactionOpen() const;
+
 private:
     // Opens m_dbName, printing "创建数据库失败" when it cannot; forWriting
     // sets up the connection for a statement that changes the file.
     bool open(bool forWriting = false);
+    // A statement's connection: the transaction's own inside one, else a
+    // fresh open; release() closes it unless a transaction holds it.
+    bool acquire(bool forWriting);
+    void release();
 
     sqlite3 *m_sql = nullptr;
+    bool m_inTransaction = false;
     QString m_dbName;
     // Resolved once per name: finding the documents folder checks the disk.
     QString m_path;

@@ -109,7 +109,7 @@ void appendRows(const TaskClock &clock, QList<PendingRow> &rows)
 
 void insertOneByOne(CDbManger &db, const QList<PendingRow> &rows, qsizetype from, qsizetype to)
 {
-    for (qsizetype i = from; i < to; ++i) {
+    for (qsizetype i = from; i < to && db.transactionOpen(); ++i) {
         const PendingRow &row = rows.at(i);
         if (row.week == kOneOffWeek)
             db.updateTable(kInsertOneOff, {row.clockname, row.week, row.ringtime, row.startdatetime});
@@ -118,11 +118,11 @@ void insertOneByOne(CDbManger &db, const QList<PendingRow> &rows, qsizetype from
     }
 }
 
-// Every open of the file costs a round of system calls, so the rows go in as
-// few multi-row statements (each still opened and closed on its own). A
-// statement is all or nothing: when one fails, its rows are inserted one by
-// one, so a bad row is reported on its own and the rows after it still go in.
-void insertRows(CDbManger &db, const QList<PendingRow> &rows)
+// The rows go in as few multi-row statements. A statement is all or
+// nothing: when one fails, its rows are inserted one by one, so a bad row is
+// reported on its own and the rows after it still go in. False when the
+// rebuild's transaction has ended under it, so nothing more can be kept.
+bool insertRows(CDbManger &db, const QList<PendingRow> &rows)
 {
     for (qsizetype from = 0; from < rows.size(); from += kRowsPerInsert) {
         const qsizetype to = std::min<qsizetype>(rows.size(), from + kRowsPerInsert);
@@ -134,9 +134,13 @@ void insertRows(CDbManger &db, const QList<PendingRow> &rows)
             sql += i == from ? QStringLiteral("(?,?,time(?),?)") : QStringLiteral(",(?,?,time(?),?)");
             values << row.clockname << row.week << row.ringtime << row.startdatetime;
         }
-        if (!db.updateTable(sql, values))
-            insertOneByOne(db, rows, from, to);
+        if (db.updateTable(sql, values))
+            continue;
+        if (!db.transactionOpen())
+            return false;
+        insertOneByOne(db, rows, from, to);
     }
+    return db.transactionOpen();
 }
 
 void scheduleItem(const QString &action, const QString &body, const QDateTime &fireDate, sys::RepeatInterval interval)
@@ -249,13 +253,14 @@ std::unique_ptr<CDbManger> ClockFunction::connectDatabase()
 void ClockFunction::rebuildWithUserState(const UserState &state)
 {
     initDatabase();
-    const std::unique_ptr<CDbManger> db = connectDatabase();
-    db->updateTable(QStringLiteral("delete from localclocks"));
     QList<PendingRow> rows;
     for (const TaskClock &clock : state.clocks())
         appendRows(clock, rows);
-    insertRows(*db, rows);
-    db->closeDatabase();
+    // One transaction: a failure or a kill half way keeps the old table, never
+    // an empty or half-filled one.
+    const std::unique_ptr<CDbManger> db = connectDatabase();
+    db->runInTransaction(
+        [&db, &rows] { return db->updateTable(QStringLiteral("delete from localclocks")) && insertRows(*db, rows); });
 
     ui::Application::sharedApplication()->cancelAllLocalNotifications();
     setPeriodNotice(state);

@@ -191,6 +191,71 @@ QColor Function::getColorForTabBarTitle()
     return colorWithHexString(QStringLiteral("#8a8a8a"));
 }
 
+QColor Function::getColorForNote()
+{
+    return colorWithHexString(QStringLiteral("#aaaaaa"));
+}
+
+QColor Function::getColorForFaint()
+{
+    return colorWithHexString(QStringLiteral("#cccccc"));
+}
+
+QColor Function::getColorForBmiThin()
+{
+    return colorWithHexString(QStringLiteral("#ffb0d0"));
+}
+
+QColor Function::getColorForBmiHealthy()
+{
+    return colorWithHexString(QStringLiteral("#c1db6f"));
+}
+
+QColor Function::getColorForBmiOver()
+{
+    return colorWithHexString(QStringLiteral("#fbe05e"));
+}
+
+QColor Function::getColorForBmiObese()
+{
+    return colorWithHexString(QStringLiteral("#ffb472"));
+}
+
+QColor Function::getColorForOwnRow()
+{
+    return colorWithHexString(QStringLiteral("#ffcfd9"));
+}
+
+QColor Function::getColorForAvatarBg()
+{
+    return colorWithHexString(QStringLiteral("#cccccc"));
+}
+
+QColor Function::getColorForRankBadge()
+{
+    return colorWithHexString(QStringLiteral("#fe7f9d"));
+}
+
+QColor Function::getColorForChartGrid()
+{
+    return colorWithHexString(QStringLiteral("#eeeeee"));
+}
+
+QColor Function::getColorForChartGreen()
+{
+    return colorWithHexString(QStringLiteral("#b4d85e"));
+}
+
+QColor Function::getColorForChartCoral()
+{
+    return colorWithHexString(QStringLiteral("#fd998d"));
+}
+
+QColor Function::getColorForChartAmber()
+{
+    return colorWithHexString(QStringLiteral("#ffc56f"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

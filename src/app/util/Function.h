@@ -96,6 +96,19 @@ public:
     static QColor getColorForRulerShortTick(); // "#bbbbbb" its short ticks (long ones are Memo2)
     static QColor getColorForTabBarBg();       // "#f9f9f9" the main tab bar
     static QColor getColorForTabBarTitle();    // "#8a8a8a" an unselected tab's title (selected: Title1)
+    static QColor getColorForNote();           // "#aaaaaa" notes at a row's right, the version line
+    static QColor getColorForFaint();          // "#cccccc" a disabled row's text, the avatar's placeholder
+    static QColor getColorForBmiThin();        // "#ffb0d0" the body-mass legend's four bands
+    static QColor getColorForBmiHealthy();     // "#c1db6f"
+    static QColor getColorForBmiOver();        // "#fbe05e"
+    static QColor getColorForBmiObese();       // "#ffb472"
+    static QColor getColorForOwnRow();         // "#ffcfd9" the user's own row in a ranking
+    static QColor getColorForAvatarBg();       // "#cccccc" behind an avatar still loading
+    static QColor getColorForRankBadge();      // "#fe7f9d" the circle of a rank without a medal
+    static QColor getColorForChartGrid();      // "#eeeeee" chart grid lines and legend box
+    static QColor getColorForChartGreen();     // "#b4d85e" chart series (a single series is Title1)
+    static QColor getColorForChartCoral();     // "#fd998d" chart series
+    static QColor getColorForChartAmber();     // "#ffc56f" chart series
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

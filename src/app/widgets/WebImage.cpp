@@ -113,6 +113,17 @@ void saveToDisk(const QUrl &url, const ui::Image &image)
                               AFLocalImageCache::extensionForURL(url));
 }
 
+// A download goes to disk as it came: re-encoding would cost time and, for a
+// JPEG, quality, and the next read decodes it anyway.
+void saveBytesToDisk(const QUrl &url, const QByteArray &data)
+{
+    AFLocalImageCache cache;
+    if (!cache.createDirInCache(AFLocalImageCache::cacheDirectoryName()))
+        return;
+    cache.saveImageDataToCacheDir(cacheDirectory(), data, Function::md5(cacheKey(url)),
+                                  AFLocalImageCache::extensionForURL(url));
+}
+
 void load(const Target &target, const QUrl &url, const ui::Image &placeholder, WebImage::Success success,
           WebImage::Failure failure)
 {
@@ -178,7 +189,7 @@ void load(const Target &target, const QUrl &url, const ui::Image &placeholder, W
                 success(url, image);
             else
                 target.show(image);
-            saveToDisk(url, image);
+            saveBytesToDisk(url, data);
         },
         failed);
 }

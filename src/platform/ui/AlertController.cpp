@@ -110,12 +110,14 @@ QList<AlertController *> AlertController::visibleAlertControllers()
 void AlertController::loadView()
 {
     m_backdrop.reset(new View);
+    m_backdropObject = m_backdrop.get();
     m_backdrop->setBackgroundColor(QColor(0, 0, 0, 102));
     m_backdrop->setProperty("_ui_blocksDragBack", true);
     m_backdrop->installEventFilter(this);
     m_backdrop->setFrame(Screen::mainScreen()->bounds());
 
     auto *card = new View(m_backdrop);
+    m_cardObject = card;
     card->setBackgroundColor(QColor(0xf8, 0xf8, 0xf8));
     card->setCornerRadius(m_style == Style::Alert ? 7 : 4);
     card->setClipsToBounds(true);
@@ -298,7 +300,7 @@ void AlertController::layout()
 bool AlertController::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_backdrop) {
+    if (watched == m_backdropObject) {
         if (type == QEvent::Resize)
             layout();
         if (type == QEvent::MouseButtonPress)
@@ -316,7 +318,7 @@ bool AlertController::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-    } else if (watched == m_view || watched == m_cancelCard) {
+    } else if (watched == m_cardObject || watched == m_cancelCard) {
         // The cards take their own touches; they never reach the backdrop.
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
             return true;

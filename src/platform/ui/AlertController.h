@@ -92,6 +92,11 @@ private:
     QList<QPointer<AlertAction>> m_actions;
     // Shown in the window, owned here.
     platform::Owned<View> m_backdrop;
+    // The backdrop's and the card's identities for the event filter: it hears
+    // the backdrop's children die while the backdrop is half destroyed, when
+    // reading a guarded View pointer would cast a mere QWidget to View.
+    const QObject *m_backdropObject = nullptr;
+    const QObject *m_cardObject = nullptr;
     View *m_cancelCard = nullptr;
     Label *m_titleLabel = nullptr;
     Label *m_messageLabel = nullptr;

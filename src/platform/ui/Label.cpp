@@ -134,6 +134,26 @@ bool Label::isTruncated()
     return m_block.isTruncated();
 }
 
+qreal Label::layoutTextTop()
+{
+    const QSizeF box = bounds().size();
+    m_block.layout(box.width(), box.height());
+    const QSizeF textSize = m_block.size();
+    if (m_verticalAlignment == VerticalAlignment::Center)
+        return (box.height() - textSize.height()) / 2;
+    if (m_verticalAlignment == VerticalAlignment::Bottom)
+        return box.height() - textSize.height();
+    return 0;
+}
+
+int Label::characterIndexAtPoint(const QPointF &point)
+{
+    if (m_text.isEmpty())
+        return -1;
+    const qreal y = layoutTextTop();
+    return m_block.characterIndexAt(point - QPointF(0, y), bounds().width(), toQt(m_alignment));
+}
+
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -143,13 +163,7 @@ void Label::paintEvent(QPaintEvent *)
         return;
     applyClip(painter);
     const QSizeF box = bounds().size();
-    m_block.layout(box.width(), box.height());
-    const QSizeF textSize = m_block.size();
-    qreal y = 0;
-    if (m_verticalAlignment == VerticalAlignment::Center)
-        y = (box.height() - textSize.height()) / 2;
-    else if (m_verticalAlignment == VerticalAlignment::Bottom)
-        y = box.height() - textSize.height();
+    const qreal y = layoutTextTop();
     const Qt::Alignment alignment = toQt(m_alignment);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0)

@@ -56,12 +56,17 @@ public:
     QSizeF sizeThatFits(const QSizeF &size) const override;
     // True when the last drawn layout left text out.
     bool isTruncated();
+    // The index of the character drawn under a point of the label; -1 when
+    // there is none (used to find the tapped run of a text).
+    int characterIndexAtPoint(const QPointF &point);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void changed();
+    // Lays the text out in the bounds; the y of its first line.
+    qreal layoutTextTop();
     void configure(TextBlock &block) const;
 
     QString m_text;

@@ -234,6 +234,31 @@ void TextBlock::draw(QPainter &painter, const QPointF &origin, qreal boxWidth, Q
     painter.restore();
 }
 
+int TextBlock::characterIndexAt(const QPointF &point, qreal boxWidth, Qt::Alignment alignment) const
+{
+    if (!m_layout || !m_valid)
+        return -1;
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        if (point.y() < line.y() || point.y() >= line.y() + line.height())
+            continue;
+        const qreal free = boxWidth - line.naturalTextWidth();
+        qreal x = 0;
+        if (alignment & Qt::AlignRight)
+            x = free;
+        else if (alignment & Qt::AlignHCenter)
+            x = free / 2;
+        x = std::max<qreal>(x, 0);
+        const qreal inLine = point.x() - x;
+        if (inLine < 0 || inLine > line.naturalTextWidth())
+            return -1;
+        // The character whose advance holds the point, not the nearest edge.
+        const int cursor = line.xToCursor(inLine, QTextLine::CursorOnCharacter);
+        return std::clamp(cursor, line.textStart(), line.textStart() + std::max(line.textLength() - 1, 0));
+    }
+    return -1;
+}
+
 QSizeF TextMetrics::sizeOfText(const QString &text, const Font &font)
 {
     return boundingSize(text, font, 0, 0, 0);

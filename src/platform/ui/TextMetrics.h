@@ -75,6 +75,10 @@ public:
     // aligned within `boxWidth` (Qt::AlignLeft, AlignHCenter or AlignRight).
     void draw(QPainter &painter, const QPointF &origin, qreal boxWidth, Qt::Alignment alignment, const QColor &color,
               bool useAttributeColors = true) const;
+    // The character under a point given as draw() would place the lines
+    // (origin at 0, 0); -1 when the point is on no drawn character. Taps on
+    // text runs use the layout that drew them, so they hit what is seen.
+    int characterIndexAt(const QPointF &point, qreal boxWidth, Qt::Alignment alignment) const;
 
 private:
     void invalidate() { m_valid = false; }

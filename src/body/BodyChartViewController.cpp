@@ -1,0 +1,289 @@
+#include "body/BodyChartViewController.h"
+
+#include "app/server/AppConfiguration.h"
+#include "app/util/Function.h"
+#include "app/widgets/CustomBarItem.h"
+#include "app/widgets/NavigationItemCustomItem.h"
+
+#include "services/Services.h"
+#include "services/SocialService.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LineGraphView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcBodyChart, "zelvara.body.chart")
+
+namespace {
+
+const QString kChartFont = QStringLiteral("TrebuchetMS");
+
+// What one chart looks like: its units, colours and legend.
+struct ChartLook
+{
+    QString suffix;
+    QList<QColor> colours;   // series 1 first
+    QStringList legendTexts; // empty: the weight chart's caption instead
+    qreal legendRight = 0;   // the legend box from the right edge ...
+    qreal legendWidth = 0;   // ... and its width
+    qreal legendLabelWidth = 0;
+    qreal legendDotX = 0; // the dot's x within an entry
+};
+
+ChartLook lookForKind(BodyChart::Kind kind)
+{
+    const QList<QColor> girthColours{Function::getColorForChartGreen(), Function::getColorForChartCoral(),
+                                     Function::getColorForChartAmber()};
+    switch (kind) {
+    case BodyChart::Kind::Weight:
+        return {QStringLiteral("kg"), {Function::getColorForTitle1()}, {}, 0, 0, 0, 0};
+    case BodyChart::Kind::Sanwei:
+        return {QStringLiteral("cm"),
+                girthColours,
+                {QStringLiteral("胸围："), QStringLiteral("腰围："), QStringLiteral("臀围：")},
+                360,
+                355,
+                42,
+                61};
+    case BodyChart::Kind::Tuiwei:
+        return {QStringLiteral("cm"),
+                girthColours,
+                {QStringLiteral("大腿围："), QStringLiteral("小腿围："), QStringLiteral("手臂围：")},
+                365,
+                360,
+                52,
+                71};
+    }
+    return {};
+}
+
+QString valueText(float value, const QString &suffix = QString())
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", double(value));
+    return QString::fromLatin1(buffer) + suffix;
+}
+
+QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+} // namespace
+
+BodyChartViewController::BodyChartViewController(BodyChart::Kind kind, QObject *parent)
+    : RootViewController(parent), m_kind(kind)
+{ }
+
+BodyChartViewController::~BodyChartViewController() = default;
+
+void BodyChartViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setDelegate(this);
+    CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("分享"),
+                                                                     Qt::white, 14, CustomBarItem::ItemTypeRight);
+    item->addTarget(this, [this] { handleRightItemClickEvent(); });
+    item->setOffset(5);
+    loadData();
+}
+
+void BodyChartViewController::viewWillAppear(bool animated)
+{
+    RootViewController::viewWillAppear(animated);
+    m_shown = true;
+    turnLandscape();
+}
+
+// The portrait flags are shared by every container of the app, so leaving
+// must always give them back, however the chart is left.
+void BodyChartViewController::viewWillDisappear(bool animated)
+{
+    RootViewController::viewWillDisappear(animated);
+    m_shown = false;
+    ui::TabBarController::setIsPortrait(true);
+    ui::NavigationController::setIsPortrait(true);
+    ui::Application::sharedApplication()->setDeviceOrientation(ui::Orientation::Portrait);
+}
+
+bool BodyChartViewController::handleLeftItemClickEvent(QObject *sender)
+{
+    return RootViewController::handleLeftItemClickEvent(sender);
+}
+
+void BodyChartViewController::turnLandscape()
+{
+    ui::TabBarController::setIsPortrait(false);
+    ui::NavigationController::setIsPortrait(false);
+    ui::Application::sharedApplication()->setDeviceOrientation(ui::Orientation::LandscapeLeft);
+}
+
+bool BodyChartViewController::appWillEnterForegroundNotificationMethod()
+{
+    QTimer::singleShot(kForegroundDelayMs, this, [this] { timeoutEvent(); });
+    return true;
+}
+
+// A chart left before the delay ran out keeps the app in portrait.
+void BodyChartViewController::timeoutEvent()
+{
+    if (m_shown)
+        turnLandscape();
+}
+
+void BodyChartViewController::loadData()
+{
+    showHud();
+    BodyChart::getWithKind(m_kind, this, [this](const std::optional<BodyChart> &chart, const net::Error &error) {
+        hideHud();
+        if (error || !chart) {
+            handleError(error);
+            return;
+        }
+        m_chart = chart;
+        if (chart->hasData())
+            createPageContent();
+        else
+            noData();
+    });
+}
+
+void BodyChartViewController::createPageContent()
+{
+    const qreal width = view()->frame().width();
+    const qreal height = view()->frame().height();
+    const ChartLook look = lookForKind(m_kind);
+
+    auto *scroll = new ui::ScrollView(QRectF(0, 0, width, height));
+    scroll->setBackgroundColor(Qt::transparent);
+    scroll->setShowsHorizontalScrollIndicator(false);
+    scroll->setShowsVerticalScrollIndicator(false);
+    scroll->setAlwaysBounceVertical(true);
+    scroll->setContentSize(QSizeF(width, height));
+    m_scrollView = scroll;
+    // Built whole before it goes on screen, so every part shows with it.
+    auto *content = new ui::View(QRectF(0, 0, width, height));
+
+    auto *graph = new ui::LineGraphView(QRectF(0, 10, width, height - 20), content);
+    graph->setBackgroundColor(Qt::white);
+    graph->setXAxisLabelColor(Function::getColorForContent3());
+    graph->setXAxisLabelFont(ui::Font::fontWithNameSize(kChartFont, 8));
+    graph->setYAxisLabelColor(Function::getColorForTitle1());
+    graph->setYAxisLabelFont(ui::Font::fontWithNameSize(kChartFont, 8));
+    graph->setYAxisLabelMargin(6);
+    graph->setGridLineColor(Function::getColorForChartGrid());
+    const BodyChart::Range range = m_chart->yRange();
+    graph->setYRange({range.bottom, range.top});
+    graph->setYAxisSuffix(look.suffix);
+    graph->setXAxisLabels(m_chart->xLabels());
+
+    // Series 1 is drawn last, on top of the others.
+    const QList<QList<WeightChart>> &series = m_chart->series();
+    for (int s = int(series.size()) - 1; s >= 0; --s) {
+        ui::LineGraphSeries plot;
+        for (const WeightChart &point : series.at(s)) {
+            plot.values << valueText(point.value()).toDouble();
+            plot.pointLabels << valueText(point.value(), look.suffix);
+        }
+        const QColor colour = look.colours.value(s, Function::getColorForTitle1());
+        plot.fillColor = withAlpha(colour, 0.3);
+        plot.lineWidth = 2;
+        plot.lineColor = colour;
+        plot.pointColor = colour;
+        plot.pointLabelFont = ui::Font::fontWithNameSize(kChartFont, 14);
+        graph->addSeries(plot);
+    }
+    m_graphView = graph;
+
+    if (look.legendTexts.isEmpty())
+        addCaption(content, width);
+    else
+        addLegend(content, width);
+    scroll->addSubview(content);
+    view()->addSubview(scroll);
+}
+
+void BodyChartViewController::addCaption(ui::View *content, qreal width)
+{
+    auto *caption = new ui::Label(QRectF(0, 10, width, 20), content);
+    caption->setText(QStringLiteral("近期体重变化曲线图"));
+    caption->setTextColor(Function::getColorForTitle3());
+    caption->setFont(ui::Font::systemFontOfSize(14));
+    caption->setTextAlignment(ui::TextAlignment::Center);
+    caption->setBackgroundColor(Qt::transparent);
+    m_legendView = caption;
+}
+
+void BodyChartViewController::addLegend(ui::View *content, qreal width)
+{
+    const ChartLook look = lookForKind(m_kind);
+    auto *box = new ui::View(QRectF(width - look.legendRight, 15, look.legendWidth, 30), content);
+    box->setBackgroundColor(Function::getColorForChartGrid());
+    box->setCornerRadius(5);
+    box->setClipsToBounds(true);
+    auto *entries = new ui::View(QRectF(10, 5, look.legendWidth - 10, 20), box);
+    for (int k = 0; k < look.legendTexts.size(); ++k) {
+        const qreal x = 120.0 * k;
+        const QColor colour = look.colours.value(k);
+        auto *label = new ui::Label(QRectF(x, 0, look.legendLabelWidth, 20), entries);
+        label->setText(look.legendTexts.at(k));
+        label->setBackgroundColor(Qt::transparent);
+        label->setTextColor(Function::getColorForContent2());
+        label->setFont(ui::Font::systemFontOfSize(13));
+        label->setTextAlignment(ui::TextAlignment::Left);
+        auto *sample = new ui::View(QRectF(x + look.legendLabelWidth, 9, 50, 2), entries);
+        sample->setBackgroundColor(colour);
+        auto *dot = new ui::View(QRectF(x + look.legendDotX, 4, 12, 12), entries);
+        dot->setBackgroundColor(colour);
+        dot->setCornerRadius(6);
+        dot->setClipsToBounds(true);
+    }
+    m_legendView = box;
+}
+
+void BodyChartViewController::noData()
+{
+    const qreal width = view()->frame().width();
+    const qreal height = view()->frame().height();
+    const ui::Image image = ui::Image::named(QStringLiteral("nodata"));
+    const QSizeF size = image.size();
+    auto *box = new ui::View(QRectF(0, (height - (size.height() + 100)) / 2, width, size.height() + 100));
+    box->setUserInteractionEnabled(false);
+    auto *picture = new ui::ImageView(QRectF((width - size.width()) / 2, 0, size.width(), size.height()), box);
+    picture->setImage(image);
+    auto *label = new ui::Label(QRectF(0, size.height() + 15, width, 20), box);
+    label->setText(kNoDataText);
+    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setTextColor(Function::getColorForMemo2());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    view()->addSubview(box);
+    m_noDataView = box;
+}
+
+void BodyChartViewController::handleRightItemClickEvent()
+{
+    share();
+}
+
+// What is on screen is shared, whatever it shows (the chart, the no-data
+// view or nothing after an error).
+void BodyChartViewController::share()
+{
+    const QImage snapshot = view()->grab().toImage();
+    SocialService *social = Services::social();
+    social->presentShareSheet(
+        this, AppConfiguration::appKey(), QString(), snapshot,
+        {SocialService::kSina, SocialService::kWechatTimeline, SocialService::kWechatSession, SocialService::kQQ});
+    social->setShareData(2, QString(), 1);
+    qCDebug(lcBodyChart) << "chart shared" << int(m_kind);
+}

@@ -1,0 +1,3 @@
+#include "circles/CirclesLog.h"
+
+Q_LOGGING_CATEGORY(lcCircles, "zelvara.circles")

@@ -1,0 +1,172 @@
+#include "circles/QuanziViewController.h"
+
+#include "circles/QuanziPubViewController.h"
+
+#include "app/store/SaveData.h"
+#include "app/util/Function.h"
+#include "app/widgets/CustomBarItem.h"
+#include "app/widgets/NavigationItemCustomItem.h"
+
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+const QString kWriteTitle = QStringLiteral("写动态");
+
+} // namespace
+
+QuanziViewController::QuanziViewController(QObject *parent)
+    : RootViewController(parent),
+      m_list(
+          this, [this](int page, PagedList<Quanzi>::PageBlock block) { loadPage(page, std::move(block)); },
+          [this](ui::TableView *table, const Quanzi &post, const ui::IndexPath &indexPath) {
+              return cellFor(table, post, indexPath);
+          }),
+      m_actions(this, {[this](int id) { return postWithId(id); }, [this](int) { reloadThePage(true); },
+                       [this](int id) { removePost(id); }})
+{
+    m_list.setRowHeight([this](const Quanzi &post, const ui::IndexPath &indexPath) {
+        const bool last = indexPath.row == m_list.dataList().size() - 1;
+        return QuanziTableViewCell::heightForCellWithPost(post) + (last ? 10 : 0);
+    });
+    m_list.setSelection([this](const Quanzi &post, const ui::IndexPath &indexPath) {
+        tableView()->deselectRowAtIndexPathAnimated(indexPath, true);
+        m_actions.openDetail(post, this);
+    });
+}
+
+QuanziViewController::~QuanziViewController() = default;
+
+void QuanziViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    view()->setBackgroundColor(Function::getColorForRootBg());
+    if (!m_isFav) {
+        CustomBarItem *item = NavigationItemCustomItem::setItemWithImage(navigationItem(), QStringLiteral("nav_write"),
+                                                                         QSizeF(22, 20), CustomBarItem::ItemTypeRight);
+        item->setOffset(5);
+        item->addTarget(this, [this] { handleRightItemClickEvent(); });
+    }
+    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
+                                    ui::TableViewStyle::Plain);
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setBounces(true);
+    table->setAlwaysBounceVertical(true);
+    view()->addSubview(table);
+    m_list.attach(table);
+    m_list.reloadData();
+}
+
+void QuanziViewController::loadPage(int page, PagedList<Quanzi>::PageBlock block)
+{
+    if (!m_topicTitle.isEmpty()) {
+        Quanzi::getListTopicWithParameters({{QStringLiteral("page"), page}, {QStringLiteral("title"), m_topicTitle}},
+                                           this, std::move(block));
+        return;
+    }
+    if (m_isFav) {
+        Quanzi::quanziShoucangListWithParameters({{QStringLiteral("page"), page}}, this, std::move(block));
+        return;
+    }
+    const QVariantMap parameters{{QStringLiteral("page"), page},
+                                 {QStringLiteral("type"), QStringLiteral("all")},
+                                 {QStringLiteral("userId"), SaveData::stringValue(SaveData::kUserId)}};
+    Quanzi::quanziListWithParameters(
+        parameters, this, [this, page, block = std::move(block)](const auto &list, const net::Error &error) {
+            block(list, error);
+            // Only a page 1 the list took marks the newest post seen.
+            if (page == 1 && !error && list && !list->isEmpty() && m_list.currentPage() == 1
+                && !m_list.dataList().isEmpty() && m_list.dataList().first().thisId() == list->first().thisId())
+                SaveData::setValueToSettingWithName(SaveData::kLastWeiboDatetime, list->first().datetime());
+        });
+}
+
+ui::TableViewCell *QuanziViewController::cellFor(ui::TableView *table, const Quanzi &post,
+                                                 const ui::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<QuanziTableViewCell *>(
+        table->dequeueReusableCellWithIdentifier(QuanziTableViewCell::kReuseIdentifier));
+    if (!cell)
+        cell = new QuanziTableViewCell;
+    cell->setTag(indexPath.row);
+    cell->setDelegate(this);
+    cell->setQuanzi(post);
+    return cell;
+}
+
+bool QuanziViewController::reloadTheData(bool flag)
+{
+    if (flag)
+        m_list.reloadData();
+    return true;
+}
+
+bool QuanziViewController::reloadThePage(bool flag)
+{
+    if (flag && tableView())
+        tableView()->reloadData();
+    return true;
+}
+
+Quanzi *QuanziViewController::postWithId(int postId)
+{
+    for (Quanzi &post : m_list.mutableDataList())
+        if (post.thisId() == postId)
+            return &post;
+    return nullptr;
+}
+
+void QuanziViewController::removePost(int postId)
+{
+    QList<Quanzi> &posts = m_list.mutableDataList();
+    posts.removeIf([postId](const Quanzi &p) { return p.thisId() == postId; });
+    reloadThePage(true);
+}
+
+void QuanziViewController::handleRightItemClickEvent()
+{
+    auto *composer = new QuanziPubViewController;
+    composer->setTitle(kWriteTitle);
+    composer->setDelegateReload(this);
+    if (!m_topicTitle.isEmpty())
+        composer->setTopicList({QStringLiteral("#%1#").arg(m_topicTitle)});
+    presentViewController(new ui::NavigationController(composer), true);
+}
+
+// ---- Taps ------------------------------------------------------------------------------
+
+void QuanziViewController::quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
+{
+    m_actions.openSpaceWithUserId(cell->quanzi().userId(), cell->quanzi().userBase().username());
+}
+
+void QuanziViewController::quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
+{
+    m_actions.showMenu(cell->quanzi().thisId());
+}
+
+void QuanziViewController::quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
+{
+    m_actions.openDetail(cell->quanzi(), this);
+}
+
+void QuanziViewController::quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
+{
+    m_actions.like(cell->quanzi().thisId(), cell->zanImageView());
+}
+
+void QuanziViewController::quanziHandleAtClickEventWithUsername(const QString &username)
+{
+    m_actions.openSpaceWithUsername(username);
+}
+
+void QuanziViewController::quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *)
+{
+    m_actions.openUrl(link);
+}
+
+void QuanziViewController::quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *)
+{
+    m_actions.openTopic(link);
+}

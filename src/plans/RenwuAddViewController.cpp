@@ -1,0 +1,5 @@
+#include "plans/RenwuAddViewController.h"
+
+RenwuAddViewController::RenwuAddViewController(QObject *parent) : RenwuChildViewController(parent) { }
+
+RenwuAddViewController::~RenwuAddViewController() = default;

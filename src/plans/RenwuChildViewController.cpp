@@ -1,0 +1,26 @@
+#include "plans/RenwuChildViewController.h"
+
+#include "platform/ui/NavigationController.h"
+
+RenwuChildViewController::RenwuChildViewController(QObject *parent) : RootViewController(parent) { }
+
+RenwuChildViewController::~RenwuChildViewController() = default;
+
+bool RenwuChildViewController::handleLeftItemClickEvent(QObject *sender)
+{
+    reportToOpener();
+    return RootViewController::handleLeftItemClickEvent(sender);
+}
+
+void RenwuChildViewController::viewWillDisappear(bool animated)
+{
+    RootViewController::viewWillDisappear(animated);
+    if (ui::NavigationController *nav = navigationController(); nav && nav->isDragBackInProgress())
+        reportToOpener();
+}
+
+void RenwuChildViewController::reportToOpener()
+{
+    if (ReloadTheDataDelegate *opener = delegateReload())
+        opener->reloadTheData(m_backRefresh);
+}

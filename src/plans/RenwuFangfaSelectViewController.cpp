@@ -1,0 +1,5 @@
+#include "plans/RenwuFangfaSelectViewController.h"
+
+RenwuFangfaSelectViewController::RenwuFangfaSelectViewController(QObject *parent) : RootViewController(parent) { }
+
+RenwuFangfaSelectViewController::~RenwuFangfaSelectViewController() = default;
