@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(post.formValue("Unitid"), QString("0"));
         QCOMPARE(post.formValue("Type"), QString("1"));
         QCOMPARE(requests(*m_server, "POST", kFavPath).first().formValue("FoodId"), QString("103"));
+        // The adder closed itself (and is gone once its replies are in).
         QCOMPARE(opener.told, QList<bool>{true});
-        QVERIFY(adder->backRefresh());
     }
 
     void adderRulerAndUnitsShowTheAmount()
