@@ -13,7 +13,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
-#include <QTimer>
 
 namespace {
 
@@ -28,64 +27,19 @@ QColor withAlpha(QColor colour, qreal alpha)
 } // namespace
 
 DiaryChartViewController::DiaryChartViewController(DiaryChart::Kind kind, QObject *parent)
-    : RootViewController(parent), m_kind(kind)
+    : LandscapeViewController(parent), m_kind(kind)
 { }
 
 DiaryChartViewController::~DiaryChartViewController() = default;
 
 void DiaryChartViewController::viewDidLoad()
 {
-    RootViewController::viewDidLoad();
-    setDelegate(this);
+    LandscapeViewController::viewDidLoad();
     CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("分享"),
                                                                      Qt::white, 14, CustomBarItem::ItemTypeRight);
     item->setOffset(5);
     item->addTarget(this, [this] { share(); });
     loadData();
-}
-
-void DiaryChartViewController::viewWillAppear(bool animated)
-{
-    RootViewController::viewWillAppear(animated);
-    m_shown = true;
-    turnLandscape();
-}
-
-// The portrait flags are shared by every container, so leaving always gives them back.
-void DiaryChartViewController::viewWillDisappear(bool animated)
-{
-    RootViewController::viewWillDisappear(animated);
-    m_shown = false;
-    ui::TabBarController::setIsPortrait(true);
-    ui::NavigationController::setIsPortrait(true);
-    ui::Application::sharedApplication()->setDeviceOrientation(ui::Orientation::Portrait);
-}
-
-bool DiaryChartViewController::handleLeftItemClickEvent(QObject *)
-{
-    if (navigationController())
-        navigationController()->popViewControllerAnimated(true);
-    return true;
-}
-
-void DiaryChartViewController::turnLandscape()
-{
-    ui::TabBarController::setIsPortrait(false);
-    ui::NavigationController::setIsPortrait(false);
-    ui::Application::sharedApplication()->setDeviceOrientation(ui::Orientation::LandscapeLeft);
-}
-
-bool DiaryChartViewController::appWillEnterForegroundNotificationMethod()
-{
-    QTimer::singleShot(kForegroundDelayMs, this, [this] { timeoutEvent(); });
-    return true;
-}
-
-// A chart left before the delay ran out keeps the app in portrait.
-void DiaryChartViewController::timeoutEvent()
-{
-    if (m_shown)
-        turnLandscape();
 }
 
 void DiaryChartViewController::loadData()

@@ -6,8 +6,7 @@
 
 #include "diary/DiaryChart.h"
 
-#include "app/screens/RootViewController.h"
-#include "app/screens/RootViewDelegate.h"
+#include "app/screens/LandscapeViewController.h"
 
 #include "platform/ui/LineGraphView.h"
 #include "platform/ui/ScrollView.h"
@@ -16,33 +15,23 @@
 
 #include <optional>
 
-class DiaryChartViewController : public RootViewController,
-                                 public RootViewDelegate
+class DiaryChartViewController : public LandscapeViewController
 {
     Q_OBJECT
 public:
-    // The delay after a return to the foreground before landscape is set again.
-    static constexpr int kForegroundDelayMs = 500;
-
     ~DiaryChartViewController() override;
 
     DiaryChart::Kind kind() const { return m_kind; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    bool handleLeftItemClickEvent(QObject *sender) override;
 
     void loadData();
     void share();
-    bool appWillEnterForegroundNotificationMethod() override;
-    void timeoutEvent();
 
     // The points of the reply (none before it) and what is drawn.
     const std::optional<QList<WeightChart>> &dataList() const { return m_dataList; }
     ui::LineGraphView *graphView() const { return m_graphView.data(); }
     ui::View *noDataView() const { return m_noDataView.data(); }
-    bool isShown() const { return m_shown; }
 
 protected:
     DiaryChartViewController(DiaryChart::Kind kind, QObject *parent);
@@ -50,11 +39,9 @@ protected:
 private:
     void createPageContent();
     void noData();
-    void turnLandscape();
 
     DiaryChart::Kind m_kind;
     std::optional<QList<WeightChart>> m_dataList;
-    bool m_shown = false;
     QPointer<ui::LineGraphView> m_graphView;
     QPointer<ui::View> m_noDataView;
 };
