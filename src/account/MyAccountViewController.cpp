@@ -118,8 +118,10 @@ void MyAccountViewController::createContent()
     const UserAccount &account = *m_userAccount;
     const style::FormRow st;
     const qreal width = Function::getScreenWidth();
+    // Built off screen, then added: views made inside a shown view stay hidden.
+    ui::View staging;
     const FormViews::ScrollingContent scrolling
-        = FormViews::scrollingContent(width, Function::getScreenHeight(this), view());
+        = FormViews::scrollingContent(width, Function::getScreenHeight(this), &staging);
     m_rootScrollView = scrolling.scrollView;
     RowStacker rows(scrolling.content, width, st.inset);
     rows.skip(st.margin);
@@ -165,6 +167,7 @@ void MyAccountViewController::createContent()
     }
     rows.skip(st.margin);
     rows.finish(scrolling.scrollView);
+    view()->addSubview(scrolling.scrollView);
 }
 
 void MyAccountViewController::handleEditPasswordButtonClickEvent()
