@@ -60,10 +60,10 @@ void MyInfoViewController::viewDidLoad()
 
     ui::View *avatar = addRow(rows, QStringLiteral("修改头像"), kAvatarRowHeight);
     if (hasUploadFaceNotice(userState())) {
-        auto *area = new ui::View(QRectF(width - kBadgeAreaWidth, 0, kBadgeAreaWidth, kAvatarRowHeight), avatar);
-        auto *badge = new ui::Badge(area);
+        // Left of the area's corner: placed in the row, so the shift is not clipped away.
+        auto *badge = new ui::Badge(avatar);
         badge->setBadgeText(QStringLiteral("0"));
-        badge->setCenter(QPointF(ui::Badge::dotSize / 2 - 10, ui::Badge::dotSize / 2 + 12));
+        badge->setCenter(QPointF(width - kBadgeAreaWidth + ui::Badge::dotSize / 2 - 10, ui::Badge::dotSize / 2 + 12));
         m_badgeView = badge;
     }
     auto *face = new ui::ImageView(
