@@ -11,7 +11,9 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Device.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
@@ -19,6 +21,8 @@ namespace {
 
 constexpr qreal kHeadingHeight = 40;
 constexpr qreal kCaptionWidth = 100;
+constexpr qreal kCellHeight = 44;
+constexpr int kKeyboardMoveMs = 300;
 
 } // namespace
 
@@ -61,7 +65,28 @@ void LiaojiezijiViewController::viewDidLoad()
     done->onTouchUpInside([this] { handleButtonEvent(); });
     rows.skip(st.margin);
     rows.finish(scrolling.scrollView);
+    m_rootView = scrolling.scrollView;
     new ViewTapRecognizer(view(), false, [this] { hiddenKeyboard(); });
+
+    connect(ui::Keyboard::instance(), &ui::Keyboard::keyboardWillShow, this, [this](const ui::KeyboardInfo &info) {
+        m_keyboardHeight = info.frameEnd.height();
+        keyboardShowChangeViewFrame();
+    });
+    connect(ui::Keyboard::instance(), &ui::Keyboard::keyboardWillHide, this, [this](const ui::KeyboardInfo &) {
+        if (m_rootView)
+            ui::Animation::animate(m_rootView, "frame", QRectF(QPointF(0, 0), m_rootView->frame().size()),
+                                   kKeyboardMoveMs);
+    });
+}
+
+void LiaojiezijiViewController::keyboardShowChangeViewFrame()
+{
+    if (!m_rootView || !isOnScreen())
+        return;
+    const int overlap = int(m_textFieldRelativelyHeight - (view()->height() - m_keyboardHeight));
+    if (overlap > 0)
+        ui::Animation::animate(m_rootView, "frame", QRectF(QPointF(0, -overlap), m_rootView->frame().size()),
+                               kKeyboardMoveMs);
 }
 
 ui::TextField *LiaojiezijiViewController::addInputRow(RowStacker &rows, ui::View *content, Row row,
@@ -69,7 +94,7 @@ ui::TextField *LiaojiezijiViewController::addInputRow(RowStacker &rows, ui::View
 {
     const style::FormRow st;
     const QRectF band = rows.nextWide(st.height);
-    FormViews::rowBackground(band, content);
+    FormViews::rowBackground(band, content)->lower(); // behind the hairlines
     const QRectF inner = band.adjusted(st.inset, 0, -st.inset, 0);
     FormViews::rowLabel(caption, QRectF(inner.topLeft(), QSizeF(kCaptionWidth, st.height)), content);
     ui::TextField *field = FormViews::rowField(placeholder, row, inner, content);
@@ -163,6 +188,10 @@ bool LiaojiezijiViewController::textFieldShouldBeginEditing(ui::TextField *textF
         textFeildSex();
         return false;
     }
+    // The bottom of the edited row below the heading: (tag + 1) rows and a gap.
+    if (textField)
+        m_textFieldRelativelyHeight = (textField->tag() + 1) * kCellHeight + 10;
+    keyboardShowChangeViewFrame();
     return true;
 }
 

@@ -35,6 +35,11 @@ public:
     bool textFieldShouldReturn(ui::TextField *textField) override;
     void actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex) override;
 
+    // Lifts the content by the part of the edited row the keyboard covers.
+    void keyboardShowChangeViewFrame();
+    qreal textFieldRelativelyHeight() const { return m_textFieldRelativelyHeight; }
+    ui::View *rootView() const { return m_rootView.data(); }
+
     ui::TextField *textFieldSex() const { return m_sex.data(); }
     ui::TextField *textFieldAge() const { return m_age.data(); }
     ui::TextField *textFieldHeight() const { return m_height.data(); }
@@ -46,4 +51,7 @@ private:
     void prefill();
 
     QPointer<ui::TextField> m_sex, m_age, m_height, m_weight;
+    QPointer<ui::View> m_rootView;
+    qreal m_textFieldRelativelyHeight = 0;
+    qreal m_keyboardHeight = 0;
 };

@@ -40,7 +40,7 @@ void MyAccountFormViewController::viewDidLoad()
 ui::TextField *MyAccountFormViewController::addField(RowStacker &rows, ui::View *content, const QString &placeholder)
 {
     const style::FormRow st;
-    FormViews::rowBackground(rows.nextWide(st.height), content);
+    FormViews::rowBackground(rows.nextWide(st.height), content)->lower(); // behind the hairlines
     rows.skip(-st.height);
     ui::TextField *field = FormViews::rowField(placeholder, 0, rows.next(st.height), content);
     field->setTextAlignment(ui::TextAlignment::Left);

@@ -7,6 +7,8 @@
 #include "account/LiaojiezijiViewController.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/sys/Device.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
 
@@ -83,6 +85,31 @@ private slots:
         form->handleButtonEvent();
         QCOMPARE(topAlert()->message(), QString("请选择性别"));
         QCOMPARE(stage.top(), form);
+    }
+
+    void editingALowRowOnAShortScreenLiftsTheForm_data()
+    {
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<qreal>("lift");
+        // The weight row ends (4 + 1) x 44 + 10 = 230 points down.
+        QTest::newRow("3.5 inch") << QSizeF(320, 480) << 230 - (480 - 64 - 216.0);
+        QTest::newRow("4.7 inch") << QSizeF(375, 667) << 0.0;
+    }
+    void editingALowRowOnAShortScreenLiftsTheForm()
+    {
+        QFETCH(QSizeF, screen);
+        QFETCH(qreal, lift);
+        sys::DeviceProfile profile;
+        profile.screenSize = screen;
+        sys::Device::setProfile(profile);
+        auto *form = new LiaojiezijiViewController;
+        Stage stage(form);
+        QVERIFY(form->textFieldWeight()->becomeFirstResponder());
+        QCOMPARE(form->textFieldRelativelyHeight(), 230.0);
+        QCOMPARE(ui::Keyboard::instance()->frame().height(), 216.0);
+        QTRY_COMPARE(form->rootView()->frame().y(), -lift);
+        QVERIFY(form->textFieldWeight()->resignFirstResponder());
+        QTRY_COMPARE(form->rootView()->frame().y(), 0.0);
     }
 
     void theResultShowsTheFigures_data()
