@@ -90,6 +90,19 @@ QJsonObject social(const QString &usId, const QString &platform)
     return QJsonObject{{"UsId", usId}, {"PlatformName", platform}, {"Id", 3}, {"UserId", 10086}};
 }
 
+// The me tab's stand-in: records what it is told on the way back.
+class ReloadRecorder : public accounttest::PlainScreen,
+                       public ReloadTheDataDelegate
+{
+public:
+    bool reloadTheData(bool flag) override
+    {
+        told << flag;
+        return true;
+    }
+    QList<bool> told;
+};
+
 } // namespace
 
 class MeProfileTest : public QObject
@@ -259,6 +272,39 @@ private slots:
         QCOMPARE(put.formValue("Birthday"), QString("1990-03-05"));
         QCOMPARE(put.formValue("Height"), QString("165"));
         QVERIFY(edit->backRefresh());
+    }
+
+    void aSaveIsPassedBackThroughTheInfoPage_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("left unchanged") << false;
+    }
+    void aSaveIsPassedBackThroughTheInfoPage()
+    {
+        QFETCH(bool, save);
+        metest::logIn();
+        m_server->json("PUT", kUserInfo, ok());
+        m_server->json("GET", kUserInfo, ok(metest::stateContent()));
+        auto *tab = new ReloadRecorder;
+        Stage stage(tab);
+        auto *info = new MyInfoViewController;
+        info->setDelegateReload(tab);
+        stage.nav->pushViewControllerAnimated(info, false);
+        info->handleEditInfoButtonClickEvent();
+        auto *edit = qobject_cast<MyInfoEditViewController *>(stage.top());
+        QVERIFY(edit);
+        QCOMPARE(edit->title(), QString("修改资料"));
+        if (save) {
+            edit->handleSaveButtonClickEvent();
+            QTRY_VERIFY(edit->backRefresh());
+        }
+        edit->handleLeftItemClickEvent(nullptr);
+        QTRY_COMPARE(stage.top(), info);
+        QCOMPARE(info->backRefresh(), save);
+        info->handleLeftItemClickEvent(nullptr);
+        QTRY_COMPARE(stage.top(), tab);
+        QCOMPARE(tab->told, QList<bool>{save});
     }
 
     void theHeightRulerReadsWholeCentimetres_data()
