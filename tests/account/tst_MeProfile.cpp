@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
 
 using accounttest::ok;
 using accounttest::refused;
@@ -89,6 +90,37 @@ QJsonObject social(const QString &usId, const QString &platform)
 {
     return QJsonObject{{"UsId", usId}, {"PlatformName", platform}, {"Id", 3}, {"UserId", 10086}};
 }
+
+// Every message logged while it lives, with all categories turned on.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        messages().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { messages() << text; });
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList &messages()
+    {
+        static QStringList list;
+        return list;
+    }
+    // Whether any message holds the text.
+    static bool mentions(const QString &text)
+    {
+        return std::any_of(messages().begin(), messages().end(), [&](const QString &m) { return m.contains(text); });
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
 
 // The me tab's stand-in: records what it is told on the way back.
 class ReloadRecorder : public accounttest::PlainScreen,
@@ -433,6 +465,7 @@ private slots:
 
     void anEmailSaveShowsOnTheAccountPageWithoutARequest()
     {
+        LogCapture log;
         metest::logIn();
         m_server->json("GET", kSocialLogin, ok(account(false, {})));
         m_server->json("PUT", kUserInfo, ok());
@@ -455,6 +488,7 @@ private slots:
         QVERIFY(page->userAccount()->isEmail());
         QCOMPARE(page->userAccount()->email(), QString("lu@example.com"));
         QCOMPARE(m_server->requestCount(kSocialLogin), 1);
+        QVERIFY(!LogCapture::mentions("lu@example.com"));
     }
 
     void passwordChecksComeInOrder_data()
@@ -489,6 +523,7 @@ private slots:
 
     void aNewPasswordsTicketGoesWithTheNextRequest()
     {
+        LogCapture log;
         metest::logIn();
         m_server->json("GET", kSocialLogin, ok(account(false, {})));
         m_server->json("PUT", kModifyPassword, ok(QJsonObject{{"Ticket", "ticket-new"}, {"UserId", 10086}}));
@@ -514,6 +549,10 @@ private slots:
         page->loadData();
         QTRY_COMPARE(m_server->requestCount(kSocialLogin), 2);
         QCOMPARE(m_server->requests(kSocialLogin).value(1).header("Authorization"), QByteArray("ticket-new"));
+        QVERIFY(!log.messages().isEmpty());
+        QVERIFY(!LogCapture::mentions("secret1"));
+        QVERIFY(!LogCapture::mentions("ticket-new"));
+        QVERIFY(!LogCapture::mentions("ticket-me"));
     }
 
     void theInputLimitsHold()
