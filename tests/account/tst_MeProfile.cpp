@@ -373,6 +373,9 @@ private slots:
         edit->ruler()->setContentOffset(QPointF(1712, 0));
         QCOMPARE(edit->heightLabel()->text(), QString("171cm"));
         QCOMPARE(edit->saveParameters().value("Height").toDouble(), 171.0);
+        // "确定" only closes: the value was applied while the ruler moved.
+        topSheet()->pressButtonAtIndex(topSheet()->cancelButtonIndex());
+        QCOMPARE(edit->heightLabel()->text(), QString("171cm"));
     }
 
     // ---- Account security ------------------------------------------------------
