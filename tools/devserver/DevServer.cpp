@@ -90,8 +90,8 @@ DevReply DevReply::refuse(const QString &message, int errorType, int status)
 
 const QList<DevServer::Route> &DevServer::routes()
 {
-    static const QList<Route> table
-        = launchRoutes() + accountRoutes() + planRoutes() + shopRoutes() + bodyRoutes() + diaryRoutes();
+    static const QList<Route> table = launchRoutes() + accountRoutes() + planRoutes() + shopRoutes() + bodyRoutes()
+                                      + diaryRoutes() + circleRoutes();
     return table;
 }
 

@@ -109,6 +109,7 @@ private:
     static QList<Route> shopRoutes();
     static QList<Route> bodyRoutes();
     static QList<Route> diaryRoutes();
+    static QList<Route> circleRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -169,6 +170,12 @@ private:
     DevReply diaryCategories(const DevRequest &r, const QJsonObject &fixture);
     DevReply diarySports(const DevRequest &r, const QJsonObject &fixture);
     DevReply diaryChart(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circlePosts(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleFavourites(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleLikes(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleTopics(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleReviews(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleFollow(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
@@ -205,4 +212,9 @@ private:
     DiaryBook &diaryBook();
     QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
+    // The circles' posts, likes, favourites and subscriptions of this run
+    // (routes/CircleRoutes.cpp); callers hold mutex_.
+    struct CircleBook;
+    std::shared_ptr<CircleBook> circle_;
+    CircleBook &circleBook(const QJsonObject &fx);
 };
