@@ -2,6 +2,7 @@
 
 #include "circles/JuBaoInformationViewController.h"
 #include "circles/QuanziReplyViewController.h"
+#include "circles/QuanziShare.h"
 #include "circles/QuanziTableViewCell.h"
 #include "circles/UpJianTouLayer.h"
 
@@ -413,7 +414,8 @@ void QuanziShowViewController::sendFavourite()
 
 void QuanziShowViewController::shareButtonClick()
 {
-    // The share sheet comes with the sharing of the feed cards.
+    if (m_quanzi)
+        QuanziShare::sharePost(this, *m_quanzi, view());
 }
 
 // ---- Menus -------------------------------------------------------------------------------
@@ -781,6 +783,13 @@ void QuanziShowViewController::quanziShowMainHandleFaceButtonClickEvent(ui::Butt
 {
     if (m_quanzi)
         m_actions.openSpaceWithUserId(m_quanzi->userId(), m_quanzi->userBase().username());
+}
+
+void QuanziShowViewController::quanziShowMainHandleFullScreenPicturesEvent(TapImageView *thumbnail,
+                                                                           QuanziShowMainTableViewCell *)
+{
+    if (m_quanzi)
+        m_photoViewer.open(thumbnail, m_quanzi->images());
 }
 
 void QuanziShowViewController::quanziShowMainHandleAtClickEventWithUsername(const QString &username)

@@ -5,6 +5,7 @@
 // and tells the opener on leaving whether its list must be redrawn.
 #pragma once
 
+#include "circles/QuanziPhotoViewer.h"
 #include "circles/QuanziPostActions.h"
 #include "circles/QuanziShowTableViewCells.h"
 
@@ -83,6 +84,7 @@ public:
     ui::ImageView *likeImageView() const { return m_likeImageView; }
     ui::ImageView *shoucangImageView() const { return m_shoucangImageView; }
     QuanziPostActions &actions() { return m_actions; }
+    QuanziPhotoViewer &photoViewer() { return m_photoViewer; }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -133,6 +135,7 @@ public:
 
     // ---- Taps in the cells ------------------------------------------------------
     void quanziShowMainHandleFaceButtonClickEvent(ui::Button *, QuanziShowMainTableViewCell *) override;
+    void quanziShowMainHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziShowMainTableViewCell *) override;
     void quanziShowMainHandleAtClickEventWithUsername(const QString &username) override;
     void quanziShowMainHandleUrlClickEventWithLink(const QString &link, QuanziShowMainTableViewCell *) override;
     void quanziShowMainHandlePoundSignClickEventWithLink(const QString &link, QuanziShowMainTableViewCell *) override;
@@ -182,6 +185,7 @@ private:
     QDateTime m_lastUpdated;
 
     QuanziPostActions m_actions;
+    QuanziPhotoViewer m_photoViewer{this};
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::RefreshHeader> m_refreshHeader;
     QPointer<ui::Label> m_likeLabel;

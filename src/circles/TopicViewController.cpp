@@ -2,6 +2,7 @@
 
 #include "circles/FindFriendViewController.h"
 #include "circles/QuanziPubViewController.h"
+#include "circles/QuanziShare.h"
 #include "circles/QuanziViewController.h"
 #include "circles/TopicClassViewController.h"
 #include "circles/TopicTableViewCell.h"
@@ -423,4 +424,14 @@ void TopicViewController::quanziHandleUrlClickEventWithLink(const QString &link,
 void TopicViewController::quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *)
 {
     m_actions.openTopic(link);
+}
+
+void TopicViewController::quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
+{
+    QuanziShare::sharePost(this, cell->quanzi(), cell->contentView());
+}
+
+void TopicViewController::quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell)
+{
+    m_photoViewer.open(thumbnail, cell->quanzi().images());
 }

@@ -6,6 +6,7 @@
 // stores the date of its newest post, from which the tab's dot is drawn.
 #pragma once
 
+#include "circles/QuanziPhotoViewer.h"
 #include "circles/QuanziPostActions.h"
 #include "circles/QuanziTableViewCell.h"
 #include "circles/WeiBoTopicClass.h"
@@ -44,6 +45,7 @@ public:
     ui::SegmentedControl *segmentedControl() const { return m_segment; }
     ui::View *rookieTipsRootView() const { return m_rookieTipsRootView; }
     QuanziPostActions &actions() { return m_actions; }
+    QuanziPhotoViewer &photoViewer() { return m_photoViewer; }
 
     void viewDidLoad() override;
 
@@ -69,6 +71,8 @@ public:
     void quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
     void quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
     void quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell) override;
     void quanziHandleAtClickEventWithUsername(const QString &username) override;
     void quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
     void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
@@ -95,6 +99,7 @@ private:
     int m_topicGeneration = 0;
     PagedList<Quanzi> m_feed;
     QuanziPostActions m_actions;
+    QuanziPhotoViewer m_photoViewer{this};
     std::optional<QList<WeiBoTopicClass>> m_dataListTopic;
     QPointer<ui::TableView> m_tableViewTopic;
     QPointer<ui::SegmentedControl> m_segment;
