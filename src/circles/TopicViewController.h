@@ -23,7 +23,8 @@ class TopicViewController : public TabRootViewController,
                             public RootViewDelegate,
                             public QuanziTableViewCellDelegate,
                             public ui::TableViewDataSource,
-                            public ui::TableViewDelegate
+                            public ui::TableViewDelegate,
+                            public ui::RefreshHeaderDelegate
 {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ public:
     const std::optional<QList<WeiBoTopicClass>> &dataListTopic() const { return m_dataListTopic; }
     ui::TableView *tableViewZelvarian() const { return m_feed.tableView(); }
     ui::TableView *tableViewTopic() const { return m_tableViewTopic; }
+    ui::RefreshHeader *topicRefreshHeader() const { return m_topicHeader; }
     ui::SegmentedControl *segmentedControl() const { return m_segment; }
     ui::View *rookieTipsRootView() const { return m_rookieTipsRootView; }
     QuanziPostActions &actions() { return m_actions; }
@@ -65,6 +67,12 @@ public:
     qreal tableViewHeightForHeaderInSection(ui::TableView *tableView, int section) override;
     QWidget *tableViewViewForHeaderInSection(ui::TableView *tableView, int section) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    // The topic table's pull-down reloads the topic circle.
+    void scrollViewDidScroll(ui::ScrollView *scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
+    void refreshHeaderDidTriggerRefresh(ui::RefreshHeader *header) override;
+    bool refreshHeaderDataSourceIsLoading(ui::RefreshHeader *header) override;
+    QDateTime refreshHeaderDataSourceLastUpdated(ui::RefreshHeader *header) override;
 
     // ---- Taps on a card ------------------------------------------------------------
     void quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
@@ -102,6 +110,8 @@ private:
     QuanziPhotoViewer m_photoViewer{this};
     std::optional<QList<WeiBoTopicClass>> m_dataListTopic;
     QPointer<ui::TableView> m_tableViewTopic;
+    QPointer<ui::RefreshHeader> m_topicHeader;
+    bool m_topicReloading = false;
     QPointer<ui::SegmentedControl> m_segment;
     QPointer<ui::View> m_rookieTipsRootView;
 };
