@@ -96,7 +96,9 @@ void QuanziShowViewController::viewDidLoad()
     m_sortButton->setTitleFont(ui::Font::boldSystemFontOfSize(17));
     m_sortButton->onTouchUpInside([this] {
         auto *sheet = new ui::ActionSheet(QString(), nullptr, kCancel, QString(), kSortTitles);
-        sheet->setClickedHandler([this](ui::ActionSheet *s, int index) {
+        sheet->setClickedHandler([this, self = QPointer(this)](ui::ActionSheet *s, int index) {
+            if (!self)
+                return;
             const int choice = int(kSortTitles.indexOf(s->buttonTitleAtIndex(index)));
             if (choice >= 0)
                 didSelectItemAtIndex(choice);
@@ -261,7 +263,10 @@ void QuanziShowViewController::showLoadError(const net::Error &error)
     auto *alert = new ui::AlertView(
         QStringLiteral("提示"), error.userInfo.value(QStringLiteral("ErrorMessage")).toString(), nullptr, kConfirm, {});
     alert->setTag(kLoadErrorTag);
-    alert->setClickedHandler([this](ui::AlertView *, int) { popSelf(); });
+    alert->setClickedHandler([self = QPointer(this)](ui::AlertView *, int) {
+        if (self)
+            self->popSelf();
+    });
     alert->show();
 }
 
@@ -375,11 +380,17 @@ void QuanziShowViewController::shoucangButtonClick()
         m_shoucangButton->setEnabled(false);
     QPointer<ui::ImageView> icon = m_shoucangImageView;
     const QRectF saved = icon ? icon->frame() : QRectF();
-    auto flipped = [this, icon, saved] {
+    QPointer<QuanziShowViewController> self = this;
+    auto flipped = [this, self, icon, saved] {
+        if (!self)
+            return;
         m_quanzi->setIsFav(!m_quanzi->isFav());
         postChanged();
         if (icon)
-            ui::Animation::animate(icon, "frame", saved, kGrowMs, [this] { sendFavourite(); });
+            ui::Animation::animate(icon, "frame", saved, kGrowMs, [self] {
+                if (self)
+                    self->sendFavourite();
+            });
         else
             sendFavourite();
     };
@@ -427,7 +438,9 @@ void QuanziShowViewController::handleRightItemClickEvent()
     const bool own = m_quanzi->isOwnWithUserId(QuanziPostActions::storedUserId());
     auto *sheet
         = new ui::ActionSheet(QString(), nullptr, kCancel, QString(), {kReply, kReport, own ? kDelete : kFollow});
-    sheet->setClickedHandler([this](ui::ActionSheet *s, int index) {
+    sheet->setClickedHandler([this, self = QPointer(this)](ui::ActionSheet *s, int index) {
+        if (!self)
+            return;
         const QString title = s->buttonTitleAtIndex(index);
         if (title == kReply)
             huifuButtonClick();
@@ -458,7 +471,9 @@ void QuanziShowViewController::deleteWeibo()
     auto *alert
         = new ui::AlertView(QStringLiteral("您确定要删除此主题吗？"), kIrreversible, nullptr, kCancel, {kConfirm});
     alert->setTag(kDeletePostTag);
-    alert->setClickedHandler([this](ui::AlertView *, int index) {
+    alert->setClickedHandler([this, self = QPointer(this)](ui::AlertView *, int index) {
+        if (!self)
+            return;
         if (index == 1 && m_quanzi)
             m_actions.deletePost(m_quanzi->thisId());
     });
@@ -480,7 +495,9 @@ void QuanziShowViewController::userMessageCheckWithCellRow(int row)
     const bool own = me != 0 && review->userId() == me;
     auto *alert = new ui::AlertView(QString(), QString(), nullptr, kCancel, {kReply, kReport, own ? kDelete : kFollow});
     alert->setTag(own ? kOwnReviewMenuTag : kOtherReviewMenuTag);
-    alert->setClickedHandler([this](ui::AlertView *a, int index) {
+    alert->setClickedHandler([this, self = QPointer(this)](ui::AlertView *a, int index) {
+        if (!self)
+            return;
         if (index == 1)
             huifuWeiboReview();
         else if (index == 2)
@@ -528,7 +545,9 @@ void QuanziShowViewController::deleteWeiboReview()
     auto *alert
         = new ui::AlertView(QStringLiteral("您确定要删除此回复吗？"), kIrreversible, nullptr, kCancel, {kConfirm});
     alert->setTag(kDeleteReviewTag);
-    alert->setClickedHandler([this, reviewId](ui::AlertView *, int index) {
+    alert->setClickedHandler([this, self = QPointer(this), reviewId](ui::AlertView *, int index) {
+        if (!self)
+            return;
         if (index != 1)
             return;
         showHud();
