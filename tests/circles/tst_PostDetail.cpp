@@ -7,6 +7,7 @@
 #include "circles/QuanziShowViewController.h"
 #include "circles/QuanziReplyViewController.h"
 
+#include "platform/net/NetworkActivity.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -39,6 +40,7 @@ struct DetailServer
     std::atomic<bool> refuseFav{false};
     std::atomic<bool> refuseLoad{false};
     std::atomic<int> authorId{7};
+    std::atomic<bool> slowNewestFirst{false};
 
     zt::Reply page(const zt::RecordedRequest &r)
     {
@@ -60,13 +62,18 @@ struct DetailServer
                                 {"Images", QJsonArray{QJsonObject{{"Id", 1}}, QJsonObject{{"Id", 2}}}}};
         const QJsonArray likes{QJsonObject{{"Id", 1}, {"UserBase", userBase("甲")}},
                                QJsonObject{{"Id", 2}, {"UserBase", userBase("乙")}}};
-        return zt::Reply::json(basescreen::ok(QJsonObject{
+        zt::Reply reply = zt::Reply::json(basescreen::ok(QJsonObject{
             {"WeiBo", weibo}, {"IsFav", false}, {"IsLike", false}, {"Likes", likes}, {"Reviews", reviews}}));
+        // A slow newest-first page lets a later choice overtake it.
+        if (slowNewestFirst && r.queryValue("isDesc") == "True")
+            reply.withDelay(300);
+        return reply;
     }
 };
 
 // The screen that opened the page: what it was told on the way back.
-class Opener : public RootViewController, public ReloadTheDataDelegate
+class Opener : public RootViewController,
+               public ReloadTheDataDelegate
 {
 public:
     int pageFlag = -1;
@@ -189,6 +196,23 @@ private slots:
         QTRY_COMPARE(reviewIds(page), (QList<int>{1, 2, 3}));
         QCOMPARE(m_server->lastRequest().queryValue("isDesc"), QString("False"));
         QCOMPARE(m_server->lastRequest().queryValue("page"), QString("1"));
+    }
+
+    void aSortChangeDropsThePageItSupersedes()
+    {
+        auto *opener = new Opener;
+        basescreen::Stage stage(opener);
+        QuanziShowViewController *page = open(stage, opener);
+        QTRY_COMPARE(reviewIds(page), (QList<int>{5, 4, 3}));
+
+        // Newest first is slow to come; oldest first is chosen meanwhile.
+        m_detail->slowNewestFirst = true;
+        page->reloadData();
+        page->didSelectItemAtIndex(1);
+        QTRY_COMPARE(reviewIds(page), (QList<int>{1, 2, 3}));
+        QTRY_COMPARE(net::NetworkActivity::instance()->activeCount(), 0);
+        QCOMPARE(reviewIds(page), (QList<int>{1, 2, 3}));
+        QVERIFY(!page->isLoading());
     }
 
     void likeAndFavouriteFollowTheOpenersRow()
