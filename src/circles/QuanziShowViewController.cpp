@@ -255,7 +255,8 @@ void QuanziShowViewController::pageArrived(int page, const Quanzi &post, const Q
     m_reviewsRead = true;
     if (reviews.isEmpty())
         m_pageOver = true;
-    m_tableView->reloadData();
+    if (m_tableView)
+        m_tableView->reloadData();
 }
 
 void QuanziShowViewController::showLoadError(const net::Error &error)
