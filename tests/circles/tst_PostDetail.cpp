@@ -7,6 +7,8 @@
 #include "circles/QuanziShowViewController.h"
 #include "circles/QuanziReplyViewController.h"
 
+#include "app/util/Function.h"
+
 #include "platform/net/NetworkActivity.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -153,6 +155,50 @@ private slots:
             alert->dismissWithClickedButtonIndexAnimated(0, false);
         m_server.reset();
         zt::FakeServices::reset();
+    }
+
+    void postCellHeightsAndThumbnails_data()
+    {
+        QTest::addColumn<int>("photos");
+        QTest::addColumn<qreal>("grid");
+        QTest::addColumn<QRectF>("last");
+        QTest::newRow("none") << 0 << 0.0 << QRectF();
+        QTest::newRow("one") << 1 << 150.0 << QRectF(0, 0, 150, 150);
+        QTest::newRow("four") << 4 << 144.0 << QRectF(0, 74, 70, 70);
+        QTest::newRow("nine") << 9 << 218.0 << QRectF(148, 148, 70, 70);
+    }
+    void postCellHeightsAndThumbnails()
+    {
+        QFETCH(int, photos);
+        QFETCH(qreal, grid);
+        QFETCH(QRectF, last);
+        QJsonArray images;
+        for (int i = 0; i < photos; ++i)
+            images.append(QJsonObject{{"Id", i + 1}});
+        const Quanzi post = Quanzi::initWithAttributes(
+            {{"Content", QStringLiteral("两行以上的一段话，").repeated(8)}, {"Images", images}});
+        const qreal text = QuanziShowMainTableViewCell::textHeight(post.content(), Function::getScreenWidth() - 20);
+        QCOMPARE(QuanziShowMainTableViewCell::mjPhotoListviewHeight(photos), grid);
+        QCOMPARE(QuanziShowMainTableViewCell::heightForCellWithPost(post), text + 92 + (grid > 0 ? grid + 10 : 0));
+
+        // Laid out twice (a reused cell), then for a post of one photo: the
+        // thumbnails are the same views, the extra ones hidden.
+        QuanziShowMainTableViewCell cell;
+        cell.setQuanzi(post);
+        cell.setQuanzi(post);
+        QList<TapImageView *> thumbs = cell.findChildren<TapImageView *>();
+        QCOMPARE(thumbs.size(), photos);
+        for (TapImageView *thumb : thumbs)
+            if (thumb->tag() == QuanziShowMainTableViewCell::kThumbnailTagBase + photos - 1)
+                QCOMPARE(thumb->frame(), last);
+        if (photos > 1) {
+            cell.setQuanzi(Quanzi::initWithAttributes({{"Images", QJsonArray{QJsonObject{{"Id", 1}}}}}));
+            int shown = 0;
+            for (TapImageView *thumb : cell.findChildren<TapImageView *>())
+                shown += !thumb->isHidden();
+            QCOMPARE(cell.findChildren<TapImageView *>().size(), photos);
+            QCOMPARE(shown, 1);
+        }
     }
 
     void reviewsComeInPagesInEitherOrder()
