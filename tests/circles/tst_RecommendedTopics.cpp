@@ -142,6 +142,18 @@ private slots:
         QTRY_COMPARE(circleRequests(), 2);
     }
 
+    void draggingBackAfterAChangeReloadsTheCircle()
+    {
+        basescreen::Stage stage(new TopicViewController);
+        TopicClassViewController *page = open(stage);
+        QTRY_COMPARE(page->dataList().size(), 2);
+        QTest::mouseClick(page->switchAt({1, 0}), Qt::LeftButton);
+        QTRY_VERIFY(page->backRefresh());
+        QVERIFY(stage.nav->performDragBack());
+        QTRY_COMPARE(circleRequests(), 2);
+        QTRY_COMPARE(stage.nav->viewControllers().size(), 1);
+    }
+
     void leavingWithoutAChangeReloadsNothing()
     {
         basescreen::Stage stage(new TopicViewController);
