@@ -188,6 +188,13 @@ public:
         qqMessageType = qqType;
         calls << "setShareData";
     }
+    void setShareLink(const QString &sessionTitle, const QString &timelineTitle, const QString &url) override
+    {
+        shareSessionTitle = sessionTitle;
+        shareTimelineTitle = timelineTitle;
+        shareUrl = url;
+        calls << "setShareLink";
+    }
 
     // Answers the oldest login still waiting; false when none waits.
     bool answerLogin(int responseCode);
@@ -197,6 +204,7 @@ public:
     bool urlAnswer = false;
     QHash<QString, SocialAccount> accounts;
 
+    QString shareSessionTitle, shareTimelineTitle, shareUrl;
     QString appKey, wechatAppId, wechatAppSecret, wechatUrl, qqAppId, qqAppKey, qqUrl, sinaRedirectUrl;
     QStringList logins; // platform names, in order
     QList<QUrl> openedUrls;
