@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <cstdio>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <map>
 #include <string>
 
@@ -96,6 +99,8 @@ void addResetHook(ResetHook hook)
 
 } // namespace zt
 
+static int runTests(int argc, char **argv);
+
 int main(int argc, char **argv)
 {
     // A fresh home before Qt reads any path, so no test sees the user's files.
@@ -117,6 +122,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
 
+    const int failed = runTests(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Leaks are looked for now, with the application gone and its threads
+    // joined: at exit, threads still winding down can crash the checker.
+    __lsan_do_leak_check();
+#endif
+    return failed == 0 ? 0 : 1;
+}
+
+static int runTests(int argc, char **argv)
+{
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zelvara");
     QApplication::setApplicationName("Zelvara");
@@ -138,5 +154,6 @@ int main(int argc, char **argv)
         delete test;
     }
     std::printf("%s: %d test class(es) failed\n", qPrintable(QFileInfo(args.value(0)).fileName()), failed);
-    return failed == 0 ? 0 : 1;
+    std::fflush(stdout);
+    return failed;
 }
