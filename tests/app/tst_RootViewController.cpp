@@ -683,7 +683,7 @@ private slots:
         Stage stage(root);
         auto *child = new SampleScreen("列表");
         stage.nav->pushViewController(child, false);
-        // One round trip, so the clean-up of the root's leaving is over.
+        // One round trip first, so only this test's requests are counted.
         bool settled = false;
         ApiRequest::send(ApiRequest::Method::Get, "/api/Mobile_Load", {}, child,
                          [&](const QJsonValue &, const net::Error &) { settled = true; });
