@@ -71,7 +71,8 @@ void RenwuDefaultViewController::installBarItems()
     CustomBarItem *menu = NavigationItemCustomItem::setItemWithImage(navigationItem(), QStringLiteral("nav_menu"),
                                                                      QSizeF(22, 20), CustomBarItem::ItemTypeRight);
     menu->setOffset(5);
-    menu->addTarget(this, [this, button = QPointer<ui::Button>(menu->contentBarItem())] { showMenu(button); });
+    m_menuButton = menu->contentBarItem();
+    menu->addTarget(this, [this] { showMenu(m_menuButton); });
 }
 
 // ---- Loading --------------------------------------------------------------

@@ -66,6 +66,8 @@ public:
     ui::View *planView() const { return m_fitnessWayView; }
     ui::View *selectView() const { return m_fitnessWaySelectView; }
     ui::View *cycleCard() const { return m_mcRootView; }
+    // The bar's menu button (only when logged in at load).
+    ui::Button *menuButton() const { return m_menuButton; }
 
     // ---- The controls' operations -------------------------------------------
     void quxian();
@@ -128,6 +130,7 @@ private:
     std::optional<IndexInfo> m_indexInfo;
     qreal m_cycleCardHeight = 0;
 
+    QPointer<ui::Button> m_menuButton;
     QPointer<ui::ScrollView> m_rootScrollView;
     QPointer<ui::View> m_contentView;
     QPointer<ui::Button> m_banner;

@@ -385,7 +385,8 @@ private slots:
         Home h;
         QTRY_VERIFY(h.home->rootScrollView());
         QCOMPARE(h.home->menuTitles(), (QStringList{"更换计划", "放弃计划", "历史计划"}));
-        h.home->showMenu(nullptr);
+        QVERIFY(h.home->menuButton());
+        h.home->menuButton()->sendActionsForTouchUpInside();
         QVERIFY(ui::PopupMenu::current());
         QCOMPARE(ui::PopupMenu::current()->itemButtons().size(), 3);
         zt::shoot(&h.stage->window, "home_plan_menu");
@@ -400,6 +401,14 @@ private slots:
         Home none;
         QTRY_VERIFY(none.home->rootScrollView());
         QCOMPARE(none.home->menuTitles(), (QStringList{"定制计划", "历史计划"}));
+        none.home->showMenu(none.home->menuButton());
+        ui::PopupMenu::current()->pressItemAtIndex(0);
+        QCOMPARE(none.top()->title(), QString("选择减肥方法"));
+
+        // A guest has no menu.
+        resetStage();
+        Home guest;
+        QVERIFY(!guest.home->menuButton());
     }
 
     void ratingPromptOncePerVersion_data()
@@ -426,6 +435,19 @@ private slots:
         QCOMPARE(SaveData::stringValue(StaticData::getLocalVersion()), QString("ok"));
         h.home->appWillEnterForegroundNotificationMethod();
         QCOMPARE(ui::AlertView::visibleAlerts().size(), 0);
+    }
+
+    void luckyLinesShowWhenPulledFarDown()
+    {
+        Home h;
+        ui::ScrollView *page = h.home->rootScrollView();
+        const qreal twoThirds = Function::getScreenHeight(h.home) * 2 / 3;
+        page->setContentOffset(QPointF(0, -twoThirds));
+        QVERIFY(!shownTexts(h.home).contains("幸运将一生伴随着你。"));
+        page->setContentOffset(QPointF(0, -twoThirds - 1));
+        QVERIFY(shownTexts(h.home).contains("幸运将一生伴随着你。"));
+        page->setContentOffset(QPointF(0, 0));
+        QVERIFY(!shownTexts(h.home).contains("幸运将一生伴随着你。"));
     }
 
     void inviteSharesTheApp()

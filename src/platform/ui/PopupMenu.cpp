@@ -63,6 +63,8 @@ PopupMenu::PopupMenu(const QRectF &anchor, const QList<PopupMenuItem> &items, QW
     m_card->setBackgroundColor(Qt::white);
     m_card->setCornerRadius(4);
     m_card->setClipsToBounds(true);
+    m_card->setBorderWidth(0.5);
+    m_card->setBorderColor(QColor(0, 0, 0, 40));
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new Button(QRectF(0, kItemHeight * i, kItemWidth, kItemHeight), m_card);
         b->setImageForState(items.at(i).image);
