@@ -122,9 +122,12 @@ private slots:
         auto *tabs = static_cast<RootTabBarController *>(app.root());
         QVERIFY(app.window()->isKeyWindow());
         QVERIFY(app.window()->isVisible());
-        // The advertisement first, then the refresh with the ticket.
+        // The advertisement first, then the refresh with the ticket; then
+        // only the task home's figures.
         const QList<zt::RecordedRequest> requests = m_server->requests();
-        QCOMPARE(requests.size(), 2);
+        QVERIFY(requests.size() >= 2);
+        for (qsizetype i = 2; i < requests.size(); ++i)
+            QCOMPARE(requests.at(i).path, QStringLiteral("/api/Mobile_Home"));
         QCOMPARE(requests.at(0).path, launchtest::kAdPath);
         QCOMPARE(requests.at(1).path, launchtest::kUserStatePath);
         QCOMPARE(requests.at(1).header("Authorization"), QByteArray("ticket-abc"));

@@ -4,7 +4,12 @@
 // "icon_right", the catalogue's column marker "icon_left_1" and participants
 // icon "icon_ren", the wavy strip "icon_quxian" under task headers (the
 // result stars "renwu_xing" / "renwu_xinghui" are the diary's), the weekday ticks
-// "icon_select_yes" / "icon_select_no" and the tip assistant "zelvara".
+// "icon_select_yes" / "icon_select_no" and the tip assistant "zelvara"; for
+// the task home its header strip "renwu_topbg", the menu "nav_menu" with its
+// items "icon_renwu_menu_1" to "_3", the plan invitation's "fitness_check_1"
+// and "icon_plus_1", "icon_rili_1", the diet boxes' "icon_yinshi_1" and
+// "icon_yundong_1", and the cycle card's phase pictures "mc_shengliqi",
+// "mc_huangjin", "mc_yiban", "mc_shuizhong" and its record button "mc_jilu".
 //
 // Build and run once, from the repository root:
 //   g++ -std=c++17 -O2 -fPIC tools/images/make_plan_pictures.cpp \
@@ -12,6 +17,7 @@
 //   QT_QPA_PLATFORM=offscreen /tmp/make_plan_pictures resources/images
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -102,21 +108,66 @@ QImage assistant()
     return image;
 }
 
+// A white glyph on a filled circle.
+QImage circleGlyph(char16_t codepoint, qreal side, const QColor &fill)
+{
+    QImage image = canvas(side, side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(0, 0, side * kScale, side * kScale));
+    drawGlyph(p, codepoint, side * 0.6, QPointF(side / 2, side / 2), Qt::white);
+    return image;
+}
+
+QImage topStrip()
+{
+    // 20 x 175 points, tiled across the home's header: a warm fade.
+    QImage image = canvas(20, 175);
+    QPainter p(&image);
+    QLinearGradient fade(0, 0, 0, image.height());
+    fade.setColorAt(0, QColor(0xff, 0xe4, 0xe1));
+    fade.setColorAt(1, QColor(0xf5, 0xf0, 0xeb));
+    p.fillRect(image.rect(), fade);
+    return image;
+}
+
+bool saveHomePictures(const QString &folder)
+{
+    const QColor white(Qt::white);
+    const QColor dark(0x66, 0x66, 0x66);
+    const QColor pink(0xff, 0x52, 0x7b);
+    return save(topStrip(), folder, QStringLiteral("renwu_topbg"))
+           && save(glyphPicture(0xE5D2, 22, 22, white), folder, QStringLiteral("nav_menu"))
+           && save(glyphPicture(0xE8D4, 20, 20, dark), folder, QStringLiteral("icon_renwu_menu_1"))
+           && save(glyphPicture(0xE889, 20, 20, dark), folder, QStringLiteral("icon_renwu_menu_2"))
+           && save(glyphPicture(0xE14B, 20, 20, dark), folder, QStringLiteral("icon_renwu_menu_3"))
+           && save(glyphPicture(0xE862, 56, 56, QColor(0xff, 0xa8, 0x9c)), folder, QStringLiteral("fitness_check_1"))
+           && save(glyphPicture(0xE145, 20, 22, QColor(0x99, 0x99, 0x99)), folder, QStringLiteral("icon_plus_1"))
+           && save(glyphPicture(0xE878, 14, 15, QColor(0xff, 0x9a, 0x8e)), folder, QStringLiteral("icon_rili_1"))
+           && save(circleGlyph(0xE56C, 40, QColor(0xff, 0x8a, 0x7a)), folder, QStringLiteral("icon_yinshi_1"))
+           && save(circleGlyph(0xE566, 40, QColor(0x4f, 0xb3, 0xe8)), folder, QStringLiteral("icon_yundong_1"))
+           && save(circleGlyph(0xE87D, 50, QColor(0xff, 0x50, 0x47)), folder, QStringLiteral("mc_shengliqi"))
+           && save(circleGlyph(0xE838, 50, QColor(0x8f, 0xc3, 0x1f)), folder, QStringLiteral("mc_huangjin"))
+           && save(circleGlyph(0xEB4C, 50, QColor(0xf3, 0x98, 0x00)), folder, QStringLiteral("mc_yiban"))
+           && save(circleGlyph(0xE798, 50, QColor(0x00, 0xb7, 0xee)), folder, QStringLiteral("mc_shuizhong"))
+           && save(glyphPicture(0xE3C9, 24, 24, pink), folder, QStringLiteral("mc_jilu"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return pictures::run(argc, argv,
-                         [](const QString &folder) {
-                             const QColor grey(0xc8, 0xbf, 0xb3);
-                             const QColor pink(0xff, 0x52, 0x7b);
-                             return save(iconRight(), folder, QStringLiteral("icon_right"))
-                                 && save(iconLeft(), folder, QStringLiteral("icon_left_1"))
-                                 && save(glyphPicture(0xE7FD, 12, 13, QColor(0xa3, 0xa1, 0xa0)), folder,
-                                         QStringLiteral("icon_ren"))
-                                 && save(wavyStrip(), folder, QStringLiteral("icon_quxian"))
-                                 && save(glyphPicture(0xE86C, 22, 22, pink), folder, QStringLiteral("icon_select_yes"))
-                                 && save(glyphPicture(0xE836, 22, 22, grey), folder, QStringLiteral("icon_select_no"))
-                                 && save(assistant(), folder, QStringLiteral("zelvara"));
-                         });
+    return pictures::run(argc, argv, [](const QString &folder) {
+        const QColor grey(0xc8, 0xbf, 0xb3);
+        const QColor pink(0xff, 0x52, 0x7b);
+        return save(iconRight(), folder, QStringLiteral("icon_right"))
+               && save(iconLeft(), folder, QStringLiteral("icon_left_1"))
+               && save(glyphPicture(0xE7FD, 12, 13, QColor(0xa3, 0xa1, 0xa0)), folder, QStringLiteral("icon_ren"))
+               && save(wavyStrip(), folder, QStringLiteral("icon_quxian"))
+               && save(glyphPicture(0xE86C, 22, 22, pink), folder, QStringLiteral("icon_select_yes"))
+               && save(glyphPicture(0xE836, 22, 22, grey), folder, QStringLiteral("icon_select_no"))
+               && save(assistant(), folder, QStringLiteral("zelvara")) && saveHomePictures(folder);
+    });
 }

@@ -311,6 +311,96 @@ QColor Function::getColorForQuoteBlock()
     return colorWithHexString(QStringLiteral("#f4f0ed"));
 }
 
+QColor Function::getColorForPeriod()
+{
+    return colorWithHexString(QStringLiteral("#ff5047"));
+}
+
+QColor Function::getColorForPeriodBg()
+{
+    return colorWithHexString(QStringLiteral("#fff2f1"));
+}
+
+QColor Function::getColorForGolden()
+{
+    return colorWithHexString(QStringLiteral("#8fc31f"));
+}
+
+QColor Function::getColorForGoldenBg()
+{
+    return colorWithHexString(QStringLiteral("#f8fbf0"));
+}
+
+QColor Function::getColorForCalm()
+{
+    return colorWithHexString(QStringLiteral("#f39800"));
+}
+
+QColor Function::getColorForCalmBg()
+{
+    return colorWithHexString(QStringLiteral("#fff3e0"));
+}
+
+QColor Function::getColorForOedema()
+{
+    return colorWithHexString(QStringLiteral("#00b7ee"));
+}
+
+QColor Function::getColorForOedemaBg()
+{
+    return colorWithHexString(QStringLiteral("#e2f5fa"));
+}
+
+QColor Function::getColorForPhaseAdvice()
+{
+    return colorWithHexString(QStringLiteral("#878787"));
+}
+
+QColor Function::getColorForRecordButton()
+{
+    return colorWithHexString(QStringLiteral("#e8e8e8"));
+}
+
+QColor Function::getColorForPlanInvite()
+{
+    return colorWithHexString(QStringLiteral("#ffe0db"));
+}
+
+QColor Function::getColorForStageLine()
+{
+    return colorWithHexString(QStringLiteral("#ff9a8e"));
+}
+
+QColor Function::getColorForStageRule()
+{
+    return colorWithHexString(QStringLiteral("#ffd5df"));
+}
+
+QColor Function::getColorForProgressEmpty()
+{
+    return colorWithHexString(QStringLiteral("#b2b2b2"));
+}
+
+QColor Function::getColorForFoodBox()
+{
+    return colorWithHexString(QStringLiteral("#ffeeec"));
+}
+
+QColor Function::getColorForSportBox()
+{
+    return colorWithHexString(QStringLiteral("#e1f5fe"));
+}
+
+QColor Function::getColorForBarButton()
+{
+    return colorWithHexString(QStringLiteral("#f7f7f7"));
+}
+
+QColor Function::getColorForKeptLine()
+{
+    return colorWithHexString(QStringLiteral("#988484"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

@@ -120,6 +120,25 @@ public:
     static QColor getColorForMyBubble();       // "#96e249" the user's own chat bubble
     static QColor getColorForMyBubbleBorder(); // "#68b11d" its edge
     static QColor getColorForQuoteBlock();     // "#f4f0ed" the quoted post of a notice
+    // The task home and its cycle card.
+    static QColor getColorForPeriod();        // "#ff5047" the period: its phase line, badge and caption
+    static QColor getColorForPeriodBg();      // "#fff2f1" behind the period phase; the plan card
+    static QColor getColorForGolden();        // "#8fc31f" the golden phase's line
+    static QColor getColorForGoldenBg();      // "#f8fbf0"
+    static QColor getColorForCalm();          // "#f39800" the calm phase's line; the home's banner
+    static QColor getColorForCalmBg();        // "#fff3e0"
+    static QColor getColorForOedema();        // "#00b7ee" the oedema phase's line
+    static QColor getColorForOedemaBg();      // "#e2f5fa"
+    static QColor getColorForPhaseAdvice();   // "#878787" a phase's advice
+    static QColor getColorForRecordButton();  // "#e8e8e8" the cycle card's record button
+    static QColor getColorForPlanInvite();    // "#ffe0db" the invitation to pick a plan
+    static QColor getColorForStageLine();     // "#ff9a8e" a plan's stage line
+    static QColor getColorForStageRule();     // "#ffd5df" the rule under it
+    static QColor getColorForProgressEmpty(); // "#b2b2b2" the unfilled part of the day's progress
+    static QColor getColorForFoodBox();       // "#ffeeec" the home's food box
+    static QColor getColorForSportBox();      // "#e1f5fe" the home's sport box
+    static QColor getColorForBarButton();     // "#f7f7f7" the home's shortcut bars
+    static QColor getColorForKeptLine();      // "#988484" the days-kept line
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

@@ -1,4 +1,4 @@
-// The plans' routes: the task library (categories, tasks, one task with its
+// The plans' routes: the home's figures, the task library (categories, tasks, one task with its
 // executions, the switch and the reminder save), the method categories, a
 // method's preview, the history of plans with a plan's days and one past
 // day, the deletion of a plan and the plan end summary. Changes are checked
@@ -73,6 +73,7 @@ DevReply planDays(const DevRequest &r)
 QList<DevServer::Route> DevServer::planRoutes()
 {
     return {
+        {"GET", "/api/Mobile_Home", "Mobile_Home.json", nullptr, Route::Ticket},
         {"GET", "/api/Mobile_TaskCategory", "Mobile_TaskCategory.json", nullptr, Route::Ticket},
         {"GET", "/api/Mobile_Task", "Mobile_Task.json", &DevServer::taskRead, Route::Ticket},
         {"PUT", "/api/Mobile_Task", nullptr, &DevServer::taskChange, Route::Ticket},
