@@ -111,6 +111,7 @@ private:
     static QList<Route> diaryRoutes();
     static QList<Route> discoverRoutes();
     static QList<Route> messageRoutes();
+    static QList<Route> forumRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -184,6 +185,17 @@ private:
     DevReply atMeReply(const DevRequest &r, const QJsonObject &fixture);
     DevReply likeList(const DevRequest &r, const QJsonObject &fixture);
     DevReply systemMessages(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsSubjectRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsSubjectAdd(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsSubjectDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsPostAdd(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsPostDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsReviewRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsReviewAdd(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsReviewDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsFav(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsBoards(const DevRequest &r, const QJsonObject &fixture);
+    QStringList keepForumPhotos(const DevRequest &r, int belongId); // callers hold mutex_
     // The user's "NoticeCount" with what this run's reading and sending changed.
     QJsonObject messageNoticeCount(int userId, QJsonObject counts);
 
@@ -226,4 +238,8 @@ private:
     struct MessageBook;
     std::shared_ptr<MessageBook> messages_;
     MessageBook &messageBook(const QJsonObject &fx); // callers hold mutex_
+    // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
+    struct ForumBook;
+    std::shared_ptr<ForumBook> forum_;
+    ForumBook &forumBook(const QJsonObject &fx); // callers hold mutex_
 };
