@@ -3,13 +3,16 @@
 #include "forum/BBSDetailTitleView.h"
 #include "forum/BBSPostAndReviewViewController.h"
 #include "forum/BBSReplyViewController.h"
+#include "forum/BBSRowKit.h"
 #include "forum/BBSShowCellAllViewController.h"
 #include "forum/BBSSubject.h"
 
+#include "circles/JuBaoInformationViewController.h"
 #include "circles/SpaceViewController.h"
 
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
+#include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
 
 #include "platform/ui/Font.h"
@@ -165,6 +168,10 @@ void BBSShowViewController::viewDidLoad()
         sheet->show();
     });
     navigationItem()->setTitleView(m_orderButton);
+    CustomBarItem *more = NavigationItemCustomItem::setItemWithImage(navigationItem(), QStringLiteral("nav_more"),
+                                                                     QSizeF(22, 20), CustomBarItem::ItemTypeRight);
+    more->setOffset(5);
+    more->addTarget(this, [this] { handleRightItemClickEvent(); });
 
     const qreal height = Function::getScreenHeight(this) - kBottomBarHeight;
     auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), height), ui::TableViewStyle::Plain);
@@ -346,10 +353,12 @@ void BBSShowViewController::trackHeader(qreal offset)
 
 // ---- Row taps ----------------------------------------------------------------------
 
-const BBSHuifu *BBSShowViewController::floorAtRow(int row) const
+const BBSHuifu *BBSShowViewController::floorWithId(int postId) const
 {
-    const QList<BBSHuifu> &floors = const_cast<BBSShowViewController *>(this)->m_list.floors();
-    return row >= 1 && row <= floors.size() ? &floors.at(row - 1) : nullptr;
+    for (const BBSHuifu &floor : m_list.floors())
+        if (floor.bbsPost().thisId() == postId)
+            return &floor;
+    return nullptr;
 }
 
 void BBSShowViewController::bbsDetailSubjectHandleFaceButtonClickEvent(ui::Button *,
@@ -434,11 +443,13 @@ void BBSShowViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertVi
                                               {QStringLiteral("确定")});
             confirm->setTag(review ? kReviewDeleteTag : kFloorDeleteTag);
             confirm->show();
+        } else if (chosen == QStringLiteral("举报")) {
+            reportChecked(review);
         } else if (chosen == QStringLiteral("回复")) {
             auto *composer = new BBSPostAndReviewViewController;
             composer->setTitle((review ? QStringLiteral("评论%1楼") : QStringLiteral("回复%1楼")).arg(m_checkRow));
             composer->setBbsPostId(m_checkPostId);
-            if (const BBSHuifu *floor = floorAtRow(m_checkRow)) {
+            if (const BBSHuifu *floor = floorWithId(m_checkPostId)) {
                 composer->setFollowUserId(floor->bbsPost().userId());
                 for (const BBSReview &r : floor->bbsReviews())
                     if (review && r.thisId() == m_checkReviewId) {
@@ -452,6 +463,17 @@ void BBSShowViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertVi
         }
         break;
     }
+    case kSubjectDeleteTag:
+        if (chosen == QStringLiteral("确定") && m_list.subject())
+            request(&BBSSubject::deleteWithParameters, {{QStringLiteral("bbsSubjectId"), m_list.subject()->thisId()}},
+                    [this] {
+                        m_backRefresh = true;
+                        if (ReloadTheDataDelegate *opener = delegateReload())
+                            opener->reloadTheData(true);
+                        if (ui::NavigationController *nav = navigationController())
+                            nav->popViewControllerAnimated(true);
+                    });
+        break;
     case kFloorDeleteTag:
         if (chosen == QStringLiteral("确定"))
             deleteFloor(m_checkPostId);
@@ -463,6 +485,21 @@ void BBSShowViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertVi
     default:
         break;
     }
+}
+
+void BBSShowViewController::reportChecked(bool review)
+{
+    const BBSHuifu *floor = floorWithId(m_checkPostId);
+    if (!floor)
+        return;
+    if (!review) {
+        const BBSPost &p = floor->bbsPost();
+        report(p.thisId(), p.userId(), p.userBase().username(), p.content(), 2);
+        return;
+    }
+    for (const BBSReview &r : floor->bbsReviews())
+        if (r.thisId() == m_checkReviewId)
+            report(r.thisId(), r.userId(), r.userBase().username(), r.content(), 6);
 }
 
 void BBSShowViewController::deleteFloor(int postId)
@@ -489,4 +526,122 @@ void BBSShowViewController::deleteReview(int postId, int reviewId)
                 if (tableView())
                     tableView()->reloadData();
             });
+}
+
+// ---- Subject menu ------------------------------------------------------------------
+
+void BBSShowViewController::handleRightItemClickEvent()
+{
+    if (!m_list.subject())
+        return;
+    const bool own = isOwn(m_list.subject()->userId());
+    QStringList buttons{QStringLiteral("回复"), QStringLiteral("举报")};
+    if (own)
+        buttons << QStringLiteral("删除");
+    auto *sheet = new ui::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), buttons);
+    sheet->setTag(own ? kOwnSubjectMenuTag : kSubjectMenuTag);
+    sheet->show();
+}
+
+void BBSShowViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *sheet, int index)
+{
+    RootViewController::actionSheetClickedButtonAtIndex(sheet, index);
+    if (sheet->tag() != kSubjectMenuTag && sheet->tag() != kOwnSubjectMenuTag)
+        return;
+    const QString chosen = sheet->buttonTitleAtIndex(index);
+    if (chosen == QStringLiteral("回复"))
+        bottomBarHuifuButtonClickEvent();
+    else if (chosen == QStringLiteral("举报"))
+        jubaoBBSSubject();
+    else if (chosen == QStringLiteral("删除"))
+        deleteBBSSubject();
+}
+
+void BBSShowViewController::report(int infoId, int userId, const QString &username, const QString &content, int channel)
+{
+    auto *form = new JuBaoInformationViewController;
+    form->setInfoId(infoId);
+    form->setBadUserId(userId);
+    form->setUsername(username);
+    form->setContent(content);
+    form->setChannelType(channel);
+    pushScreen(form, QStringLiteral("举报"));
+}
+
+void BBSShowViewController::jubaoBBSSubject()
+{
+    if (const std::optional<BBSDetailSubject> &s = m_list.subject())
+        report(s->thisId(), s->userId(), s->userBase().username(), s->title(), 1);
+}
+
+void BBSShowViewController::deleteBBSSubject()
+{
+    auto *confirm = new ui::AlertView(QStringLiteral("您确定要删除此帖子吗？"), QStringLiteral("此操作不可恢复"), this,
+                                      QStringLiteral("取消"), {QStringLiteral("确定")});
+    confirm->setTag(kSubjectDeleteTag);
+    confirm->show();
+}
+
+// ---- Photo viewer ------------------------------------------------------------------
+
+void BBSShowViewController::bbsDetailSubjectHandleFullScreenPicturesEvent(TapImageView *thumb,
+                                                                          BBSDetailSubjectTableViewCell *cell)
+{
+    openPhotos(thumb, cell->bbsDetailSubject().images(), cell);
+}
+
+void BBSShowViewController::bbsHuifuHandleFullScreenPicturesEvent(TapImageView *thumb, BBSHuifuTableViewCell *cell)
+{
+    openPhotos(thumb, cell->bbsHuifu().bbsPost().images(), cell);
+}
+
+void BBSShowViewController::openPhotos(TapImageView *thumb, const QList<QuanziImage> &images, QWidget *cell)
+{
+    ui::NavigationController *nav = navigationController();
+    if (!nav || images.isEmpty())
+        return;
+    closePhotos();
+    // Over the navigation container, so the photos cover the bars too.
+    QWidget *host = nav->view();
+    const QSizeF size = host->size();
+    m_scrollPanel = new ui::View(QRectF(QPointF(), size), host);
+    m_scrollPanel->setBackgroundColor(Qt::black);
+    m_pager = new ui::ScrollView(QRectF(QPointF(), size), m_scrollPanel);
+    m_pager->setPagingEnabled(true);
+    m_pager->setContentSize(QSizeF(size.width() * images.size(), size.height()));
+    m_currentIndex = thumb->tag() - bbsrow::kThumbnailTagBase;
+    m_pager->setContentOffset(QPointF(size.width() * m_currentIndex, 0));
+    for (int i = 0; i < images.size(); ++i) {
+        // Each photo grows from its own thumbnail's place on screen.
+        auto *own = qobject_cast<TapImageView *>(ui::View::viewWithTag(cell, bbsrow::kThumbnailTagBase + i));
+        const QRectF start = own ? own->convertRectToView(own->bounds(), host) : QRectF();
+        auto *photo = new ImgScrollView(QRectF(QPointF(size.width() * i, 0), size), m_pager);
+        photo->setContentWithFrame(start);
+        photo->setImage(ui::Image());
+        photo->setImageWithURLPlaceholderImage(images.at(i).bigImage(), own ? own->image() : ui::Image());
+        photo->setI_delegate(this);
+        photo->setAnimationRect();
+    }
+    m_scrollPanel->show();
+    m_scrollPanel->raise();
+}
+
+void BBSShowViewController::tapImageViewTappedWithObject(ImgScrollView *)
+{
+    closePhotos();
+}
+
+void BBSShowViewController::closePhotos()
+{
+    if (m_scrollPanel)
+        m_scrollPanel->deleteLater();
+    m_scrollPanel = nullptr;
+    m_pager = nullptr;
+}
+
+void BBSShowViewController::viewWillDisappear(bool animated)
+{
+    RootViewController::viewWillDisappear(animated);
+    // The panel lives in the navigation container: it goes with the page.
+    closePhotos();
 }

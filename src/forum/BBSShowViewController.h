@@ -11,6 +11,7 @@
 
 #include "app/screens/PagedList.h"
 #include "app/screens/RootViewController.h"
+#include "app/widgets/ImgScrollView.h"
 
 #include <QPointer>
 
@@ -50,12 +51,16 @@ private:
 
 class BBSShowViewController : public RootViewController,
                               public ReloadTheDataDelegate,
+                              public ImgScrollViewDelegate,
                               public BBSDetailSubjectTableViewCellDelegate,
                               public BBSHuifuTableViewCellDelegate
 {
     Q_OBJECT
 public:
     // The alerts of the page, told apart by tag.
+    static constexpr int kSubjectMenuTag = 1000;
+    static constexpr int kOwnSubjectMenuTag = 1001;
+    static constexpr int kSubjectDeleteTag = 2000;
     static constexpr int kFloorMenuTag = 3000;
     static constexpr int kReviewMenuTag = 4000;
     static constexpr int kFloorDeleteTag = 5000;
@@ -80,6 +85,7 @@ public:
     BBSDetailTitleView *fixHeadView() const { return m_fixHeadView; }
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     bool handleLeftItemClickEvent(QObject *sender) override;
     // YES reloads page 1 (the composers after a post).
     bool reloadTheData(bool flag) override;
@@ -88,6 +94,20 @@ public:
     void didSelectItemAtIndex(int index);
     void bottomBarShoucangButtonClickEvent();
     void bottomBarHuifuButtonClickEvent();
+    // The subject menu: 回复, 举报 and, on the user's own subject, 删除.
+    void handleRightItemClickEvent();
+    void jubaoBBSSubject();
+    void deleteBBSSubject();
+
+    // ---- Photo viewer ---------------------------------------------------------
+    // The full-screen panel over the bars while photos are shown, else null.
+    ui::View *scrollPanel() const { return m_scrollPanel; }
+    ui::ScrollView *photoPager() const { return m_pager; }
+    int currentIndex() const { return m_currentIndex; }
+    void tapImageViewTappedWithObject(ImgScrollView *view) override;
+    void bbsDetailSubjectHandleFullScreenPicturesEvent(TapImageView *thumb,
+                                                       BBSDetailSubjectTableViewCell *cell) override;
+    void bbsHuifuHandleFullScreenPicturesEvent(TapImageView *thumb, BBSHuifuTableViewCell *cell) override;
 
     // ---- Rows -----------------------------------------------------------------
     void bbsDetailSubjectHandleFaceButtonClickEvent(ui::Button *, BBSDetailSubjectTableViewCell *) override;
@@ -99,6 +119,7 @@ public:
     void bbsHuifuHandleMoreButtonClickEvent(ui::Button *, BBSHuifuTableViewCell *cell) override;
 
     void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex) override;
 
     // Whether the item's author is the logged-in user.
     static bool isOwn(int userId);
@@ -111,7 +132,11 @@ private:
     void showFavourite(bool on);
     void deleteFloor(int postId);
     void deleteReview(int postId, int reviewId);
-    const BBSHuifu *floorAtRow(int row) const;
+    const BBSHuifu *floorWithId(int postId) const;
+    void openPhotos(TapImageView *thumb, const QList<QuanziImage> &images, QWidget *cell);
+    void closePhotos();
+    void reportChecked(bool review);
+    void report(int infoId, int userId, const QString &username, const QString &content, int channel);
 
     int m_bbsSubjectId = 0;
     bool m_isDesc = false;
@@ -126,5 +151,7 @@ private:
     BBSThreadList m_list;
     QPointer<BBSDetailTitleView> m_fixHeadView;
     QPointer<ui::Button> m_favButton, m_replyButton, m_orderButton;
-    QPointer<ui::ImageView> m_star;
+    QPointer<ui::View> m_scrollPanel;
+    QPointer<ui::ScrollView> m_pager;
+    int m_currentIndex = 0;
 };

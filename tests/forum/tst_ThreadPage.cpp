@@ -10,6 +10,11 @@
 #include "forum/BBSShowCellAllViewController.h"
 #include "forum/BBSShowViewController.h"
 
+#include "circles/JuBaoInformationViewController.h"
+
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/NavigationController.h"
+
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -72,6 +77,17 @@ ui::AlertView *topAlert()
     const QList<ui::AlertView *> alerts = ui::AlertView::visibleAlerts();
     return alerts.isEmpty() ? nullptr : alerts.last();
 }
+
+// The screen that opened the thread: what it was told.
+struct Opener : ReloadTheDataDelegate
+{
+    QList<bool> reloads;
+    bool reloadTheData(bool flag) override
+    {
+        reloads << flag;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -366,6 +382,98 @@ private slots:
         QCOMPARE(m_server->lastRequest().queryValue("bbsReviewId"), QString("20"));
         QTRY_COMPARE(page->list().floors().at(1).bbsReviews().size(), 1);
         QCOMPARE(page->list().floors().at(1).bbsReviews().first().thisId(), 21);
+    }
+
+    void photoViewerOpensAtTheTappedPhotoAndGoesWithThePage()
+    {
+        m_server->json("GET", kPath, basescreen::ok(forumfx::thread({forumfx::floor(1, 7, "四张图", 4)})));
+        auto *root = new RootViewController;
+        basescreen::Stage stage(root);
+        auto *page = new BBSShowViewController;
+        page->setBbsSubjectId(500);
+        stage.nav->pushViewController(page, false);
+        QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), 2);
+        auto *cell = qobject_cast<BBSHuifuTableViewCell *>(cellAt(page->tableView(), 1));
+        auto *third = qobject_cast<TapImageView *>(ui::View::viewWithTag(cell->photoGrid(), 5002));
+        QVERIFY(third);
+        third->t_delegate()->tappedWithObject(third);
+        QVERIFY(page->scrollPanel());
+        QCOMPARE(page->currentIndex(), 2);
+        const qreal w = page->photoPager()->frame().width();
+        QCOMPARE(page->photoPager()->contentOffset().x(), 2 * w);
+        QCOMPARE(page->photoPager()->contentSize().width(), 4 * w);
+        QCOMPARE(page->photoPager()->findChildren<ImgScrollView *>().size(), 4);
+
+        // Tapping the shown photo closes the viewer.
+        page->tapImageViewTappedWithObject(page->photoPager()->findChild<ImgScrollView *>());
+        QTRY_VERIFY(!page->scrollPanel());
+
+        // Opened again and the page popped: the panel does not stay behind.
+        third = qobject_cast<TapImageView *>(ui::View::viewWithTag(cell->photoGrid(), 5000));
+        third->t_delegate()->tappedWithObject(third);
+        QPointer<ui::View> panel = page->scrollPanel();
+        QVERIFY(panel);
+        stage.nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(!panel);
+    }
+
+    void ownSubjectDeletesThenPopsAndTellsTheOpener()
+    {
+        m_server->json("GET", kPath, basescreen::ok(forumfx::thread({}, false, 1024)));
+        m_server->json("DELETE", kPath, basescreen::ok(QJsonObject()));
+        auto *root = new RootViewController;
+        basescreen::Stage stage(root);
+        Opener opener;
+        auto *page = new BBSShowViewController;
+        page->setBbsSubjectId(500);
+        page->setDelegateReload(&opener);
+        stage.nav->pushViewController(page, false);
+        // A subject without floors is one row, and no further page is asked for.
+        QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), 1);
+        QVERIFY(page->list().isPageOver());
+
+        page->handleRightItemClickEvent();
+        QTRY_VERIFY(!ui::ActionSheet::visibleActionSheets().isEmpty());
+        ui::ActionSheet *sheet = ui::ActionSheet::visibleActionSheets().last();
+        QCOMPARE(sheet->tag(), BBSShowViewController::kOwnSubjectMenuTag);
+        int deleteIndex = -1;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (sheet->buttonTitleAtIndex(i) == "删除")
+                deleteIndex = i;
+        QVERIFY(deleteIndex >= 0);
+        sheet->pressButtonAtIndex(deleteIndex);
+        QTRY_COMPARE(topAlert()->title(), QString("您确定要删除此帖子吗？"));
+        topAlert()->pressButtonAtIndex(1);
+        QTRY_COMPARE(stage.nav->viewControllers().size(), 1);
+        QCOMPARE(m_server->lastRequest().method, QByteArray("DELETE"));
+        QCOMPARE(m_server->lastRequest().queryValue("bbsSubjectId"), QString("500"));
+        QCOMPARE(opener.reloads, (QList<bool>{true}));
+    }
+
+    void othersSubjectIsReportedWithItsTitle()
+    {
+        m_server->json("GET", kPath, basescreen::ok(forumfx::thread({})));
+        basescreen::Stage *stage = nullptr;
+        BBSShowViewController *page = open(stage);
+        std::unique_ptr<basescreen::Stage> owner(stage);
+        QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), 1);
+        page->handleRightItemClickEvent();
+        QTRY_VERIFY(!ui::ActionSheet::visibleActionSheets().isEmpty());
+        ui::ActionSheet *sheet = ui::ActionSheet::visibleActionSheets().last();
+        QCOMPARE(sheet->tag(), BBSShowViewController::kSubjectMenuTag);
+        int reportIndex = -1;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+            QVERIFY(sheet->buttonTitleAtIndex(i) != "删除");
+            if (sheet->buttonTitleAtIndex(i) == "举报")
+                reportIndex = i;
+        }
+        sheet->pressButtonAtIndex(reportIndex);
+        QTRY_COMPARE(stage->nav->viewControllers().size(), 2);
+        auto *form = qobject_cast<JuBaoInformationViewController *>(stage->nav->topViewController());
+        QVERIFY(form);
+        QCOMPARE(form->title(), QString("举报"));
+        QCOMPARE(form->content(), QString("一个月瘦了四斤，分享我的早餐"));
+        QCOMPARE(form->channelType(), 1);
     }
 };
 
