@@ -242,9 +242,14 @@ void BBSShowViewController::threadArrived(const BBSDetail &detail, int page)
 
 bool BBSShowViewController::handleLeftItemClickEvent(QObject *sender)
 {
+    tellOpener();
+    return RootViewController::handleLeftItemClickEvent(sender);
+}
+
+void BBSShowViewController::tellOpener()
+{
     if (ReloadTheDataDelegate *opener = delegateReload())
         opener->reloadTheData(m_backRefresh);
-    return RootViewController::handleLeftItemClickEvent(sender);
 }
 
 bool BBSShowViewController::reloadTheData(bool flag)
@@ -644,4 +649,8 @@ void BBSShowViewController::viewWillDisappear(bool animated)
     RootViewController::viewWillDisappear(animated);
     // The panel lives in the navigation container: it goes with the page.
     closePhotos();
+    // Dragged back: the opener hears about changes as from the back item.
+    ui::NavigationController *nav = navigationController();
+    if (nav && nav->isDragBackInProgress())
+        tellOpener();
 }

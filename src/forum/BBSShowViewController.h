@@ -135,6 +135,7 @@ private:
     const BBSHuifu *floorWithId(int postId) const;
     void openPhotos(TapImageView *thumb, const QList<QuanziImage> &images, QWidget *cell);
     void closePhotos();
+    void tellOpener();
     void reportChecked(bool review);
     void report(int infoId, int userId, const QString &username, const QString &content, int channel);
 

@@ -244,6 +244,30 @@ private slots:
         QCOMPARE(m_server->lastRequest().queryValue("bbsSubjectId"), QString("500"));
     }
 
+    void leavingTellsTheOpenerWhetherTheFavouriteChanged()
+    {
+        m_server->route("GET", kPath, threadReply);
+        m_server->json("POST", "/api/Mobile_BBSFav", basescreen::ok(QJsonObject()));
+        auto *root = new RootViewController;
+        basescreen::Stage stage(root);
+        Opener opener;
+        for (bool favourite : {false, true}) {
+            auto *page = new BBSShowViewController;
+            page->setBbsSubjectId(500);
+            page->setDelegateReload(&opener);
+            stage.nav->pushViewController(page, false);
+            QTRY_VERIFY(page->favouriteButton() && page->favouriteButton()->isEnabled());
+            if (favourite) {
+                page->favouriteButton()->sendActionsForTouchUpInside();
+                QTRY_VERIFY(page->backRefresh());
+                QTRY_VERIFY(page->favouriteButton()->isEnabled());
+            }
+            page->handleLeftItemClickEvent(nullptr);
+            QTRY_COMPARE(stage.nav->viewControllers().size(), 1);
+        }
+        QCOMPARE(opener.reloads, (QList<bool>{false, true}));
+    }
+
     void rowFramesForPhotosAndReviews()
     {
         const QJsonArray reviews{forumfx::review(1, 2, "小美", "加油"), forumfx::review(2, 3, "阿强", "同意"),
