@@ -10,6 +10,7 @@
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
 // ---- The floor row -----------------------------------------------------------------
@@ -234,4 +235,22 @@ void BBSShowCellAllViewController::bbsShowCellHandleAtClickEventWithUsername(con
     auto *space = new SpaceViewController;
     space->setUsername(name);
     pushScreen(space, name);
+}
+
+void BBSShowCellAllViewController::bbsShowCellPostHandleFullScreenPicturesEvent(TapImageView *thumb,
+                                                                                BBSShowCellPostTableViewCell *cell)
+{
+    if (ui::NavigationController *nav = navigationController())
+        m_photos.open(nav->view(), thumb, cell->bbsPost().images(), cell, this);
+}
+
+void BBSShowCellAllViewController::tapImageViewTappedWithObject(ImgScrollView *)
+{
+    m_photos.close();
+}
+
+void BBSShowCellAllViewController::viewWillDisappear(bool animated)
+{
+    RootViewController::viewWillDisappear(animated);
+    m_photos.close();
 }

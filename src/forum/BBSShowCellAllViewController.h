@@ -2,6 +2,7 @@
 // page by page. Read-only: avatars and @names open the user's space.
 #pragma once
 
+#include "forum/BBSPhotoViewer.h"
 #include "forum/BBSPost.h"
 #include "forum/BBSReview.h"
 
@@ -114,6 +115,7 @@ private:
 };
 
 class BBSShowCellAllViewController : public RootViewController,
+                                     public ImgScrollViewDelegate,
                                      public BBSShowCellPostTableViewCellDelegate,
                                      public BBSShowCellTableViewCellDelegate
 {
@@ -128,6 +130,13 @@ public:
     ui::TableView *tableView() const { return m_list.tableView(); }
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    // The full-screen photos while shown, else null.
+    ui::View *scrollPanel() const { return m_photos.panel(); }
+    ui::ScrollView *photoPager() const { return m_photos.pager(); }
+    void bbsShowCellPostHandleFullScreenPicturesEvent(TapImageView *thumb, BBSShowCellPostTableViewCell *cell) override;
+    void tapImageViewTappedWithObject(ImgScrollView *view) override;
 
     void bbsShowCellPostHandleFaceButtonClickEvent(ui::Button *, BBSShowCellPostTableViewCell *cell) override;
     void bbsShowCellPostHandleAtClickEventWithUsername(const QString &name) override;
@@ -136,4 +145,5 @@ public:
 private:
     BBSPost m_bbsPost;
     BBSReviewList m_list;
+    BBSPhotoViewer m_photos;
 };

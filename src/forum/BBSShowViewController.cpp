@@ -602,33 +602,9 @@ void BBSShowViewController::bbsHuifuHandleFullScreenPicturesEvent(TapImageView *
 
 void BBSShowViewController::openPhotos(TapImageView *thumb, const QList<QuanziImage> &images, QWidget *cell)
 {
-    ui::NavigationController *nav = navigationController();
-    if (!nav || images.isEmpty())
-        return;
-    closePhotos();
     // Over the navigation container, so the photos cover the bars too.
-    QWidget *host = nav->view();
-    const QSizeF size = host->size();
-    m_scrollPanel = new ui::View(QRectF(QPointF(), size), host);
-    m_scrollPanel->setBackgroundColor(Qt::black);
-    m_pager = new ui::ScrollView(QRectF(QPointF(), size), m_scrollPanel);
-    m_pager->setPagingEnabled(true);
-    m_pager->setContentSize(QSizeF(size.width() * images.size(), size.height()));
-    m_currentIndex = thumb->tag() - bbsrow::kThumbnailTagBase;
-    m_pager->setContentOffset(QPointF(size.width() * m_currentIndex, 0));
-    for (int i = 0; i < images.size(); ++i) {
-        // Each photo grows from its own thumbnail's place on screen.
-        auto *own = qobject_cast<TapImageView *>(ui::View::viewWithTag(cell, bbsrow::kThumbnailTagBase + i));
-        const QRectF start = own ? own->convertRectToView(own->bounds(), host) : QRectF();
-        auto *photo = new ImgScrollView(QRectF(QPointF(size.width() * i, 0), size), m_pager);
-        photo->setContentWithFrame(start);
-        photo->setImage(ui::Image());
-        photo->setImageWithURLPlaceholderImage(images.at(i).bigImage(), own ? own->image() : ui::Image());
-        photo->setI_delegate(this);
-        photo->setAnimationRect();
-    }
-    m_scrollPanel->show();
-    m_scrollPanel->raise();
+    if (ui::NavigationController *nav = navigationController())
+        m_photos.open(nav->view(), thumb, images, cell, this);
 }
 
 void BBSShowViewController::tapImageViewTappedWithObject(ImgScrollView *)
@@ -638,10 +614,7 @@ void BBSShowViewController::tapImageViewTappedWithObject(ImgScrollView *)
 
 void BBSShowViewController::closePhotos()
 {
-    if (m_scrollPanel)
-        m_scrollPanel->deleteLater();
-    m_scrollPanel = nullptr;
-    m_pager = nullptr;
+    m_photos.close();
 }
 
 void BBSShowViewController::viewWillDisappear(bool animated)

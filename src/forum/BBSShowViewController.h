@@ -8,6 +8,7 @@
 #include "forum/BBSDetailSubjectTableViewCell.h"
 #include "forum/BBSDetailTitleView.h"
 #include "forum/BBSHuifuTableViewCell.h"
+#include "forum/BBSPhotoViewer.h"
 
 #include "app/screens/PagedList.h"
 #include "app/screens/RootViewController.h"
@@ -101,9 +102,9 @@ public:
 
     // ---- Photo viewer ---------------------------------------------------------
     // The full-screen panel over the bars while photos are shown, else null.
-    ui::View *scrollPanel() const { return m_scrollPanel; }
-    ui::ScrollView *photoPager() const { return m_pager; }
-    int currentIndex() const { return m_currentIndex; }
+    ui::View *scrollPanel() const { return m_photos.panel(); }
+    ui::ScrollView *photoPager() const { return m_photos.pager(); }
+    int currentIndex() const { return m_photos.currentIndex(); }
     void tapImageViewTappedWithObject(ImgScrollView *view) override;
     void bbsDetailSubjectHandleFullScreenPicturesEvent(TapImageView *thumb,
                                                        BBSDetailSubjectTableViewCell *cell) override;
@@ -152,7 +153,5 @@ private:
     BBSThreadList m_list;
     QPointer<BBSDetailTitleView> m_fixHeadView;
     QPointer<ui::Button> m_favButton, m_replyButton, m_orderButton;
-    QPointer<ui::View> m_scrollPanel;
-    QPointer<ui::ScrollView> m_pager;
-    int m_currentIndex = 0;
+    BBSPhotoViewer m_photos;
 };

@@ -115,6 +115,25 @@ private slots:
         QCOMPARE(space->userId(), 77);
         QCOMPARE(space->title(), QString("用户77"));
     }
+
+    void photoViewerOpensAtTheThirdOfFive()
+    {
+        m_server->json("GET", kPath, basescreen::ok(QJsonObject{{"Reviews", QJsonArray()}}));
+        auto *page = new BBSShowCellAllViewController;
+        page->setBbsPost(floorWithPhotos(9, 5));
+        basescreen::Stage stage(page);
+        QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), 1);
+        auto *floor = qobject_cast<BBSShowCellPostTableViewCell *>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+        auto *third = qobject_cast<TapImageView *>(ui::View::viewWithTag(floor->photoGrid(), 5002));
+        QVERIFY(third);
+        third->t_delegate()->tappedWithObject(third);
+        QVERIFY(page->scrollPanel());
+        const qreal w = page->photoPager()->frame().width();
+        QCOMPARE(page->photoPager()->contentOffset().x(), 2 * w);
+        QCOMPARE(page->photoPager()->findChildren<ImgScrollView *>().size(), 5);
+        page->tapImageViewTappedWithObject(page->photoPager()->findChild<ImgScrollView *>());
+        QTRY_VERIFY(!page->scrollPanel());
+    }
 };
 
 ZELVARA_TEST(AllReviewsTest)
