@@ -69,9 +69,7 @@ qreal photoGridHeight(int count)
 void layoutPhotoGrid(ui::View *grid, const QList<QuanziImage> &images, TapImageViewDelegate *delegate, QObject *owner)
 {
     // Thumbnails of the previous model go; a reused row never shows them.
-    for (QObject *child : grid->children())
-        if (auto *thumb = qobject_cast<TapImageView *>(child))
-            delete thumb;
+    qDeleteAll(grid->findChildren<TapImageView *>(QString(), Qt::FindDirectChildrenOnly));
     grid->setHidden(images.isEmpty());
     const ui::Image placeholder = ui::Image::named(QStringLiteral("zhanweitu"));
     for (int i = 0; i < images.size(); ++i) {
