@@ -70,8 +70,7 @@ void BBSDetailSubjectTableViewCell::setBbsDetailSubject(const BBSDetailSubject &
     m_floor->setText(bbsrow::floorLabel(tag()));
     m_time->setFrame(QRectF(60, 32, 100, 14));
     m_time->setText(bbsrow::timeText(subject.datetime()));
-    m_source->setFrame(QRectF(140, 32, 80, 14));
-    m_source->setText(bbsrow::sourceText(subject.from()));
+    bbsrow::setSourceText(m_source, subject.from());
     m_text->setFrame(QRectF(10, 55, w - 20, t));
     m_text->setEmojiText(subject.content());
     m_grid->setFrame(QRectF(10, t + 65, w - 20, g));

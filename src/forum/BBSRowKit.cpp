@@ -110,6 +110,13 @@ QString sourceText(int from)
     return QStringLiteral("来自：%1").arg(Function::getClientWithFrom(from));
 }
 
+void setSourceText(ui::Label *label, int from)
+{
+    const QString text = sourceText(from);
+    label->setFrame(QRectF(140, 32, std::max<qreal>(80, std::ceil(label->font().widthOfText(text))), 14));
+    label->setText(text);
+}
+
 QString atNameOrNote(const QString &link, EmojiLinkType type)
 {
     switch (type) {

@@ -37,6 +37,8 @@ QString floorLabel(int row);
 QString timeText(const QString &datetime);
 // "来自：iPhone"
 QString sourceText(int from);
+// Fills the source label beside the time, widened so "Android" is not cut.
+void setSourceText(ui::Label *label, int from);
 
 // An @name without its at signs, or empty for other kinds; the other kinds
 // only leave a console note (never a phone number or an address).

@@ -61,8 +61,7 @@ void BBSShowCellPostTableViewCell::setBbsPost(const BBSPost &post)
     m_name->setText(post.userBase().username());
     m_time->setFrame(QRectF(60, 32, 100, 14));
     m_time->setText(bbsrow::timeText(post.datetime()));
-    m_source->setFrame(QRectF(140, 32, 80, 14));
-    m_source->setText(bbsrow::sourceText(post.from()));
+    bbsrow::setSourceText(m_source, post.from());
     m_text->setFrame(QRectF(10, 55, w - 20, t));
     m_text->setEmojiText(post.content());
     m_grid->setFrame(QRectF(10, t + 65, w - 20, bbsrow::photoGridHeight(int(post.images().size()))));

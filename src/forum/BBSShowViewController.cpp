@@ -33,6 +33,7 @@ constexpr qreal kFlickSpeed = 1200; // points per second that bring the header b
 const QString kBarColour = QStringLiteral("#f9f9f9");
 const QString kBarText = QStringLiteral("#666666");
 const QStringList kOrders = {QStringLiteral("升序"), QStringLiteral("降序")};
+const QStringList kOrderIcons = {QStringLiteral("luntan_top_tubiao_shun"), QStringLiteral("luntan_top_tubiao_ni")};
 
 // The floating header's scroll tracking, shared by every thread page of a
 // run: a new page goes on from what the last one left.
@@ -157,6 +158,8 @@ void BBSShowViewController::viewDidLoad()
     m_orderButton = new ui::Button(ui::ButtonType::Custom);
     m_orderButton->setFrame(QRectF(0, 0, 160, 44));
     m_orderButton->setTitleForState(kOrders.at(0) + QStringLiteral(" ▾"));
+    m_orderButton->setImageForState(ui::Image::named(kOrderIcons.at(0)));
+    m_orderButton->setTitleEdgeInsets(ui::EdgeInsets(0, 4, 0, 0));
     m_orderButton->setTitleColorForState(Qt::white);
     m_orderButton->setTitleFont(ui::Font::boldSystemFontOfSize(17));
     m_orderButton->onTouchUpInside([this](ui::Button *) {
@@ -262,8 +265,10 @@ bool BBSShowViewController::reloadTheData(bool flag)
 void BBSShowViewController::didSelectItemAtIndex(int index)
 {
     m_isDesc = index != 0;
-    if (m_orderButton)
+    if (m_orderButton) {
         m_orderButton->setTitleForState(kOrders.value(index) + QStringLiteral(" ▾"));
+        m_orderButton->setImageForState(ui::Image::named(kOrderIcons.value(index)));
+    }
     m_list.reloadData();
 }
 
