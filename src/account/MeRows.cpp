@@ -25,6 +25,8 @@ ui::View *row(RowStacker &rows, const QString &text, qreal height)
     const style::FormRow st;
     auto *band = new ui::View(rows.nextWide(height), rows.content());
     band->setBackgroundColor(st.background);
+    // Behind the hairlines: a half-point line shares a screen pixel with the band.
+    band->lower();
     caption(band, text, st.inset, rows.width() - 2 * st.inset);
     rows.hairline(st.lineColor);
     return band;

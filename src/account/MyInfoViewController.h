@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include "platform/ui/Badge.h"
 #include "platform/ui/ImageView.h"
 
@@ -17,6 +19,8 @@ namespace ui {
 class Badge;
 class ImageView;
 } // namespace ui
+
+class QImage;
 
 class MyInfoViewController : public RootViewController,
                              public ReloadTheDataDelegate,
@@ -38,6 +42,17 @@ public:
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
 
+    // The photo-source sheet (tag kFaceSheetTag): "相机", "照片", "取消".
+    static constexpr int kFaceSheetTag = 1002;
+    void handleFaceButtonClickEvent();
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex) override;
+    // Shows the chosen picture and uploads it; a refused or failed upload
+    // puts the picture shown before back.
+    void didFinishPickingImage(const QImage &image);
+    void saveFace();
+    void handleEditInfoButtonClickEvent();
+    void handleAccountButtonClickEvent();
+
     // YES from the profile editor: the opener is told on the way back.
     bool reloadTheData(bool flag) override;
     // Tells the opener, then pops.
@@ -49,7 +64,11 @@ public:
 private:
     ui::View *addRow(class RowStacker &rows, const QString &caption, qreal height);
 
+    void faceUploaded();
+
     bool m_backRefresh = false;
+    // What `face` showed before the chosen picture, for a failed upload.
+    std::shared_ptr<ui::Image> m_previousFace;
     ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
     QPointer<ui::ImageView> m_face;
     QPointer<ui::Badge> m_badgeView;

@@ -17,7 +17,6 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -82,63 +81,19 @@ QColor withAlpha(QColor colour, qreal alpha)
 } // namespace
 
 BodyChartViewController::BodyChartViewController(BodyChart::Kind kind, QObject *parent)
-    : RootViewController(parent), m_kind(kind)
+    : LandscapeViewController(parent), m_kind(kind)
 { }
 
 BodyChartViewController::~BodyChartViewController() = default;
 
 void BodyChartViewController::viewDidLoad()
 {
-    RootViewController::viewDidLoad();
-    setDelegate(this);
+    LandscapeViewController::viewDidLoad();
     CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("分享"),
                                                                      Qt::white, 14, CustomBarItem::ItemTypeRight);
     item->addTarget(this, [this] { handleRightItemClickEvent(); });
     item->setOffset(5);
     loadData();
-}
-
-void BodyChartViewController::viewWillAppear(bool animated)
-{
-    RootViewController::viewWillAppear(animated);
-    m_shown = true;
-    turnLandscape();
-}
-
-// The portrait flags are shared by every container of the app, so leaving
-// must always give them back, however the chart is left.
-void BodyChartViewController::viewWillDisappear(bool animated)
-{
-    RootViewController::viewWillDisappear(animated);
-    m_shown = false;
-    ui::TabBarController::setIsPortrait(true);
-    ui::NavigationController::setIsPortrait(true);
-    ui::Application::sharedApplication()->setDeviceOrientation(ui::Orientation::Portrait);
-}
-
-bool BodyChartViewController::handleLeftItemClickEvent(QObject *sender)
-{
-    return RootViewController::handleLeftItemClickEvent(sender);
-}
-
-void BodyChartViewController::turnLandscape()
-{
-    ui::TabBarController::setIsPortrait(false);
-    ui::NavigationController::setIsPortrait(false);
-    ui::Application::sharedApplication()->setDeviceOrientation(ui::Orientation::LandscapeLeft);
-}
-
-bool BodyChartViewController::appWillEnterForegroundNotificationMethod()
-{
-    QTimer::singleShot(kForegroundDelayMs, this, [this] { timeoutEvent(); });
-    return true;
-}
-
-// A chart left before the delay ran out keeps the app in portrait.
-void BodyChartViewController::timeoutEvent()
-{
-    if (m_shown)
-        turnLandscape();
 }
 
 void BodyChartViewController::loadData()

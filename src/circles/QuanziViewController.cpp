@@ -1,6 +1,7 @@
 #include "circles/QuanziViewController.h"
 
 #include "circles/QuanziPubViewController.h"
+#include "circles/QuanziShare.h"
 
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
@@ -169,4 +170,14 @@ void QuanziViewController::quanziHandleUrlClickEventWithLink(const QString &link
 void QuanziViewController::quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *)
 {
     m_actions.openTopic(link);
+}
+
+void QuanziViewController::quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
+{
+    QuanziShare::sharePost(this, cell->quanzi(), cell->contentView());
+}
+
+void QuanziViewController::quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell)
+{
+    m_photoViewer.open(thumbnail, cell->quanzi().images());
 }

@@ -4,6 +4,7 @@
 // newest post, from which the community tab's dot is drawn.
 #pragma once
 
+#include "circles/QuanziPhotoViewer.h"
 #include "circles/QuanziPostActions.h"
 #include "circles/QuanziTableViewCell.h"
 
@@ -32,6 +33,7 @@ public:
     const PagedList<Quanzi> &list() const { return m_list; }
     ui::TableView *tableView() const { return m_list.tableView(); }
     QuanziPostActions &actions() { return m_actions; }
+    QuanziPhotoViewer &photoViewer() { return m_photoViewer; }
 
     void viewDidLoad() override;
 
@@ -45,6 +47,8 @@ public:
     void quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
     void quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
     void quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell) override;
     void quanziHandleAtClickEventWithUsername(const QString &username) override;
     void quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
     void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
@@ -60,4 +64,5 @@ private:
     bool m_isFav = false;
     PagedList<Quanzi> m_list;
     QuanziPostActions m_actions;
+    QuanziPhotoViewer m_photoViewer{this};
 };

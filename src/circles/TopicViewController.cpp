@@ -2,6 +2,7 @@
 
 #include "circles/FindFriendViewController.h"
 #include "circles/QuanziPubViewController.h"
+#include "circles/QuanziShare.h"
 #include "circles/QuanziViewController.h"
 #include "circles/TopicClassViewController.h"
 #include "circles/TopicTableViewCell.h"
@@ -95,6 +96,9 @@ void TopicViewController::viewDidLoad()
     m_tableViewTopic->setScrollEnabled(false);
     m_tableViewTopic->setDataSource(this);
     m_tableViewTopic->setDelegate(this);
+    const qreal tableHeight = m_tableViewTopic->height();
+    m_topicHeader = new ui::RefreshHeader(QRectF(0, -tableHeight, width, tableHeight), m_tableViewTopic);
+    m_topicHeader->setDelegate(this);
 }
 
 void TopicViewController::createContent()
@@ -193,6 +197,11 @@ void TopicViewController::loadTopics()
             return;
         if (ui::ProgressHud *hud = HUD())
             hud->hide(true);
+        if (m_topicReloading) {
+            m_topicReloading = false;
+            if (m_topicHeader)
+                m_topicHeader->refreshScrollViewDataSourceDidFinishedLoading(m_tableViewTopic);
+        }
         if (error) {
             handleError(error);
             return;
@@ -424,4 +433,44 @@ void TopicViewController::quanziHandleUrlClickEventWithLink(const QString &link,
 void TopicViewController::quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *)
 {
     m_actions.openTopic(link);
+}
+
+void TopicViewController::quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
+{
+    QuanziShare::sharePost(this, cell->quanzi(), cell->contentView());
+}
+
+void TopicViewController::quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell)
+{
+    m_photoViewer.open(thumbnail, cell->quanzi().images());
+}
+
+// ---- The topic table's pull-down -------------------------------------------------------
+
+void TopicViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
+{
+    if (m_topicHeader && scrollView == m_tableViewTopic)
+        m_topicHeader->refreshScrollViewDidScroll(scrollView);
+}
+
+void TopicViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool)
+{
+    if (m_topicHeader && scrollView == m_tableViewTopic)
+        m_topicHeader->refreshScrollViewDidEndDragging(scrollView);
+}
+
+void TopicViewController::refreshHeaderDidTriggerRefresh(ui::RefreshHeader *)
+{
+    m_topicReloading = true;
+    loadTopics();
+}
+
+bool TopicViewController::refreshHeaderDataSourceIsLoading(ui::RefreshHeader *)
+{
+    return m_topicReloading;
+}
+
+QDateTime TopicViewController::refreshHeaderDataSourceLastUpdated(ui::RefreshHeader *)
+{
+    return QDateTime::currentDateTime();
 }

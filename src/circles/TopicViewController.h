@@ -6,6 +6,7 @@
 // stores the date of its newest post, from which the tab's dot is drawn.
 #pragma once
 
+#include "circles/QuanziPhotoViewer.h"
 #include "circles/QuanziPostActions.h"
 #include "circles/QuanziTableViewCell.h"
 #include "circles/WeiBoTopicClass.h"
@@ -22,7 +23,8 @@ class TopicViewController : public TabRootViewController,
                             public RootViewDelegate,
                             public QuanziTableViewCellDelegate,
                             public ui::TableViewDataSource,
-                            public ui::TableViewDelegate
+                            public ui::TableViewDelegate,
+                            public ui::RefreshHeaderDelegate
 {
     Q_OBJECT
 public:
@@ -41,9 +43,11 @@ public:
     const std::optional<QList<WeiBoTopicClass>> &dataListTopic() const { return m_dataListTopic; }
     ui::TableView *tableViewZelvarian() const { return m_feed.tableView(); }
     ui::TableView *tableViewTopic() const { return m_tableViewTopic; }
+    ui::RefreshHeader *topicRefreshHeader() const { return m_topicHeader; }
     ui::SegmentedControl *segmentedControl() const { return m_segment; }
     ui::View *rookieTipsRootView() const { return m_rookieTipsRootView; }
     QuanziPostActions &actions() { return m_actions; }
+    QuanziPhotoViewer &photoViewer() { return m_photoViewer; }
 
     void viewDidLoad() override;
 
@@ -63,12 +67,20 @@ public:
     qreal tableViewHeightForHeaderInSection(ui::TableView *tableView, int section) override;
     QWidget *tableViewViewForHeaderInSection(ui::TableView *tableView, int section) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    // The topic table's pull-down reloads the topic circle.
+    void scrollViewDidScroll(ui::ScrollView *scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
+    void refreshHeaderDidTriggerRefresh(ui::RefreshHeader *header) override;
+    bool refreshHeaderDataSourceIsLoading(ui::RefreshHeader *header) override;
+    QDateTime refreshHeaderDataSourceLastUpdated(ui::RefreshHeader *header) override;
 
     // ---- Taps on a card ------------------------------------------------------------
     void quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
     void quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
     void quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
     void quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell) override;
     void quanziHandleAtClickEventWithUsername(const QString &username) override;
     void quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
     void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
@@ -95,8 +107,11 @@ private:
     int m_topicGeneration = 0;
     PagedList<Quanzi> m_feed;
     QuanziPostActions m_actions;
+    QuanziPhotoViewer m_photoViewer{this};
     std::optional<QList<WeiBoTopicClass>> m_dataListTopic;
     QPointer<ui::TableView> m_tableViewTopic;
+    QPointer<ui::RefreshHeader> m_topicHeader;
+    bool m_topicReloading = false;
     QPointer<ui::SegmentedControl> m_segment;
     QPointer<ui::View> m_rookieTipsRootView;
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "diary/CalRecord.h"
+#include "diary/DayMenu.h"
 
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
@@ -19,7 +20,6 @@
 namespace ui {
 class Label;
 }
-class DayMenu;
 
 class CalorieCalculatorViewController : public RootViewController,
                                         public ReloadTheDataDelegate,

@@ -1,13 +1,14 @@
-// The diary's food chart. Its content arrives with the diary; until then it is
-// an empty screen that its openers can already push.
+// The kilocalories eaten per recent day, in landscape.
 #pragma once
 
-#include "app/screens/RootViewController.h"
+#include "diary/DiaryChartViewController.h"
 
-class FoodChartViewController : public RootViewController
+class FoodChartViewController : public DiaryChartViewController
 {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("饮食曲线");
-    explicit FoodChartViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    explicit FoodChartViewController(QObject *parent = nullptr)
+        : DiaryChartViewController(DiaryChart::Kind::Food, parent)
+    { }
 };

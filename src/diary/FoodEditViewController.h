@@ -1,17 +1,28 @@
-// The editor of one food entry of a diary day (for now only what its opener sets).
+// The editor of one food entry of a diary day: its amount in grams or
+// servings on the ruler, changed with "修改", or the entry deleted. The day
+// is told to reload after either.
 #pragma once
 
-#include "app/screens/ReloadTheDataDelegate.h"
-#include "app/screens/RootViewController.h"
+#include "diary/AmountPanel.h"
+#include "diary/DiaryChildScreen.h"
+#include "diary/FoodDetail.h"
 
-#include "platform/ui/DelegatePointer.h"
+#include <QPointer>
 
-class FoodEditViewController : public RootViewController,
-                               public ReloadTheDataDelegate
+#include <optional>
+
+#include "app/widgets/CustomBarItem.h"
+
+#include "platform/ui/Label.h"
+
+class FoodEditViewController : public DiaryChildScreen
 {
     Q_OBJECT
 public:
-    explicit FoodEditViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    static constexpr int kDeleteAlertTag = 2000;
+
+    explicit FoodEditViewController(QObject *parent = nullptr);
+    ~FoodEditViewController() override;
 
     int foodRecordItemId() const { return m_foodRecordItemId; }
     void setFoodRecordItemId(int id) { m_foodRecordItemId = id; }
@@ -23,16 +34,30 @@ public:
     void setUnitId(int id) { m_unitId = id; }
     int foodId() const { return m_foodId; }
     void setFoodId(int id) { m_foodId = id; }
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
-    bool backRefresh() const { return m_backRefresh; }
+
+    void viewDidLoad() override;
+
+    // "修改": does nothing until the food's page is built.
+    void handleRightItemClickEvent();
+    void handleDelButtonClickEvent();
+    void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
+
+    bool isBuilt() const { return m_data.has_value(); }
+    CustomBarItem *saveItem() const { return m_saveItem.data(); }
+    AmountPanel &amountPanel() { return m_panel; }
+    ui::Label *summaryLabel() const { return m_weight2.data(); }
 
 private:
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
-    bool m_backRefresh = false;
+    void loadData();
+    void createPageContent();
+
     int m_foodRecordItemId = 0;
     int m_calRecordId = 0;
     int m_weight = 0;
     int m_unitId = 0;
     int m_foodId = 0;
+    std::optional<FoodDetail> m_data;
+    QPointer<CustomBarItem> m_saveItem;
+    QPointer<ui::Label> m_weight2;
+    AmountPanel m_panel;
 };

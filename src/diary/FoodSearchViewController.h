@@ -1,29 +1,41 @@
-// The food picker of one meal of a diary day (for now only what its opener sets).
+// The food picker of one meal of a diary day: the user's favourite foods,
+// or the foods matching a keyword, page by page. Tapping a food opens its
+// adder; the day is told to reload when the picker is left after a save.
 #pragma once
 
-#include "app/screens/ReloadTheDataDelegate.h"
-#include "app/screens/RootViewController.h"
+#include "diary/CatalogSearch.h"
+#include "diary/DiaryChildScreen.h"
+#include "diary/Food.h"
 
-#include "platform/ui/DelegatePointer.h"
+#include "app/screens/PagedList.h"
 
-class FoodSearchViewController : public RootViewController,
-                                 public ReloadTheDataDelegate
+class FoodSearchViewController : public DiaryChildScreen
 {
     Q_OBJECT
 public:
-    explicit FoodSearchViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    static constexpr qreal kCellHeight = 60;
+
+    explicit FoodSearchViewController(QObject *parent = nullptr);
+    ~FoodSearchViewController() override;
 
     int type() const { return m_type; }
     void setType(int type) { m_type = type; }
     QString dateTime() const { return m_dateTime; }
     void setDateTime(const QString &dateTime) { m_dateTime = dateTime; }
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
-    bool backRefresh() const { return m_backRefresh; }
+
+    void viewDidLoad() override;
+
+    const PagedList<Food> &list() const { return m_list; }
+    ui::TableView *tableView() const { return m_list.tableView(); }
+    CatalogSearch &search() { return m_search; }
 
 private:
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
-    bool m_backRefresh = false;
+    void loadPage(int page, PagedList<Food>::PageBlock block);
+    ui::TableViewCell *cellFor(ui::TableView *table, const Food &food, const ui::IndexPath &indexPath);
+    void openFood(const Food &food, const ui::IndexPath &indexPath);
+
     int m_type = 0;
     QString m_dateTime;
+    PagedList<Food> m_list;
+    CatalogSearch m_search;
 };

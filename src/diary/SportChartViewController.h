@@ -1,13 +1,14 @@
-// The diary's sport chart. Its content arrives with the diary; until then it is
-// an empty screen that its openers can already push.
+// The kilocalories burnt by sport per recent day, in landscape.
 #pragma once
 
-#include "app/screens/RootViewController.h"
+#include "diary/DiaryChartViewController.h"
 
-class SportChartViewController : public RootViewController
+class SportChartViewController : public DiaryChartViewController
 {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("运动曲线");
-    explicit SportChartViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    explicit SportChartViewController(QObject *parent = nullptr)
+        : DiaryChartViewController(DiaryChart::Kind::Sport, parent)
+    { }
 };

@@ -1,26 +1,40 @@
-// The sport picker of a diary day (for now only what its opener sets).
+// The sport picker of a diary day: the default sports, or those matching a
+// keyword, page by page, each with what this user burns per minute. Tapping
+// a sport opens its adder; the day is told to reload when the picker is
+// left after a save.
 #pragma once
 
-#include "app/screens/ReloadTheDataDelegate.h"
-#include "app/screens/RootViewController.h"
+#include "diary/CatalogSearch.h"
+#include "diary/DiaryChildScreen.h"
+#include "diary/Sport.h"
 
-#include "platform/ui/DelegatePointer.h"
+#include "app/screens/PagedList.h"
 
-class SportSearchViewController : public RootViewController,
-                                  public ReloadTheDataDelegate
+class SportSearchViewController : public DiaryChildScreen
 {
     Q_OBJECT
 public:
-    explicit SportSearchViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    static constexpr qreal kCellHeight = 60;
+
+    explicit SportSearchViewController(QObject *parent = nullptr);
+    ~SportSearchViewController() override;
 
     QString dateTime() const { return m_dateTime; }
     void setDateTime(const QString &dateTime) { m_dateTime = dateTime; }
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
-    bool backRefresh() const { return m_backRefresh; }
+
+    void viewDidLoad() override;
+
+    const PagedList<Sport> &list() const { return m_list; }
+    ui::TableView *tableView() const { return m_list.tableView(); }
+    CatalogSearch &search() { return m_search; }
 
 private:
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
-    bool m_backRefresh = false;
+    void loadPage(int page, PagedList<Sport>::PageBlock block);
+    ui::TableViewCell *cellFor(ui::TableView *table, const Sport &sport, const ui::IndexPath &indexPath);
+    void openSport(const Sport &sport, const ui::IndexPath &indexPath);
+    float bodyWeight() const;
+
     QString m_dateTime;
+    PagedList<Sport> m_list;
+    CatalogSearch m_search;
 };

@@ -17,7 +17,6 @@ const QString kCaption = QStringLiteral("已减体重");
 const QString kUnit = QStringLiteral("kg");
 const QString kDisclosureImage = QStringLiteral("icon_right");
 const QString kDayPattern = QStringLiteral("MM月dd日");
-const QString kPicturePlaceholder = QStringLiteral("#cccccc");
 constexpr qreal kPictureSide = 46;
 constexpr qreal kTextX = 62;
 
@@ -68,7 +67,7 @@ void PeriodTableViewCell::setPeriod(const Period &period)
     picture->setFrame(QRectF(10, (kCardHeight - kPictureSide) / 2, kPictureSide, kPictureSide));
     picture->setCornerRadius(kPictureSide / 2);
     picture->setClipsToBounds(true);
-    picture->setBackgroundColor(Function::colorWithHexString(kPicturePlaceholder));
+    picture->setBackgroundColor(Function::getColorForImageWait());
     WebImage::setImageWithURL(picture, period.image());
 
     label(card, TitleTag, QRectF(kTextX, 15, width - 122, 20), ui::Font::boldSystemFontOfSize(16),

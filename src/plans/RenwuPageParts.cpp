@@ -63,7 +63,7 @@ qreal addTaskHeader(ui::View *parent, const Task &task, qreal y, qreal width)
     auto *picture = new ui::ImageView(QRectF(8, 5, 30, 30));
     picture->setCornerRadius(15);
     picture->setClipsToBounds(true);
-    picture->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
+    picture->setBackgroundColor(Function::getColorForImageWait());
     WebImage::setImageWithURL(picture, task.image());
     header->addSubview(picture);
 

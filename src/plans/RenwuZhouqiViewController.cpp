@@ -112,7 +112,7 @@ QWidget *RenwuZhouqiViewController::tableViewViewForHeaderInSection(ui::TableVie
     auto *picture = new ui::ImageView(QRectF(10, 10, 46, 46));
     picture->setCornerRadius(23);
     picture->setClipsToBounds(true);
-    picture->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
+    picture->setBackgroundColor(Function::getColorForImageWait());
     WebImage::setImageWithURL(picture, m_period.image());
     card->addSubview(picture);
     addLabel(card, QRectF(62, 12, w - 122, 20), ui::Font::boldSystemFontOfSize(16), Function::getColorForTitle3(),

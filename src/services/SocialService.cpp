@@ -77,6 +77,13 @@ void LocalSocialService::presentShareSheet(QObject *presenter, const QString &ap
                .arg(channels.join(QLatin1Char(','))));
 }
 
+void LocalSocialService::setShareLink(const QString &wechatSessionTitle, const QString &wechatTimelineTitle,
+                                      const QString &url)
+{
+    Q_UNUSED(wechatTimelineTitle)
+    record(QStringLiteral("share link title=%1 url=%2").arg(wechatSessionTitle, url));
+}
+
 void LocalSocialService::setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType)
 {
     record(

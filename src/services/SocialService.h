@@ -60,6 +60,14 @@ public:
     // The shared share data: WeChat message type (2 a picture), QQ title and
     // QQ message type (1 a picture).
     virtual void setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType) = 0;
+    // A shared web page: the WeChat chat and timeline titles and the address
+    // that the WeChat, QQ and Qzone shares link to.
+    virtual void setShareLink(const QString &wechatSessionTitle, const QString &wechatTimelineTitle, const QString &url)
+    {
+        Q_UNUSED(wechatSessionTitle)
+        Q_UNUSED(wechatTimelineTitle)
+        Q_UNUSED(url)
+    }
 };
 
 // Stand-in without a vendor client: logins answer "not available" (so the
@@ -81,6 +89,8 @@ public:
     void presentShareSheet(QObject *presenter, const QString &appKey, const QString &text, const QImage &image,
                            const QStringList &channels) override;
     void setShareData(int wechatMessageType, const QString &qqTitle, int qqMessageType) override;
+    void setShareLink(const QString &wechatSessionTitle, const QString &wechatTimelineTitle,
+                      const QString &url) override;
 
     QStringList calls() const { return m_calls; }
 

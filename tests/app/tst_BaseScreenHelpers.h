@@ -3,6 +3,7 @@
 // user states and screenshots.
 #pragma once
 
+#include "shell/ZelvaraAppDelegate.h"
 #include "FakeServer.h"
 #include "FakeServices.h"
 #include "Shots.h"
@@ -113,6 +114,8 @@ struct Stage
     explicit Stage(ui::ViewController *root)
     {
         nav = new ui::NavigationController(root);
+        // The bar as the app's stacks have it, so screenshots show the real title bar.
+        ZelvaraAppDelegate::applyNavigationStyle(nav);
         window.setRootViewController(nav);
         window.makeKeyAndVisible();
     }

@@ -683,7 +683,7 @@ private slots:
         Stage stage(root);
         auto *child = new SampleScreen("列表");
         stage.nav->pushViewController(child, false);
-        // One round trip, so the clean-up of the root's leaving is over.
+        // One round trip first, so only this test's requests are counted.
         bool settled = false;
         ApiRequest::send(ApiRequest::Method::Get, "/api/Mobile_Load", {}, child,
                          [&](const QJsonValue &, const net::Error &) { settled = true; });
@@ -707,6 +707,37 @@ private slots:
         QCOMPARE(failed, 0);
         QCOMPARE(m_server->requestCount("/api/Mobile_Load"), sent);
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
+    }
+
+    // Every connection busy: what the screen on top asks for after the one
+    // below left waits its turn and is answered; the leaving screen's own
+    // last request, made as it pops, goes out as well.
+    void requestsOfOtherScreensSurviveALeaving()
+    {
+        auto *root = new SampleScreen;
+        Stage stage(root);
+        m_server->hold();
+        int answered = 0;
+        int failed = 0;
+        auto load = [&](QObject *context) {
+            ApiRequest::send(ApiRequest::Method::Get, "/api/Mobile_Load", {}, context,
+                             [&](const QJsonValue &, const net::Error &error) { error ? ++failed : ++answered; });
+        };
+        auto *child = new SampleScreen("列表");
+        stage.nav->pushViewController(child, false);
+        for (int i = 0; i < 8; ++i)
+            load(child);
+        QVERIFY(m_server->waitForRequests(6));
+        QCOMPARE(AFAppDotNetAPIClient::sharedClient()->queuedCount(), 2);
+
+        // The child refreshes its opener's state and pops in the same turn.
+        load(child);
+        stage.nav->popViewController(false);
+        QCOMPARE(AFAppDotNetAPIClient::sharedClient()->queuedCount(), 1);
+        m_server->release();
+        QTRY_COMPARE(answered, 7);
+        QTRY_COMPARE(m_server->requestCount("/api/Mobile_Load"), 7);
+        QCOMPARE(failed, 0);
     }
 
 private:

@@ -283,6 +283,26 @@ private slots:
         QCOMPARE(feed->topicTitle(), QString("晒美食"));
         QCOMPARE(feed->title(), QString("晒美食"));
     }
+
+    void pullingTheTopicCircleReloadsOnlyTheTopics()
+    {
+        SaveData::setValueToSettingWithName(SaveData::kTipsBBSManage, QStringLiteral("ok"));
+        basescreen::Stage stage(new TopicViewController);
+        TopicViewController *tab = openTab(stage);
+        QTRY_COMPARE(tab->feed().dataList().size(), 3);
+        tab->segmentAction(1);
+        QTRY_VERIFY(tab->dataListTopic().has_value());
+        QTRY_VERIFY(tab->tableViewTopic()->isScrollEnabled());
+
+        // Pulled past the threshold and let go: the header holds open until the list is in.
+        ui::TableView *table = tab->tableViewTopic();
+        table->setContentOffset(QPointF(0, -(ui::RefreshHeader::threshold + 10)));
+        tab->scrollViewDidScroll(table);
+        tab->scrollViewDidEndDraggingWillDecelerate(table, false);
+        QTRY_COMPARE(m_server->requestCount(kTopicPath), 2);
+        QTRY_COMPARE(tab->topicRefreshHeader()->state(), ui::RefreshState::Normal);
+        QCOMPARE(m_server->requestCount(kFeedPath), 1);
+    }
 };
 
 ZELVARA_TEST(CommunityTabTest)

@@ -895,6 +895,163 @@ private slots:
         QCOMPARE(wrongProduct.errorMessage(), QString("商品不存在或已下架。"));
     }
 
+    void circleFeedPagesWithPhotosLikesAndReviews()
+    {
+        auto page = [this](int n) {
+            return server
+                ->get("/api/Mobile_WeiBo", {{"page", QString::number(n)}, {"type", "all"}, {"userId", "10086"}},
+                      kDemoTicket)
+                .content()
+                .value("WeiBos")
+                .toArray();
+        };
+        QList<int> ids;
+        QSet<int> photoCounts;
+        bool sawMoreReviewsThanCarried = false;
+        for (int n = 1; n <= 3; ++n)
+            for (const QJsonValue &item : page(n)) {
+                const QJsonObject weibo = item.toObject().value("WeiBo").toObject();
+                ids << weibo.value("Id").toInt();
+                photoCounts << int(weibo.value("Images").toArray().size());
+                sawMoreReviewsThanCarried
+                    |= weibo.value("Reviews").toInt() > 3 && item.toObject().value("Reviews").toArray().size() > 3;
+            }
+        QCOMPARE(ids.size(), 25);
+        QCOMPARE(QSet<int>(ids.begin(), ids.end()).size(), 25);
+        QCOMPARE(page(4), QJsonArray());
+        QVERIFY(photoCounts.contains(0) && photoCounts.contains(1) && photoCounts.contains(9));
+        QVERIFY(sawMoreReviewsThanCarried);
+
+        const QJsonObject first = page(1).first().toObject().value("WeiBo").toObject();
+        QVERIFY(!first.value("UserBase").toObject().value("Username").toString().isEmpty());
+        for (const QJsonValue &image : page(1).at(2).toObject().value("WeiBo").toObject().value("Images").toArray())
+            QVERIFY(!QImage::fromData(server->fetch(image.toObject().value("SmallImage").toString()).body).isNull());
+    }
+
+    // Likes, favourites, review deletion and post deletion change what the
+    // next reply holds.
+    void circleActionsChangeTheNextReply()
+    {
+        auto detail = [this](int id, const QString &isDesc, int pageNo = 1, const char *ticket = kXiaoyuTicket) {
+            return server
+                ->get("/api/Mobile_WeiBoReview",
+                      {{"page", QString::number(pageNo)}, {"weiboId", QString::number(id)}, {"isDesc", isDesc}}, ticket)
+                .content();
+        };
+        const QJsonObject feedItem
+            = server->get("/api/Mobile_WeiBo", {{"page", "1"}, {"type", "all"}, {"userId", "10086"}}, kDemoTicket)
+                  .content()
+                  .value("WeiBos")
+                  .toArray()
+                  .at(2)
+                  .toObject();
+        const int id = feedItem.value("WeiBo").toObject().value("Id").toInt();
+        const QJsonObject before = detail(id, "True");
+        const int likes = before.value("WeiBo").toObject().value("Like").toInt();
+        QVERIFY(!before.value("IsLike").toBool());
+
+        // Reviews come in pages of ten in either order, then an empty page.
+        const QJsonArray newest = before.value("Reviews").toArray();
+        const QJsonArray oldest = detail(id, "False").value("Reviews").toArray();
+        QCOMPARE(newest.size(), 10);
+        QVERIFY(newest.first().toObject().value("Id") != oldest.first().toObject().value("Id"));
+        QVERIFY(!detail(id, "True", 3).value("Reviews").toArray().isEmpty());
+        QCOMPARE(detail(id, "True", 5).value("Reviews").toArray(), QJsonArray());
+
+        QVERIFY(server
+                    ->send("POST", "/api/Mobile_WeiBoLike", {{"weiBoId", QString::number(id)}, {"From", "1"}},
+                           kXiaoyuTicket)
+                    .result());
+        QVERIFY(!server
+                     ->send("POST", "/api/Mobile_WeiBoLike", {{"weiBoId", QString::number(id)}, {"From", "1"}},
+                            kXiaoyuTicket)
+                     .result());
+        QVERIFY(
+            server->send("POST", "/api/Mobile_WeiBoFav", {{"WeiBoId", QString::number(id)}}, kXiaoyuTicket).result());
+        const QJsonObject after = detail(id, "True");
+        QCOMPARE(after.value("WeiBo").toObject().value("Like").toInt(), likes + 1);
+        QVERIFY(after.value("IsLike").toBool());
+        QVERIFY(after.value("IsFav").toBool());
+        const QJsonArray favourites
+            = server->get("/api/Mobile_WeiBoFav", {{"page", "1"}}, kXiaoyuTicket).content().value("WeiBos").toArray();
+        QCOMPARE(favourites.size(), 1);
+
+        // Only one's own review and post may be deleted.
+        int ownReview = 0, otherReview = 0;
+        for (const QJsonArray &list : {newest, oldest})
+            for (const QJsonValue &v : list) {
+                const QJsonObject review = v.toObject();
+                (review.value("UserId").toInt() == 10086 ? ownReview : otherReview) = review.value("Id").toInt();
+            }
+        QVERIFY(ownReview && otherReview);
+        const int reviews = after.value("WeiBo").toObject().value("Reviews").toInt();
+        QVERIFY(!server
+                     ->send("DELETE", "/api/Mobile_WeiBoReview", {{"weiBoReviewId", QString::number(otherReview)}},
+                            kDemoTicket)
+                     .result());
+        QVERIFY(server
+                    ->send("DELETE", "/api/Mobile_WeiBoReview", {{"weiBoReviewId", QString::number(ownReview)}},
+                           kDemoTicket)
+                    .result());
+        QCOMPARE(detail(id, "True").value("WeiBo").toObject().value("Reviews").toInt(), reviews - 1);
+
+        const QJsonArray mine
+            = server->get("/api/Mobile_WeiBo", {{"page", "1"}, {"type", "my"}, {"userId", "10086"}}, kDemoTicket)
+                  .content()
+                  .value("WeiBos")
+                  .toArray();
+        QVERIFY(!mine.isEmpty());
+        const QString own = QString::number(mine.first().toObject().value("WeiBo").toObject().value("Id").toInt());
+        QVERIFY(!server->send("DELETE", "/api/Mobile_WeiBo", {{"weiBoId", QString::number(id)}}, kDemoTicket).result());
+        QVERIFY(server->send("DELETE", "/api/Mobile_WeiBo", {{"weiBoId", own}}, kDemoTicket).result());
+        QVERIFY(!detail(own.toInt(), "True").value("ErrorMessage").toString().isEmpty());
+    }
+
+    void circleTopicsFollowSubscriptions()
+    {
+        auto groups = [this](const Pairs &params) {
+            return server->get("/api/Mobile_WeiBoTopic", params, kXiaoyuTicket)
+                .content()
+                .value("WeiBoTopicCounts")
+                .toArray();
+        };
+        auto subscribedTitles = [&]() {
+            QStringList titles;
+            for (const QJsonValue &g : groups({}))
+                for (const QJsonValue &s : g.toObject().value("WeiBoTopicCounts").toArray())
+                    titles << s.toObject().value("WeiBoTopicCount").toObject().value("Title").toString();
+            return titles;
+        };
+        QCOMPARE(subscribedTitles(), QStringList({"早餐打卡", "运动日记"}));
+        const QJsonArray recommended = groups({{"tuijian", "True"}});
+        QVERIFY(recommended.size() >= 2);
+        const QJsonObject state = recommended.at(1).toObject().value("WeiBoTopicCounts").toArray().first().toObject();
+        QVERIFY(!state.value("IsSelected").toBool());
+        const QString topicId = QString::number(state.value("WeiBoTopicCount").toObject().value("Id").toInt());
+        QVERIFY(
+            !QImage::fromData(server->fetch(state.value("WeiBoTopicCount").toObject().value("Image").toString()).body)
+                 .isNull());
+
+        QVERIFY(
+            server->send("POST", "/api/Mobile_WeiBoTopic", {{"weiBoTopicCountId", topicId}}, kXiaoyuTicket).result());
+        QCOMPARE(subscribedTitles().size(), 3);
+        QVERIFY(
+            server->send("DELETE", "/api/Mobile_WeiBoTopic", {{"weiBoTopicCountId", topicId}}, kXiaoyuTicket).result());
+        QCOMPARE(subscribedTitles().size(), 2);
+
+        const QJsonArray topicPosts
+            = server->get("/api/Mobile_WeiBoTopic", {{"page", "1"}, {"title", "早餐打卡"}}, kXiaoyuTicket)
+                  .content()
+                  .value("WeiBos")
+                  .toArray();
+        QVERIFY(!topicPosts.isEmpty());
+        for (const QJsonValue &item : topicPosts)
+            QVERIFY(item.toObject().value("WeiBo").toObject().value("Content").toString().contains("#早餐打卡#"));
+        const QJsonObject followed
+            = server->send("POST", "/api/Mobile_Fans", {{"FriendUserId", "20417"}}, kXiaoyuTicket).content();
+        QCOMPARE(followed.value("FansAndFollowState").toInt(), 1);
+    }
+
     void fallbackNoticeHasAText()
     {
         const Reply r = server->get("/api/notice");

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -470,6 +471,42 @@ private slots:
         QCOMPARE(server.requestCount(), 6);
         for (const auto &r : server.requests())
             QVERIFY(r.queryValue("i").toInt() < 6);
+    }
+
+    // A leaving screen drops only its own requests stuck behind busy
+    // connections: another context's and its own newest ones still go.
+    void cancelWaitingDropsOnlyThatContextsOfferedRequests()
+    {
+        zt::FakeServer server;
+        server.json("GET", "/c", QJsonObject{{"ok", 1}});
+        server.hold();
+        net::HttpClient client(server.baseUrl());
+        QObject leaving;
+        QObject staying;
+        QMap<QString, OutcomePtr> outcomes;
+        auto send = [&](QObject *context, const QString &name) {
+            outcomes.insert(name, std::make_shared<Outcome>());
+            client.get("/c", {{"n", name}}, context, onSuccess(outcomes[name]), onFailure(outcomes[name]));
+        };
+        for (int i = 0; i < 6; ++i)
+            send(&leaving, QStringLiteral("busy%1").arg(i));
+        send(&leaving, "waiting");
+        send(&staying, "other");
+        QVERIFY(server.waitForRequests(6));
+        QCOMPARE(client.queuedCount(), 2);
+
+        send(&leaving, "thisTurn");
+        client.cancelWaitingOperations(&leaving);
+        QCOMPARE(client.queuedCount(), 2);
+        QCOMPARE(net::PendingReplies::instance()->count(&leaving), 7);
+
+        server.release();
+        QTRY_COMPARE(server.requestCount(), 8);
+        QTRY_VERIFY(outcomes["thisTurn"]->done() && outcomes["other"]->done());
+        QCOMPARE(outcomes["other"]->successes, 1);
+        QCOMPARE(outcomes["thisTurn"]->successes, 1);
+        QVERIFY(!outcomes["waiting"]->done());
+        QTRY_COMPARE(net::PendingReplies::instance()->count(&leaving), 0);
     }
 
     void deletingTheClientReleasesItsContexts()

@@ -87,6 +87,23 @@ std::shared_ptr<FakePaymentService> FakeServices::installPayment()
     return fake;
 }
 
+void FakePhotoPicker::pick(Source source, QObject *presenter, PickBlock block)
+{
+    picks << source;
+    QPointer<QObject> guard(presenter);
+    QTimer::singleShot(0, this, [this, guard, block = std::move(block)] {
+        if (guard && block)
+            block(picture.isNull() ? std::nullopt : std::optional<QImage>(picture));
+    });
+}
+
+std::shared_ptr<FakePhotoPicker> FakeServices::installPhotoPicker()
+{
+    auto fake = std::make_shared<FakePhotoPicker>();
+    PhotoPicker::setShared(fake);
+    return fake;
+}
+
 void FakeServices::useServers(const FakeServer &api, const FakeServer &notice, const FakeServer &shop)
 {
     sys::Config::setOverride(AppConfiguration::kApiBase, api.baseUrl().toString());
@@ -115,6 +132,7 @@ void FakeServices::reset()
     AFAppDotNetAPIClientUrgent::resetSharedClient();
     AFAppDotNetAPIClientWithPelmor::resetSharedClient();
     Services::resetAll();
+    PhotoPicker::setShared(nullptr);
 }
 
 namespace {

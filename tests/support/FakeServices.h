@@ -12,6 +12,7 @@
 #include "services/Analytics.h"
 #include "services/ChatService.h"
 #include "services/PaymentService.h"
+#include "services/PhotoPicker.h"
 #include "services/PushService.h"
 #include "services/SocialService.h"
 
@@ -187,6 +188,13 @@ public:
         qqMessageType = qqType;
         calls << "setShareData";
     }
+    void setShareLink(const QString &sessionTitle, const QString &timelineTitle, const QString &url) override
+    {
+        shareSessionTitle = sessionTitle;
+        shareTimelineTitle = timelineTitle;
+        shareUrl = url;
+        calls << "setShareLink";
+    }
 
     // Answers the oldest login still waiting; false when none waits.
     bool answerLogin(int responseCode);
@@ -196,6 +204,7 @@ public:
     bool urlAnswer = false;
     QHash<QString, SocialAccount> accounts;
 
+    QString shareSessionTitle, shareTimelineTitle, shareUrl;
     QString appKey, wechatAppId, wechatAppSecret, wechatUrl, qqAppId, qqAppKey, qqUrl, sinaRedirectUrl;
     QStringList logins; // platform names, in order
     QList<QUrl> openedUrls;
@@ -287,6 +296,25 @@ private:
     void answerUrl(const char *call, const QUrl &url, const ResultBlock &block);
 };
 
+// Answers every pick with `picture` on the next event-loop turn (nothing when
+// it is null: the user cancelled); the camera and the library are there as
+// `cameraAvailable` and `libraryAvailable` say.
+class FakePhotoPicker : public QObject,
+                        public PhotoPicker
+{
+public:
+    bool isSourceTypeAvailable(Source source) const override
+    {
+        return source == Source::Camera ? cameraAvailable : libraryAvailable;
+    }
+    void pick(Source source, QObject *presenter, PickBlock block) override;
+
+    bool cameraAvailable = true;
+    bool libraryAvailable = true;
+    QImage picture;
+    QList<Source> picks; // sources asked, in order
+};
+
 class FakeServices
 {
 public:
@@ -295,6 +323,7 @@ public:
     static std::shared_ptr<FakeSocialService> installSocial();
     static std::shared_ptr<FakeChatService> installChat();
     static std::shared_ptr<FakePaymentService> installPayment();
+    static std::shared_ptr<FakePhotoPicker> installPhotoPicker();
 
     // Points the three API clients (main, notice, shop) at a fake server and
     // drops the shared clients so the next use makes them anew.

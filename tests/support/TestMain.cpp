@@ -16,10 +16,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <vector>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdio>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <map>
 #include <string>
 
@@ -96,6 +103,32 @@ void addResetHook(ResetHook hook)
 
 } // namespace zt
 
+static int runTests(int argc, char **argv);
+
+#if defined(__SANITIZE_ADDRESS__)
+// Waits (at most 3 s) until no thread has ended for 100 ms: a QThread that
+// was waited for may still be leaving the kernel, and the leak checker's
+// tracer crashes on a thread that vanishes under it.
+static void waitForThreadsToSettle()
+{
+    auto count
+        = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    QElapsedTimer total;
+    total.start();
+    int last = count();
+    QElapsedTimer steady;
+    steady.start();
+    while (steady.elapsed() < 100 && total.elapsed() < 3000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int now = count();
+        if (now != last) {
+            last = now;
+            steady.restart();
+        }
+    }
+}
+#endif
+
 int main(int argc, char **argv)
 {
     // A fresh home before Qt reads any path, so no test sees the user's files.
@@ -117,6 +150,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
 
+    const int failed = runTests(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Leaks are looked for now, with the application gone and its threads
+    // joined: at exit, threads still winding down can crash the checker.
+    waitForThreadsToSettle();
+    __lsan_do_leak_check();
+#endif
+    return failed == 0 ? 0 : 1;
+}
+
+static int runTests(int argc, char **argv)
+{
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zelvara");
     QApplication::setApplicationName("Zelvara");
@@ -138,5 +183,6 @@ int main(int argc, char **argv)
         delete test;
     }
     std::printf("%s: %d test class(es) failed\n", qPrintable(QFileInfo(args.value(0)).fileName()), failed);
-    return failed == 0 ? 0 : 1;
+    std::fflush(stdout);
+    return failed;
 }

@@ -111,6 +111,7 @@ private:
     static QList<Route> diaryRoutes();
     static QList<Route> discoverRoutes();
     static QList<Route> messageRoutes();
+    static QList<Route> circleRoutes();
     static QList<Route> forumRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
@@ -198,6 +199,12 @@ private:
     QStringList keepForumPhotos(const DevRequest &r, int belongId); // callers hold mutex_
     // The user's "NoticeCount" with what this run's reading and sending changed.
     QJsonObject messageNoticeCount(int userId, QJsonObject counts);
+    DevReply circlePosts(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleFavourites(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleLikes(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleTopics(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleReviews(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleFollow(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
@@ -238,6 +245,11 @@ private:
     struct MessageBook;
     std::shared_ptr<MessageBook> messages_;
     MessageBook &messageBook(const QJsonObject &fx); // callers hold mutex_
+    // The circles' posts, likes, favourites and subscriptions of this run
+    // (routes/CircleRoutes.cpp); callers hold mutex_.
+    struct CircleBook;
+    std::shared_ptr<CircleBook> circle_;
+    CircleBook &circleBook(const QJsonObject &fx);
     // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
     struct ForumBook;
     std::shared_ptr<ForumBook> forum_;

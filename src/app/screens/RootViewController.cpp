@@ -211,27 +211,13 @@ void RootViewController::viewWillDisappear(bool animated)
 
 void RootViewController::cancelQueuedRequests()
 {
-    // The main client hands its queue to the network on the next event-loop
-    // turn. Requests made in this turn belong to the screens that stay: the
-    // next screen's first load (made before this one is told it leaves), the
-    // opener's reload or the user-state refresh a leaving screen started
-    // just before it popped. So the cancellation waits until this turn's
-    // requests went out and then drops only what still waits for a free
-    // connection; nothing already sent is touched, and a cancelled request
-    // calls nothing, so it never reaches the error display.
-    QPointer<AFAppDotNetAPIClient> client = AFAppDotNetAPIClient::sharedClient();
-    QMetaObject::invokeMethod(
-        client.data(),
-        [client] {
-            QMetaObject::invokeMethod(
-                client.data(),
-                [client] {
-                    if (client)
-                        client->cancelAllOperations();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    // Only this screen's own requests that are stuck behind busy connections
+    // go: other screens' requests (the next screen's first load, the
+    // opener's reload) are theirs to keep, and a request this screen made in
+    // this very turn (a user-state refresh just before it pops) still goes
+    // out. Nothing already sent is touched, and a cancelled request calls
+    // nothing, so it never reaches the error display.
+    AFAppDotNetAPIClient::sharedClient()->cancelWaitingOperations(this);
 }
 
 // ---- Tab badges -------------------------------------------------------------

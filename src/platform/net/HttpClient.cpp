@@ -255,6 +255,8 @@ struct Operation
     int refusedRedirect = 0;
     // Counted in NetworkActivity from sending until the reply is over.
     bool onWire = false;
+    // Order of queueing, to tell what the queue was already offered.
+    quint64 serial = 0;
 
     ~Operation() { endActivity(); }
 
@@ -303,6 +305,9 @@ public:
     std::deque<OperationPtr> queue;
     QList<OperationPtr> running;
     bool pumpScheduled = false;
+    quint64 lastSerial = 0;
+    // Everything queued up to this serial has had its turn at the network.
+    quint64 offeredThrough = 0;
 
     int headerIndex(const QString &name) const
     {
@@ -316,6 +321,7 @@ public:
     {
         if (QObject *object = op->context.object())
             PendingReplies::instance()->add(object);
+        op->serial = ++lastSerial;
         queue.push_back(op);
         schedulePump();
     }
@@ -336,6 +342,7 @@ public:
 
     void pump()
     {
+        offeredThrough = lastSerial;
         while (running.size() < kMaxRunning && !queue.empty()) {
             OperationPtr op = queue.front();
             queue.pop_front();
@@ -725,6 +732,18 @@ void HttpClient::cancelAllOperations()
     cancelled.swap(d->queue);
     for (const OperationPtr &op : cancelled)
         op->releasePending();
+}
+
+void HttpClient::cancelWaitingOperations(QObject *context)
+{
+    std::deque<OperationPtr> kept;
+    for (const OperationPtr &op : d->queue) {
+        if (op->context.object() == context && op->serial <= d->offeredThrough)
+            op->releasePending();
+        else
+            kept.push_back(op);
+    }
+    d->queue.swap(kept);
 }
 
 int HttpClient::queuedCount() const

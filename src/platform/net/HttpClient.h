@@ -76,6 +76,10 @@ public:
     // Cancels every request not yet handed to the network; those call neither
     // callback. Requests already sent run to their end.
     void cancelAllOperations();
+    // Cancels the context's requests that are waiting for a free connection:
+    // those the network layer was already offered. Requests made since (in
+    // this event-loop turn) are kept, as are every other context's.
+    void cancelWaitingOperations(QObject *context);
 
     // Requests queued but not yet sent, and sent but not yet answered. The
     // sent ones of every client together are counted in NetworkActivity.

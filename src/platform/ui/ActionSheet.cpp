@@ -215,6 +215,7 @@ void ActionSheet::showInView(QWidget *view)
     if (!view)
         return;
     m_backdrop.reset(new View(view));
+    m_backdropObject = m_backdrop.get();
     m_backdrop->setBackgroundColor(QColor(0, 0, 0, 102));
     m_backdrop->setProperty("_ui_blocksDragBack", true);
     m_backdrop->installEventFilter(this);
@@ -243,7 +244,9 @@ void ActionSheet::showInView(QWidget *view)
 
 bool ActionSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_backdrop) {
+    // Compared by identity: the backdrop's events still arrive while it is
+    // half destroyed, when reading it as a View would be a bad downcast.
+    if (watched == m_backdropObject) {
         if (event->type() == QEvent::MouseButtonPress)
             return true;
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -252,7 +255,7 @@ bool ActionSheet::eventFilter(QObject *watched, QEvent *event)
                 tap(m_cancelIndex, true);
             return true;
         }
-    } else if (watched == m_host && event->type() == QEvent::Resize && m_showing && !m_dismissing) {
+    } else if (event->type() == QEvent::Resize && watched == m_host.data() && m_showing && !m_dismissing) {
         layoutSubviews();
     }
     return View::eventFilter(watched, event);

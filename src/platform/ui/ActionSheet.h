@@ -89,6 +89,7 @@ private:
 
     // Shown over the host, owned here.
     platform::Owned<View> m_backdrop;
+    const QObject *m_backdropObject = nullptr;
     View *m_card = nullptr;
     View *m_cancelCard = nullptr;
     Label *m_titleLabel = nullptr;

@@ -1,0 +1,122 @@
+// Scrolls the diary's two longest tables end to end offscreen and times
+// each frame (the new offset's layout, cells reused and refilled, plus
+// painting the visible rows): the food picker holding 1000 foods and the
+// diary day holding 200 entries, both filled by a fake server as the app
+// fills them. The target is every frame under 8.3 ms (120 frames a second).
+#include "app/tst_BaseScreenHelpers.h"
+
+#include "diary/CalorieCalculatorViewController.h"
+#include "diary/FoodSearchViewController.h"
+
+#include "app/server/AFAppDotNetAPIClient.h"
+#include "app/server/AppConfiguration.h"
+
+#include "platform/sys/Clock.h"
+#include "platform/sys/Config.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QJsonObject foods(int count)
+{
+    QJsonArray list;
+    for (int n = 1; n <= count; ++n)
+        list.append(QJsonObject{
+            {"Id", n}, {"Title", QStringLiteral("食物%1").arg(n)}, {"Heat", 40 + n % 300}, {"瘦身指数", n % 101}});
+    return QJsonObject{{"Foods", list}};
+}
+
+QJsonObject day(int entries)
+{
+    QJsonArray food, sport;
+    for (int n = 0; n < entries; ++n) {
+        if (n % 5 == 4)
+            sport.append(
+                QJsonObject{{"Id", n}, {"Title", QStringLiteral("运动%1").arg(n)}, {"Heat", 100}, {"Time", 30}});
+        else
+            food.append(QJsonObject{{"Id", n},
+                                    {"Type", n % 4},
+                                    {"Title", QStringLiteral("食物%1").arg(n)},
+                                    {"ShowHeat", 120},
+                                    {"ShowWeight", 100}});
+    }
+    return QJsonObject{
+        {"CalRecord", QJsonObject{{"Id", 7}, {"Bmr", 1300}}}, {"FoodItems", food}, {"SportItems", sport}};
+}
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void scroll(const char *name, ui::TableView *table, QWidget *paint)
+{
+    QImage frame(paint->size(), QImage::Format_ARGB32_Premultiplied);
+    paint->render(&frame); // fonts and glyph caches: the screen appearing
+    const qreal end = table->contentSize().height() - table->bounds().height();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (qreal y = 0; y <= end; y += 12) {
+        timer.start();
+        table->setContentOffset(QPointF(0, y));
+        paint->render(&frame);
+        times.push_back(timer.nsecsElapsed() / 1.0e6);
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double worst = sorted.back();
+    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= 8.3; });
+    std::printf("%s: %zu frames over %.0f points\n", name, times.size(), end);
+    std::printf("  median %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld; every frame under 8.3 ms: %s\n", median, worst,
+                long(over), worst < 8.3 ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELVARA_ANIMATIONS", "0");
+    QApplication app(argc, argv);
+    basescreen::resetStage();
+    basescreen::logIn();
+    sys::Clock::setNow(QDateTime(QDate(2015, 3, 3), QTime(9, 0)));
+    // The fake server by hand: the test services' registration needs the test runner.
+    auto server = std::make_unique<zt::FakeServer>();
+    sys::Config::setOverride(AppConfiguration::kApiBase, server->baseUrl().toString());
+    AFAppDotNetAPIClient::resetSharedClient();
+    server->json("GET", "/api/Mobile_FoodFav", basescreen::ok(foods(1000)));
+    server->json("GET", "/api/Mobile_CalRecord", basescreen::ok(day(200)));
+
+    {
+        basescreen::Stage stage(new RootViewController);
+        auto *picker = new FoodSearchViewController;
+        stage.nav->pushViewControllerAnimated(picker, false);
+        if (!waitFor([picker] { return picker->list().dataList().size() == 1000; }))
+            return 1;
+        scroll("food picker, 1000 foods", picker->tableView(), &stage.window);
+    }
+    {
+        basescreen::Stage stage(new RootViewController);
+        auto *screen = new CalorieCalculatorViewController;
+        stage.nav->pushViewControllerAnimated(screen, false);
+        if (!waitFor([screen] { return screen->day().has_value(); }))
+            return 1;
+        scroll("diary day, 200 entries", screen->tableView(), &stage.window);
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "diary/CatalogSearch.h"
+
+#include "app/screens/PagedList.h"
+#include "app/util/Function.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TableView.h"
+
+CatalogSearch::CatalogSearch(PagedListCore *list, QString placeholder, QString emptyAlert)
+    : m_list(list), m_placeholder(std::move(placeholder)), m_emptyAlert(std::move(emptyAlert))
+{
+    Q_ASSERT(list);
+}
+
+CatalogSearch::~CatalogSearch()
+{
+    if (m_searchBar)
+        m_searchBar->setDelegate(nullptr);
+}
+
+void CatalogSearch::buildInView(ui::View *view, qreal width)
+{
+    auto *bar = new ui::View(QRectF(0, 0, width, kBarHeight), view);
+    bar->setBackgroundColor(Function::getColorForNavBg());
+    auto *searchBar = new ui::SearchBar(QRectF(0, 0, width, kBarHeight), bar);
+    searchBar->setPlaceholder(m_placeholder);
+    searchBar->setShowsCancelButton(false);
+    searchBar->setBackgroundColor(Qt::transparent);
+    searchBar->setDelegate(this);
+    if (ui::Button *cancel = searchBar->cancelButton()) {
+        cancel->setTitleColorForState(Qt::white);
+        cancel->setTitleFont(ui::Font::systemFontOfSize(15));
+    }
+    m_searchBar = searchBar;
+}
+
+QString CatalogSearch::keyword() const
+{
+    return m_search && m_searchBar ? m_searchBar->text() : QString();
+}
+
+void CatalogSearch::showList(bool shown)
+{
+    if (ui::TableView *table = m_list->tableView())
+        table->setHidden(!shown);
+}
+
+void CatalogSearch::searchBarTextDidBeginEditing(ui::SearchBar *searchBar)
+{
+    searchBar->setShowsCancelButtonAnimated(true, true);
+    // No suggestions while typing: the list is blank until a search or a cancel.
+    showList(false);
+}
+
+void CatalogSearch::searchBarTextDidEndEditing(ui::SearchBar *)
+{
+    showList(true);
+}
+
+void CatalogSearch::searchBarSearchButtonClicked(ui::SearchBar *searchBar)
+{
+    if (searchBar->text().isEmpty()) {
+        Function::alert(m_emptyAlert);
+        return;
+    }
+    searchBar->resignFirstResponder();
+    showList(true);
+    m_search = true;
+    m_list->reloadData();
+}
+
+void CatalogSearch::searchBarCancelButtonClicked(ui::SearchBar *searchBar)
+{
+    searchBar->resignFirstResponder();
+    searchBar->setShowsCancelButtonAnimated(false, true);
+    searchBar->setText(QString());
+    showList(true);
+    // Page 1 of the default list: no pages of the search stay behind it.
+    m_list->reloadData();
+}

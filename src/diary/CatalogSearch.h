@@ -1,0 +1,47 @@
+// The search bar of the food and sport pickers: a bar in the navigation
+// colour over the list. Tapping into it blanks the list while the user
+// types; the search key asks for page 1 of the keyword; cancel clears the
+// text and asks for page 1 of the default list again, so the list never
+// mixes pages of two modes nor keeps an end flag of the other mode.
+#pragma once
+
+#include "platform/ui/SearchBar.h"
+
+#include <QPointer>
+#include <QString>
+
+class PagedListCore;
+
+class CatalogSearch : public ui::SearchBarDelegate
+{
+public:
+    static constexpr qreal kBarHeight = 44;
+
+    // `emptyAlert` is shown when the search key is pressed on an empty text.
+    CatalogSearch(PagedListCore *list, QString placeholder, QString emptyAlert);
+    ~CatalogSearch() override;
+    CatalogSearch(const CatalogSearch &) = delete;
+    CatalogSearch &operator=(const CatalogSearch &) = delete;
+
+    // The bar (0, 0, width, 44) with its search bar, in `view`.
+    void buildInView(ui::View *view, qreal width);
+    ui::SearchBar *searchBar() const { return m_searchBar.data(); }
+
+    // The keyword a page is asked with: empty before the first search and
+    // after a cancel (the default list).
+    QString keyword() const;
+
+    void searchBarTextDidBeginEditing(ui::SearchBar *searchBar) override;
+    void searchBarTextDidEndEditing(ui::SearchBar *searchBar) override;
+    void searchBarSearchButtonClicked(ui::SearchBar *searchBar) override;
+    void searchBarCancelButtonClicked(ui::SearchBar *searchBar) override;
+
+private:
+    void showList(bool shown);
+
+    PagedListCore *m_list;
+    QString m_placeholder;
+    QString m_emptyAlert;
+    QPointer<ui::SearchBar> m_searchBar;
+    bool m_search = false;
+};

@@ -1,0 +1,396 @@
+// The circles' routes: the posts of the community (all, a user's own, the
+// favourites, a topic's) with their photos, likes and reviews, one post's
+// detail with its reviews in either order, and the topics with the user's
+// subscriptions. Likes, favourites, deletions and subscriptions are kept in
+// memory for the run, so the next reply shows what the user just did.
+#include "DevServer.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPostsPerPage = 10;
+constexpr int kReviewsPerPage = 10;
+// How many reviews a feed card carries (the card shows three and a "more").
+constexpr int kReviewsOnCard = 4;
+const char *const kFixture = "Mobile_WeiBo.json";
+
+struct Review
+{
+    int id = 0;
+    int userId = 0;
+    QString content;
+    QString datetime;
+    int from = 1;
+};
+
+struct Post
+{
+    int id = 0;
+    int userId = 0;
+    QString content;
+    QString datetime;
+    int from = 1;
+    int photos = 0;
+    QList<int> likers;     // oldest first
+    QList<Review> reviews; // oldest first
+};
+
+int pageOf(const DevRequest &r)
+{
+    return std::max(1, r.value("page").toInt());
+}
+
+template <class T> QList<T> slicePage(const QList<T> &all, int page, int perPage)
+{
+    const qsizetype start = qsizetype(page - 1) * perPage;
+    return start >= all.size() ? QList<T>() : all.mid(start, perPage);
+}
+
+QString hoursAgo(int hours)
+{
+    return QDateTime::currentDateTime().addSecs(-3600LL * hours).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+} // namespace
+
+struct DevServer::CircleBook
+{
+    QList<Post> posts; // newest first
+    QHash<int, QJsonObject> users;
+    QJsonArray topicGroups;
+    QHash<int, QSet<int>> favourites;    // user -> posts
+    QHash<int, QSet<int>> subscriptions; // user -> topics
+    QSet<int> seededSubscriptions;
+    QSet<int> subscribedAtStart;
+    int nextId = 700000;
+    QString base; // the server's address, for picture links
+
+    void seed(const QJsonObject &fx)
+    {
+        for (const QJsonValue &u : fx.value("Users").toArray())
+            users.insert(u.toObject().value("Id").toInt(), u.toObject());
+        for (const QJsonValue &v : fx.value("Posts").toArray()) {
+            const QJsonObject o = v.toObject();
+            Post p{o.value("Id").toInt(),
+                   o.value("UserId").toInt(),
+                   o.value("Content").toString(),
+                   hoursAgo(o.value("HoursAgo").toInt()),
+                   o.value("From").toInt(),
+                   o.value("Photos").toInt(),
+                   {},
+                   {}};
+            for (const QJsonValue &liker : o.value("Likes").toArray())
+                p.likers.append(liker.toInt());
+            const QJsonArray written = o.value("Reviews").toArray();
+            const int many = o.value("ManyReviews").toInt();
+            const QList<int> ids = users.keys();
+            for (int i = 0; i < std::max<int>(written.size(), many); ++i) {
+                const QJsonArray w = written.at(i).toArray();
+                const int author = w.isEmpty() ? ids.at(i % ids.size()) : w.at(0).toInt();
+                const QString text = w.isEmpty() ? QStringLiteral("第%1楼：一起加油！").arg(i + 1) : w.at(1).toString();
+                p.reviews.append({nextId++, author, text, hoursAgo(o.value("HoursAgo").toInt() - 1), 1 + i % 3});
+            }
+            posts.append(p);
+        }
+        topicGroups = fx.value("TopicGroups").toArray();
+        for (const QJsonValue &g : topicGroups)
+            for (const QJsonValue &t : g.toObject().value("Topics").toArray())
+                if (t.toObject().value("Subscribed").toBool())
+                    subscribedAtStart.insert(t.toObject().value("Id").toInt());
+    }
+
+    Post *post(int id)
+    {
+        for (Post &p : posts)
+            if (p.id == id)
+                return &p;
+        return nullptr;
+    }
+
+    QJsonObject userJson(int userId, bool withCounters) const
+    {
+        const QJsonObject u = users.value(userId);
+        const QString face = u.value("Face").toString(QStringLiteral("face_default"));
+        QJsonObject out{
+            {"UserBase", QJsonObject{{"Id", userId},
+                                     {"Username", u.value("Username").toString(QStringLiteral("用户%1").arg(userId))},
+                                     {"Face", base + "/images/" + face + ".png"},
+                                     {"SFace", base + "/images/" + face + "_s.png"},
+                                     {"Sex", u.value("Sex").toString()}}}};
+        if (withCounters) {
+            out.insert("DataCount", QJsonObject{{"Level", u.value("Level").toInt(1)}});
+            out.insert("NewBodyParam", QJsonObject{{"Shengao", u.value("Shengao").toDouble()},
+                                                   {"Weight", u.value("Weight").toDouble()}});
+        }
+        return out;
+    }
+
+    QJsonObject postJson(const Post &p, int viewer, int reviewsCarried) const
+    {
+        QJsonArray images;
+        for (int i = 0; i < p.photos; ++i) {
+            const QString name = QStringLiteral("circle_%1").arg(1 + (p.id + i) % 9);
+            images.append(QJsonObject{{"Id", p.id * 10 + i},
+                                      {"UserId", p.userId},
+                                      {"Datetime", p.datetime},
+                                      {"SmallImage", base + "/images/" + name + "_s.png"},
+                                      {"BigImage", base + "/images/" + name + ".png"},
+                                      {"BelongId", p.id},
+                                      {"Type", 1}});
+        }
+        QJsonObject weibo = userJson(p.userId, true);
+        weibo.insert("Id", p.id);
+        weibo.insert("UserId", p.userId);
+        weibo.insert("Content", p.content);
+        weibo.insert("Like", int(p.likers.size()));
+        weibo.insert("Reviews", int(p.reviews.size()));
+        weibo.insert("Datetime", p.datetime);
+        weibo.insert("From", p.from);
+        weibo.insert("Images", images);
+        QJsonArray likes;
+        for (int liker : p.likers) {
+            QJsonObject like = userJson(liker, false);
+            like.insert("Id", p.id * 100 + liker % 100);
+            like.insert("UserId", liker);
+            like.insert("WeiBoId", p.id);
+            like.insert("Datetime", p.datetime);
+            like.insert("From", 1);
+            likes.append(like);
+        }
+        QJsonArray reviews;
+        for (int i = int(p.reviews.size()) - 1; i >= 0 && reviews.size() < reviewsCarried; --i)
+            reviews.append(reviewJson(p.reviews.at(i), p.id));
+        return {{"WeiBo", weibo},
+                {"IsFav", favourites.value(viewer).contains(p.id)},
+                {"IsLike", p.likers.contains(viewer)},
+                {"Likes", likes},
+                {"Reviews", reviews}};
+    }
+
+    QJsonObject reviewJson(const Review &r, int postId) const
+    {
+        QJsonObject out = userJson(r.userId, true);
+        out.insert("Id", r.id);
+        out.insert("UserId", r.userId);
+        out.insert("WeiBoId", postId);
+        out.insert("Datetime", r.datetime);
+        out.insert("Content", r.content);
+        out.insert("From", r.from);
+        return out;
+    }
+
+    QSet<int> &subscriptionsOf(int user)
+    {
+        if (!seededSubscriptions.contains(user)) {
+            seededSubscriptions.insert(user);
+            subscriptions[user] = subscribedAtStart;
+        }
+        return subscriptions[user];
+    }
+};
+
+DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
+{
+    if (!circle_) {
+        circle_ = std::make_shared<CircleBook>();
+        circle_->base = baseUrl();
+        circle_->seed(fx);
+    }
+    return *circle_;
+}
+
+QList<DevServer::Route> DevServer::circleRoutes()
+{
+    return {
+        {"GET", "/api/Mobile_WeiBo", kFixture, &DevServer::circlePosts, Route::Ticket},
+        {"DELETE", "/api/Mobile_WeiBo", kFixture, &DevServer::circlePosts, Route::Ticket},
+        {"GET", "/api/Mobile_WeiBoFav", kFixture, &DevServer::circleFavourites, Route::Ticket},
+        {"POST", "/api/Mobile_WeiBoFav", kFixture, &DevServer::circleFavourites, Route::Ticket},
+        {"DELETE", "/api/Mobile_WeiBoFav", kFixture, &DevServer::circleFavourites, Route::Ticket},
+        {"POST", "/api/Mobile_WeiBoLike", kFixture, &DevServer::circleLikes, Route::Ticket},
+        {"DELETE", "/api/Mobile_WeiBoLike", kFixture, &DevServer::circleLikes, Route::Ticket},
+        {"GET", "/api/Mobile_WeiBoTopic", kFixture, &DevServer::circleTopics, Route::Ticket},
+        {"POST", "/api/Mobile_WeiBoTopic", kFixture, &DevServer::circleTopics, Route::Ticket},
+        {"DELETE", "/api/Mobile_WeiBoTopic", kFixture, &DevServer::circleTopics, Route::Ticket},
+        {"GET", "/api/Mobile_WeiBoReview", kFixture, &DevServer::circleReviews, Route::Ticket},
+        {"DELETE", "/api/Mobile_WeiBoReview", kFixture, &DevServer::circleReviews, Route::Ticket},
+        {"POST", "/api/Mobile_Fans", nullptr, &DevServer::circleFollow, Route::Ticket},
+    };
+}
+
+// ---- Handlers ---------------------------------------------------------------
+
+// GET: "type" "all" (every post) or "my" with "userId" (one author's);
+// a "title" reads a topic's posts (served by the topic route). DELETE:
+// "weiBoId", the user's own post only.
+DevReply DevServer::circlePosts(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    if (r.method == "DELETE") {
+        const Post *p = book.post(r.value("weiBoId").toInt());
+        if (!p)
+            return DevReply::refuse(QStringLiteral("这条信息已经不存在了。"));
+        if (p->userId != r.userId)
+            return DevReply::refuse(QStringLiteral("只能删除自己发的信息。"));
+        book.posts.removeIf([id = p->id](const Post &q) { return q.id == id; });
+        return DevReply::ok();
+    }
+    const QString type = r.value("type");
+    if (type != QLatin1String("all") && type != QLatin1String("my"))
+        return DevReply::refuse(QStringLiteral("开发服务器还不支持这个请求：type=%1").arg(type));
+    QList<const Post *> chosen;
+    for (const Post &p : book.posts)
+        if (type == QLatin1String("all") || p.userId == r.value("userId").toInt())
+            chosen.append(&p);
+    QJsonArray items;
+    for (const Post *p : slicePage(chosen, pageOf(r), kPostsPerPage))
+        items.append(book.postJson(*p, r.userId, kReviewsOnCard));
+    return DevReply::ok(QJsonObject{{"WeiBos", items}});
+}
+
+DevReply DevServer::circleFavourites(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    QSet<int> &mine = book.favourites[r.userId];
+    if (r.method == "GET") {
+        QList<const Post *> chosen;
+        for (const Post &p : book.posts)
+            if (mine.contains(p.id))
+                chosen.append(&p);
+        QJsonArray items;
+        for (const Post *p : slicePage(chosen, pageOf(r), kPostsPerPage))
+            items.append(book.postJson(*p, r.userId, kReviewsOnCard));
+        return DevReply::ok(QJsonObject{{"WeiBos", items}});
+    }
+    const int id = r.value("WeiBoId").toInt();
+    if (!book.post(id))
+        return DevReply::refuse(QStringLiteral("这条信息已经不存在了。"));
+    if (r.method == "POST")
+        mine.insert(id);
+    else
+        mine.remove(id);
+    return DevReply::ok();
+}
+
+DevReply DevServer::circleLikes(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Post *p = circleBook(fx).post(r.value("weiBoId").toInt());
+    if (!p)
+        return DevReply::refuse(QStringLiteral("这条信息已经不存在了。"));
+    if (r.method == "POST") {
+        if (p->likers.contains(r.userId))
+            return DevReply::refuse(QStringLiteral("您已经赞过了。"));
+        p->likers.append(r.userId);
+    } else {
+        p->likers.removeAll(r.userId);
+    }
+    return DevReply::ok();
+}
+
+// One path, four readings: "title" and "page" read a topic's posts;
+// "tuijian" the recommended groups; no parameter the user's topic circle;
+// POST and DELETE "weiBoTopicCountId" subscribe and unsubscribe.
+DevReply DevServer::circleTopics(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    QSet<int> &mine = book.subscriptionsOf(r.userId);
+    if (r.method != "GET") {
+        const int id = r.value("weiBoTopicCountId").toInt();
+        if (id <= 0)
+            return DevReply::refuse(QStringLiteral("话题不存在。"));
+        if (r.method == "POST")
+            mine.insert(id);
+        else
+            mine.remove(id);
+        return DevReply::ok();
+    }
+    if (r.has("title")) {
+        const QString tag = QLatin1Char('#') + r.value("title") + QLatin1Char('#');
+        QList<const Post *> chosen;
+        for (const Post &p : book.posts)
+            if (p.content.contains(tag))
+                chosen.append(&p);
+        QJsonArray items;
+        for (const Post *p : slicePage(chosen, pageOf(r), kPostsPerPage))
+            items.append(book.postJson(*p, r.userId, kReviewsOnCard));
+        return DevReply::ok(QJsonObject{{"WeiBos", items}});
+    }
+    const bool recommended = r.value("tuijian") == QLatin1String("True");
+    QJsonArray groups;
+    QJsonArray subscribed;
+    for (const QJsonValue &g : book.topicGroups) {
+        QJsonArray states;
+        for (const QJsonValue &t : g.toObject().value("Topics").toArray()) {
+            const QJsonObject topic = t.toObject();
+            const int id = topic.value("Id").toInt();
+            const QJsonObject state{
+                {"WeiBoTopicCount",
+                 QJsonObject{{"Id", id},
+                             {"Title", topic.value("Title")},
+                             {"Content", topic.value("Content")},
+                             {"Image", baseUrl() + "/images/" + topic.value("Image").toString() + ".png"},
+                             {"Type", 1},
+                             {"WeiBos", 10 + id},
+                             {"TuiJian", true}}},
+                {"IsSelected", mine.contains(id)}};
+            states.append(state);
+            if (mine.contains(id))
+                subscribed.append(state);
+        }
+        groups.append(QJsonObject{{"WeiBoTopicCountTitle", g.toObject().value("Title")}, {"WeiBoTopicCounts", states}});
+    }
+    if (!recommended)
+        groups
+            = {QJsonObject{{"WeiBoTopicCountTitle", QStringLiteral("我关注的话题")}, {"WeiBoTopicCounts", subscribed}}};
+    return DevReply::ok(QJsonObject{{"WeiBoTopicCounts", groups}});
+}
+
+// GET "weiboId", "page" and "isDesc": the post (wrapped) with one page of
+// its reviews and all its likes. DELETE "weiBoReviewId": the reviewer's own.
+DevReply DevServer::circleReviews(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    if (r.method == "DELETE") {
+        const int id = r.value("weiBoReviewId").toInt();
+        for (Post &p : book.posts)
+            for (qsizetype i = 0; i < p.reviews.size(); ++i)
+                if (p.reviews.at(i).id == id) {
+                    if (p.reviews.at(i).userId != r.userId)
+                        return DevReply::refuse(QStringLiteral("只能删除自己的回复。"));
+                    p.reviews.removeAt(i);
+                    return DevReply::ok();
+                }
+        return DevReply::refuse(QStringLiteral("这条回复已经不存在了。"));
+    }
+    const Post *p = book.post(r.value("weiboId").toInt());
+    if (!p)
+        return DevReply::refuse(QStringLiteral("这条信息已经被删除了。"));
+    QList<Review> ordered = p->reviews;
+    if (r.value("isDesc") != QLatin1String("False"))
+        std::reverse(ordered.begin(), ordered.end());
+    QJsonObject content = book.postJson(*p, r.userId, 0);
+    QJsonArray reviews;
+    for (const Review &review : slicePage(ordered, pageOf(r), kReviewsPerPage))
+        reviews.append(book.reviewJson(review, p->id));
+    content.insert("Reviews", reviews);
+    return DevReply::ok(content);
+}
+
+DevReply DevServer::circleFollow(const DevRequest &r, const QJsonObject &)
+{
+    const int friendId = r.value("FriendUserId").toInt();
+    if (friendId <= 0 || friendId == r.userId)
+        return DevReply::refuse(QStringLiteral("不能关注这个用户。"));
+    return DevReply::ok(QJsonObject{{"FansAndFollowState", 1}});
+}
