@@ -91,7 +91,8 @@ DevReply DevReply::refuse(const QString &message, int errorType, int status)
 const QList<DevServer::Route> &DevServer::routes()
 {
     static const QList<Route> table = launchRoutes() + accountRoutes() + planRoutes() + shopRoutes() + bodyRoutes()
-                                      + diaryRoutes() + discoverRoutes() + messageRoutes() + circleRoutes();
+                                      + diaryRoutes() + discoverRoutes() + messageRoutes() + circleRoutes()
+                                      + forumRoutes();
     return table;
 }
 

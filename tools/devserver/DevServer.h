@@ -112,6 +112,7 @@ private:
     static QList<Route> discoverRoutes();
     static QList<Route> messageRoutes();
     static QList<Route> circleRoutes();
+    static QList<Route> forumRoutes();
 
     // The local time as the server writes it, "yyyy-MM-ddTHH:mm:ss".
     static QString now();
@@ -185,6 +186,17 @@ private:
     DevReply atMeReply(const DevRequest &r, const QJsonObject &fixture);
     DevReply likeList(const DevRequest &r, const QJsonObject &fixture);
     DevReply systemMessages(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsSubjectRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsSubjectAdd(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsSubjectDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsPostAdd(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsPostDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsReviewRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsReviewAdd(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsReviewDelete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsFav(const DevRequest &r, const QJsonObject &fixture);
+    DevReply bbsBoards(const DevRequest &r, const QJsonObject &fixture);
+    QStringList keepForumPhotos(const DevRequest &r, int belongId); // callers hold mutex_
     // The user's "NoticeCount" with what this run's reading and sending changed.
     QJsonObject messageNoticeCount(int userId, QJsonObject counts);
     DevReply circlePosts(const DevRequest &r, const QJsonObject &fixture);
@@ -238,4 +250,8 @@ private:
     struct CircleBook;
     std::shared_ptr<CircleBook> circle_;
     CircleBook &circleBook(const QJsonObject &fx);
+    // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
+    struct ForumBook;
+    std::shared_ptr<ForumBook> forum_;
+    ForumBook &forumBook(const QJsonObject &fx); // callers hold mutex_
 };

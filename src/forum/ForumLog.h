@@ -1,0 +1,6 @@
+// The log category of the forum screens.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcForum)
