@@ -1,5 +1,7 @@
 #include "FakeServices.h"
 
+#include <QJsonObject>
+
 #include "FakeServer.h"
 #include "TestHome.h"
 
@@ -122,6 +124,11 @@ void FakeServices::useServer(const FakeServer &server)
 std::unique_ptr<FakeServer> FakeServices::serve()
 {
     auto server = std::make_unique<FakeServer>();
+    // Entering the main tabs asks for the task home's figures; an empty home
+    // keeps tests that don't look at it away from its error display (a
+    // test's own route for it wins).
+    server->json("GET", QStringLiteral("/api/Mobile_Home"),
+                 QJsonObject{{QStringLiteral("Result"), true}, {QStringLiteral("Content"), QJsonObject()}});
     useServer(*server);
     return server;
 }
