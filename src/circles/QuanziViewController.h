@@ -6,7 +6,7 @@
 
 #include "circles/QuanziPhotoViewer.h"
 #include "circles/QuanziPostActions.h"
-#include "circles/QuanziTableViewCell.h"
+#include "circles/QuanziFeedTaps.h"
 
 #include "app/records/Quanzi.h"
 #include "app/screens/PagedList.h"
@@ -15,7 +15,7 @@
 
 class QuanziViewController : public RootViewController,
                              public ReloadTheDataDelegate,
-                             public QuanziTableViewCellDelegate
+                             public QuanziFeedTaps
 {
     Q_OBJECT
 public:
@@ -42,16 +42,11 @@ public:
     bool reloadTheData(bool flag) override;
     bool reloadThePage(bool flag) override;
 
-    // ---- Taps on a card ------------------------------------------------------------
-    void quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell) override;
-    void quanziHandleAtClickEventWithUsername(const QString &username) override;
-    void quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
-    void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
+protected:
+    QuanziPostActions &feedActions() override { return m_actions; }
+    QuanziPhotoViewer &feedPhotoViewer() override { return m_photoViewer; }
+    RootViewController *feedScreen() override { return this; }
+    ReloadTheDataDelegate *feedOpener() override { return this; }
 
 private:
     void loadPage(int page, PagedList<Quanzi>::PageBlock block);

@@ -398,53 +398,6 @@ void TopicViewController::handleTips1ClickEvent()
     m_rookieTipsRootView = nullptr;
 }
 
-// ---- Taps ------------------------------------------------------------------------------------
-
-void TopicViewController::quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
-{
-    m_actions.openSpaceWithUserId(cell->quanzi().userId(), cell->quanzi().userBase().username());
-}
-
-void TopicViewController::quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
-{
-    m_actions.showMenu(cell->quanzi().thisId());
-}
-
-void TopicViewController::quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
-{
-    m_actions.openDetail(cell->quanzi(), this);
-}
-
-void TopicViewController::quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
-{
-    m_actions.like(cell->quanzi().thisId(), cell->zanImageView());
-}
-
-void TopicViewController::quanziHandleAtClickEventWithUsername(const QString &username)
-{
-    m_actions.openSpaceWithUsername(username);
-}
-
-void TopicViewController::quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *)
-{
-    m_actions.openUrl(link);
-}
-
-void TopicViewController::quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *)
-{
-    m_actions.openTopic(link);
-}
-
-void TopicViewController::quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
-{
-    QuanziShare::sharePost(this, cell->quanzi(), cell->contentView());
-}
-
-void TopicViewController::quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell)
-{
-    m_photoViewer.open(thumbnail, cell->quanzi().images());
-}
-
 // ---- The topic table's pull-down -------------------------------------------------------
 
 void TopicViewController::scrollViewDidScroll(ui::ScrollView *scrollView)

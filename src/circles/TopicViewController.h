@@ -8,7 +8,7 @@
 
 #include "circles/QuanziPhotoViewer.h"
 #include "circles/QuanziPostActions.h"
-#include "circles/QuanziTableViewCell.h"
+#include "circles/QuanziFeedTaps.h"
 #include "circles/WeiBoTopicClass.h"
 
 #include "app/screens/PagedList.h"
@@ -21,7 +21,7 @@
 class TopicViewController : public TabRootViewController,
                             public ReloadTheDataDelegate,
                             public RootViewDelegate,
-                            public QuanziTableViewCellDelegate,
+                            public QuanziFeedTaps,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
                             public ui::RefreshHeaderDelegate
@@ -75,19 +75,16 @@ public:
     QDateTime refreshHeaderDataSourceLastUpdated(ui::RefreshHeader *header) override;
 
     // ---- Taps on a card ------------------------------------------------------------
-    void quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
-    void quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell) override;
-    void quanziHandleAtClickEventWithUsername(const QString &username) override;
-    void quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
-    void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
 
 protected:
     // The tab was marked for refresh: the current segment loads from its start.
     void createContent() override;
+
+protected:
+    QuanziPostActions &feedActions() override { return m_actions; }
+    QuanziPhotoViewer &feedPhotoViewer() override { return m_photoViewer; }
+    RootViewController *feedScreen() override { return this; }
+    ReloadTheDataDelegate *feedOpener() override { return this; }
 
 private:
     void loadFeedPage(int page, PagedList<Quanzi>::PageBlock block);

@@ -1,0 +1,33 @@
+// What a feed screen does when a post card is tapped (face, menu, reply,
+// like, share, photos, @name, link, #topic#): the same on every feed, so the
+// feed screens take it from here and give only their post actions, photo
+// viewer and the screen that opens the detail page.
+#pragma once
+
+#include "circles/QuanziTableViewCell.h"
+
+class QuanziPhotoViewer;
+class QuanziPostActions;
+class ReloadTheDataDelegate;
+class RootViewController;
+
+class QuanziFeedTaps : public QuanziTableViewCellDelegate
+{
+public:
+    void quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleMenuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleHuifuButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleZhichiButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleShareButtonClickEvent(ui::Button *, QuanziTableViewCell *cell) override;
+    void quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell) override;
+    void quanziHandleAtClickEventWithUsername(const QString &username) override;
+    void quanziHandleUrlClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
+    void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
+
+protected:
+    virtual QuanziPostActions &feedActions() = 0;
+    virtual QuanziPhotoViewer &feedPhotoViewer() = 0;
+    // The screen that shares and that the detail page tells of its changes.
+    virtual RootViewController *feedScreen() = 0;
+    virtual ReloadTheDataDelegate *feedOpener() = 0;
+};
