@@ -79,3 +79,15 @@ void CatalogSearch::searchBarCancelButtonClicked(ui::SearchBar *searchBar)
     // Page 1 of the default list: no pages of the search stay behind it.
     m_list->reloadData();
 }
+
+ui::TableView *CatalogSearch::buildWithTableInView(ui::View *view, qreal width, qreal height)
+{
+    buildInView(view, width);
+    auto *table = new ui::TableView(QRectF(0, kBarHeight, width, height - kBarHeight), ui::TableViewStyle::Plain);
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setBounces(true);
+    table->setAlwaysBounceVertical(true);
+    view->addSubview(table);
+    return table;
+}

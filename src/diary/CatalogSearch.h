@@ -7,10 +7,15 @@
 
 #include "platform/ui/SearchBar.h"
 
+#include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QString>
 
 class PagedListCore;
+namespace ui {
+class TableView;
+} // namespace ui
 
 class CatalogSearch : public ui::SearchBarDelegate
 {
@@ -25,6 +30,21 @@ public:
 
     // The bar (0, 0, width, 44) with its search bar, in `view`.
     void buildInView(ui::View *view, qreal width);
+    // The bar and, below it down to `height`, the plain table the list is
+    // attached to.
+    ui::TableView *buildWithTableInView(ui::View *view, qreal width, qreal height);
+
+    // Page `page` of T's favourites while no keyword is asked, else of the
+    // keyword's search.
+    template <class T, class Block> void loadPage(int page, QObject *context, Block block) const
+    {
+        const QString word = keyword();
+        if (word.isEmpty())
+            T::getFavListWithParameters({{QStringLiteral("page"), page}}, context, std::move(block));
+        else
+            T::getListWithParameters({{QStringLiteral("page"), page}, {QStringLiteral("keyword"), word}}, context,
+                                     std::move(block));
+    }
     ui::SearchBar *searchBar() const { return m_searchBar.data(); }
 
     // The keyword a page is asked with: empty before the first search and

@@ -33,27 +33,14 @@ void FoodSearchViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
     const qreal width = Function::getScreenWidth();
-    m_search.buildInView(view(), width);
-    auto *table = new ui::TableView(
-        QRectF(0, CatalogSearch::kBarHeight, width, Function::getScreenHeight(this) - CatalogSearch::kBarHeight),
-        ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
-    table->setAlwaysBounceVertical(true);
-    view()->addSubview(table);
+    ui::TableView *table = m_search.buildWithTableInView(view(), width, Function::getScreenHeight(this));
     m_list.attach(table);
     m_list.reloadData();
 }
 
 void FoodSearchViewController::loadPage(int page, PagedList<Food>::PageBlock block)
 {
-    const QString keyword = m_search.keyword();
-    if (keyword.isEmpty())
-        Food::getFavListWithParameters({{QStringLiteral("page"), page}}, this, std::move(block));
-    else
-        Food::getListWithParameters({{QStringLiteral("page"), page}, {QStringLiteral("keyword"), keyword}}, this,
-                                    std::move(block));
+    m_search.loadPage<Food>(page, this, std::move(block));
 }
 
 ui::TableViewCell *FoodSearchViewController::cellFor(ui::TableView *table, const Food &food,
