@@ -4,6 +4,11 @@
 #include "circles/QuanziPostActions.h"
 #include "circles/QuanziShare.h"
 
+#include "app/screens/RootViewController.h"
+#include "app/store/SaveData.h"
+
+#include "platform/ui/TableView.h"
+
 void QuanziFeedTaps::quanziHandleFaceButtonClickEvent(ui::Button *, QuanziTableViewCell *cell)
 {
     feedActions().openSpaceWithUserId(cell->quanzi().userId(), cell->quanzi().userBase().username());
@@ -47,4 +52,30 @@ void QuanziFeedTaps::quanziHandleShareButtonClickEvent(ui::Button *, QuanziTable
 void QuanziFeedTaps::quanziHandleFullScreenPicturesEvent(TapImageView *thumbnail, QuanziTableViewCell *cell)
 {
     feedPhotoViewer().open(thumbnail, cell->quanzi().images());
+}
+
+ui::TableViewCell *QuanziFeedTaps::postCell(ui::TableView *table, const Quanzi &post, const ui::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<QuanziTableViewCell *>(
+        table->dequeueReusableCellWithIdentifier(QuanziTableViewCell::kReuseIdentifier));
+    if (!cell)
+        cell = new QuanziTableViewCell;
+    cell->setTag(indexPath.row);
+    cell->setDelegate(this);
+    cell->setQuanzi(post);
+    return cell;
+}
+
+void QuanziFeedTaps::loadAllPostsPage(int page, const PagedList<Quanzi> &list, PagedList<Quanzi>::PageBlock block)
+{
+    const QVariantMap parameters{{QStringLiteral("page"), page},
+                                 {QStringLiteral("type"), QStringLiteral("all")},
+                                 {QStringLiteral("userId"), SaveData::stringValue(SaveData::kUserId)}};
+    Quanzi::quanziListWithParameters(
+        parameters, feedScreen(), [&list, page, block = std::move(block)](const auto &posts, const net::Error &error) {
+            block(posts, error);
+            if (page == 1 && !error && posts && !posts->isEmpty() && list.currentPage() == 1
+                && !list.dataList().isEmpty() && list.dataList().first().thisId() == posts->first().thisId())
+                SaveData::setValueToSettingWithName(SaveData::kLastWeiboDatetime, posts->first().datetime());
+        });
 }

@@ -6,6 +6,9 @@
 
 #include "circles/QuanziTableViewCell.h"
 
+#include "app/records/Quanzi.h"
+#include "app/screens/PagedList.h"
+
 class QuanziPhotoViewer;
 class QuanziPostActions;
 class ReloadTheDataDelegate;
@@ -25,6 +28,12 @@ public:
     void quanziHandlePoundSignClickEventWithLink(const QString &link, QuanziTableViewCell *) override;
 
 protected:
+    // A post card for the row, its taps answered here.
+    ui::TableViewCell *postCell(ui::TableView *table, const Quanzi &post, const ui::IndexPath &indexPath);
+    // Page `page` of every post into `list`; a page 1 the list took marks
+    // the newest post seen (the community tab's dot).
+    void loadAllPostsPage(int page, const PagedList<Quanzi> &list, PagedList<Quanzi>::PageBlock block);
+
     virtual QuanziPostActions &feedActions() = 0;
     virtual QuanziPhotoViewer &feedPhotoViewer() = 0;
     // The screen that shares and that the detail page tells of its changes.

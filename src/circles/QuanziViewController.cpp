@@ -70,30 +70,13 @@ void QuanziViewController::loadPage(int page, PagedList<Quanzi>::PageBlock block
         Quanzi::quanziShoucangListWithParameters({{QStringLiteral("page"), page}}, this, std::move(block));
         return;
     }
-    const QVariantMap parameters{{QStringLiteral("page"), page},
-                                 {QStringLiteral("type"), QStringLiteral("all")},
-                                 {QStringLiteral("userId"), SaveData::stringValue(SaveData::kUserId)}};
-    Quanzi::quanziListWithParameters(
-        parameters, this, [this, page, block = std::move(block)](const auto &list, const net::Error &error) {
-            block(list, error);
-            // Only a page 1 the list took marks the newest post seen.
-            if (page == 1 && !error && list && !list->isEmpty() && m_list.currentPage() == 1
-                && !m_list.dataList().isEmpty() && m_list.dataList().first().thisId() == list->first().thisId())
-                SaveData::setValueToSettingWithName(SaveData::kLastWeiboDatetime, list->first().datetime());
-        });
+    loadAllPostsPage(page, m_list, std::move(block));
 }
 
 ui::TableViewCell *QuanziViewController::cellFor(ui::TableView *table, const Quanzi &post,
                                                  const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QuanziTableViewCell *>(
-        table->dequeueReusableCellWithIdentifier(QuanziTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = new QuanziTableViewCell;
-    cell->setTag(indexPath.row);
-    cell->setDelegate(this);
-    cell->setQuanzi(post);
-    return cell;
+    return postCell(table, post, indexPath);
 }
 
 bool QuanziViewController::reloadTheData(bool flag)

@@ -143,30 +143,13 @@ bool TopicViewController::reloadThePage(bool flag)
 
 void TopicViewController::loadFeedPage(int page, PagedList<Quanzi>::PageBlock block)
 {
-    const QVariantMap parameters{{QStringLiteral("page"), page},
-                                 {QStringLiteral("type"), QStringLiteral("all")},
-                                 {QStringLiteral("userId"), SaveData::stringValue(SaveData::kUserId)}};
-    Quanzi::quanziListWithParameters(
-        parameters, this, [this, page, block = std::move(block)](const auto &list, const net::Error &error) {
-            block(list, error);
-            // Only a page 1 the list took marks the newest post seen.
-            if (page == 1 && !error && list && !list->isEmpty() && m_feed.currentPage() == 1
-                && !m_feed.dataList().isEmpty() && m_feed.dataList().first().thisId() == list->first().thisId())
-                SaveData::setValueToSettingWithName(SaveData::kLastWeiboDatetime, list->first().datetime());
-        });
+    loadAllPostsPage(page, m_feed, std::move(block));
 }
 
 ui::TableViewCell *TopicViewController::feedCell(ui::TableView *table, const Quanzi &post,
                                                  const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QuanziTableViewCell *>(
-        table->dequeueReusableCellWithIdentifier(QuanziTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = new QuanziTableViewCell;
-    cell->setTag(indexPath.row);
-    cell->setDelegate(this);
-    cell->setQuanzi(post);
-    return cell;
+    return postCell(table, post, indexPath);
 }
 
 Quanzi *TopicViewController::postWithId(int postId)
