@@ -2,8 +2,6 @@
 
 #include "app/server/AppConfiguration.h"
 #include "app/util/Function.h"
-#include "app/widgets/CustomBarItem.h"
-#include "app/widgets/NavigationItemCustomItem.h"
 
 #include "services/Services.h"
 #include "services/SocialService.h"
@@ -89,10 +87,7 @@ BodyChartViewController::~BodyChartViewController() = default;
 void BodyChartViewController::viewDidLoad()
 {
     LandscapeViewController::viewDidLoad();
-    CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("分享"),
-                                                                     Qt::white, 14, CustomBarItem::ItemTypeRight);
-    item->addTarget(this, [this] { handleRightItemClickEvent(); });
-    item->setOffset(5);
+    installShareItem([this] { handleRightItemClickEvent(); });
     loadData();
 }
 

@@ -4,15 +4,12 @@
 #include "diary/DiaryViews.h"
 
 #include "app/util/Function.h"
-#include "app/widgets/CustomBarItem.h"
-#include "app/widgets/NavigationItemCustomItem.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-
 
 namespace {
 
@@ -35,10 +32,7 @@ DiaryChartViewController::~DiaryChartViewController() = default;
 void DiaryChartViewController::viewDidLoad()
 {
     LandscapeViewController::viewDidLoad();
-    CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("分享"),
-                                                                     Qt::white, 14, CustomBarItem::ItemTypeRight);
-    item->setOffset(5);
-    item->addTarget(this, [this] { share(); });
+    installShareItem([this] { share(); });
     loadData();
 }
 

@@ -1,5 +1,8 @@
 #include "app/screens/LandscapeViewController.h"
 
+#include "app/widgets/CustomBarItem.h"
+#include "app/widgets/NavigationItemCustomItem.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Orientation.h"
@@ -55,4 +58,12 @@ void LandscapeViewController::setLandscape(bool landscape)
     ui::NavigationController::setIsPortrait(!landscape);
     ui::Application::sharedApplication()->setDeviceOrientation(landscape ? ui::Orientation::LandscapeLeft
                                                                          : ui::Orientation::Portrait);
+}
+
+void LandscapeViewController::installShareItem(std::function<void()> share)
+{
+    CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("分享"),
+                                                                     Qt::white, 14, CustomBarItem::ItemTypeRight);
+    item->setOffset(5);
+    item->addTarget(this, std::move(share));
 }

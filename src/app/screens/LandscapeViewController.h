@@ -7,6 +7,8 @@
 #include "app/screens/RootViewController.h"
 #include "app/screens/RootViewDelegate.h"
 
+#include <functional>
+
 class LandscapeViewController : public RootViewController,
                                 public RootViewDelegate
 {
@@ -30,6 +32,8 @@ public:
 
 protected:
     explicit LandscapeViewController(QObject *parent = nullptr);
+    // The "分享" item at the right of the bar, calling `share`.
+    void installShareItem(std::function<void()> share);
 
 private:
     static void setLandscape(bool landscape);
