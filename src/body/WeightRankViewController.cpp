@@ -26,6 +26,9 @@ constexpr qreal kSideInset = 15;
 constexpr qreal kTextX = 73;
 constexpr qreal kCircleSize = 30;
 constexpr qreal kUnderlineHeight = 3;
+// The share service's message types of a link share.
+constexpr int kWechatLinkMessage = 4;
+constexpr int kQQLinkMessage = 0;
 
 ui::Label *rowLabel(ui::View *band, int tag, const QRectF &frame, const ui::Font &font, const QColor &colour)
 {
@@ -162,12 +165,23 @@ void WeightRankViewController::loadData()
 
 void WeightRankViewController::handleRightItemClickEvent()
 {
+    presentInvitation(this);
+}
+
+void WeightRankViewController::presentInvitation(ui::ViewController *from)
+{
     Services::analytics()->event(QStringLiteral("weightRankInviteFriends"));
     SocialService *social = Services::social();
     social->presentShareSheet(
-        this, AppConfiguration::appKey(), kInviteText, ui::Image::named(QStringLiteral("logo300")).qimage(),
+        from, AppConfiguration::appKey(), kInviteText, ui::Image::named(QStringLiteral("logo300")).qimage(),
         {SocialService::kSina, SocialService::kWechatTimeline, SocialService::kWechatSession, SocialService::kQQ});
-    social->setShareData(4, kInviteTitle, 0);
+    social->setShareData(kWechatLinkMessage, kInviteTitle, kQQLinkMessage);
+    social->setShareLink(kInviteTitle, kInviteTitle, invitationLink());
+}
+
+QString WeightRankViewController::invitationLink()
+{
+    return AppConfiguration::apiBase().resolved(QUrl(QStringLiteral("/mobile/appdownload"))).toString();
 }
 
 int WeightRankViewController::tableViewNumberOfRowsInSection(ui::TableView *, int)

@@ -44,6 +44,12 @@ public:
     void loadData();
     // "邀请好友": the invitation to the share sheet.
     void handleRightItemClickEvent();
+    // The invitation to the app, shared from `from` (the ranking and the
+    // task home both offer it): the sheet, then the titles and the link to
+    // the app-download page for the platforms that share a link.
+    static void presentInvitation(ui::ViewController *from);
+    // The app-download page on the main site.
+    static QString invitationLink();
 
     bool pkFriend() const { return m_pkFriend; }
     const QList<WeightRank> &dataList() const { return m_dataList; }

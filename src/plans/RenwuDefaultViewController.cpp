@@ -19,7 +19,6 @@
 #include "app/records/UserState.h"
 #include "app/screens/AppShell.h"
 #include "app/screens/EmergencyNoticeViewController.h"
-#include "app/server/AppConfiguration.h"
 #include "app/server/StaticData.h"
 #include "app/store/SaveData.h"
 #include "app/widgets/CustomBarItem.h"
@@ -27,7 +26,6 @@
 
 #include "services/Analytics.h"
 #include "services/Services.h"
-#include "services/SocialService.h"
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/AlertView.h"
@@ -137,13 +135,7 @@ bool RenwuDefaultViewController::reloadThePage(bool flag)
 
 bool RenwuDefaultViewController::handleLeftItemClickEvent(QObject *)
 {
-    Services::analytics()->event(QStringLiteral("weightRankInviteFriends"));
-    SocialService *social = Services::social();
-    social->presentShareSheet(
-        this, AppConfiguration::appKey(), WeightRankViewController::kInviteText,
-        ui::Image::named(QStringLiteral("logo300")).qimage(),
-        {SocialService::kSina, SocialService::kWechatTimeline, SocialService::kWechatSession, SocialService::kQQ});
-    social->setShareData(4, WeightRankViewController::kInviteTitle, 0);
+    WeightRankViewController::presentInvitation(this);
     return true;
 }
 

@@ -221,7 +221,11 @@ private slots:
         QCOMPARE(social->shares.size(), 1);
         QCOMPARE(social->shares.first().text, WeightRankViewController::kInviteText);
         QCOMPARE(social->shares.first().channels, (QStringList{"sina", "wxtimeline", "wxsession", "qq"}));
-        QCOMPARE(social->calls, (QStringList{"presentShareSheet", "setShareData"}));
+        QCOMPARE(social->calls, (QStringList{"presentShareSheet", "setShareData", "setShareLink"}));
+        QCOMPARE(social->qqTitle, WeightRankViewController::kInviteTitle);
+        QCOMPARE(social->shareSessionTitle, WeightRankViewController::kInviteTitle);
+        QCOMPARE(social->shareTimelineTitle, WeightRankViewController::kInviteTitle);
+        QVERIFY2(social->shareUrl.endsWith("/mobile/appdownload"), qPrintable(social->shareUrl));
     }
 };
 

@@ -6,6 +6,8 @@
 #include "plans/RenwuDefaultViewController.h"
 #include "plans/RenwuZhouqiEndViewController.h"
 
+#include "body/WeightRankViewController.h"
+
 #include "app/server/StaticData.h"
 #include "app/util/Function.h"
 
@@ -458,6 +460,7 @@ private slots:
         QCOMPARE(m_social->shares.size(), 1);
         QCOMPARE(m_social->shares.first().channels, (QStringList{"sina", "wxtimeline", "wxsession", "qq"}));
         QCOMPARE(m_social->wechatMessageType, 4);
+        QCOMPARE(m_social->shareUrl, WeightRankViewController::invitationLink());
     }
 
 private:
