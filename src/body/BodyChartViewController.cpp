@@ -1,13 +1,9 @@
 #include "body/BodyChartViewController.h"
 
-#include "app/server/AppConfiguration.h"
+#include "app/screens/SnapshotShare.h"
 #include "app/util/Function.h"
 
-#include "services/Services.h"
-#include "services/SocialService.h"
-
 #include "platform/ui/Application.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineGraphView.h"
 #include "platform/ui/NavigationController.h"
@@ -21,8 +17,6 @@
 Q_LOGGING_CATEGORY(lcBodyChart, "zelvara.body.chart")
 
 namespace {
-
-const QString kChartFont = QStringLiteral("TrebuchetMS");
 
 // What one chart looks like: its units, colours and legend.
 struct ChartLook
@@ -70,12 +64,6 @@ QString valueText(float value, const QString &suffix = QString())
     return QString::fromLatin1(buffer) + suffix;
 }
 
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
 } // namespace
 
 BodyChartViewController::BodyChartViewController(BodyChart::Kind kind, QObject *parent)
@@ -111,27 +99,12 @@ void BodyChartViewController::loadData()
 void BodyChartViewController::createPageContent()
 {
     const qreal width = view()->frame().width();
-    const qreal height = view()->frame().height();
     const ChartLook look = lookForKind(m_kind);
 
-    auto *scroll = new ui::ScrollView(QRectF(0, 0, width, height));
-    scroll->setBackgroundColor(Qt::transparent);
-    scroll->setShowsHorizontalScrollIndicator(false);
-    scroll->setShowsVerticalScrollIndicator(false);
-    scroll->setAlwaysBounceVertical(true);
-    scroll->setContentSize(QSizeF(width, height));
-    m_scrollView = scroll;
-    // Built whole before it goes on screen, so every part shows with it.
-    auto *content = new ui::View(QRectF(0, 0, width, height));
-
-    auto *graph = new ui::LineGraphView(QRectF(0, 10, width, height - 20), content);
-    graph->setBackgroundColor(Qt::white);
-    graph->setXAxisLabelColor(Function::getColorForContent3());
-    graph->setXAxisLabelFont(ui::Font::fontWithNameSize(kChartFont, 8));
-    graph->setYAxisLabelColor(Function::getColorForTitle1());
-    graph->setYAxisLabelFont(ui::Font::fontWithNameSize(kChartFont, 8));
-    graph->setYAxisLabelMargin(6);
-    graph->setGridLineColor(Function::getColorForChartGrid());
+    const ChartPage page = makeChartPage();
+    m_scrollView = page.scroll;
+    ui::View *content = page.content;
+    ui::LineGraphView *graph = page.graph;
     const BodyChart::Range range = m_chart->yRange();
     graph->setYRange({range.bottom, range.top});
     graph->setYAxisSuffix(look.suffix);
@@ -140,17 +113,11 @@ void BodyChartViewController::createPageContent()
     // Series 1 is drawn last, on top of the others.
     const QList<QList<WeightChart>> &series = m_chart->series();
     for (int s = int(series.size()) - 1; s >= 0; --s) {
-        ui::LineGraphSeries plot;
+        ui::LineGraphSeries plot = chartSeries(look.colours.value(s, Function::getColorForTitle1()));
         for (const WeightChart &point : series.at(s)) {
             plot.values << valueText(point.value()).toDouble();
             plot.pointLabels << valueText(point.value(), look.suffix);
         }
-        const QColor colour = look.colours.value(s, Function::getColorForTitle1());
-        plot.fillColor = withAlpha(colour, 0.3);
-        plot.lineWidth = 2;
-        plot.lineColor = colour;
-        plot.pointColor = colour;
-        plot.pointLabelFont = ui::Font::fontWithNameSize(kChartFont, 14);
         graph->addSeries(plot);
     }
     m_graphView = graph;
@@ -159,8 +126,7 @@ void BodyChartViewController::createPageContent()
         addCaption(content, width);
     else
         addLegend(content, width);
-    scroll->addSubview(content);
-    view()->addSubview(scroll);
+    showChartPage(page);
 }
 
 void BodyChartViewController::addCaption(ui::View *content, qreal width)
@@ -203,21 +169,7 @@ void BodyChartViewController::addLegend(ui::View *content, qreal width)
 
 void BodyChartViewController::noData()
 {
-    const qreal width = view()->frame().width();
-    const qreal height = view()->frame().height();
-    const ui::Image image = ui::Image::named(QStringLiteral("nodata"));
-    const QSizeF size = image.size();
-    auto *box = new ui::View(QRectF(0, (height - (size.height() + 100)) / 2, width, size.height() + 100));
-    box->setUserInteractionEnabled(false);
-    auto *picture = new ui::ImageView(QRectF((width - size.width()) / 2, 0, size.width(), size.height()), box);
-    picture->setImage(image);
-    auto *label = new ui::Label(QRectF(0, size.height() + 15, width, 20), box);
-    label->setText(kNoDataText);
-    label->setFont(ui::Font::systemFontOfSize(14));
-    label->setTextColor(Function::getColorForMemo2());
-    label->setTextAlignment(ui::TextAlignment::Center);
-    view()->addSubview(box);
-    m_noDataView = box;
+    m_noDataView = showNoData(kNoDataText);
 }
 
 void BodyChartViewController::handleRightItemClickEvent()
@@ -229,11 +181,6 @@ void BodyChartViewController::handleRightItemClickEvent()
 // view or nothing after an error).
 void BodyChartViewController::share()
 {
-    const QImage snapshot = view()->grab().toImage();
-    SocialService *social = Services::social();
-    social->presentShareSheet(
-        this, AppConfiguration::appKey(), QString(), snapshot,
-        {SocialService::kSina, SocialService::kWechatTimeline, SocialService::kWechatSession, SocialService::kQQ});
-    social->setShareData(2, QString(), 1);
+    SnapshotShare::shareSnapshotOfScreen(this);
     qCDebug(lcBodyChart) << "chart shared" << int(m_kind);
 }

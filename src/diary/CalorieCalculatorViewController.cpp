@@ -1,13 +1,13 @@
 #include "diary/CalorieCalculatorViewController.h"
 
 #include "diary/DayMenu.h"
-#include "diary/DiaryShare.h"
 #include "diary/FoodEditViewController.h"
 #include "diary/FoodHistoryRecordViewController.h"
 #include "diary/FoodSearchViewController.h"
 #include "diary/SportEditViewController.h"
 #include "diary/SportSearchViewController.h"
 
+#include "app/screens/SnapshotShare.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
@@ -230,7 +230,7 @@ void CalorieCalculatorViewController::viewWillDisappear(bool animated)
 
 void CalorieCalculatorViewController::share()
 {
-    DiaryShare::shareSnapshotOfScreen(this);
+    SnapshotShare::shareSnapshotOfScreen(this);
 }
 
 void CalorieCalculatorViewController::push(ui::ViewController *screen, const QString &title)

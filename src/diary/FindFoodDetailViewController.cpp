@@ -1,9 +1,9 @@
 #include "diary/FindFoodDetailViewController.h"
 
-#include "diary/DiaryShare.h"
 #include "diary/DiaryViews.h"
 #include "diary/Food.h"
 
+#include "app/screens/SnapshotShare.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
@@ -174,5 +174,5 @@ void FindFoodDetailViewController::handleShoucangButtonClickEvent()
 
 void FindFoodDetailViewController::share()
 {
-    DiaryShare::shareSnapshotOfScreen(this);
+    SnapshotShare::shareSnapshotOfScreen(this);
 }

@@ -7,7 +7,13 @@
 #include "app/screens/RootViewController.h"
 #include "app/screens/RootViewDelegate.h"
 
+#include "platform/ui/LineGraphView.h"
+
 #include <functional>
+
+namespace ui {
+class ScrollView;
+}
 
 class LandscapeViewController : public RootViewController,
                                 public RootViewDelegate
@@ -34,6 +40,22 @@ protected:
     explicit LandscapeViewController(QObject *parent = nullptr);
     // The "分享" item at the right of the bar, calling `share`.
     void installShareItem(std::function<void()> share);
+
+    // The page every chart shows: a bouncing scroll view over the whole
+    // screen, its content, and in it a white graph with the charts' axes,
+    // fonts and grid. The caller adds series and captions, then shows it.
+    struct ChartPage
+    {
+        ui::ScrollView *scroll = nullptr;
+        ui::View *content = nullptr;
+        ui::LineGraphView *graph = nullptr;
+    };
+    ChartPage makeChartPage();
+    void showChartPage(const ChartPage &page);
+    // A series drawn in `colour`, filled beneath at 30 percent.
+    static ui::LineGraphSeries chartSeries(const QColor &colour);
+    // The centred no-data picture and `text`, added to the view.
+    ui::View *showNoData(const QString &text);
 
 private:
     static void setLandscape(bool landscape);

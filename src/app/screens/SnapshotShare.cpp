@@ -1,4 +1,4 @@
-#include "diary/DiaryShare.h"
+#include "app/screens/SnapshotShare.h"
 
 #include "app/screens/RootViewController.h"
 #include "app/server/AppConfiguration.h"
@@ -15,7 +15,7 @@ constexpr int kQQPicture = 1;
 
 } // namespace
 
-void DiaryShare::shareSnapshotOfScreen(RootViewController *screen)
+void SnapshotShare::shareSnapshotOfScreen(RootViewController *screen)
 {
     Q_ASSERT(screen);
     const QImage picture = screen->view()->grab().toImage();
