@@ -6,50 +6,21 @@
 #include "diary/FindFoodDetailViewController.h"
 
 #include "app/util/Function.h"
-#include "app/widgets/CustomBarItem.h"
-#include "app/widgets/NavigationItemCustomItem.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
-FoodAddViewController::FoodAddViewController(QObject *parent) : DiaryChildScreen(parent) { }
+FoodAddViewController::FoodAddViewController(QObject *parent) : FoodAmountScreen(QStringLiteral("保存"), parent) { }
 
 FoodAddViewController::~FoodAddViewController() = default;
-
-void FoodAddViewController::viewDidLoad()
-{
-    RootViewController::viewDidLoad();
-    view()->setBackgroundColor(Function::getColorForRootBg());
-    CustomBarItem *save
-        = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("保存"), Qt::white, 14, 2);
-    save->setOffset(5);
-    save->addTarget(this, [this] { handleRightItemClickEvent(); });
-    save->contentBarItem()->setEnabled(false);
-    m_saveItem = save;
-    loadData();
-}
-
-void FoodAddViewController::loadData()
-{
-    showHud();
-    Food::getDetailWithFoodId(m_foodId, this, [this](const std::optional<FoodDetail> &detail, const net::Error &error) {
-        hideHud();
-        if (error || !detail) {
-            handleError(error);
-            return;
-        }
-        m_data = detail;
-        createPageContent();
-    });
-}
 
 void FoodAddViewController::createPageContent()
 {
     const qreal width = Function::getScreenWidth();
     const qreal height = Function::getScreenHeight(this);
-    const QList<FoodDetail::Unit> units = m_data->foodUnits();
+    const QList<FoodDetail::Unit> units = data()->foodUnits();
     const qreal panelHeight = AmountPanel::heightFor(!units.isEmpty());
     createSummary(width);
 
@@ -85,13 +56,13 @@ void FoodAddViewController::createSummary(qreal width)
     bar->setBackgroundColor(Qt::white);
     diaryview::line(QRectF(0, 60 - ui::View::hairline(), width, ui::View::hairline()), bar);
     const qreal energyWidth
-        = diaryview::fillSummary(bar, m_data->bigImage(), m_data->title(),
-                                 Function::stringWithFormat("%d", m_data->heat()), QStringLiteral("大卡/100克"));
+        = diaryview::fillSummary(bar, data()->bigImage(), data()->title(),
+                                 Function::stringWithFormat("%d", data()->heat()), QStringLiteral("大卡/100克"));
     auto *stars = new ui::View(QRectF(energyWidth + 140, 34, 0, 0), bar);
     stars->setTag(diaryview::StarBarTag);
-    diaryview::fillStars(stars, Food::litStarsForIndex(m_data->shoushengzhishu()));
+    diaryview::fillStars(stars, Food::litStarsForIndex(data()->shoushengzhishu()));
 
-    m_favourite.attach(new ui::Button(QRectF(width - 50, 0, 50, 60), bar), m_data->isFav(),
+    m_favourite.attach(new ui::Button(QRectF(width - 50, 0, 50, 60), bar), data()->isFav(),
                        [this] { handleShoucangButtonClickEvent(); });
     view()->addSubview(bar);
 }
@@ -101,7 +72,7 @@ void FoodAddViewController::handleRightItemClickEvent()
     if (!isBuilt())
         return;
     const int grams = m_panel.amount();
-    change([this, grams](auto block) { FoodItem::postRecord(m_foodId, grams, m_dateTime, m_type, this, block); },
+    change([this, grams](auto block) { FoodItem::postRecord(foodId(), grams, m_dateTime, m_type, this, block); },
            [this] {
                recordFoodToAddFav();
                closeAfterSaving(QStringLiteral("保存记录成功"));
@@ -111,12 +82,12 @@ void FoodAddViewController::handleRightItemClickEvent()
 void FoodAddViewController::recordFoodToAddFav()
 {
     // Every food saved to the diary joins the favourites; nobody waits for it.
-    Food::setFavWithFoodId(m_foodId, true, this, {});
+    Food::setFavWithFoodId(foodId(), true, this, {});
 }
 
 void FoodAddViewController::handleShoucangButtonClickEvent()
 {
-    m_favourite.toggle(this, m_foodId);
+    m_favourite.toggle(this, foodId());
 }
 
 void FoodAddViewController::handleDetailButtonClickEvent()
@@ -124,6 +95,6 @@ void FoodAddViewController::handleDetailButtonClickEvent()
     if (!isBuilt())
         return;
     auto *page = new FindFoodDetailViewController;
-    page->setFoodId(m_foodId);
-    pushScreen(page, m_data->title());
+    page->setFoodId(foodId());
+    pushScreen(page, data()->title());
 }

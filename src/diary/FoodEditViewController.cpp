@@ -5,50 +5,21 @@
 #include "diary/FoodItem.h"
 
 #include "app/util/Function.h"
-#include "app/widgets/CustomBarItem.h"
-#include "app/widgets/NavigationItemCustomItem.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
-FoodEditViewController::FoodEditViewController(QObject *parent) : DiaryChildScreen(parent) { }
+FoodEditViewController::FoodEditViewController(QObject *parent) : FoodAmountScreen(QStringLiteral("修改"), parent) { }
 
 FoodEditViewController::~FoodEditViewController() = default;
-
-void FoodEditViewController::viewDidLoad()
-{
-    RootViewController::viewDidLoad();
-    view()->setBackgroundColor(Function::getColorForRootBg());
-    CustomBarItem *save
-        = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("修改"), Qt::white, 14, 2);
-    save->setOffset(5);
-    save->addTarget(this, [this] { handleRightItemClickEvent(); });
-    save->contentBarItem()->setEnabled(false);
-    m_saveItem = save;
-    loadData();
-}
-
-void FoodEditViewController::loadData()
-{
-    showHud();
-    Food::getDetailWithFoodId(m_foodId, this, [this](const std::optional<FoodDetail> &detail, const net::Error &error) {
-        hideHud();
-        if (error || !detail) {
-            handleError(error);
-            return;
-        }
-        m_data = detail;
-        createPageContent();
-    });
-}
 
 void FoodEditViewController::createPageContent()
 {
     const qreal width = Function::getScreenWidth();
     const qreal height = Function::getScreenHeight(this);
-    const QList<FoodDetail::Unit> units = m_data->foodUnits();
+    const QList<FoodDetail::Unit> units = data()->foodUnits();
     const qreal panelHeight = AmountPanel::heightFor(!units.isEmpty());
 
     ui::ScrollView *page = diaryview::pageScrollView(QRectF(0, 0, width, height - panelHeight), nullptr);

@@ -3,19 +3,13 @@
 // is told to reload after either.
 #pragma once
 
-#include "diary/AmountPanel.h"
-#include "diary/DiaryChildScreen.h"
-#include "diary/FoodDetail.h"
-
-#include <QPointer>
-
-#include <optional>
-
-#include "app/widgets/CustomBarItem.h"
+#include "diary/FoodAmountScreen.h"
 
 #include "platform/ui/Label.h"
 
-class FoodEditViewController : public DiaryChildScreen
+#include <QPointer>
+
+class FoodEditViewController : public FoodAmountScreen
 {
     Q_OBJECT
 public:
@@ -32,32 +26,20 @@ public:
     void setWeight(int grams) { m_weight = grams; }
     int unitId() const { return m_unitId; }
     void setUnitId(int id) { m_unitId = id; }
-    int foodId() const { return m_foodId; }
-    void setFoodId(int id) { m_foodId = id; }
-
-    void viewDidLoad() override;
 
     // "修改": does nothing until the food's page is built.
-    void handleRightItemClickEvent();
+    void handleRightItemClickEvent() override;
     void handleDelButtonClickEvent();
     void alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex) override;
 
-    bool isBuilt() const { return m_data.has_value(); }
-    CustomBarItem *saveItem() const { return m_saveItem.data(); }
-    AmountPanel &amountPanel() { return m_panel; }
     ui::Label *summaryLabel() const { return m_weight2.data(); }
 
 private:
-    void loadData();
-    void createPageContent();
+    void createPageContent() override;
 
     int m_foodRecordItemId = 0;
     int m_calRecordId = 0;
     int m_weight = 0;
     int m_unitId = 0;
-    int m_foodId = 0;
-    std::optional<FoodDetail> m_data;
-    QPointer<CustomBarItem> m_saveItem;
     QPointer<ui::Label> m_weight2;
-    AmountPanel m_panel;
 };
