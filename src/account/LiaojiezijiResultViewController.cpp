@@ -151,17 +151,17 @@ qreal LiaojiezijiResultViewController::addBmiPanel(qreal y)
         QString name;
         qreal x;
         int span;
-        const char *colour;
+        QColor colour;
         QString range;
     } chips[] = {
-        {QStringLiteral("偏瘦"), 10, 1, "#ffb0d0", QStringLiteral("<18.5")},
-        {QStringLiteral("健康"), qreal(w + 12), 2, "#c1db6f", QStringLiteral("18.5-24")},
-        {QStringLiteral("超重"), qreal(3 * w + 14), 1, "#fbe05e", QStringLiteral("24-28")},
-        {QStringLiteral("肥胖"), qreal(4 * w + 16), 1, "#ffb472", QStringLiteral(">28")},
+        {QStringLiteral("偏瘦"), 10, 1, Function::getColorForBmiThin(), QStringLiteral("<18.5")},
+        {QStringLiteral("健康"), qreal(w + 12), 2, Function::getColorForBmiHealthy(), QStringLiteral("18.5-24")},
+        {QStringLiteral("超重"), qreal(3 * w + 14), 1, Function::getColorForBmiOver(), QStringLiteral("24-28")},
+        {QStringLiteral("肥胖"), qreal(4 * w + 16), 1, Function::getColorForBmiObese(), QStringLiteral(">28")},
     };
     for (const auto &chip : chips) {
         ui::Label *name = label(chip.name, QRectF(chip.x, 60, w * chip.span, 25), Qt::white, 13, panel);
-        name->setBackgroundColor(Function::colorWithHexString(QString::fromLatin1(chip.colour)));
+        name->setBackgroundColor(chip.colour);
         name->setCornerRadius(2);
         name->setTextAlignment(ui::TextAlignment::Center);
         ui::Label *range

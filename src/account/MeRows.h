@@ -19,7 +19,7 @@ class View;
 
 namespace MeRows {
 
-// A white band of `height` across the width, with its caption ("#333333",
+// A white band of `height` across the width, with its caption (title colour 2,
 // 14 point) at the row inset; a hairline follows it.
 ui::View *row(RowStacker &rows, const QString &caption, qreal height = 44);
 // A caption label in the band (the row's own, or a second one).
@@ -30,7 +30,7 @@ void arrow(ui::View *band);
 ui::Button *cover(ui::View *band, std::function<void()> action);
 // The theme's switch, 50 x 30, 10 points from the right, vertically centred.
 ui::Switch *rowSwitch(ui::View *band);
-// A right-aligned note ("#aaaaaa", 12 point) ending `right` points before
+// A right-aligned note (the note colour, 12 point) ending `right` points before
 // the band's right edge.
 ui::Label *note(ui::View *band, const QString &text, qreal right);
 

@@ -33,10 +33,10 @@ bool isTablet()
     return sys::Device::idiom() == sys::Idiom::Pad;
 }
 
-ui::View *tick(const QRectF &frame, const QString &hex, ui::View *parent)
+ui::View *tick(const QRectF &frame, const QColor &colour, ui::View *parent)
 {
     auto *line = new ui::View(frame, parent);
-    line->setBackgroundColor(Function::colorWithHexString(hex));
+    line->setBackgroundColor(colour);
     return line;
 }
 
@@ -204,18 +204,18 @@ ui::View *MyInfoEditViewController::createChiziViewWithFrame(const QRectF &frame
     auto *strip = new ui::View(QRectF(0, 0, keduMaxValue * keduSpacing + frame.width(), stripHeight));
     for (int i = 0; i <= keduMaxValue * keduSpacing; i += keduSpacing) {
         if (i % 100 == 0) {
-            tick(QRectF(i + offset, 0, 1, 30), QStringLiteral("#999999"), strip);
+            tick(QRectF(i + offset, 0, 1, 30), Function::getColorForMemo2(), strip);
             auto *label = new ui::Label(QRectF(i + offset - 25, 45, 50, 20), strip);
             label->setText(QStringLiteral("%1cm").arg(i / 10));
-            label->setTextColor(Function::colorWithHexString(QStringLiteral("#999999")));
+            label->setTextColor(Function::getColorForMemo2());
             label->setFont(ui::Font::systemFontOfSize(14));
             label->setTextAlignment(ui::TextAlignment::Center);
         } else {
-            tick(QRectF(i + offset, 0, 1, 15), QStringLiteral("#bbbbbb"), strip);
+            tick(QRectF(i + offset, 0, 1, 15), Function::getColorForRulerShortTick(), strip);
         }
     }
     auto *scroll = new ui::ScrollView(QRectF(0, 8, frame.width(), stripHeight), container);
-    scroll->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#f3f3f3")));
+    scroll->setBackgroundColor(Function::getColorForRulerBg());
     scroll->setShowsHorizontalScrollIndicator(false);
     scroll->setBorderWidth(0.5);
     scroll->setBorderColor(Function::getColorForLine());
@@ -231,8 +231,7 @@ ui::View *MyInfoEditViewController::createChiziViewWithFrame(const QRectF &frame
     m_ruler = scroll;
 
     const QColor accent = Function::getColorForTitle1();
-    tick(QRectF(frame.width() / 2, 0, 1, frame.height()), QStringLiteral("#000000"), container)
-        ->setBackgroundColor(accent);
+    tick(QRectF(frame.width() / 2, 0, 1, frame.height()), accent, container);
     for (const qreal y : {0.0, frame.height() - 3}) {
         auto *marker = new ui::View(QRectF(frame.width() / 2 - 2, y, 5, 3), container);
         marker->setBackgroundColor(accent);

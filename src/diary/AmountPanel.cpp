@@ -14,7 +14,7 @@ namespace {
 void setLook(ui::Button *button, bool chosen)
 {
     button->setTitleColorForState(chosen ? Function::getColorForTitle1() : Function::getColorForContent3());
-    button->setBackgroundColor(chosen ? Function::getColorForButton1_() : diaryview::unitButtonIdle());
+    button->setBackgroundColor(chosen ? Function::getColorForButton1_() : Function::getColorForUnitIdle());
 }
 
 } // namespace

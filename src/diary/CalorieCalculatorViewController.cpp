@@ -311,7 +311,7 @@ QWidget *CalorieCalculatorViewController::tableViewViewForHeaderInSection(ui::Ta
     label(QRectF(boxWidth - 200, 0, 160, 44), 14, Function::getColorForTitle2(), ui::TextAlignment::Right, box)
         ->setText(groupCalorieText(section));
 
-    const QColor plus = Function::colorWithHexString(QStringLiteral("#ff7999"));
+    const QColor plus = Function::getColorForAddSign();
     auto *circle = new ui::View(QRectF(boxWidth - 32, 11, 22, 22), box);
     circle->setBorderWidth(1);
     circle->setBorderColor(plus);

@@ -45,26 +45,6 @@ void fillArrowAndLine(ui::View *container, int arrowTag, int lineTag)
 
 } // namespace
 
-QColor pictureBackground()
-{
-    return Function::colorWithHexString(QStringLiteral("#cccccc"));
-}
-
-QColor unitButtonIdle()
-{
-    return Function::colorWithHexString(QStringLiteral("#f1f1f1"));
-}
-
-QColor nutrientHeadRow()
-{
-    return Function::colorWithHexString(QStringLiteral("#ffe0b6"));
-}
-
-QColor nutrientRow(int r)
-{
-    return Function::colorWithHexString(r % 2 ? QStringLiteral("#fff7e5") : QStringLiteral("#fffcf8"));
-}
-
 ui::Label *label(const QRectF &frame, qreal fontSize, const QColor &color, ui::TextAlignment alignment, QWidget *parent)
 {
     ui::Label *l = styled(new ui::Label(frame, parent), fontSize, color);
@@ -103,7 +83,7 @@ qreal fillSummary(QWidget *parent, const QString &image, const QString &title, c
 {
     ui::ImageView *picture = Function::imageViewFindWithView(parent, PictureTag);
     picture->setFrame(QRectF(10, 10, 40, 40));
-    picture->setBackgroundColor(pictureBackground());
+    picture->setBackgroundColor(Function::getColorForImageWait());
     picture->setCornerRadius(4);
     picture->setClipsToBounds(true);
     picture->setImage(ui::Image());

@@ -40,10 +40,6 @@ enum SportRowTag { SportArrowTag = 15, SportLineTag = 16 };
 constexpr qreal kRowHeight = 60;
 
 // The diary's own colours, named once (the theme's are in Function).
-QColor pictureBackground(); // "#cccccc" behind a picture still loading
-QColor unitButtonIdle();    // "#f1f1f1" an unchosen unit button
-QColor nutrientHeadRow();   // "#ffe0b6" the nutrients table's heading row
-QColor nutrientRow(int r);  // "#fff7e5" odd rows, "#fffcf8" even rows
 
 ui::Label *label(const QRectF &frame, qreal fontSize, const QColor &color, ui::TextAlignment alignment,
                  QWidget *parent);

@@ -119,7 +119,9 @@ qreal FindFoodDetailViewController::addNutrients(ui::View *content, qreal y, qre
     for (int r = 0; r < m_nutrientRows.size(); ++r) {
         const qreal rowWidth = width - 20;
         auto *row = new ui::View(QRectF(10, 10 + kNutrientRowHeight * r, rowWidth, kNutrientRowHeight), table);
-        row->setBackgroundColor(r == 0 ? diaryview::nutrientHeadRow() : diaryview::nutrientRow(r));
+        row->setBackgroundColor(r == 0  ? Function::getColorForNutrientHead()
+                                : r % 2 ? Function::getColorForNutrientOdd()
+                                        : Function::getColorForNutrientEven());
         const QRectF frame(10, 0, rowWidth - 20, kNutrientRowHeight);
         diaryview::label(frame, 15, Function::getColorForTitle2(), ui::TextAlignment::Left, row)
             ->setText(m_nutrientRows.at(r).first);

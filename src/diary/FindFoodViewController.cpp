@@ -176,7 +176,7 @@ ui::TableViewCell *FindFoodViewController::tableViewCellForRowAtIndexPath(ui::Ta
         picture->setFrame(QRectF(10, 10, 30, 30));
         picture->setCornerRadius(15);
         picture->setClipsToBounds(true);
-        picture->setBackgroundColor(diaryview::pictureBackground());
+        picture->setBackgroundColor(Function::getColorForImageWait());
         picture->setImage(ui::Image());
         WebImage::setImageWithURL(picture, category.image());
         nameX = 50;

@@ -87,7 +87,7 @@ void ValueRuler::buildInPanel(ui::View *panel, qreal y, qreal width, int startOf
     inner->setUserInteractionEnabled(true);
 
     auto *sv = new ui::ScrollView(QRectF(0, 8, innerWidth, kStripHeight - 16), inner);
-    sv->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#f3f3f3")));
+    sv->setBackgroundColor(Function::getColorForRulerBg());
     sv->setBorderWidth(ui::View::hairline());
     sv->setBorderColor(Function::getColorForLine());
     sv->setCornerRadius(3);
@@ -121,8 +121,8 @@ ui::View *ValueRuler::createScale(int length, int big, int small, int divisor, q
     scale->setBackgroundColor(Qt::transparent);
     scale->setUserInteractionEnabled(false);
     const int h = int(innerWidth * 0.5);
-    const QColor longColor = Function::colorWithHexString(QStringLiteral("#999999"));
-    const QColor shortColor = Function::colorWithHexString(QStringLiteral("#bbbbbb"));
+    const QColor longColor = Function::getColorForMemo2();
+    const QColor shortColor = Function::getColorForRulerShortTick();
     for (int i = 0; i <= length; ++i) {
         if (i % big == 0) {
             filled(QRectF(h + i, 0, 1, 30), longColor, scale);

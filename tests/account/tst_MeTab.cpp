@@ -243,8 +243,8 @@ private slots:
         o.me->handleLogoutButtonClickEvent();
         topAlert()->pressButtonAtIndex(1);
         accounttest::settle();
-        for (const QString &key : {"Ticket", "UserId", "visitor", "UserState", "mc_LastData", "mc_Cycle", "mc_Days"})
-            QVERIFY2(!SaveData::hasValue(key), qPrintable(key));
+        for (const char *key : {"Ticket", "UserId", "visitor", "UserState", "mc_LastData", "mc_Cycle", "mc_Days"})
+            QVERIFY2(!SaveData::hasValue(key), key);
         QVERIFY(ui::Application::sharedApplication()->scheduledLocalNotifications().isEmpty());
         CDbManger db(ClockFunction::kDbName);
         QVERIFY(!db.querryTable(QStringLiteral("select * from localclocks")));

@@ -401,6 +401,31 @@ QColor Function::getColorForKeptLine()
     return colorWithHexString(QStringLiteral("#988484"));
 }
 
+QColor Function::getColorForUnitIdle()
+{
+    return colorWithHexString(QStringLiteral("#f1f1f1"));
+}
+
+QColor Function::getColorForNutrientHead()
+{
+    return colorWithHexString(QStringLiteral("#ffe0b6"));
+}
+
+QColor Function::getColorForNutrientOdd()
+{
+    return colorWithHexString(QStringLiteral("#fff7e5"));
+}
+
+QColor Function::getColorForNutrientEven()
+{
+    return colorWithHexString(QStringLiteral("#fffcf8"));
+}
+
+QColor Function::getColorForAddSign()
+{
+    return colorWithHexString(QStringLiteral("#ff7999"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

@@ -139,6 +139,12 @@ public:
     static QColor getColorForSportBox();      // "#e1f5fe" the home's sport box
     static QColor getColorForBarButton();     // "#f7f7f7" the home's shortcut bars
     static QColor getColorForKeptLine();      // "#988484" the days-kept line
+    // The diary.
+    static QColor getColorForUnitIdle();     // "#f1f1f1" an unchosen unit button
+    static QColor getColorForNutrientHead(); // "#ffe0b6" the nutrients table's heading row
+    static QColor getColorForNutrientOdd();  // "#fff7e5" its odd rows
+    static QColor getColorForNutrientEven(); // "#fffcf8" its even rows
+    static QColor getColorForAddSign();      // "#ff7999" the calculator's add circles
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.
