@@ -426,6 +426,9 @@ void RenwuViewController::drawMarker(ui::View *face, const TaskState &task, cons
     blink->setFrame(warningFrame);
     blink->setImage1(warning);
     blink->setImage2(ui::Image::named(QStringLiteral("icon_renwu_warning1")));
+    // Seen at once, not only from the first flip on.
+    if (blink->imageView()->image().isNull())
+        blink->imageView()->setImage(warning);
     blink->setHidden(marker != Marker::Warning);
 }
 
