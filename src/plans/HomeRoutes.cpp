@@ -1,5 +1,10 @@
 #include "plans/HomeRoutes.h"
 
+#include "plans/FitnessWayNeedGoodsViewController.h"
+#include "plans/RenwuViewController.h"
+
+#include "circles/QuanziPubViewController.h"
+
 #include "app/records/UserFitnessWay.h"
 
 HomeStubScreen::HomeStubScreen(const QString &screenName, QVariantMap settings)
@@ -12,7 +17,7 @@ namespace HomeRoutes {
 
 ui::ViewController *dayTasks(ReloadTheDataDelegate *opener)
 {
-    auto *screen = new HomeStubScreen(QStringLiteral("RenwuViewController"));
+    auto *screen = new RenwuViewController;
     screen->setDelegateReload(opener);
     return screen;
 }
@@ -31,8 +36,23 @@ ui::ViewController *taskPreview(int fitnessWayId)
 
 ui::ViewController *goodsChecklist(const UserFitnessWay &plan)
 {
-    return new HomeStubScreen(QStringLiteral("FitnessWayNeedGoodsViewController"),
-                              {{QStringLiteral("userFitnessWayId"), plan.userFitnessWayId()}});
+    auto *screen = new FitnessWayNeedGoodsViewController;
+    screen->setUserFitnessWay(plan);
+    return screen;
+}
+
+ui::ViewController *feelingComposer(const QString &placeholderText, const std::optional<QString> &defaultTopic,
+                                    ReloadTheDataDelegate *opener)
+{
+    auto *composer = new QuanziPubViewController;
+    composer->setTitle(QStringLiteral("任务感受"));
+    composer->setDelegateReload(opener);
+    // The composer's own setters for these come with the composer screen;
+    // until then they travel as properties under the setters' names.
+    composer->setProperty("placeholderText", placeholderText);
+    if (defaultTopic)
+        composer->setProperty("defaultTopic", *defaultTopic);
+    return composer;
 }
 
 } // namespace HomeRoutes

@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+#include <optional>
+
 class ReloadTheDataDelegate;
 class UserFitnessWay;
 
@@ -38,5 +40,9 @@ ui::ViewController *methodDetail(int fitnessWayId);
 ui::ViewController *taskPreview(int fitnessWayId);
 // The goods the running plan needs.
 ui::ViewController *goodsChecklist(const UserFitnessWay &plan);
+// The circle composer titled "任务感受" for a feeling about a task, telling
+// `opener` after a post; the caller presents it.
+ui::ViewController *feelingComposer(const QString &placeholderText, const std::optional<QString> &defaultTopic,
+                                    ReloadTheDataDelegate *opener);
 
 } // namespace HomeRoutes

@@ -4,6 +4,7 @@
 
 #include "plans/HomeRoutes.h"
 #include "plans/RenwuDefaultViewController.h"
+#include "plans/RenwuViewController.h"
 #include "plans/RenwuZhouqiEndViewController.h"
 
 #include "body/WeightRankViewController.h"
@@ -377,7 +378,7 @@ private slots:
         QVERIFY(shownTexts(h.home).contains("燃脂期，明天开始(共21天)，减了0.8公斤"));
         h.home->executeTask();
         QCOMPARE(h.top()->title(), QString("明日任务"));
-        auto *tasks = qobject_cast<HomeStubScreen *>(h.top());
+        auto *tasks = qobject_cast<RenwuViewController *>(h.top());
         QCOMPARE(tasks->delegateReload(), static_cast<ReloadTheDataDelegate *>(h.home));
     }
 

@@ -106,6 +106,7 @@ private:
     static QList<Route> launchRoutes();
     static QList<Route> accountRoutes();
     static QList<Route> planRoutes();
+    static QList<Route> planTodayRoutes();
     static QList<Route> shopRoutes();
     static QList<Route> bodyRoutes();
     static QList<Route> diaryRoutes();
@@ -165,6 +166,9 @@ private:
     DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);
+    // The plan day (routes/PlanTodayRoutes.cpp): a task's result, a good's tick.
+    DevReply todayTaskRank(const DevRequest &r, const QJsonObject &fixture);
+    DevReply goodsReadyChange(const DevRequest &r, const QJsonObject &fixture);
     DevReply weightList(const DevRequest &r, const QJsonObject &fixture);
     DevReply weiduList(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);

@@ -1,0 +1,36 @@
+// The plan day's routes: today's (or tomorrow's) tasks in their three
+// groups with every reminder case, a task's result, and the goods checklist
+// of a plan with its ticks. Changes are checked and accepted but not
+// remembered: the next read shows the fixtures again.
+#include "DevServer.h"
+
+QList<DevServer::Route> DevServer::planTodayRoutes()
+{
+    return {
+        {"GET", "/api/Mobile_TodayTask", "Mobile_TodayTask.json", nullptr, Route::Ticket},
+        {"PUT", "/api/Mobile_TodayTask", nullptr, &DevServer::todayTaskRank, Route::Ticket},
+        {"GET", "/api/Mobile_GoodsReady", "Mobile_GoodsReady.json", nullptr, Route::Ticket},
+        {"POST", "/api/Mobile_GoodsReady", nullptr, &DevServer::goodsReadyChange, Route::Ticket},
+        {"DELETE", "/api/Mobile_GoodsReady", nullptr, &DevServer::goodsReadyChange, Route::Ticket},
+    };
+}
+
+// {"taskId", "datetime"} in the path, {"Rank": 1..3} in the body.
+DevReply DevServer::todayTaskRank(const DevRequest &r, const QJsonObject &)
+{
+    bool idOk = false;
+    r.params.value(QStringLiteral("taskId")).toInt(&idOk);
+    const int rank = r.params.value(QStringLiteral("Rank")).toInt();
+    if (!idOk || rank < 1 || rank > 3 || r.params.value(QStringLiteral("datetime")).isEmpty())
+        return DevReply::refuse(QStringLiteral("任务结果不正确"));
+    return DevReply::ok(QJsonValue::Null);
+}
+
+// {"userFitnessWayId", "mallChannelGoodId"}: marks or unmarks one good.
+DevReply DevServer::goodsReadyChange(const DevRequest &r, const QJsonObject &)
+{
+    if (r.params.value(QStringLiteral("mallChannelGoodId")).toInt() <= 0
+        || r.params.value(QStringLiteral("userFitnessWayId")).toInt() <= 0)
+        return DevReply::refuse(QStringLiteral("没有这个物品"));
+    return DevReply::ok(QJsonValue::Null);
+}
