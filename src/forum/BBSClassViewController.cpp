@@ -177,8 +177,7 @@ ui::TableViewCell *BBSClassViewController::tableViewCellForRowAtIndexPath(ui::Ta
     return cell;
 }
 
-void BBSClassViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView,
-                                                              const ui::IndexPath &indexPath)
+void BBSClassViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
 }

@@ -119,8 +119,7 @@ ui::TextView *BBSComposerViewController::makeContent(const QRectF &frame, qreal 
 void BBSComposerViewController::buildMenuView()
 {
     const qreal width = Function::getScreenWidth();
-    m_menuView = new ui::View(
-        QRectF(0, Function::getScreenHeight(this) - kMenuViewHeight, width, kMenuViewHeight));
+    m_menuView = new ui::View(QRectF(0, Function::getScreenHeight(this) - kMenuViewHeight, width, kMenuViewHeight));
     m_menuView->setBackgroundColor(Function::getColorForBarBg());
     m_container->addSubview(m_menuView);
     // A tap on an empty part of the bar puts the keyboard away.

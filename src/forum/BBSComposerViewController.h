@@ -6,8 +6,10 @@
 
 #include "app/screens/RootViewController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/DelegatePointer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 
@@ -17,9 +19,6 @@
 #include <memory>
 
 namespace ui {
-class Button;
-class Label;
-class View;
 struct KeyboardInfo;
 } // namespace ui
 

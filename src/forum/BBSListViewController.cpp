@@ -19,8 +19,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopupMenu.h"
 
-const QStringList BBSListViewController::kMenuTitles = {QStringLiteral("全部"), QStringLiteral("推荐"),
-                                                        QStringLiteral("精华"), QStringLiteral("我的收藏")};
+const QStringList BBSListViewController::kMenuTitles
+    = {QStringLiteral("全部"), QStringLiteral("推荐"), QStringLiteral("精华"), QStringLiteral("我的收藏")};
 
 namespace {
 
@@ -221,8 +221,7 @@ QWidget *BBSListViewController::sectionHeader() const
     return header;
 }
 
-ui::TableViewCell *BBSListViewController::cellFor(ui::TableView *table, const BBSSubject &s,
-                                                  const ui::IndexPath &path)
+ui::TableViewCell *BBSListViewController::cellFor(ui::TableView *table, const BBSSubject &s, const ui::IndexPath &path)
 {
     ui::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {

@@ -24,8 +24,8 @@ qreal BBSPostAndReviewViewController::buildContent(ui::View *container)
 }
 
 bool BBSPostAndReviewViewController::textViewShouldChangeTextInRangeReplacementText(ui::TextView *textView,
-                                                                                   const ui::Range &,
-                                                                                   const QString &text)
+                                                                                    const ui::Range &,
+                                                                                    const QString &text)
 {
     if (textView->tag() == kContentTag && text == QStringLiteral("\n"))
         QTimer::singleShot(0, this, [this] { hideKeyboard(); }); // after the break went in

@@ -200,9 +200,8 @@ ui::TableViewCell *BBSViewController::tableViewCellForRowAtIndexPath(ui::TableVi
     ui::ImageView *arrow = Function::imageViewFindWithView(card, 14);
     arrow->setImage(ui::Image::named(QStringLiteral("icon_right")));
     const QSizeF size = arrow->image().size();
-    arrow->setFrame(QRectF(QPointF(card->frame().width() - 10 - size.width(),
-                                   (card->frame().height() - size.height()) / 2),
-                           size));
+    arrow->setFrame(
+        QRectF(QPointF(card->frame().width() - 10 - size.width(), (card->frame().height() - size.height()) / 2), size));
     return cell;
 }
 

@@ -66,8 +66,9 @@ private slots:
         basescreen::resetStage();
         basescreen::logIn(); // the user is 1024
         m_server = zt::FakeServices::serve();
-        m_server->json("GET", kReadUserInfo,
-                       basescreen::ok(QJsonObject{{"UserBase", forumfx::user(20417, "小鹿")}, {"FansAndFollowState", 0}}));
+        m_server->json(
+            "GET", kReadUserInfo,
+            basescreen::ok(QJsonObject{{"UserBase", forumfx::user(20417, "小鹿")}, {"FansAndFollowState", 0}}));
         m_picker = zt::FakeServices::installPhotoPicker();
         m_picker->picture = QImage(1600, 1200, QImage::Format_RGB32);
         m_picker->picture.fill(Qt::darkGreen);
@@ -201,9 +202,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("alert");
-        QTest::newRow("short title") << "1234" << "1234567890" << "标题不能少于5个字符。";
-        QTest::newRow("short text") << "12345" << "123456789" << "内容不能少于10个字符。";
-        QTest::newRow("blanks pass") << "     " << "          " << "";
+        QTest::newRow("short title") << "1234"
+                                     << "1234567890"
+                                     << "标题不能少于5个字符。";
+        QTest::newRow("short text") << "12345"
+                                    << "123456789"
+                                    << "内容不能少于10个字符。";
+        QTest::newRow("blanks pass") << "     "
+                                     << "          "
+                                     << "";
     }
     void newSubjectLengthRules()
     {
