@@ -237,7 +237,8 @@ ui::TableViewCell *BBSListViewController::cellFor(ui::TableView *table, const BB
     card->setFrame(QRectF(0, 10, Function::getScreenWidth(), height - 10));
     card->setBackgroundColor(Qt::white);
     ui::View *inner = Function::viewFindWithView(card, 11);
-    inner->setFrame(QRectF(10, 10, card->frame().width() - 20, height - 30));
+    // Down to the card's end: a widget clips its children, and the name line lies below h + 26.
+    inner->setFrame(QRectF(10, 10, card->frame().width() - 20, height - 20));
     const qreal iw = inner->frame().width();
 
     ui::Button *face = Function::buttonFindWithView(inner, 12);

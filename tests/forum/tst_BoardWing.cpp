@@ -136,8 +136,9 @@ private slots:
         QTRY_COMPARE(list->list().dataList().size(), 6);
         if (index == 0)
             zt::shoot(&stage.window, "forum_board_list");
+        const int before = m_server->requestCount(path);
         list->didSelectItemAtIndex(index);
-        QTRY_COMPARE(m_server->lastRequest().path, path);
+        QTRY_COMPARE(m_server->requestCount(path), before + 1);
         const zt::RecordedRequest sent = m_server->lastRequest();
         QCOMPARE(sent.queryValue("page"), QString("1"));
         QCOMPARE(sent.queryValue("type"), type);
@@ -169,7 +170,7 @@ private slots:
         m_server->json("GET", kAllBoards, basescreen::ok(groups()));
         m_server->json("POST", kUserBoards, basescreen::ok(QJsonValue::Null));
         m_server->json("DELETE", kUserBoards, basescreen::refused({{"ErrorMessage", "稍后再试"}}));
-        auto *root = new basescreen::SampleScreen;
+        auto *root = new RootViewController;
         basescreen::Stage stage(root);
         Opener opener;
         auto *manage = new BBSClassViewController;

@@ -39,13 +39,13 @@ ui::AlertView *topAlert()
 // A composer presented over a plain screen, as the thread page does it.
 struct ComposerStage
 {
-    explicit ComposerStage(BBSComposerViewController *composer) : root(new basescreen::SampleScreen), stage(root)
+    explicit ComposerStage(BBSComposerViewController *composer) : root(new RootViewController), stage(root)
     {
         composer->setDelegateReload(&opener);
         root->presentViewController(new ui::NavigationController(composer), false);
         composer->view();
     }
-    basescreen::SampleScreen *root;
+    RootViewController *root;
     basescreen::Stage stage;
     Opener opener;
 };
