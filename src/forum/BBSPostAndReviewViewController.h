@@ -1,35 +1,35 @@
-// The review composer of a floor (optionally answering a review). For now it
-// only records what the thread page hands it; the composer itself comes with
-// the forum composers.
+// The review composer of a floor, plain or answering one of its reviews: a
+// full-height text with @friends and the follow box, no photos.
 #pragma once
 
-#include "app/screens/RootViewController.h"
-#include "platform/ui/DelegatePointer.h"
+#include "forum/BBSComposerViewController.h"
 
-#include <QStringList>
-
-class BBSPostAndReviewViewController : public RootViewController
+class BBSPostAndReviewViewController : public BBSComposerViewController
 {
     Q_OBJECT
 public:
-    explicit BBSPostAndReviewViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    static constexpr int kContentTag = 1000;
+
+    explicit BBSPostAndReviewViewController(QObject *parent = nullptr) : BBSComposerViewController(parent) { }
 
     int bbsPostId() const { return m_bbsPostId; }
     void setBbsPostId(int id) { m_bbsPostId = id; }
+    // The review answered (0: the floor itself).
     int quoteReviewId() const { return m_quoteReviewId; }
     void setQuoteReviewId(int id) { m_quoteReviewId = id; }
-    int followUserId() const { return m_followUserId; }
-    void setFollowUserId(int id) { m_followUserId = id; }
-    // Names the composer mentions at the start of its text.
-    QStringList userList() const { return m_userList; }
-    void setUserList(const QStringList &names) { m_userList = names; }
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
+
+    // A line break puts the keyboard away (and stays in the text).
+    bool textViewShouldChangeTextInRangeReplacementText(ui::TextView *textView, const ui::Range &range,
+                                                        const QString &text) override;
+
+protected:
+    Shape shape() const override;
+    qreal buildContent(ui::View *container) override;
+    QString checkBeforeSending() const override;
+    void send(ApiRequest::ErrorBlock block) override;
+    void keyboardMoved(qreal menuTop) override;
 
 private:
     int m_bbsPostId = 0;
     int m_quoteReviewId = 0;
-    int m_followUserId = 0;
-    QStringList m_userList;
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
 };

@@ -1,25 +1,26 @@
-// The reply composer of a thread. For now it only records what the thread
-// page hands it; the composer itself comes with the forum composers.
+// The reply composer of a thread: a new floor with text, @friends and up to
+// nine photos, and the box that follows the subject's author.
 #pragma once
 
-#include "app/screens/RootViewController.h"
-#include "platform/ui/DelegatePointer.h"
+#include "forum/BBSComposerViewController.h"
 
-class BBSReplyViewController : public RootViewController
+class BBSReplyViewController : public BBSComposerViewController
 {
     Q_OBJECT
 public:
-    explicit BBSReplyViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    static constexpr qreal kContentTextViewHeight = 150;
+
+    explicit BBSReplyViewController(QObject *parent = nullptr) : BBSComposerViewController(parent) { }
 
     int bbsSubjectId() const { return m_bbsSubjectId; }
     void setBbsSubjectId(int id) { m_bbsSubjectId = id; }
-    int followUserId() const { return m_followUserId; }
-    void setFollowUserId(int id) { m_followUserId = id; }
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
+
+protected:
+    Shape shape() const override;
+    qreal buildContent(ui::View *container) override;
+    QString checkBeforeSending() const override;
+    void send(ApiRequest::ErrorBlock block) override;
 
 private:
     int m_bbsSubjectId = 0;
-    int m_followUserId = 0;
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
 };

@@ -437,3 +437,23 @@ float Function::getTextHeight(const QString &text, const ui::Font &font, float w
         return 34;
     return float(measured) + 1;
 }
+
+QColor Function::getColorForSwitchOn()
+{
+    return colorWithHexString(QStringLiteral("#ff87a0"));
+}
+
+QColor Function::getColorForBadgeTuijian()
+{
+    return colorWithHexString(QStringLiteral("#ffa621"));
+}
+
+QColor Function::getColorForBadgeJingHua()
+{
+    return colorWithHexString(QStringLiteral("#d990df"));
+}
+
+QColor Function::getColorForBadgeHuo()
+{
+    return colorWithHexString(QStringLiteral("#fd998d"));
+}

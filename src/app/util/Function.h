@@ -120,6 +120,11 @@ public:
     static QColor getColorForMyBubble();       // "#96e249" the user's own chat bubble
     static QColor getColorForMyBubbleBorder(); // "#68b11d" its edge
     static QColor getColorForQuoteBlock();     // "#f4f0ed" the quoted post of a notice
+    // The forum's board wing.
+    static QColor getColorForSwitchOn();       // "#ff87a0" a subscribed board's switch
+    static QColor getColorForBadgeTuijian();   // "#ffa621" the "荐" badge of a subject
+    static QColor getColorForBadgeJingHua();   // "#d990df" the "精" badge
+    static QColor getColorForBadgeHuo();       // "#fd998d" the "热" badge
     // The task home and its cycle card.
     static QColor getColorForPeriod();        // "#ff5047" the period: its phase line, badge and caption
     static QColor getColorForPeriodBg();      // "#fff2f1" behind the period phase; the plan card

@@ -1,0 +1,109 @@
+// Scrolls a forum thread of 1000 floors end to end offscreen and times each
+// frame (the new offset's layout, rows reused and refilled, plus painting the
+// visible rows). Every third floor carries photos, every floor two reviews
+// and every fifth the "点击查看更多" link; the fake server hands the whole
+// thread as page 1. The target is every frame under 8.3 ms (120 frames a
+// second). `--smoke` runs one short pass over 20 floors.
+#include "../tests/forum/ForumFixtures.h"
+#include "app/tst_BaseScreenHelpers.h"
+
+#include "forum/BBSShowViewController.h"
+
+#include "app/server/AFAppDotNetAPIClient.h"
+#include "app/server/AppConfiguration.h"
+
+#include "platform/sys/Clock.h"
+#include "platform/sys/Config.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QJsonArray floors(int count)
+{
+    QJsonArray list;
+    for (int n = 1; n <= count; ++n) {
+        const QJsonArray reviews{forumfx::review(n * 10, 3000 + n % 7, "小美", "加油，一起坚持"),
+                                 forumfx::review(n * 10 + 1, 1024, "我", "谢谢鼓励，明天继续打卡")};
+        list.append(forumfx::floor(n, 2000 + n % 50,
+                                   QStringLiteral("第%1楼：今天早餐燕麦加鸡蛋，午饭七分饱，晚上快走四十分钟。").arg(n),
+                                   n % 3 == 0 ? 1 + n % 9 : 0, reviews, n % 5 == 0));
+    }
+    return list;
+}
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void scroll(const char *name, ui::TableView *table, QWidget *paint, bool smoke)
+{
+    QImage frame(paint->size(), QImage::Format_ARGB32_Premultiplied);
+    paint->render(&frame); // fonts and glyph caches: the screen appearing
+    const qreal end = table->contentSize().height() - table->bounds().height();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (qreal y = 0; y <= end; y += 12) {
+        timer.start();
+        table->setContentOffset(QPointF(0, y));
+        paint->render(&frame);
+        times.push_back(timer.nsecsElapsed() / 1.0e6);
+        if (smoke && times.size() >= 10)
+            break;
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double worst = sorted.back();
+    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= 8.3; });
+    std::printf("%s: %zu frames over %.0f points\n", name, times.size(), end);
+    std::printf("  median %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld; every frame under 8.3 ms: %s\n", median, worst,
+                long(over), worst < 8.3 ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELVARA_ANIMATIONS", "0");
+    QApplication app(argc, argv);
+    const bool smoke = argc > 1 && !std::strcmp(argv[1], "--smoke");
+    const int count = smoke ? 20 : 1000;
+    basescreen::resetStage();
+    basescreen::logIn();
+    sys::Clock::setNow(QDateTime(QDate(2015, 3, 3), QTime(9, 0)));
+    // The fake server by hand: the test services' registration needs the test runner.
+    auto server = std::make_unique<zt::FakeServer>();
+    sys::Config::setOverride(AppConfiguration::kApiBase, server->baseUrl().toString());
+    AFAppDotNetAPIClient::resetSharedClient();
+    const QJsonArray all = floors(count);
+    server->route("GET", "/api/Mobile_BBSSubject", [all](const zt::RecordedRequest &r) {
+        const bool first = r.queryValue("page") == "1";
+        return zt::Reply::json(basescreen::ok(forumfx::thread(first ? all : QJsonArray())));
+    });
+
+    basescreen::Stage stage(new RootViewController);
+    auto *page = new BBSShowViewController;
+    page->setBbsSubjectId(500);
+    stage.nav->pushViewControllerAnimated(page, false);
+    if (!waitFor([page, count] { return page->list().floors().size() == count; }))
+        return 1;
+    scroll(smoke ? "forum thread, 20 floors (smoke)" : "forum thread, 1000 floors", page->tableView(), &stage.window,
+           smoke);
+    return 0;
+}
