@@ -82,7 +82,8 @@ private slots:
         QTRY_VERIFY(page->list().isPageOver());
         const int sent = m_server->requestCount(kPath);
         scrollPastEnd(page->tableView());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QVERIFY(!page->list().isLoading());
         QCOMPARE(m_server->requestCount(kPath), sent);
 
         // Heights: the floor is its text and photos plus 85; a review its text plus 40.

@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
+#include "app/server/AFAppDotNetAPIClient.h"
 #include "forum/BBSClassViewController.h"
 #include "forum/BBSListViewController.h"
 #include "forum/BBSViewController.h"
@@ -160,7 +161,9 @@ private slots:
         QTRY_COMPARE(list->list().dataList().size(), 2);
         QVERIFY(m_server->waitForRequests(2));
         QTRY_VERIFY(!list->list().isLoading());
-        QTest::qWait(400); // let the late reply arrive: it must be dropped
+        // The late reply arrives (or its request was dropped): it must change nothing.
+        QTRY_COMPARE(AFAppDotNetAPIClient::sharedClient()->runningCount(), 0);
+        QCoreApplication::processEvents();
         QCOMPARE(list->list().dataList().size(), 2);
         QVERIFY(list->list().dataList().first().title().startsWith("收藏"));
     }

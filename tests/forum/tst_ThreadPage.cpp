@@ -199,7 +199,8 @@ private slots:
         QTRY_VERIFY(page->list().isPageOver());
         const int requests = m_server->requestCount(kPath);
         scrollPastEnd(page->tableView());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QVERIFY(!page->list().isLoading());
         QCOMPARE(m_server->requestCount(kPath), requests);
     }
 

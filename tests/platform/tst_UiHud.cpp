@@ -111,9 +111,9 @@ private slots:
         QTRY_VERIFY(!hud->isVisible());
 
         hud->show(false);
-        hud->hideAfterDelay(false, 0.5);
+        hud->hideAfterDelay(false, 0);
         hud->show(false); // a new request: the old delayed hide must not take it away
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(hud->isShowing());
         QVERIFY(hud->isVisible());
