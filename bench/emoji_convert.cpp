@@ -66,14 +66,13 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    qsizetype sink = 0; // keeps the work from being optimised away
-    const double copy = medianMs(runs, [&] { sink += QString(text.constData(), text.size()).size(); });
-    const double write = medianMs(runs, [&] { sink += EmojiWrite::stringFromEmojiIOS5(text).size(); });
-    const double read = medianMs(runs, [&] { sink += EmojiRead::stringToEmojiIOS5(written).size(); });
+    volatile qsizetype sink = 0; // keeps the work from being optimised away
+    const double copy = medianMs(runs, [&] { sink = sink + QString(text.constData(), text.size()).size(); });
+    const double write = medianMs(runs, [&] { sink = sink + EmojiWrite::stringFromEmojiIOS5(text).size(); });
+    const double read = medianMs(runs, [&] { sink = sink + EmojiRead::stringToEmojiIOS5(written).size(); });
 
-    std::printf("emoji_convert: %lld UTF-16 units (1 MB as UTF-8), %lld after writing; %d runs (%lld)\n",
-                static_cast<long long>(text.size()), static_cast<long long>(written.size()), runs,
-                static_cast<long long>(sink % 10));
+    std::printf("emoji_convert: %lld UTF-16 units (1 MB as UTF-8), %lld after writing; %d runs\n",
+                static_cast<long long>(text.size()), static_cast<long long>(written.size()), runs);
     std::printf("  plain copy (reference) median %.3f ms\n", copy);
     std::printf("  emoji to codes         median %.3f ms (%.1fx the copy)\n", write, write / copy);
     std::printf("  codes to emoji         median %.3f ms (%.1fx the copy)\n", read, read / copy);
