@@ -30,10 +30,10 @@ QString sampleText()
     QString text;
     qsizetype bytes = 0;
     for (size_t i = 0; bytes < kTextBytes; ++i) {
-        const QString &piece = i % 6 == 5 ? rows[(i / 6) % rows.size()].emoji : words[qsizetype(i % words.size())];
-        text += piece;
+        const QString &word = i % 6 == 5 ? rows[(i / 6) % rows.size()].emoji : words[qsizetype(i % words.size())];
+        text += word;
         text += QLatin1Char(' ');
-        bytes += piece.toUtf8().size() + 1;
+        bytes += word.toUtf8().size() + 1;
     }
     return text;
 }
