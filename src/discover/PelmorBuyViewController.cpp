@@ -316,7 +316,8 @@ void PelmorBuyViewController::showMessage(const QString &text)
 
 void PelmorBuyViewController::handleBuyButtonClickEvent()
 {
-    Services::analytics()->event(QStringLiteral("purchase"));
+    Services::analytics()->eventAttributes(QStringLiteral("purchase"),
+                                           {{QStringLiteral("type"), QStringLiteral("pelmorPay")}});
     if (m_ordering || !m_productInfo || !m_nameTextField)
         return;
     const QString problem = receiverProblem();
