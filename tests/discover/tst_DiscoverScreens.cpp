@@ -111,6 +111,7 @@ private slots:
                        basescreen::ok(stateWith({launchText("Pelmor", "代餐|一餐200千卡")})));
         SaveData::setAllTabbarNeedRefresh();
         auto *find = new FindViewController;
+        find->setTitle(QStringLiteral("发现"));
         basescreen::Stage stage(find);
         QCOMPARE(find->dataList().size(), 7);
         const auto dotted = ui::IndexPath::indexPathForRowInSection(5, 0);
@@ -269,6 +270,7 @@ private slots:
                                                   {"Url", url},
                                                   {"Content", content}}));
         auto *page = new DorvikDetailViewController;
+        page->setTitle(QStringLiteral("详情"));
         page->setThisId(801);
         basescreen::Stage stage(page);
         QTRY_VERIFY(page->contentView());
@@ -282,7 +284,8 @@ private slots:
         QCOMPARE(height, page->textView()->frame().bottom() + 10);
         page->webViewDidFinishLoad(page->textView());
         QCOMPARE(page->contentView()->frame().height(), height);
-        zt::shoot(&stage.window, "episode_page");
+        if (page->playerView())
+            zt::shoot(&stage.window, "episode_page");
     }
 };
 
