@@ -26,6 +26,9 @@ namespace {
 
 constexpr qreal kGap = 15;
 constexpr qreal kFontSize = 14;
+// Three characters of 14 points: a little wider than the 40 points before
+// the box, the colon's blank half under it.
+constexpr qreal kLabelWidth = 45;
 constexpr qreal kMessageSeconds = 1.0;
 const QString kMissingMerchant = QStringLiteral("缺少partner或者seller或者私钥。");
 const QString kUnsafeOrder = QStringLiteral("订单信息含有不能用于支付的字符（\" 或 &），请联系客服。");
@@ -166,15 +169,15 @@ qreal PelmorBuyViewController::addReceiverSection(ui::View *content, qreal y)
     ui::View *white = section(y, 180, content);
     sectionTitle(QStringLiteral("收货人信息"), white);
     const qreal width = Function::getScreenWidth() - 60;
-    plainLabel(QStringLiteral("姓名："), QRectF(10, 40, 40, 30), white);
+    plainLabel(QStringLiteral("姓名："), QRectF(10, 40, kLabelWidth, 30), white);
     m_nameTextField = inputField(QStringLiteral("请输入姓名"), QRectF(50, 40, width, 30), white);
     m_nameTextField->setText(SaveData::stringValue(SaveData::kOrderName));
     m_nameTextField->setDelegate(this);
-    plainLabel(QStringLiteral("手机："), QRectF(10, 80, 40, 30), white);
+    plainLabel(QStringLiteral("手机："), QRectF(10, 80, kLabelWidth, 30), white);
     m_phoneTextField = inputField(QStringLiteral("请输入手机号码"), QRectF(50, 80, width, 30), white);
     m_phoneTextField->setText(SaveData::stringValue(SaveData::kOrderPhone));
     m_phoneTextField->setDelegate(this);
-    plainLabel(QStringLiteral("地址："), QRectF(10, 120, 40, 30), white);
+    plainLabel(QStringLiteral("地址："), QRectF(10, 120, kLabelWidth, 30), white);
     m_addressTextView = inputView(AddressTag, QRectF(50, 120, width, 50), white);
     m_addressTextView->setText(SaveData::stringValue(SaveData::kOrderAddress));
     m_addressTextView->setDelegate(this);
@@ -316,7 +319,8 @@ void PelmorBuyViewController::showMessage(const QString &text)
 
 void PelmorBuyViewController::handleBuyButtonClickEvent()
 {
-    Services::analytics()->event(QStringLiteral("purchase"));
+    Services::analytics()->eventAttributes(QStringLiteral("purchase"),
+                                           {{QStringLiteral("type"), QStringLiteral("pelmorPay")}});
     if (m_ordering || !m_productInfo || !m_nameTextField)
         return;
     const QString problem = receiverProblem();

@@ -163,7 +163,8 @@ void PelmorViewController::createBottom()
 
 void PelmorViewController::handleBuyButtonClickEvent()
 {
-    Services::analytics()->event(QStringLiteral("purchase"));
+    Services::analytics()->eventAttributes(QStringLiteral("purchase"),
+                                           {{QStringLiteral("type"), QStringLiteral("pelmorOrder")}});
     auto *form = new PelmorBuyViewController;
     form->setStopDragBack(true);
     pushScreen(form, kBuyTitle);

@@ -4,6 +4,11 @@
 
 Analytics::~Analytics() = default;
 
+void Analytics::eventAttributes(const QString &eventId, const QVariantMap &)
+{
+    event(eventId);
+}
+
 void LocalAnalytics::record(const QString &call)
 {
     // A long run logs a page per screen change; keep the record bounded.
@@ -37,4 +42,12 @@ void LocalAnalytics::endLogPageView(const QString &page)
 void LocalAnalytics::event(const QString &eventId)
 {
     record(QStringLiteral("event %1").arg(eventId));
+}
+
+void LocalAnalytics::eventAttributes(const QString &eventId, const QVariantMap &attributes)
+{
+    QStringList pairs;
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        pairs << it.key() + QLatin1Char('=') + it.value().toString();
+    record(QStringLiteral("event %1 %2").arg(eventId, pairs.join(QLatin1Char(' '))));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class Analytics
 {
@@ -19,6 +20,9 @@ public:
     virtual void endLogPageView(const QString &page) = 0;
     // One named event per user action, without attributes.
     virtual void event(const QString &eventId) = 0;
+    // The few events that carry attributes (the shop's "purchase" with its
+    // "type"); a client without attribute support logs the bare event.
+    virtual void eventAttributes(const QString &eventId, const QVariantMap &attributes);
 };
 
 // Stand-in used when no vendor client is configured: records what it was
@@ -31,8 +35,9 @@ public:
     void beginLogPageView(const QString &page) override;
     void endLogPageView(const QString &page) override;
     void event(const QString &eventId) override;
+    void eventAttributes(const QString &eventId, const QVariantMap &attributes) override;
 
-    // "start policy=1 channel=App Store", "begin PageOne", "event myFindFriends" ...
+    // "start policy=1 channel=App Store", "begin PageOne", "event myFindFriends", "event purchase type=pelmorPay" ...
     QStringList calls() const { return m_calls; }
 
 private:

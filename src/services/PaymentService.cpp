@@ -62,7 +62,8 @@ QVariantMap LocalPaymentService::standInAnswer()
 void LocalPaymentService::handleOrderResultUrl(const QUrl &url, ResultBlock standby)
 {
     const QVariantMap result = resultFromUrl(url);
-    record(QStringLiteral("order result status=%1").arg(result.value(QStringLiteral("resultStatus")).toString()));
+    // A payment's result is the user's business: only its arrival is noted.
+    record(QStringLiteral("order result received"));
     if (standby)
         standby(result);
 }

@@ -8,6 +8,7 @@
 #include "discover/ToolsViewController.h"
 
 #include "account/LiaojiezijiViewController.h"
+#include "app/screens/UrlShowViewController.h"
 #include "diary/DayMenu.h"
 #include "diary/CalorieCalculatorViewController.h"
 
@@ -110,6 +111,7 @@ private slots:
                        basescreen::ok(stateWith({launchText("Pelmor", "代餐|一餐200千卡")})));
         SaveData::setAllTabbarNeedRefresh();
         auto *find = new FindViewController;
+        find->setTitle(QStringLiteral("发现"));
         basescreen::Stage stage(find);
         QCOMPARE(find->dataList().size(), 7);
         const auto dotted = ui::IndexPath::indexPathForRowInSection(5, 0);
@@ -139,6 +141,65 @@ private slots:
         find->tableViewDidSelectRowAtIndexPath(find->tableView(), dotted);
         QTRY_VERIFY(qobject_cast<PelmorViewController *>(stage.nav->topViewController()));
         QVERIFY(!qobject_cast<PelmorViewController *>(stage.nav->topViewController())->removeNotice());
+    }
+
+    void menuTapsLogTheirEventsAndOpenTheirScreens_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("ranking") << 1 << QStringList{"weightrank"} << "近30天减重榜";
+        QTest::newRow("tools, no event") << 3 << QStringList{} << "减肥工具";
+        QTest::newRow("show") << 5 << QStringList{"dorvik"} << "Dorvik";
+        QTest::newRow("shop") << 7 << QStringList{"pelmor"} << "Pelmor代餐";
+        QTest::newRow("partner page") << 9 << QStringList{"tarveshfit"} << "Tarvesh减重";
+        QTest::newRow("spacer") << 4 << QStringList{} << "";
+    }
+    void menuTapsLogTheirEventsAndOpenTheirScreens()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, events);
+        QFETCH(QString, title);
+        auto analytics = zt::FakeServices::installAnalytics();
+        basescreen::logIn(stateWith({launchText("Dorvik", "秀|每周"), launchText("Pelmor", "代餐|一餐"),
+                                     launchText("Tarvesh减重", "减重|一对一|partner.example/page")}));
+        SaveData::setAllTabbarNeedRefresh();
+        auto *find = new FindViewController;
+        basescreen::Stage stage(find);
+        QCOMPARE(find->dataList().size(), 11);
+        find->tableViewDidSelectRowAtIndexPath(find->tableView(), ui::IndexPath::indexPathForRowInSection(row, 0));
+        QCOMPARE(analytics->events, events);
+        QVERIFY(analytics->eventAttributeMaps.isEmpty());
+        auto *opened = qobject_cast<RootViewController *>(stage.nav->topViewController());
+        if (title.isEmpty()) {
+            QCOMPARE(opened, find);
+            return;
+        }
+        QVERIFY(opened != find);
+        QCOMPARE(opened->title(), title);
+        QVERIFY(opened->hidesBottomBarWhenPushed());
+        if (auto *page = qobject_cast<UrlShowViewController *>(opened))
+            QCOMPARE(page->requestedUrl(), QUrl("http://partner.example/page"));
+    }
+
+    void showClearsItsRedPointOncePerVisit()
+    {
+        m_server->json(
+            "GET", "/api/Mobile_Dorvik",
+            basescreen::ok(QJsonObject{{"Dorviks", QJsonArray{QJsonObject{{"Id", 801}, {"Title", "第1期"}}}}}));
+        basescreen::logIn();
+        auto *show = new DorvikViewController;
+        show->setRemoveNotice(true);
+        basescreen::Stage stage(show);
+        QTRY_COMPARE(show->list().dataList().size(), 1);
+        QTRY_COMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
+        QCOMPARE(m_server->requests("/api/Mobile_RedPointNotice").first().formValue("Names"), QStringLiteral("Dorvik"));
+        show->handleButtonClickEvent();
+        QVERIFY(qobject_cast<DorvikDetailViewController *>(stage.nav->topViewController()));
+        QCOMPARE(stage.nav->topViewController()->title(), QStringLiteral("详情"));
+        stage.nav->popViewControllerAnimated(false);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
     }
 
     void toolsHubOpensEachToolAndTheDiaryAfterTheLogInCheck()
@@ -209,6 +270,7 @@ private slots:
                                                   {"Url", url},
                                                   {"Content", content}}));
         auto *page = new DorvikDetailViewController;
+        page->setTitle(QStringLiteral("详情"));
         page->setThisId(801);
         basescreen::Stage stage(page);
         QTRY_VERIFY(page->contentView());
@@ -222,7 +284,8 @@ private slots:
         QCOMPARE(height, page->textView()->frame().bottom() + 10);
         page->webViewDidFinishLoad(page->textView());
         QCOMPARE(page->contentView()->frame().height(), height);
-        zt::shoot(&stage.window, "episode_page");
+        if (page->playerView())
+            zt::shoot(&stage.window, "episode_page");
     }
 };
 

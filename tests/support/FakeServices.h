@@ -57,6 +57,11 @@ public:
         events << eventId;
         calls << "event " + eventId;
     }
+    void eventAttributes(const QString &eventId, const QVariantMap &attributes) override
+    {
+        event(eventId);
+        eventAttributeMaps << attributes;
+    }
 
     bool encryptEnabled = false;
     QString appKey;
@@ -65,7 +70,8 @@ public:
     QStringList pagesBegun;
     QStringList pagesEnded;
     QStringList events;
-    QStringList calls; // every call in order
+    QList<QVariantMap> eventAttributeMaps; // of the events logged with attributes, in order
+    QStringList calls;                     // every call in order
 };
 
 class FakePushService : public PushService

@@ -1,0 +1,3 @@
+#include "discover/DiscoverLog.h"
+
+Q_LOGGING_CATEGORY(lcDiscover, "zelvara.discover")

@@ -1,0 +1,6 @@
+// The log category of the discover screens and the shop.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDiscover)
