@@ -13,13 +13,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -59,6 +65,35 @@ private:
     int m_count = 0;
 };
 
+// The process's peak resident memory so far, in kB (start-up measurements).
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Reading the system's fonts (the font database and the default face's
+// fallbacks, tens of milliseconds on a cold start) is the bulk of the app's
+// first frame beyond the launch picture, and nothing of it needs the main
+// thread: it runs beside the launch picture, and the status bar's first
+// text finds it done. Qt's font database is shared and locked; the thread
+// is joined before the application goes.
+class FontWarmUp
+{
+public:
+    FontWarmUp()
+        : m_thread([] {
+              QFontDatabase::families();
+              QFontMetricsF(QFont()).height();
+          })
+    { }
+    ~FontWarmUp() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
 void printHelp()
 {
     std::printf("Usage: zelvara [Qt options, e.g. -platform vnc | -platform offscreen]\n\n"
@@ -77,8 +112,8 @@ int main(int argc, char **argv)
     AppConfiguration::declareAll();
     sys::Config::declare(kExitAfterFirstFrame, QStringLiteral("0"),
                          QStringLiteral("1: print \"zelvara: launch screen\" when the launch picture has painted "
-                                        "and \"zelvara: first frame\" when the app's window has, then quit "
-                                        "(start-up measurements)"));
+                                        "and \"zelvara: first frame\" when the app's window has, with the "
+                                        "peak memory, then quit (start-up measurements)"));
     sys::Config::declare(kShots, QString(),
                          QStringLiteral("a folder: the app saves a numbered picture of its window there whenever "
                                         "it changes (for runs without a screen)"));
@@ -92,6 +127,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    const FontWarmUp fontWarmUp;
 
     AppShell::install(std::make_shared<ZelvaraShell>());
     ZelvaraAppDelegate::setPasscodeLock(std::make_shared<SharedPasscodeLock>());
@@ -108,7 +144,7 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         });
         QObject::connect(&delegate, &ZelvaraAppDelegate::firstFramePainted, &app, [] {
-            std::printf("zelvara: first frame\n");
+            std::printf("zelvara: first frame\nzelvara: peak memory %ld kB\n", peakResidentKb());
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
