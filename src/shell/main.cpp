@@ -13,9 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -25,7 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -73,27 +69,6 @@ long peakResidentKb()
     return usage.ru_maxrss;
 }
 
-// Reading the system's fonts (the font database and the default face's
-// fallbacks, tens of milliseconds on a cold start) is the bulk of the app's
-// first frame beyond the launch picture, and nothing of it needs the main
-// thread: it runs beside the launch picture, and the status bar's first
-// text finds it done. Qt's font database is shared and locked; the thread
-// is joined before the application goes.
-class FontWarmUp
-{
-public:
-    FontWarmUp()
-        : m_thread([] {
-              QFontDatabase::families();
-              QFontMetricsF(QFont()).height();
-          })
-    { }
-    ~FontWarmUp() { m_thread.join(); }
-
-private:
-    std::thread m_thread;
-};
-
 void printHelp()
 {
     std::printf("Usage: zelvara [Qt options, e.g. -platform vnc | -platform offscreen]\n\n"
@@ -127,7 +102,6 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    const FontWarmUp fontWarmUp;
 
     AppShell::install(std::make_shared<ZelvaraShell>());
     ZelvaraAppDelegate::setPasscodeLock(std::make_shared<SharedPasscodeLock>());
