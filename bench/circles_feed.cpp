@@ -38,7 +38,8 @@ QString postText(int n)
                        "说说我的方法：少吃多动，不喝饮料，早睡早起，每周称两次体重，记下来，看得见进步就有动力。"),
         QStringLiteral("Week %1: 52.3 kg, down from 58. Salad, tea and a long walk every evening."),
     };
-    return texts.at(n % texts.size()).arg(n);
+    const QString &text = texts.at(n % texts.size());
+    return text.contains(QLatin1String("%1")) ? text.arg(n) : text;
 }
 
 // Post n: 0-9 photos in turn, some likes and reviews on every third one.
