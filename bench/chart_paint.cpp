@@ -3,6 +3,8 @@
 // reported to a delegate) plus painting the view into an image at the
 // screen's scale. Prints the median and the worst frame; the target is every
 // frame under 8.3 ms (120 frames a second). `--smoke` drags a few frames only.
+#include "BenchSupport.h"
+
 #include "platform/ui/LineGraphView.h"
 #include "platform/ui/Screen.h"
 
@@ -86,10 +88,9 @@ void send(QWidget *widget, QEvent::Type type, const QPointF &at)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool smoke = bench::isSmoke(argc, argv);
+    const auto home = bench::prepareProcess();
     QApplication app(argc, argv);
-    const bool smoke = argc > 1 && !std::strcmp(argv[1], "--smoke");
 
     ui::LineGraphView view(QRectF(0, 10, 568, 300));
     Follower follower;
@@ -144,5 +145,6 @@ int main(int argc, char **argv)
                 median, worst, long(over));
     std::printf("  worst frame in this thread's CPU time %.3f ms\n", worstCpu);
     std::printf("  target: every frame under 8.3 ms: %s\n", worst < 8.3 ? "met" : "NOT met");
+    bench::printPeakMemory("chart_paint");
     return 0;
 }

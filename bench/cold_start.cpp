@@ -16,7 +16,11 @@
 //   build/bench/bench_cold_start [--runs N] [--app path/to/zelvara]
 //
 // The app is pointed at a local fake server that answers the launch
-// advertisement, and runs in a fresh home, as on a first start.
+// advertisement, and runs in a fresh home, as on a first start. Each
+// process also reports its peak resident memory at its first frame; the
+// medians are printed for the app and the bare window. `--smoke` makes one
+// run of each without the warm-up.
+#include "BenchSupport.h"
 #include "FakeServer.h"
 
 #include <QApplication>
@@ -42,6 +46,7 @@ namespace {
 
 const QByteArray kLaunchMarker = "zelvara: launch screen";
 const QByteArray kMarker = "zelvara: first frame";
+const QByteArray kMemoryMarker = "zelvara: peak memory ";
 
 // The bare window: quits after its first paint, like the app's flag does.
 class FirstFrameWatcher : public QObject
@@ -55,7 +60,8 @@ protected:
         if (watched == m_window && event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             QTimer::singleShot(0, [] {
-                std::printf("%s\n", kMarker.constData());
+                std::printf("%s\n%s%ld kB\n", kMarker.constData(), kMemoryMarker.constData(),
+                            long(bench::peakResidentMb() * 1024));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -90,10 +96,26 @@ int runBare(int argc, char **argv, bool reference)
     return app.exec();
 }
 
-// Milliseconds from start to each marker line (in the order given);
-// empty on failure.
-std::vector<double> timeRun(const QString &program, const QStringList &arguments,
-                            const QProcessEnvironment &environment, const QList<QByteArray> &markers)
+struct Run
+{
+    std::vector<double> times; // milliseconds from start to each marker
+    double peakMb = 0;         // as the process reported it
+    bool ok() const { return !times.empty(); }
+};
+
+double reportedPeakMb(const QByteArray &output)
+{
+    const int at = output.indexOf(kMemoryMarker);
+    if (at < 0)
+        return 0;
+    const int end = output.indexOf(' ', at + kMemoryMarker.size());
+    return output.mid(at + kMemoryMarker.size(), end - at - kMemoryMarker.size()).toDouble() / 1024.0;
+}
+
+// Milliseconds from start to each marker line (in the order given), and the
+// peak memory the process reported; no times on failure.
+Run timeRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+            const QList<QByteArray> &markers)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -117,20 +139,16 @@ std::vector<double> timeRun(const QString &program, const QStringList &arguments
         process.kill();
         process.waitForFinished(2000);
     }
+    output += process.readAllStandardOutput();
     if (times.size() < size_t(markers.size())) {
         std::fprintf(stderr, "no first frame from %s:\n%s\n", qPrintable(program),
                      process.readAllStandardError().constData());
         return {};
     }
-    return times;
+    return {times, reportedPeakMb(output)};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::median;
 
 } // namespace
 
@@ -144,7 +162,8 @@ int main(int argc, char **argv)
     }
 
     QCoreApplication app(argc, argv);
-    int runs = 9;
+    const bool smoke = bench::isSmoke(argc, argv);
+    int runs = smoke ? 1 : 9;
     QString appPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zelvara"));
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -195,26 +214,32 @@ int main(int argc, char **argv)
 
     // One of each first, untimed: the files are then in the page cache for
     // all, so none pays the disk alone.
-    timeRun(appPath, platform, environment, appMarkers);
-    timeRun(self, bare, environment, bareMarkers);
-    timeRun(self, reference, environment, bareMarkers);
+    if (!smoke) {
+        timeRun(appPath, platform, environment, appMarkers);
+        timeRun(self, bare, environment, bareMarkers);
+        timeRun(self, reference, environment, bareMarkers);
+    }
 
     std::vector<double> launchTimes;
     std::vector<double> windowTimes;
     std::vector<double> bareTimes;
     std::vector<double> referenceTimes;
+    std::vector<double> appMemory;
+    std::vector<double> bareMemory;
     for (int i = 0; i < runs; ++i) {
-        const std::vector<double> a = timeRun(appPath, platform, environment, appMarkers);
-        const std::vector<double> b = timeRun(self, bare, environment, bareMarkers);
-        const std::vector<double> r = timeRun(self, reference, environment, bareMarkers);
-        if (a.empty() || b.empty() || r.empty())
+        const Run a = timeRun(appPath, platform, environment, appMarkers);
+        const Run b = timeRun(self, bare, environment, bareMarkers);
+        const Run r = timeRun(self, reference, environment, bareMarkers);
+        if (!a.ok() || !b.ok() || !r.ok())
             return 1;
-        launchTimes.push_back(a[0]);
-        windowTimes.push_back(a[1]);
-        bareTimes.push_back(b[0]);
-        referenceTimes.push_back(r[0]);
+        launchTimes.push_back(a.times[0]);
+        windowTimes.push_back(a.times[1]);
+        bareTimes.push_back(b.times[0]);
+        referenceTimes.push_back(r.times[0]);
+        appMemory.push_back(a.peakMb);
+        bareMemory.push_back(b.peakMb);
         std::printf("run %d: launch screen %.1f ms, app window %.1f ms, bare window %.1f ms, reference %.1f ms\n",
-                    i + 1, a[0], a[1], b[0], r[0]);
+                    i + 1, a.times[0], a.times[1], b.times[0], r.times[0]);
     }
     const double launchMedian = median(launchTimes);
     const double windowMedian = median(windowTimes);
@@ -226,6 +251,11 @@ int main(int argc, char **argv)
     std::printf("launch screen to bare window %.2f (target at most 1.30): %s\n", ratio,
                 ratio <= 1.3 ? "met" : "NOT met");
     std::printf("launch screen to reference (splash only) %.2f\n", launchMedian / referenceMedian);
-    std::printf("app window to bare window %.2f\n", windowMedian / bareMedian);
+    const double windowRatio = windowMedian / bareMedian;
+    std::printf("app window to bare window %.2f (target at most 1.30): %s\n", windowRatio,
+                windowRatio <= 1.3 ? "met" : "NOT met");
+    std::printf("peak resident memory at the first frame: app %.1f MB, bare window %.1f MB\n", median(appMemory),
+                median(bareMemory));
+    bench::printPeakMemory("cold_start (this process)");
     return 0;
 }

@@ -3,6 +3,8 @@
 // painting the visible rows): the food picker holding 1000 foods and the
 // diary day holding 200 entries, both filled by a fake server as the app
 // fills them. The target is every frame under 8.3 ms (120 frames a second).
+#include "BenchSupport.h"
+
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "diary/CalorieCalculatorViewController.h"
@@ -52,20 +54,14 @@ QJsonObject day(int entries)
         {"CalRecord", QJsonObject{{"Id", 7}, {"Bmr", 1300}}}, {"FoodItems", food}, {"SportItems", sport}};
 }
 
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using bench::waitFor;
 
-void scroll(const char *name, ui::TableView *table, QWidget *paint)
+void scroll(const char *name, ui::TableView *table, QWidget *paint, bool smoke)
 {
     QImage frame(paint->size(), QImage::Format_ARGB32_Premultiplied);
     paint->render(&frame); // fonts and glyph caches: the screen appearing
-    const qreal end = table->contentSize().height() - table->bounds().height();
+    // A smoke run scrolls one screen only.
+    const qreal end = smoke ? table->bounds().height() : table->contentSize().height() - table->bounds().height();
     std::vector<double> times;
     QElapsedTimer timer;
     for (qreal y = 0; y <= end; y += 12) {
@@ -88,9 +84,9 @@ void scroll(const char *name, ui::TableView *table, QWidget *paint)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELVARA_ANIMATIONS", "0");
+    const bool smoke = bench::isSmoke(argc, argv);
+    // A fresh home: the run logs in, which writes settings.
+    const auto home = bench::prepareProcess();
     QApplication app(argc, argv);
     basescreen::resetStage();
     basescreen::logIn();
@@ -108,7 +104,7 @@ int main(int argc, char **argv)
         stage.nav->pushViewControllerAnimated(picker, false);
         if (!waitFor([picker] { return picker->list().dataList().size() == 1000; }))
             return 1;
-        scroll("food picker, 1000 foods", picker->tableView(), &stage.window);
+        scroll("food picker, 1000 foods", picker->tableView(), &stage.window, smoke);
     }
     {
         basescreen::Stage stage(new RootViewController);
@@ -116,7 +112,8 @@ int main(int argc, char **argv)
         stage.nav->pushViewControllerAnimated(screen, false);
         if (!waitFor([screen] { return screen->day().has_value(); }))
             return 1;
-        scroll("diary day, 200 entries", screen->tableView(), &stage.window);
+        scroll("diary day, 200 entries", screen->tableView(), &stage.window, smoke);
     }
+    bench::printPeakMemory("diary_scroll");
     return 0;
 }

@@ -2,6 +2,8 @@
 // daily and weekly ones, several times each): parse the stored text, rebuild
 // the table through SQLite, schedule the 59 task reminders and the period
 // reminder. Prints the median time of one rebuild over many runs.
+#include "BenchSupport.h"
+
 #include "app/store/ClockFunction.h"
 #include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
@@ -63,16 +65,10 @@ QJsonObject userStateContent()
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/zelvara-bench-XXXXXX");
-    if (!home.isValid())
+    const bool smoke = bench::isSmoke(argc, argv);
+    const auto home = bench::prepareProcess();
+    if (!home->isValid())
         return 2;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zelvara");
     QApplication::setApplicationName("ZelvaraBench");
@@ -82,8 +78,8 @@ int main(int argc, char **argv)
     SaveData::setValueToSettingWithName(SaveData::kMcCycle, "28天");
     CurrentUser::setStateContent(userStateContent());
 
-    auto measure = [](const char *label) {
-        const int warmUp = 10, runs = 300;
+    auto measure = [smoke](const char *label) {
+        const int warmUp = smoke ? 0 : 10, runs = smoke ? 1 : 300;
         std::vector<double> ms;
         ms.reserve(runs);
         for (int i = 0; i < warmUp + runs; ++i) {
@@ -117,5 +113,6 @@ int main(int argc, char **argv)
         tzset();
         measure("TZ=:/etc/localtime");
     }
+    bench::printPeakMemory("reminder_rebuild");
     return 0;
 }

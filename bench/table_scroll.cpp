@@ -3,6 +3,8 @@
 // layout (cells reused and refilled) plus painting the visible rows into an
 // image. Prints the median and the worst frame; the target is every frame
 // under 8.3 ms (120 frames a second).
+#include "BenchSupport.h"
+
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -82,8 +84,8 @@ ui::Image makePicture()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool smoke = bench::isSmoke(argc, argv);
+    const auto home = bench::prepareProcess();
     QApplication app(argc, argv);
 
     Feed feed;
@@ -101,7 +103,8 @@ int main(int argc, char **argv)
     first.start();
     table.render(&frame);
     const double firstPaint = first.nsecsElapsed() / 1.0e6;
-    const qreal end = table.contentSize().height() - table.bounds().height();
+    // A smoke run scrolls one screen only.
+    const qreal end = smoke ? table.bounds().height() : table.contentSize().height() - table.bounds().height();
     const qreal step = 12; // points a frame: a brisk flick's pace
     std::vector<double> times;
     times.reserve(size_t(end / step) + 2);
@@ -127,5 +130,6 @@ int main(int argc, char **argv)
     std::printf("  median %.3f ms, 99th percentile %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld\n", median, p99, worst,
                 long(over));
     std::printf("  target: every frame under 8.3 ms: %s\n", worst < 8.3 ? "met" : "NOT met");
+    bench::printPeakMemory("table_scroll");
     return 0;
 }

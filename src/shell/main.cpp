@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -59,6 +61,14 @@ private:
     int m_count = 0;
 };
 
+// The process's peak resident memory so far, in kB (start-up measurements).
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 void printHelp()
 {
     std::printf("Usage: zelvara [Qt options, e.g. -platform vnc | -platform offscreen]\n\n"
@@ -77,8 +87,8 @@ int main(int argc, char **argv)
     AppConfiguration::declareAll();
     sys::Config::declare(kExitAfterFirstFrame, QStringLiteral("0"),
                          QStringLiteral("1: print \"zelvara: launch screen\" when the launch picture has painted "
-                                        "and \"zelvara: first frame\" when the app's window has, then quit "
-                                        "(start-up measurements)"));
+                                        "and \"zelvara: first frame\" when the app's window has, with the "
+                                        "peak memory, then quit (start-up measurements)"));
     sys::Config::declare(kShots, QString(),
                          QStringLiteral("a folder: the app saves a numbered picture of its window there whenever "
                                         "it changes (for runs without a screen)"));
@@ -108,7 +118,7 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         });
         QObject::connect(&delegate, &ZelvaraAppDelegate::firstFramePainted, &app, [] {
-            std::printf("zelvara: first frame\n");
+            std::printf("zelvara: first frame\nzelvara: peak memory %ld kB\n", peakResidentKb());
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });

@@ -1,0 +1,92 @@
+// What every benchmark shares: the one-iteration smoke flag, a fresh home,
+// waiting on a condition, summaries of timings and the peak resident memory.
+//
+// Convention: each bench/<name>.cpp is one executable, bench_<name>, that
+// accepts `--smoke` (one iteration, or a handful of frames: it still walks
+// every code path) and exits 0 when it worked; ctest runs each that way.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+inline bool isSmoke(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--smoke"))
+            return true;
+    }
+    return false;
+}
+
+// Runs offscreen (unless told otherwise) without animations, in a fresh
+// temporary home so no run reads or writes the user's own settings. Call
+// before the QApplication is made; keep the result alive for the run.
+inline std::unique_ptr<QTemporaryDir> prepareProcess()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELVARA_ANIMATIONS", "0");
+    auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zelvara-bench-XXXXXX"));
+    if (home->isValid()) {
+        qputenv("HOME", home->path().toUtf8());
+        qputenv("XDG_DATA_HOME", (home->path() + "/.local/share").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home->path() + "/.config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (home->path() + "/.cache").toUtf8());
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    return home;
+}
+
+// Runs the event loop until `done` or the time-out; whether it is done.
+inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+inline double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// The process's peak resident memory so far, in MB.
+inline double peakResidentMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // Linux gives kilobytes
+}
+
+inline void printPeakMemory(const char *name)
+{
+    std::printf("%s: peak resident memory %.1f MB\n", name, peakResidentMb());
+    std::fflush(stdout);
+}
+
+} // namespace bench
