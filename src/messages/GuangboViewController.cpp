@@ -11,25 +11,14 @@
 
 GuangboViewController::GuangboViewController(QObject *parent)
     : MessageListViewController(parent),
-      m_list(
-          this,
-          [this](int page, PagedList<SystemMessage>::PageBlock block) {
-              SystemMessage::getListWithParameters(
-                  {{QStringLiteral("page"), page}}, this,
-                  [this, block = std::move(block)](const auto &list, const net::Error &error) {
-                      block(list, error);
-                      if (!error)
-                          refreshUserStateIfAsked();
-                  });
-          },
-          [this](ui::TableView *table, const SystemMessage &item, const ui::IndexPath &indexPath) {
-              return cellFor(table, item, indexPath);
-          })
+      m_list(this, pageLoader<SystemMessage>(&SystemMessage::getListWithParameters),
+             [this](ui::TableView *table, const SystemMessage &item, const ui::IndexPath &indexPath) {
+                 return cellFor(table, item, indexPath);
+             })
 {
     // The last card keeps a gap below it too.
     m_list.setRowHeight([this](const SystemMessage &, const ui::IndexPath &indexPath) {
-        const bool last = indexPath.row == m_list.dataList().size() - 1;
-        return kCellHeight + kCellMarginTop * (last ? 2 : 1);
+        return cardRowHeight(kCellHeight, kCellMarginTop, indexPath.row, m_list.dataList().size());
     });
     m_list.setSelection(
         [this](const SystemMessage &item, const ui::IndexPath &indexPath) { openBroadcast(item, indexPath); });
@@ -40,21 +29,13 @@ GuangboViewController::~GuangboViewController() = default;
 void GuangboViewController::viewDidLoad()
 {
     MessageListViewController::viewDidLoad();
-    m_list.attach(makeTable());
-    m_list.reloadData();
+    startList(m_list);
 }
 
 ui::TableViewCell *GuangboViewController::cellFor(ui::TableView *table, const SystemMessage &item,
                                                   const ui::IndexPath &indexPath)
 {
-    const QString identifier = QStringLiteral("cellIdentifier");
-    ui::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = new ui::TableViewCell(ui::TableViewCellStyle::Value1, identifier);
-    cell->setTag(indexPath.row);
-    cell->setBackgroundColor(Qt::transparent);
-    cell->contentView()->setBackgroundColor(Qt::transparent);
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    ui::TableViewCell *cell = reusableCell(table, indexPath, ui::TableViewCellSelectionStyle::None);
 
     const qreal W = Function::getScreenWidth();
     const qreal L = ui::View::hairline();

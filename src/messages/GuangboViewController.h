@@ -5,8 +5,6 @@
 #include "messages/MessageListViewController.h"
 #include "messages/SystemMessage.h"
 
-#include "app/screens/PagedList.h"
-
 class GuangboViewController : public MessageListViewController
 {
     Q_OBJECT

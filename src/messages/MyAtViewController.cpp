@@ -1,5 +1,6 @@
 #include "messages/MyAtViewController.h"
 
+#include "messages/MyAtReplyViewController.h"
 #include "messages/NoticeCard.h"
 
 #include "circles/QuanziShowViewController.h"
@@ -7,10 +8,16 @@
 #include "forum/BBSShowViewController.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/EmojiLabel.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <cmath>
 
 namespace {
 
@@ -19,9 +26,10 @@ ui::Font textFont()
     return ui::Font::systemFontOfSize(16);
 }
 
+// As the emoji label lays the text out: whole points, nothing for no text.
 qreal measured(const QString &text, qreal width)
 {
-    return Function::getTextHeight(text, textFont(), float(width), 0);
+    return std::ceil(ui::TextMetrics::boundingSize(text, textFont(), width).height());
 }
 
 qreal innerWidth()
@@ -38,24 +46,13 @@ qreal quoteWidth()
 
 MyAtViewController::MyAtViewController(QObject *parent)
     : MessageListViewController(parent),
-      m_list(
-          this,
-          [this](int page, PagedList<AtAndLikeMessage>::PageBlock block) {
-              AtAndLikeMessage::getAtListWithParameters(
-                  {{QStringLiteral("page"), page}}, this,
-                  [this, block = std::move(block)](const auto &list, const net::Error &error) {
-                      block(list, error);
-                      if (!error)
-                          refreshUserStateIfAsked();
-                  });
-          },
-          [this](ui::TableView *table, const AtAndLikeMessage &item, const ui::IndexPath &indexPath) {
-              return cellFor(table, item, indexPath);
-          })
+      m_list(this, pageLoader<AtAndLikeMessage>(&AtAndLikeMessage::getAtListWithParameters),
+             [this](ui::TableView *table, const AtAndLikeMessage &item, const ui::IndexPath &indexPath) {
+                 return cellFor(table, item, indexPath);
+             })
 {
     m_list.setRowHeight([this](const AtAndLikeMessage &item, const ui::IndexPath &indexPath) {
-        const bool last = indexPath.row == m_list.dataList().size() - 1;
-        return cardHeight(item) + kCellMarginTop * (last ? 2 : 1);
+        return cardRowHeight(cardHeight(item), kCellMarginTop, indexPath.row, m_list.dataList().size());
     });
     m_list.setSelection([this](const AtAndLikeMessage &, const ui::IndexPath &indexPath) {
         tableView()->deselectRowAtIndexPathAnimated(indexPath, true);
@@ -67,13 +64,18 @@ MyAtViewController::~MyAtViewController() = default;
 void MyAtViewController::viewDidLoad()
 {
     MessageListViewController::viewDidLoad();
-    m_list.attach(makeTable());
-    m_list.reloadData();
+    startList(m_list);
 }
 
 bool MyAtViewController::reloadTheData(bool flag)
 {
-    if (flag && tableView())
+    if (!flag)
+        return true;
+    // The composer answered the notice it was opened for: its row says so.
+    for (AtAndLikeMessage &notice : m_list.mutableDataList())
+        if (notice.thisId() == m_replyingNoticeId)
+            notice.setIsReply(true);
+    if (tableView())
         tableView()->reloadData();
     return true;
 }
@@ -134,14 +136,7 @@ qreal MyAtViewController::cardHeight(const AtAndLikeMessage &notice)
 ui::TableViewCell *MyAtViewController::cellFor(ui::TableView *table, const AtAndLikeMessage &item,
                                                const ui::IndexPath &indexPath)
 {
-    const QString identifier = QStringLiteral("cellIdentifier");
-    ui::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = new ui::TableViewCell(ui::TableViewCellStyle::Value1, identifier);
-    cell->setTag(indexPath.row);
-    cell->setBackgroundColor(Qt::transparent);
-    cell->contentView()->setBackgroundColor(Qt::transparent);
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    ui::TableViewCell *cell = reusableCell(table, indexPath, ui::TableViewCellSelectionStyle::None);
 
     const qreal W = Function::getScreenWidth();
     const qreal P = kCellPaddingLeft;
@@ -159,12 +154,8 @@ ui::TableViewCell *MyAtViewController::cellFor(ui::TableView *table, const AtAnd
 
     const QString text = shownText(item);
     const qreal textHeight = measured(text, innerWidth());
-    ui::Label *label = Function::labelFindWithView(inner, TextTag);
-    label->setFrame(QRectF(0, kCellContentToTopHeight, innerWidth(), textHeight));
-    label->setFont(textFont());
-    label->setTextColor(Function::getColorForContent3());
-    label->setNumberOfLines(0);
-    label->setText(text);
+    textLabel(inner, TextTag)->setFrame(QRectF(0, kCellContentToTopHeight, innerWidth(), textHeight));
+    textLabel(inner, TextTag)->setEmojiText(text);
 
     const QString quote = quoteText(item);
     const qreal quoteHeight = quote.isEmpty() ? 0 : measured(quote, quoteWidth());
@@ -175,12 +166,9 @@ ui::TableViewCell *MyAtViewController::cellFor(ui::TableView *table, const AtAnd
     box->setBorderColor(Function::getColorForLine1());
     box->setBorderWidth(ui::View::hairline());
     box->setCornerRadius(4);
-    ui::Label *quoteLabel = Function::labelFindWithView(box, QuoteTextTag);
+    EmojiLabel *quoteLabel = textLabel(box, QuoteTextTag);
     quoteLabel->setFrame(QRectF(10, 10, quoteWidth(), quoteHeight));
-    quoteLabel->setFont(textFont());
-    quoteLabel->setTextColor(Function::getColorForContent3());
-    quoteLabel->setNumberOfLines(0);
-    quoteLabel->setText(quote);
+    quoteLabel->setEmojiText(quote);
 
     const QRectF blockFrame = quote.isEmpty()
                                   ? QRectF(0, boxY, innerWidth(), kCellMainContentHeight)
@@ -189,6 +177,22 @@ ui::TableViewCell *MyAtViewController::cellFor(ui::TableView *table, const AtAnd
         ->onTouchUpInside([this](ui::Button *b) { handleMainContentButtonClickEvent(b); });
     NoticeCard::drawEdges(card, TopLineTag, BottomLineTag);
     return cell;
+}
+
+EmojiLabel *MyAtViewController::textLabel(QWidget *parent, int tag)
+{
+    auto *label = qobject_cast<EmojiLabel *>(ui::View::viewWithTag(parent, tag));
+    if (label)
+        return label;
+    label = new EmojiLabel;
+    label->setTag(tag);
+    label->setFont(textFont());
+    label->setTextColor(Function::getColorForContent3());
+    label->setNumberOfLines(0);
+    label->setBackgroundColor(Qt::transparent);
+    label->setDelegate(this);
+    static_cast<ui::View *>(parent)->addSubview(label);
+    return label;
 }
 
 void MyAtViewController::drawReplyButton(QWidget *inner, bool answered)
@@ -201,19 +205,13 @@ void MyAtViewController::drawReplyButton(QWidget *inner, bool answered)
     reply->setTitleForState(answered ? QStringLiteral("已回复") : QStringLiteral("回复"));
     reply->setTitleColorForState(answered ? Function::getColorForMemo2() : Function::getColorForTitle1());
     reply->setTitleFont(ui::Font::systemFontOfSize(answered ? 13 : 14));
-}
-
-const AtAndLikeMessage *MyAtViewController::noticeOf(QWidget *sender) const
-{
-    const ui::IndexPath indexPath = Function::findIndexPathWithInternalView(sender, tableView());
-    if (!indexPath.isValid() || indexPath.row >= m_list.dataList().size())
-        return nullptr;
-    return &m_list.dataList().at(indexPath.row);
+    reply->removeAllActions();
+    reply->onTouchUpInside([this](ui::Button *b) { handleHuifuButtonClickEvent(b); });
 }
 
 void MyAtViewController::handleMainContentButtonClickEvent(QWidget *sender)
 {
-    const AtAndLikeMessage *notice = noticeOf(sender);
+    const AtAndLikeMessage *notice = itemOf(m_list, sender);
     if (!notice || !notice->subject())
         return;
     const int id = notice->subject()->thisId();
@@ -230,11 +228,56 @@ void MyAtViewController::handleMainContentButtonClickEvent(QWidget *sender)
 
 void MyAtViewController::handleFaceButtonClickEvent(QWidget *sender)
 {
-    const AtAndLikeMessage *notice = noticeOf(sender);
+    const AtAndLikeMessage *notice = itemOf(m_list, sender);
     const std::optional<AtAndLikeSection> author = notice ? shownAuthor(*notice) : std::nullopt;
     if (!author)
         return;
     auto *space = new SpaceViewController;
     space->setUserId(author->userId());
     pushScreen(space, author->userBase().username());
+}
+
+void MyAtViewController::emojiLabelDidSelectLinkWithType(EmojiLabel *, const QString &link, EmojiLinkType type)
+{
+    if (type == EmojiLinkType::At)
+        toUserSpace(QString(link).remove(QLatin1Char('@')));
+}
+
+void MyAtViewController::toUserSpace(const QString &username)
+{
+    auto *space = new SpaceViewController;
+    space->setUsername(username);
+    pushScreen(space, username);
+}
+
+void MyAtViewController::handleHuifuButtonClickEvent(QWidget *sender)
+{
+    const AtAndLikeMessage *notice = itemOf(m_list, sender);
+    if (!notice)
+        return;
+    auto *composer = new MyAtReplyViewController;
+    composer->setTitle(QStringLiteral("回复"));
+    composer->setDelegateReload(this);
+    composer->setAtAndLikeMessage(*notice);
+    composer->setNoticeId(notice->thisId());
+    // Answer and follow the deepest author present: review, else post, else subject.
+    if (notice->subject())
+        composer->setFollowUserId(notice->subject()->userId());
+    if (notice->quote())
+        composer->setQuoteReviewId(notice->quote()->thisId());
+    for (const auto &part : {notice->post(), notice->review()}) {
+        if (!part)
+            continue;
+        composer->setUserList(std::make_shared<QStringList>(QStringList{part->userBase().username()}));
+        composer->setFollowUserId(part->userId());
+    }
+    m_replyingNoticeId = notice->thisId();
+    auto *container = new ui::NavigationController(composer);
+    // The app's bar look: the composer's stack is a new one.
+    ui::NavigationBar *bar = container->navigationBar();
+    bar->setBarTintColor(Function::getColorForNavBg());
+    bar->setTranslucent(false);
+    bar->setTintColor(Qt::white);
+    bar->setTitleColor(Qt::white);
+    presentViewController(container, true);
 }

@@ -7,12 +7,12 @@
 
 #include "messages/AtAndLikeMessage.h"
 #include "messages/MessageListViewController.h"
-
-#include "app/screens/PagedList.h"
 #include "app/screens/ReloadTheDataDelegate.h"
+#include "app/widgets/EmojiLabel.h"
 
 class MyAtViewController : public MessageListViewController,
-                           public ReloadTheDataDelegate
+                           public ReloadTheDataDelegate,
+                           public EmojiLabelDelegate
 {
     Q_OBJECT
 public:
@@ -52,14 +52,22 @@ public:
 
     void handleFaceButtonClickEvent(QWidget *sender);
     void handleMainContentButtonClickEvent(QWidget *sender);
+    // Opens the reply composer for the row's notice.
+    void handleHuifuButtonClickEvent(QWidget *sender);
+    // An "@name" in a text opens that user's space by name.
+    void emojiLabelDidSelectLinkWithType(EmojiLabel *label, const QString &link, EmojiLinkType type) override;
+    void toUserSpace(const QString &username);
 
-    // A reply was sent: the rows redraw from the notices (no request).
+    // A reply was sent: its notice is marked answered and the rows redraw
+    // (no request).
     bool reloadTheData(bool flag) override;
 
 private:
     ui::TableViewCell *cellFor(ui::TableView *table, const AtAndLikeMessage &item, const ui::IndexPath &indexPath);
     void drawReplyButton(QWidget *inner, bool answered);
-    const AtAndLikeMessage *noticeOf(QWidget *sender) const;
+    EmojiLabel *textLabel(QWidget *parent, int tag);
 
     PagedList<AtAndLikeMessage> m_list;
+    // The notice the composer was last opened for.
+    int m_replyingNoticeId = 0;
 };

@@ -11,20 +11,10 @@
 
 MySixinViewController::MySixinViewController(QObject *parent)
     : MessageListViewController(parent),
-      m_list(
-          this,
-          [this](int page, PagedList<SixinList>::PageBlock block) {
-              SixinList::getListWithParameters(
-                  {{QStringLiteral("page"), page}}, this,
-                  [this, block = std::move(block)](const auto &list, const net::Error &error) {
-                      block(list, error);
-                      if (!error)
-                          refreshUserStateIfAsked();
-                  });
-          },
-          [this](ui::TableView *table, const SixinList &item, const ui::IndexPath &indexPath) {
-              return cellFor(table, item, indexPath);
-          })
+      m_list(this, pageLoader<SixinList>(&SixinList::getListWithParameters),
+             [this](ui::TableView *table, const SixinList &item, const ui::IndexPath &indexPath) {
+                 return cellFor(table, item, indexPath);
+             })
 {
     m_list.setRowHeight([](const SixinList &, const ui::IndexPath &) { return kCellHeight; });
     m_list.setSelection(
@@ -36,21 +26,13 @@ MySixinViewController::~MySixinViewController() = default;
 void MySixinViewController::viewDidLoad()
 {
     MessageListViewController::viewDidLoad();
-    m_list.attach(makeTable());
-    m_list.reloadData();
+    startList(m_list);
 }
 
 ui::TableViewCell *MySixinViewController::cellFor(ui::TableView *table, const SixinList &item,
                                                   const ui::IndexPath &indexPath)
 {
-    const QString identifier = QStringLiteral("cellIdentifier");
-    ui::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = new ui::TableViewCell(ui::TableViewCellStyle::Value1, identifier);
-    cell->setTag(indexPath.row);
-    cell->setBackgroundColor(Qt::transparent);
-    cell->contentView()->setBackgroundColor(Qt::transparent);
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Gray);
+    ui::TableViewCell *cell = reusableCell(table, indexPath, ui::TableViewCellSelectionStyle::Gray);
 
     const qreal width = Function::getScreenWidth();
     ui::View *row = Function::viewFindWithView(cell->contentView(), RowTag);

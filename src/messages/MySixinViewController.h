@@ -6,8 +6,6 @@
 #include "messages/MessageListViewController.h"
 #include "messages/SixinList.h"
 
-#include "app/screens/PagedList.h"
-
 class MySixinViewController : public MessageListViewController
 {
     Q_OBJECT

@@ -13,24 +13,13 @@
 
 MyZanViewController::MyZanViewController(QObject *parent)
     : MessageListViewController(parent),
-      m_list(
-          this,
-          [this](int page, PagedList<AtAndLikeMessage>::PageBlock block) {
-              AtAndLikeMessage::getLikeListWithParameters(
-                  {{QStringLiteral("page"), page}}, this,
-                  [this, block = std::move(block)](const auto &list, const net::Error &error) {
-                      block(list, error);
-                      if (!error)
-                          refreshUserStateIfAsked();
-                  });
-          },
-          [this](ui::TableView *table, const AtAndLikeMessage &item, const ui::IndexPath &indexPath) {
-              return cellFor(table, item, indexPath);
-          })
+      m_list(this, pageLoader<AtAndLikeMessage>(&AtAndLikeMessage::getLikeListWithParameters),
+             [this](ui::TableView *table, const AtAndLikeMessage &item, const ui::IndexPath &indexPath) {
+                 return cellFor(table, item, indexPath);
+             })
 {
     m_list.setRowHeight([this](const AtAndLikeMessage &, const ui::IndexPath &indexPath) {
-        const bool last = indexPath.row == m_list.dataList().size() - 1;
-        return kCellHeight + kCellMarginTop * (last ? 2 : 1);
+        return cardRowHeight(kCellHeight, kCellMarginTop, indexPath.row, m_list.dataList().size());
     });
     m_list.setSelection([this](const AtAndLikeMessage &, const ui::IndexPath &indexPath) {
         tableView()->deselectRowAtIndexPathAnimated(indexPath, true);
@@ -42,21 +31,13 @@ MyZanViewController::~MyZanViewController() = default;
 void MyZanViewController::viewDidLoad()
 {
     MessageListViewController::viewDidLoad();
-    m_list.attach(makeTable());
-    m_list.reloadData();
+    startList(m_list);
 }
 
 ui::TableViewCell *MyZanViewController::cellFor(ui::TableView *table, const AtAndLikeMessage &item,
                                                 const ui::IndexPath &indexPath)
 {
-    const QString identifier = QStringLiteral("cellIdentifier");
-    ui::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = new ui::TableViewCell(ui::TableViewCellStyle::Value1, identifier);
-    cell->setTag(indexPath.row);
-    cell->setBackgroundColor(Qt::transparent);
-    cell->contentView()->setBackgroundColor(Qt::transparent);
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    ui::TableViewCell *cell = reusableCell(table, indexPath, ui::TableViewCellSelectionStyle::None);
 
     const qreal W = Function::getScreenWidth();
     const qreal P = kCellPaddingLeft;
@@ -83,17 +64,9 @@ ui::TableViewCell *MyZanViewController::cellFor(ui::TableView *table, const AtAn
     return cell;
 }
 
-const AtAndLikeMessage *MyZanViewController::noticeOf(QWidget *sender) const
-{
-    const ui::IndexPath indexPath = Function::findIndexPathWithInternalView(sender, tableView());
-    if (!indexPath.isValid() || indexPath.row >= m_list.dataList().size())
-        return nullptr;
-    return &m_list.dataList().at(indexPath.row);
-}
-
 void MyZanViewController::handleUsingBtnClickEvent(QWidget *sender)
 {
-    const AtAndLikeMessage *notice = noticeOf(sender);
+    const AtAndLikeMessage *notice = itemOf(m_list, sender);
     if (!notice || !notice->subject())
         return;
     auto *post = new QuanziShowViewController;
@@ -103,7 +76,7 @@ void MyZanViewController::handleUsingBtnClickEvent(QWidget *sender)
 
 void MyZanViewController::handleFaceButtonClickEvent(QWidget *sender)
 {
-    const AtAndLikeMessage *notice = noticeOf(sender);
+    const AtAndLikeMessage *notice = itemOf(m_list, sender);
     if (!notice || !notice->post())
         return;
     auto *space = new SpaceViewController;

@@ -6,8 +6,6 @@
 #include "messages/AtAndLikeMessage.h"
 #include "messages/MessageListViewController.h"
 
-#include "app/screens/PagedList.h"
-
 class MyZanViewController : public MessageListViewController
 {
     Q_OBJECT
@@ -40,7 +38,6 @@ public:
 
 private:
     ui::TableViewCell *cellFor(ui::TableView *table, const AtAndLikeMessage &item, const ui::IndexPath &indexPath);
-    const AtAndLikeMessage *noticeOf(QWidget *sender) const;
 
     PagedList<AtAndLikeMessage> m_list;
 };
