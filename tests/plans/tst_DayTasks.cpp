@@ -8,6 +8,8 @@
 
 #include "circles/QuanziPubViewController.h"
 
+#include "app/server/AFAppDotNetAPIClient.h"
+
 #include "platform/sys/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -339,7 +341,10 @@ private slots:
         basescreen::Stage stage(opener);
         RenwuViewController *list = openList(stage, opener);
         QTRY_COMPARE(m_server->requestCount(kTodayPath), 1);
-        QTRY_COMPARE(list->tableView()->numberOfSections(), 1);
+        // An empty day has one section before and after its load: wait for the reply instead.
+        QTRY_COMPARE(AFAppDotNetAPIClient::sharedClient()->runningCount(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->tableView()->numberOfSections(), 1);
         QCOMPARE(list->rookieTipsBottomView() != nullptr, shown);
         if (!shown)
             return;
