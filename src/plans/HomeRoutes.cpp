@@ -1,5 +1,8 @@
 #include "plans/HomeRoutes.h"
 
+#include "plans/RenwuFangfaDetailViewController.h"
+#include "plans/RenwuPreviewViewController.h"
+
 #include "app/records/UserFitnessWay.h"
 
 HomeStubScreen::HomeStubScreen(const QString &screenName, QVariantMap settings)
@@ -19,14 +22,17 @@ ui::ViewController *dayTasks(ReloadTheDataDelegate *opener)
 
 ui::ViewController *methodDetail(int fitnessWayId)
 {
-    return new HomeStubScreen(QStringLiteral("RenwuFangfaDetailViewController"),
-                              {{QStringLiteral("isChaKan"), true}, {QStringLiteral("thisId"), fitnessWayId}});
+    auto *screen = new RenwuFangfaDetailViewController;
+    screen->setIsChaKan(true);
+    screen->setThisId(fitnessWayId);
+    return screen;
 }
 
 ui::ViewController *taskPreview(int fitnessWayId)
 {
-    return new HomeStubScreen(QStringLiteral("RenwuPreviewViewController"),
-                              {{QStringLiteral("fitnessWayId"), fitnessWayId}});
+    auto *screen = new RenwuPreviewViewController;
+    screen->setFitnessWayId(fitnessWayId);
+    return screen;
 }
 
 ui::ViewController *goodsChecklist(const UserFitnessWay &plan)

@@ -139,6 +139,14 @@ public:
     static QColor getColorForSportBox();      // "#e1f5fe" the home's sport box
     static QColor getColorForBarButton();     // "#f7f7f7" the home's shortcut bars
     static QColor getColorForKeptLine();      // "#988484" the days-kept line
+    // The method catalogue and the own tasks.
+    static QColor getColorForStageCount();  // "#c1a269" a category's method count
+    static QColor getColorForGoodBadge();   // "#b3d465" a method's "利" badge
+    static QColor getColorForBadBadge();    // "#fc889f" a method's "弊" badge
+    static QColor getColorForPreviewDot();  // "#ff7a9a" the dot before a previewed task
+    static QColor getColorForAddRowTitle(); // "#959595" the "创建新任务" row's title
+    static QColor getColorForPlusSign();    // "#bbbbbb" the plus sign beside it
+    static QColor getColorForTipFrame();    // "#ff0000" the frame a first-use tip rings
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.
