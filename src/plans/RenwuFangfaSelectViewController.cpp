@@ -311,13 +311,13 @@ void RenwuFangfaSelectViewController::rookieTips2()
     band(overlay, QRectF(0, 0, screen.width(), kTip2BandTop));
     ui::View *lower = band(overlay, QRectF(0, kTip2BandBottom, screen.width(), screen.height() - kTip2BandBottom));
 
-    // Rings the first row's ratings, just above the lower band.
-    auto *frame = new ui::View(QRectF(5, -35, screen.width() - 10, 30));
+    // Rings the first row's ratings, just above the lower band (on the
+    // overlay: a child is drawn only inside its parent).
+    auto *frame = new ui::View(QRectF(5, kTip2BandBottom - 35, screen.width() - 10, 30));
     frame->setBackgroundColor(Qt::transparent);
     frame->setBorderWidth(2);
     frame->setBorderColor(Function::getColorForTipFrame());
-    lower->addSubview(frame);
-    lower->setClipsToBounds(false);
+    overlay->addSubview(frame);
     const ui::Image arrowImage = ui::Image::named(QStringLiteral("tips_jiantou_leftup"));
     auto *arrow = new ui::ImageView(QRectF(QPointF(22, 2), arrowImage.size()));
     arrow->setImage(arrowImage);
