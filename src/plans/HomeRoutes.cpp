@@ -1,6 +1,8 @@
 #include "plans/HomeRoutes.h"
 
 #include "plans/FitnessWayNeedGoodsViewController.h"
+#include "plans/RenwuFangfaDetailViewController.h"
+#include "plans/RenwuPreviewViewController.h"
 #include "plans/RenwuViewController.h"
 
 #include "circles/QuanziPubViewController.h"
@@ -24,14 +26,17 @@ ui::ViewController *dayTasks(ReloadTheDataDelegate *opener)
 
 ui::ViewController *methodDetail(int fitnessWayId)
 {
-    return new HomeStubScreen(QStringLiteral("RenwuFangfaDetailViewController"),
-                              {{QStringLiteral("isChaKan"), true}, {QStringLiteral("thisId"), fitnessWayId}});
+    auto *screen = new RenwuFangfaDetailViewController;
+    screen->setIsChaKan(true);
+    screen->setThisId(fitnessWayId);
+    return screen;
 }
 
 ui::ViewController *taskPreview(int fitnessWayId)
 {
-    return new HomeStubScreen(QStringLiteral("RenwuPreviewViewController"),
-                              {{QStringLiteral("fitnessWayId"), fitnessWayId}});
+    auto *screen = new RenwuPreviewViewController;
+    screen->setFitnessWayId(fitnessWayId);
+    return screen;
 }
 
 ui::ViewController *goodsChecklist(const UserFitnessWay &plan)

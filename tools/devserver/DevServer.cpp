@@ -90,9 +90,9 @@ DevReply DevReply::refuse(const QString &message, int errorType, int status)
 
 const QList<DevServer::Route> &DevServer::routes()
 {
-    static const QList<Route> table = launchRoutes() + accountRoutes() + planRoutes() + planTodayRoutes() + shopRoutes() + bodyRoutes()
-                                      + diaryRoutes() + discoverRoutes() + messageRoutes() + circleRoutes()
-                                      + forumRoutes();
+    static const QList<Route> table = launchRoutes() + accountRoutes() + planMethodRoutes() + planRoutes()
+                                      + planTodayRoutes() + shopRoutes() + bodyRoutes() + diaryRoutes()
+                                      + discoverRoutes() + messageRoutes() + circleRoutes() + forumRoutes();
     return table;
 }
 

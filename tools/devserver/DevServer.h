@@ -107,6 +107,7 @@ private:
     static QList<Route> accountRoutes();
     static QList<Route> planRoutes();
     static QList<Route> planTodayRoutes();
+    static QList<Route> planMethodRoutes();
     static QList<Route> shopRoutes();
     static QList<Route> bodyRoutes();
     static QList<Route> diaryRoutes();
@@ -169,6 +170,15 @@ private:
     // The plan day (routes/PlanTodayRoutes.cpp): a task's result, a good's tick.
     DevReply todayTaskRank(const DevRequest &r, const QJsonObject &fixture);
     DevReply goodsReadyChange(const DevRequest &r, const QJsonObject &fixture);
+    // The method catalogue, the start of a plan and the user's own tasks
+    // (routes/PlanMethodRoutes.cpp).
+    DevReply methodRead(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planStart(const DevRequest &r, const QJsonObject &fixture);
+    DevReply taskReadWithOwn(const DevRequest &r, const QJsonObject &fixture);
+    DevReply ownTaskWrite(const DevRequest &r, const QJsonObject &fixture);
+    DevReply ownTaskDelete(const DevRequest &r, const QJsonObject &fixture);
+    // The reminders of the user's own tasks, for the user state.
+    QJsonArray ownTaskClocks(int userId);
     DevReply weightList(const DevRequest &r, const QJsonObject &fixture);
     DevReply weiduList(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);
@@ -258,4 +268,8 @@ private:
     struct ForumBook;
     std::shared_ptr<ForumBook> forum_;
     ForumBook &forumBook(const QJsonObject &fx); // callers hold mutex_
+    // The own tasks made in this run, by user (routes/PlanMethodRoutes.cpp); callers hold mutex_.
+    struct OwnTaskBook;
+    std::shared_ptr<OwnTaskBook> ownTasks_;
+    OwnTaskBook &ownTaskBook();
 };

@@ -424,6 +424,39 @@ QColor Function::getColorForNutrientEven()
 QColor Function::getColorForAddSign()
 {
     return colorWithHexString(QStringLiteral("#ff7999"));
+QColor Function::getColorForStageCount()
+{
+    return colorWithHexString(QStringLiteral("#c1a269"));
+}
+
+QColor Function::getColorForGoodBadge()
+{
+    return colorWithHexString(QStringLiteral("#b3d465"));
+}
+
+QColor Function::getColorForBadBadge()
+{
+    return colorWithHexString(QStringLiteral("#fc889f"));
+}
+
+QColor Function::getColorForPreviewDot()
+{
+    return colorWithHexString(QStringLiteral("#ff7a9a"));
+}
+
+QColor Function::getColorForAddRowTitle()
+{
+    return colorWithHexString(QStringLiteral("#959595"));
+}
+
+QColor Function::getColorForPlusSign()
+{
+    return colorWithHexString(QStringLiteral("#bbbbbb"));
+}
+
+QColor Function::getColorForTipFrame()
+{
+    return colorWithHexString(QStringLiteral("#ff0000"));
 }
 
 // ---- Text -------------------------------------------------------------------

@@ -150,6 +150,14 @@ public:
     static QColor getColorForNutrientOdd();  // "#fff7e5" its odd rows
     static QColor getColorForNutrientEven(); // "#fffcf8" its even rows
     static QColor getColorForAddSign();      // "#ff7999" the calculator's add circles
+    // The method catalogue and the own tasks.
+    static QColor getColorForStageCount();  // "#c1a269" a category's method count
+    static QColor getColorForGoodBadge();   // "#b3d465" a method's "利" badge
+    static QColor getColorForBadBadge();    // "#fc889f" a method's "弊" badge
+    static QColor getColorForPreviewDot();  // "#ff7a9a" the dot before a previewed task
+    static QColor getColorForAddRowTitle(); // "#959595" the "创建新任务" row's title
+    static QColor getColorForPlusSign();    // "#bbbbbb" the plus sign beside it
+    static QColor getColorForTipFrame();    // "#ff0000" the frame a first-use tip rings
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

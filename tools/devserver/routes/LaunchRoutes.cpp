@@ -67,6 +67,11 @@ DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
         if (!a.clearedRedPoints.contains(n.toObject().value("Name").toString()))
             notices.append(n);
     content["RedPointNotices"] = notices;
+    // Own tasks made in this run bring their reminders.
+    QJsonArray clocks = content.value("Clocks").toArray();
+    for (const QJsonValue &clock : ownTaskClocks(a.id))
+        clocks.append(clock);
+    content["Clocks"] = clocks;
 
     reply["Content"] = content;
     return DevReply::json(reply);

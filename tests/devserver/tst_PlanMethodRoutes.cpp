@@ -1,0 +1,177 @@
+// The devserver's method and own-task routes over HTTP: the three reads of
+// the method catalogue, the start of a plan, and own tasks whose reminders
+// the next user state carries until they are deleted.
+#include "TestRegistry.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const char kDemoTicket[] = "demo-ticket-10086";
+
+class MethodServer
+{
+public:
+    MethodServer()
+    {
+        const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
+        m_process.setProgram(fromEnv.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
+                                                     .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"))
+                                               : fromEnv);
+        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        m_process.start();
+    }
+    ~MethodServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(15000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool waitListening()
+    {
+        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray out;
+        while (true) {
+            const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
+            if (m.hasMatch()) {
+                m_port = m.captured(1).toInt();
+                return true;
+            }
+            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
+                return false;
+            out += m_process.readAllStandardOutput();
+        }
+    }
+    // The reply envelope; a form body for POST and PUT.
+    QJsonObject send(const char *method, const std::string &pathAndQuery, const std::string &form = {}) const
+    {
+        httplib::Client client("127.0.0.1", m_port);
+        const httplib::Headers headers{{"Authorization", kDemoTicket}};
+        const std::string m(method);
+        const char *type = "application/x-www-form-urlencoded";
+        httplib::Result r = m == "GET"      ? client.Get(pathAndQuery, headers)
+                            : m == "DELETE" ? client.Delete(pathAndQuery, headers)
+                            : m == "PUT"    ? client.Put(pathAndQuery, headers, form, type)
+                                            : client.Post(pathAndQuery, headers, form, type);
+        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
+    }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+std::string encoded(const QString &text)
+{
+    return QUrl::toPercentEncoding(text).toStdString();
+}
+
+std::string ownTaskForm(const QString &title, const QString &weeks, const QString &time)
+{
+    const QString details = QString::fromUtf8(
+        QJsonDocument(QJsonArray{QJsonObject{{"Title", "时间"}, {"Time", time}, {"Content", title}}})
+            .toJson(QJsonDocument::Compact));
+    return "Title=" + encoded(title) + "&Summary=" + encoded("简介") + "&Content=" + encoded("内容")
+           + "&ClockEnable=true&ClockWeeks=" + encoded(weeks) + "&ClockDetails=" + encoded(details);
+}
+
+QStringList clockTimes(const QJsonObject &state)
+{
+    QStringList out;
+    for (const QJsonValue &clock : state.value("Content").toObject().value("Clocks").toArray())
+        out << clock.toObject().value("ClockDetails").toString();
+    return out;
+}
+
+} // namespace
+
+class PlanMethodRoutesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<MethodServer> m_server;
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<MethodServer>();
+        QVERIFY(m_server->waitListening());
+    }
+    void cleanupTestCase() { m_server.reset(); }
+
+    void catalogueAnswersItsThreeReads()
+    {
+        const QJsonObject groups = m_server->send("GET", "/api/Mobile_FitnessWay");
+        QVERIFY(groups.value("Content").toObject().value("FitnessWayCategories").toArray().size() >= 2);
+        const QJsonArray methods = m_server->send("GET", "/api/Mobile_FitnessWay?fitnessWayCategoryId=11")
+                                       .value("Content")
+                                       .toObject()
+                                       .value("FitnessWaies")
+                                       .toArray();
+        QCOMPARE(methods.size(), 3);
+        const int id = methods.first().toObject().value("Id").toInt();
+        const QJsonObject one = m_server->send("GET", "/api/Mobile_FitnessWay?fitnesswayId=" + std::to_string(id));
+        QCOMPARE(one.value("Content").toObject().value("Id").toInt(), id);
+        QVERIFY(!one.value("Content").toObject().value("PreviewTasks").toArray().isEmpty());
+        QVERIFY(!m_server->send("GET", "/api/Mobile_FitnessWay?fitnesswayId=999999").value("Result").toBool());
+    }
+
+    void planStartChecksItsForm()
+    {
+        QVERIFY(
+            m_server->send("POST", "/api/Mobile_UserFitnessWay", "fitnesswayId=12&addDays=1").value("Result").toBool());
+        QVERIFY(!m_server->send("POST", "/api/Mobile_UserFitnessWay", "fitnesswayId=12&addDays=2")
+                     .value("Result")
+                     .toBool());
+    }
+
+    void ownTaskRemindersFollowTheUserState()
+    {
+        const int before = clockTimes(m_server->send("GET", "/api/Mobile_ReadUserInfo")).size();
+        QVERIFY(m_server->send("POST", "/api/Mobile_DefineTask", ownTaskForm("拉伸", "周一,周三", "07:45"))
+                    .value("Result")
+                    .toBool());
+        const QStringList clocks = clockTimes(m_server->send("GET", "/api/Mobile_ReadUserInfo"));
+        QCOMPARE(clocks.size(), before + 1);
+        QVERIFY(clocks.last().contains("07:45"));
+
+        const QJsonArray tasks
+            = m_server->send("GET", "/api/Mobile_Task").value("Content").toObject().value("Tasks").toArray();
+        const QJsonObject own = tasks.last().toObject();
+        QVERIFY(own.value("IsDefine").toBool());
+        const std::string id = std::to_string(own.value("Id").toInt());
+        QVERIFY(m_server->send("PUT", "/api/Mobile_DefineTask?defineTaskId=" + id, ownTaskForm("拉伸", "周六", "20:00"))
+                    .value("Result")
+                    .toBool());
+        QVERIFY(clockTimes(m_server->send("GET", "/api/Mobile_ReadUserInfo")).last().contains("20:00"));
+        QCOMPARE(m_server->send("GET", "/api/Mobile_Task?taskId=" + id)
+                     .value("Content")
+                     .toObject()
+                     .value("Task")
+                     .toObject()
+                     .value("Title")
+                     .toString(),
+                 QString("拉伸"));
+
+        QVERIFY(m_server->send("DELETE", "/api/Mobile_DefineTask?defineTaskId=" + id).value("Result").toBool());
+        QCOMPARE(clockTimes(m_server->send("GET", "/api/Mobile_ReadUserInfo")).size(), before);
+        QVERIFY(!m_server->send("DELETE", "/api/Mobile_DefineTask?defineTaskId=" + id).value("Result").toBool());
+        // A weekday text with an unknown name is refused.
+        QVERIFY(!m_server->send("POST", "/api/Mobile_DefineTask", ownTaskForm("拉伸", "周八", "07:45"))
+                     .value("Result")
+                     .toBool());
+    }
+};
+
+ZELVARA_TEST(PlanMethodRoutesTest)
+#include "tst_PlanMethodRoutes.moc"

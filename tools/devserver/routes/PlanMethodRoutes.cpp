@@ -1,0 +1,178 @@
+// The method catalogue's routes: the three reads of "/api/Mobile_FitnessWay"
+// (the groups, a category's methods, one method), the start of a plan, and
+// the user's own tasks, which this run remembers so that the next user state
+// carries their reminders and the task list shows them.
+#include "DevServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const char kMethods[] = "Mobile_FitnessWayMethods.json";
+// Own tasks get ids far above the catalogue's.
+constexpr int kFirstOwnTaskId = 90001;
+const QStringList kWeekdays{"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+
+int positive(const DevRequest &r, const QString &key)
+{
+    bool ok = false;
+    const int n = r.value(key).toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+// The weekday text holds only weekday names, each once.
+bool validWeeks(const QString &weeks)
+{
+    if (weeks.isEmpty())
+        return true;
+    const QStringList names = weeks.split(QLatin1Char(','));
+    for (const QString &name : names)
+        if (!kWeekdays.contains(name) || names.count(name) > 1)
+            return false;
+    return true;
+}
+
+} // namespace
+
+struct DevServer::OwnTaskBook
+{
+    QMap<int, QJsonObject> tasks; // by id, each with its "UserId"
+    int nextId = kFirstOwnTaskId;
+};
+
+DevServer::OwnTaskBook &DevServer::ownTaskBook()
+{
+    if (!ownTasks_)
+        ownTasks_ = std::make_shared<OwnTaskBook>();
+    return *ownTasks_;
+}
+
+QList<DevServer::Route> DevServer::planMethodRoutes()
+{
+    // Before the plans' table: these reads answer more forms of the same paths.
+    return {
+        {"GET", "/api/Mobile_FitnessWay", "Mobile_FitnessWay.json", &DevServer::methodRead, Route::Ticket},
+        {"POST", "/api/Mobile_UserFitnessWay", nullptr, &DevServer::planStart, Route::Ticket},
+        {"GET", "/api/Mobile_Task", "Mobile_Task.json", &DevServer::taskReadWithOwn, Route::Ticket},
+        {"POST", "/api/Mobile_DefineTask", nullptr, &DevServer::ownTaskWrite, Route::Ticket},
+        {"PUT", "/api/Mobile_DefineTask", nullptr, &DevServer::ownTaskWrite, Route::Ticket},
+        {"DELETE", "/api/Mobile_DefineTask", nullptr, &DevServer::ownTaskDelete, Route::Ticket},
+    };
+}
+
+// No parameters: the groups; {"fitnessWayCategoryId"}: a category's methods;
+// {"fitnesswayId"}: one method.
+DevReply DevServer::methodRead(const DevRequest &r, const QJsonObject &groups)
+{
+    if (!r.has("fitnessWayCategoryId") && !r.has("fitnesswayId"))
+        return DevReply::json(groups);
+    QString error;
+    const QJsonObject methods = fixture(QString::fromLatin1(kMethods), &error);
+    if (!error.isEmpty())
+        return DevReply::refuse(error, 0, 500);
+    const QJsonArray all = methods.value("Content").toObject().value("FitnessWaies").toArray();
+    if (r.has("fitnesswayId")) {
+        const int id = positive(r, "fitnesswayId");
+        for (const QJsonValue &m : all)
+            if (m.toObject().value("Id").toInt() == id)
+                return DevReply::ok(m);
+        return DevReply::refuse(QStringLiteral("没有这个减肥方法。"));
+    }
+    const int category = positive(r, "fitnessWayCategoryId");
+    QJsonArray out;
+    for (const QJsonValue &m : all)
+        if (m.toObject().value("CategoryId").toInt() == category)
+            out.append(m);
+    return DevReply::ok(QJsonObject{{"FitnessWaies", out}});
+}
+
+DevReply DevServer::planStart(const DevRequest &r, const QJsonObject &)
+{
+    const QString addDays = r.value("addDays");
+    if (!positive(r, "fitnesswayId") || (addDays != QLatin1String("0") && addDays != QLatin1String("1")))
+        return DevReply::refuse(QStringLiteral("请选择减肥方法和开始日期。"));
+    return DevReply::ok();
+}
+
+// Own tasks first ({"taskId"} of one, or all with no parameters), then the
+// catalogue's reads.
+DevReply DevServer::taskReadWithOwn(const DevRequest &r, const QJsonObject &fixture)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    const OwnTaskBook &book = ownTaskBook();
+    const int taskId = positive(r, "taskId");
+    if (taskId && book.tasks.contains(taskId) && book.tasks.value(taskId).value("UserId").toInt() == r.userId)
+        return DevReply::ok(QJsonObject{{"Task", book.tasks.value(taskId)}, {"ExecuteTasks", QJsonArray()}});
+    if (r.params.isEmpty()) {
+        QJsonArray tasks = fixture.value("Content").toObject().value("Tasks").toArray();
+        for (const QJsonObject &task : book.tasks)
+            if (task.value("UserId").toInt() == r.userId)
+                tasks.append(task);
+        return DevReply::ok(QJsonObject{{"Tasks", tasks}});
+    }
+    lock.unlock();
+    return taskRead(r, fixture);
+}
+
+DevReply DevServer::ownTaskWrite(const DevRequest &r, const QJsonObject &)
+{
+    const QString title = r.value("Title");
+    const QString weeks = r.value("ClockWeeks");
+    const QString enable = r.value("ClockEnable");
+    const QJsonArray details = QJsonDocument::fromJson(r.value("ClockDetails").toUtf8()).array();
+    if (title.isEmpty() || r.value("Summary").isEmpty() || r.value("Content").isEmpty())
+        return DevReply::refuse(QStringLiteral("名称、描述和内容都不能为空。"));
+    if ((enable != QLatin1String("true") && enable != QLatin1String("false")) || !validWeeks(weeks)
+        || details.size() != 1)
+        return DevReply::refuse(QStringLiteral("提醒设置不正确。"));
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    OwnTaskBook &book = ownTaskBook();
+    int id = 0;
+    if (r.method == "PUT") {
+        id = positive(r, "defineTaskId");
+        if (!book.tasks.contains(id) || book.tasks.value(id).value("UserId").toInt() != r.userId)
+            return DevReply::refuse(QStringLiteral("没有这个任务。"));
+    } else {
+        id = book.nextId++;
+    }
+    book.tasks.insert(id, QJsonObject{
+                              {"Id", id},
+                              {"UserId", r.userId},
+                              {"Title", title},
+                              {"Summary", r.value("Summary")},
+                              {"Content", r.value("Content")},
+                              {"Image", QJsonValue::Null},
+                              {"IsDefine", true},
+                              {"SelectedTask", true},
+                              {"VideoCount", 0},
+                              {"Clock", QJsonObject{{"ClockEnable", enable == QLatin1String("true")},
+                                                    {"ClockNumber", 1},
+                                                    {"ClockWeeks", weeks},
+                                                    {"ClockDetails", r.value("ClockDetails")},
+                                                    {"StartDatetime", QJsonValue::Null}}},
+                          });
+    return DevReply::ok();
+}
+
+DevReply DevServer::ownTaskDelete(const DevRequest &r, const QJsonObject &)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    OwnTaskBook &book = ownTaskBook();
+    const int id = positive(r, "defineTaskId");
+    if (!book.tasks.contains(id) || book.tasks.value(id).value("UserId").toInt() != r.userId)
+        return DevReply::refuse(QStringLiteral("没有这个任务。"));
+    book.tasks.remove(id);
+    return DevReply::ok();
+}
+
+QJsonArray DevServer::ownTaskClocks(int userId)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    QJsonArray clocks;
+    for (const QJsonObject &task : ownTaskBook().tasks)
+        if (task.value("UserId").toInt() == userId)
+            clocks.append(task.value("Clock"));
+    return clocks;
+}
