@@ -109,7 +109,8 @@ private:
         detail->setThisId(31);
         detail->setHaveFitnessWay(haveFitnessWay);
         push(stage, detail, "详情");
-        QTest::qWaitFor([detail] { return detail->startButton() != nullptr; });
+        if (!QTest::qWaitFor([detail] { return detail->startButton() != nullptr; }))
+            qWarning("the method page did not load");
         return detail;
     }
 

@@ -424,6 +424,8 @@ QColor Function::getColorForNutrientEven()
 QColor Function::getColorForAddSign()
 {
     return colorWithHexString(QStringLiteral("#ff7999"));
+}
+
 QColor Function::getColorForStageCount()
 {
     return colorWithHexString(QStringLiteral("#c1a269"));
