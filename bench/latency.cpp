@@ -227,9 +227,11 @@ int main(int argc, char **argv)
     ui::NavigationController *nav = tabs->tab1Nav();
     const auto backButton = [nav]() -> QWidget * {
         // The base screen's own back item, else the bar's back button.
-        ui::BarButtonItem *item = nav->topViewController()->navigationItem()->leftBarButtonItem();
-        if (item && item->customView())
-            return item->customView();
+        // The base screen's item is a fixed space then the button.
+        const QList<ui::BarButtonItem *> items = nav->topViewController()->navigationItem()->leftBarButtonItems();
+        for (auto it = items.crbegin(); it != items.crend(); ++it)
+            if ((*it)->customView())
+                return (*it)->customView();
         QWidget *back = nav->navigationBar()->backButton();
         return back && back->isVisible() ? back : nullptr;
     };
@@ -301,10 +303,11 @@ int main(int argc, char **argv)
     std::printf("  targets (median under %.1f ms beyond the reference, worst under %.1f ms): %s\n", kMedianBudgetMs,
                 kWorstBudgetMs, met ? "met" : "NOT met");
     bench::printPeakMemory("latency");
-    // Known gap: the login form shows no back item to tap, so the pop after
-    // it (and what follows in the round) is not measured yet; reported
-    // above rather than failing the smoke run.
-    if (failed)
+    // An interaction that could not be tapped or never painted is a broken
+    // benchmark, not a slow one.
+    if (failed) {
         std::fprintf(stderr, "an interaction was not measured\n");
+        return 1;
+    }
     return 0;
 }
