@@ -329,10 +329,13 @@ void BBSComposerViewController::showFollowState(const QString &username, int sta
     const QString title = state > 0 ? QStringLiteral("已关注%1").arg(username) : QStringLiteral("关注%1").arg(username);
     m_followButton->setTitleForState(title);
     const bool open = state == 0;
-    m_followButton->setImageForState(open ? ui::Image::named(QStringLiteral("icon_select_no")) : ui::Image());
+    const ui::Image box = open ? ui::Image::named(QStringLiteral("icon_select_no")) : ui::Image();
+    m_followButton->setImageForState(box);
     m_followButton->setTitleEdgeInsets(open ? ui::EdgeInsets{0, 4, 0, 0} : ui::EdgeInsets{});
     m_followButton->setImageEdgeInsets(open ? ui::EdgeInsets{0, 0, 0, 4} : ui::EdgeInsets{});
-    const qreal width = ui::Font::systemFontOfSize(kFollowFontSize).widthOfText(title) + (open ? 24 : 2);
+    // The title, and when open the box picture with its two gaps, all whole.
+    const qreal width = ui::Font::systemFontOfSize(kFollowFontSize).widthOfText(title) + 2
+                        + (open ? box.size().width() + 8 : 0);
     m_followButton->setFrame(QRectF(Function::getScreenWidth() - width - 10, 0, width, kMenuViewHeight));
     m_followButton->setProperty("username", username);
 }

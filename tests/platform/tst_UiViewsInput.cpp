@@ -9,6 +9,8 @@
 #include "platform/ui/View.h"
 
 #include <QLineEdit>
+#include <QTextEdit>
+#include <QTextFrame>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,6 +250,20 @@ private slots:
 
         view->setText(QString("长长的一段文字").repeated(20));
         QVERIFY(view->sizeThatFits(QSizeF(300, 0)).height() > 3 * view->font().lineHeight());
+    }
+
+    void textKeepsItsInsetsWhenSetOrCleared()
+    {
+        ui::View screen(QRectF(0, 0, 320, 200));
+        auto *view = new ui::TextView(QRectF(10, 10, 300, 100), &screen);
+        auto *edit = view->findChild<QTextEdit *>();
+        QVERIFY(edit);
+        for (const QString &text : {QString("Hi @amy there"), QString()}) {
+            view->setText(text);
+            const QTextFrameFormat frame = edit->document()->rootFrame()->frameFormat();
+            QCOMPARE(frame.leftMargin(), 5.0);
+            QCOMPARE(frame.topMargin(), 8.0);
+        }
     }
 };
 

@@ -69,13 +69,7 @@ TextView::TextView(QWidget *parent) : View(parent)
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
     m_edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_edit->document()->setDocumentMargin(0);
-    QTextFrameFormat frame = m_edit->document()->rootFrame()->frameFormat();
-    frame.setTopMargin(kInsetV);
-    frame.setBottomMargin(kInsetV);
-    frame.setLeftMargin(kInsetH);
-    frame.setRightMargin(kInsetH);
-    m_edit->document()->rootFrame()->setFrameFormat(frame);
+    applyInsets();
     m_edit->setFont(m_font.qfont());
     m_edit->document()->setDefaultFont(m_font.qfont());
     m_input = std::make_unique<Input>(this);
@@ -104,8 +98,21 @@ QString TextView::text() const
 void TextView::setText(const QString &text)
 {
     m_edit->setPlainText(text);
+    // Replacing the text makes a new root frame without the insets.
+    applyInsets();
     m_edit->moveCursor(QTextCursor::End);
     setTextAlignment(m_alignment);
+}
+
+void TextView::applyInsets()
+{
+    m_edit->document()->setDocumentMargin(0);
+    QTextFrameFormat frame = m_edit->document()->rootFrame()->frameFormat();
+    frame.setTopMargin(kInsetV);
+    frame.setBottomMargin(kInsetV);
+    frame.setLeftMargin(kInsetH);
+    frame.setRightMargin(kInsetH);
+    m_edit->document()->rootFrame()->setFrameFormat(frame);
 }
 
 void TextView::setFont(const Font &font)

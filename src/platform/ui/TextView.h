@@ -86,6 +86,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+    void applyInsets();
     class Input;
 
     bool applyEdit(const Range &range, const QString &replacement);
