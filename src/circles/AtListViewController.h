@@ -1,27 +1,36 @@
-// The @-friend picker. For now it only records what its opener hands it; the
-// picker itself comes with the circle composers.
+// The friend picker: the user's friends page by page; a tap hands the
+// friend's user name to the opener's list and closes the picker.
 #pragma once
 
+#include "circles/FansAndFollow.h"
+#include "circles/PickedList.h"
+
+#include "app/screens/PagedList.h"
 #include "app/screens/RootViewController.h"
-
-#include <QStringList>
-
-#include <memory>
 
 class AtListViewController : public RootViewController
 {
     Q_OBJECT
 public:
-    explicit AtListViewController(QObject *parent = nullptr) : RootViewController(parent) { }
+    explicit AtListViewController(QObject *parent = nullptr);
+    ~AtListViewController() override;
 
-    // The opener's hand-over list: a chosen friend's name is appended to it.
-    std::shared_ptr<QStringList> userList() const { return m_userList; }
-    void setUserList(std::shared_ptr<QStringList> list) { m_userList = std::move(list); }
-    // The logged-in user, left out of the friends offered.
     int userId() const { return m_userId; }
     void setUserId(int userId) { m_userId = userId; }
+    PickedList userList() const { return m_userList; }
+    void setUserList(PickedList list) { m_userList = std::move(list); }
+
+    void viewDidLoad() override;
+
+    const PagedList<FansAndFollow> &list() const { return m_list; }
+    ui::TableView *tableView() const { return m_list.tableView(); }
 
 private:
-    std::shared_ptr<QStringList> m_userList;
+    ui::TableViewCell *cellFor(ui::TableView *table, const FansAndFollow &item, const ui::IndexPath &indexPath);
+    void pick(const FansAndFollow &item, const ui::IndexPath &indexPath);
+
     int m_userId = 0;
+    PickedList m_userList;
+    bool m_picked = false;
+    PagedList<FansAndFollow> m_list;
 };

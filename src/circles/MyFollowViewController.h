@@ -1,11 +1,17 @@
-// The people the user follows (关注). Placeholder until its subsystem builds it: it records what its
-// opener sets.
+// The people the user follows (关注): each row unfollows after a
+// confirmation and leaves the list.
 #pragma once
 
-#include "app/screens/RootViewController.h"
+#include "circles/FansAndFollowListViewController.h"
 
-class MyFollowViewController : public RootViewController
+class MyFollowViewController : public FansAndFollowListViewController
 {
+    Q_OBJECT
 public:
-    using RootViewController::RootViewController;
+    explicit MyFollowViewController(QObject *parent = nullptr);
+
+    void fansAndFollowFansButtonClickEventCell(ui::Button *button, FansAndFollowTableViewCell *cell) override;
+
+protected:
+    void didUnfollow(int row) override;
 };

@@ -219,6 +219,10 @@ private:
     DevReply circleTopics(const DevRequest &r, const QJsonObject &fixture);
     DevReply circleReviews(const DevRequest &r, const QJsonObject &fixture);
     DevReply circleFollow(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleFans(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circlePublish(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleFindFriends(const DevRequest &r, const QJsonObject &fixture);
+    DevReply circleReport(const DevRequest &r, const QJsonObject &fixture);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;

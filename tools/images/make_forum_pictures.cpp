@@ -1,7 +1,7 @@
-// Draws the forum's pictures into resources/images at scale 2: the
-// composer's photo button "luntan_fabu_tupian" (a grey photo glyph of the
-// Material Design icon font, like the @ button beside it) and the forum
-// home's circle entry "bbs_fans_1" (a group glyph on a pink disc).
+// Draws the forum's pictures into resources/images at scale 2: the forum
+// home's circle entry "bbs_fans_1", a group glyph of the Material Design
+// icon font on a pink disc. (The composers' photo button comes from
+// make_people_pictures.)
 //
 // Build and run once, from the repository root:
 //   g++ -std=c++17 -O2 -fPIC tools/images/make_forum_pictures.cpp \
@@ -17,15 +17,6 @@
 namespace {
 
 using namespace pictures;
-
-QImage toolButton(char16_t glyph)
-{
-    QImage image = canvas(44, 44);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawGlyph(p, glyph, 26, QPointF(22, 22), QColor(0x99, 0x99, 0x99));
-    return image;
-}
 
 QImage discIcon(char16_t glyph, qreal side, const QColor &disc)
 {
@@ -45,7 +36,6 @@ int main(int argc, char **argv)
 {
     return pictures::run(argc, argv, [](const QString &folder) {
         bool ok = true;
-        ok &= save(toolButton(0xE3F4), folder, QStringLiteral("luntan_fabu_tupian")); // photo
         ok &= save(discIcon(0xE7EF, 46, QColor(0xff, 0x52, 0x7b)), folder, QStringLiteral("bbs_fans_1")); // group
         return ok;
     });

@@ -68,6 +68,8 @@ struct DevServer::CircleBook
     QHash<int, QSet<int>> subscriptions; // user -> topics
     QSet<int> seededSubscriptions;
     QSet<int> subscribedAtStart;
+    QHash<int, QSet<int>> follows; // user -> users followed
+    QList<QJsonObject> reports;
     int nextId = 700000;
     QString base; // the server's address, for picture links
 
@@ -103,6 +105,30 @@ struct DevServer::CircleBook
             for (const QJsonValue &t : g.toObject().value("Topics").toArray())
                 if (t.toObject().value("Subscribed").toBool())
                     subscribedAtStart.insert(t.toObject().value("Id").toInt());
+    }
+
+    // The topic picker's groups, every topic or those whose title holds `search`.
+    QJsonArray pickerGroups(const QString &search) const
+    {
+        QJsonArray out;
+        for (const QJsonValue &g : topicGroups) {
+            QJsonArray topics;
+            for (const QJsonValue &t : g.toObject().value("Topics").toArray())
+                if (t.toObject().value("Title").toString().contains(search))
+                    topics.append(
+                        QJsonObject{{"Title", t.toObject().value("Title")},
+                                    {"Image", base + "/images/" + t.toObject().value("Image").toString() + ".png"}});
+            out.append(QJsonObject{{"Title", g.toObject().value("Title")}, {"Topics", topics}});
+        }
+        return out;
+    }
+
+    // 0 not followed, 1 followed, 2 mutual: as `viewer` stands toward `other`.
+    int followState(int viewer, int other) const
+    {
+        if (!follows.value(viewer).contains(other))
+            return 0;
+        return follows.value(other).contains(viewer) ? 2 : 1;
     }
 
     Post *post(int id)
@@ -220,7 +246,13 @@ QList<DevServer::Route> DevServer::circleRoutes()
         {"DELETE", "/api/Mobile_WeiBoTopic", kFixture, &DevServer::circleTopics, Route::Ticket},
         {"GET", "/api/Mobile_WeiBoReview", kFixture, &DevServer::circleReviews, Route::Ticket},
         {"DELETE", "/api/Mobile_WeiBoReview", kFixture, &DevServer::circleReviews, Route::Ticket},
-        {"POST", "/api/Mobile_Fans", nullptr, &DevServer::circleFollow, Route::Ticket},
+        {"POST", "/api/Mobile_Fans", kFixture, &DevServer::circleFollow, Route::Ticket},
+        {"DELETE", "/api/Mobile_Fans", kFixture, &DevServer::circleFollow, Route::Ticket},
+        {"GET", "/api/Mobile_Fans", kFixture, &DevServer::circleFans, Route::Ticket},
+        {"POST", "/api/Mobile_WeiBo", kFixture, &DevServer::circlePublish, Route::Ticket},
+        {"POST", "/api/Mobile_WeiBoReview", kFixture, &DevServer::circlePublish, Route::Ticket},
+        {"GET", "/api/Mobile_FindFriend", kFixture, &DevServer::circleFindFriends, Route::Ticket},
+        {"POST", "/api/Mobile_Report", kFixture, &DevServer::circleReport, Route::Ticket},
     };
 }
 
@@ -314,6 +346,8 @@ DevReply DevServer::circleTopics(const DevRequest &r, const QJsonObject &fx)
             mine.remove(id);
         return DevReply::ok();
     }
+    if (r.has("orderby") || (r.has("title") && !r.has("page")))
+        return DevReply::ok(QJsonObject{{"WeiBoTopicTitles", book.pickerGroups(r.value("title"))}});
     if (r.has("title")) {
         const QString tag = QLatin1Char('#') + r.value("title") + QLatin1Char('#');
         QList<const Post *> chosen;
@@ -387,10 +421,119 @@ DevReply DevServer::circleReviews(const DevRequest &r, const QJsonObject &fx)
     return DevReply::ok(content);
 }
 
-DevReply DevServer::circleFollow(const DevRequest &r, const QJsonObject &)
+// POST follows and DELETE unfollows "FriendUserId"; the follows are kept
+// for the run, so the lists and the states that follow show them.
+DevReply DevServer::circleFollow(const DevRequest &r, const QJsonObject &fx)
 {
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
     const int friendId = r.value("FriendUserId").toInt();
     if (friendId <= 0 || friendId == r.userId)
         return DevReply::refuse(QStringLiteral("不能关注这个用户。"));
-    return DevReply::ok(QJsonObject{{"FansAndFollowState", 1}});
+    if (r.method == "DELETE") {
+        book.follows[r.userId].remove(friendId);
+        return DevReply::ok();
+    }
+    book.follows[r.userId].insert(friendId);
+    return DevReply::ok(QJsonObject{{"FansAndFollowState", book.followState(r.userId, friendId)}});
+}
+
+// GET "userId", "page" and "type": "fans" (who follow the user), "follow"
+// (whom the user follows), none (the friend picker: both, once each).
+DevReply DevServer::circleFans(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    const int owner = r.value("userId").toInt();
+    const QString type = r.value("type");
+    QList<int> ids;
+    for (int other : book.users.keys()) {
+        if (other == owner)
+            continue;
+        const bool fan = book.follows.value(other).contains(owner);
+        const bool followed = book.follows.value(owner).contains(other);
+        if ((type == QLatin1String("fans") && fan) || (type == QLatin1String("follow") && followed)
+            || (type.isEmpty() && (fan || followed)))
+            ids.append(other);
+    }
+    std::sort(ids.begin(), ids.end());
+    QJsonArray rows;
+    for (int id : slicePage(ids, pageOf(r), kPostsPerPage)) {
+        QJsonObject row = book.userJson(id, true);
+        row.insert("UserId", id);
+        row.insert("State", book.followState(owner, id));
+        rows.append(row);
+    }
+    return DevReply::ok(QJsonObject{{"Users", rows}});
+}
+
+// POST "/api/Mobile_WeiBo" (multipart "Content" and "file" parts) adds a
+// post on top of the feed; POST "/api/Mobile_WeiBoReview?weiBoId=" a review.
+DevReply DevServer::circlePublish(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    // A multipart post carries its text as a plain part.
+    const DevRequest::File *field = r.file(QStringLiteral("Content"));
+    const QString content = r.has("Content") || !field ? r.value("Content") : QString::fromUtf8(field->data);
+    if (content.size() < 2)
+        return DevReply::refuse(QStringLiteral("内容不能少于2个字。"));
+    if (r.path.endsWith(QLatin1String("Review"))) {
+        Post *p = book.post(r.value("weiBoId").toInt());
+        if (!p)
+            return DevReply::refuse(QStringLiteral("这条信息已经被删除了。"));
+        p->reviews.append({book.nextId++, r.userId, content, hoursAgo(0), 1});
+        return DevReply::ok();
+    }
+    int photos = 0;
+    for (const DevRequest::File &f : r.files)
+        photos += f.name == QLatin1String("file");
+    book.posts.prepend({book.nextId++, r.userId, content, hoursAgo(0), 1, std::min(photos, 9), {}, {}});
+    return DevReply::ok();
+}
+
+// GET "type" ("active", "weight", "fitnessway") with "page", or "username".
+DevReply DevServer::circleFindFriends(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    const QString type = r.value("type");
+    const QString name = r.value("username");
+    QList<int> ids = book.users.keys();
+    std::sort(ids.begin(), ids.end());
+    QJsonArray rows;
+    int index = 0;
+    for (int id : ids) {
+        ++index;
+        const QString username = book.userJson(id, false).value("UserBase").toObject().value("Username").toString();
+        if (id == r.userId || (r.has("username") && !username.contains(name)))
+            continue;
+        // Each tab its own slice of the users, so switching tabs shows a change.
+        if (!r.has("username") && type == QLatin1String("weight") && index % 2 == 0)
+            continue;
+        if (!r.has("username") && type == QLatin1String("fitnessway") && index % 2 == 1)
+            continue;
+        QJsonObject user = book.userJson(id, true);
+        const double weight = book.users.value(id).value("Weight").toDouble();
+        const double height = book.users.value(id).value("Shengao").toDouble() / 100;
+        user.insert("Bmi", height > 0 ? weight / (height * height) : 0);
+        user.insert("FansAndFollowState", book.followState(r.userId, id));
+        QJsonObject body = user.value("NewBodyParam").toObject();
+        body.insert("LossWeight", index % 3 == 0 ? 0.0 : 1.5 * index);
+        user.insert("NewBodyParam", body);
+        rows.append(QJsonObject{{"User", user}, {"LastFitnessWay", QJsonValue::Null}});
+    }
+    return DevReply::ok(QJsonObject{{"Users", rows}});
+}
+
+// POST: "Content", "InfoId", "ContentType", "ChannelType", "BadUserId".
+DevReply DevServer::circleReport(const DevRequest &r, const QJsonObject &fx)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    const int channel = r.value("ChannelType").toInt();
+    if (channel < 1 || channel > 7 || r.value("InfoId").toInt() <= 0)
+        return DevReply::refuse(QStringLiteral("举报的内容不存在。"));
+    book.reports.append(QJsonObject{{"UserId", r.userId}, {"ChannelType", channel}});
+    return DevReply::ok();
 }

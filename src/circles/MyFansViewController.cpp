@@ -1,0 +1,59 @@
+#include "circles/MyFansViewController.h"
+
+#include "platform/ui/Image.h"
+
+#include <QPointer>
+
+MyFansViewController::MyFansViewController(QObject *parent)
+    : FansAndFollowListViewController(QStringLiteral("fans"), parent)
+{ }
+
+void MyFansViewController::pageLoaded()
+{
+    if (!m_updateUserState)
+        return;
+    updateLatestUserStateWithBlock([this](bool ok) {
+        if (ok)
+            m_updateUserState = false;
+    });
+}
+
+void MyFansViewController::fansAndFollowFansButtonClickEventCell(ui::Button *button, FansAndFollowTableViewCell *cell)
+{
+    const int row = cell->tag();
+    if (row < 0 || row >= rows().size())
+        return;
+    const int state = rows().at(row).state();
+    if (state == FansAndFollow::kMutual) {
+        askToUnfollow(cell);
+        return;
+    }
+    if (state != FansAndFollow::kNotFollowed || m_followInFlight)
+        return;
+    m_followInFlight = true;
+    const int userId = rows().at(row).userId();
+    showHud();
+    FansAndFollow::addWithParameters(
+        FansAndFollow::parametersWithFriendUserId(userId), this,
+        [this, row, userId, button = QPointer<ui::Button>(button)](const QJsonObject &content,
+                                                                   const net::Error &error) {
+            hideHud();
+            m_followInFlight = false;
+            if (error) {
+                handleError(error);
+                return;
+            }
+            if (row >= rows().size() || rows().at(row).userId() != userId)
+                return;
+            rows()[row].setState(FansAndFollow::stateInReply(content));
+            if (button)
+                button->setImageForState(
+                    ui::Image::named(FansAndFollowTableViewCell::imageNameForState(rows().at(row).state())));
+        });
+}
+
+void MyFansViewController::didUnfollow(int row)
+{
+    rows()[row].setState(FansAndFollow::kNotFollowed);
+    reloadTable();
+}
