@@ -78,16 +78,6 @@ private:
     int m_port = 0;
 };
 
-QJsonArray floorsOf(const QJsonObject &reply)
-{
-    return reply.value("Content").toObject().value("BBSPosts").toArray();
-}
-
-int floorId(const QJsonValue &floor)
-{
-    return floor.toObject().value("BBSPost").toObject().value("Id").toInt();
-}
-
 } // namespace
 
 class CircleComposeRoutesTest : public QObject
