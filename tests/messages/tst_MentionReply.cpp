@@ -18,6 +18,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -35,9 +36,18 @@ struct Opener : RootViewController,
                 ReloadTheDataDelegate
 {
     int reloads = 0;
+    // The composer's state when it told the opener: it closes (and goes)
+    // right after.
+    QPointer<MyAtReplyViewController> composer;
+    bool composerBackRefresh = false;
+    bool composerAnswered = false;
     bool reloadTheData(bool flag) override
     {
         reloads += flag ? 1 : 0;
+        if (composer) {
+            composerBackRefresh = composer->backRefresh();
+            composerAnswered = composer->atAndLikeMessage().isReply();
+        }
         return true;
     }
 };
@@ -56,6 +66,7 @@ class MentionReplyTest : public QObject
         composer->setDelegateReload(opener);
         composer->setNoticeId(905);
         composer->setFollowUserId(followUserId);
+        opener->composer = composer;
         if (!names.isEmpty())
             composer->setUserList(std::make_shared<QStringList>(names));
         opener->presentViewController(new ui::NavigationController(composer), false);
@@ -113,8 +124,8 @@ private slots:
         QTRY_COMPARE(opener->reloads, 1);
         QCOMPARE(m_server->lastRequest().formValue("ReplyContent"), text);
         QCOMPARE(m_server->lastRequest().formValue("QuoteReviewId"), QString("0"));
-        QVERIFY(composer->backRefresh());
-        QVERIFY(composer->atAndLikeMessage().isReply());
+        QVERIFY(opener->composerBackRefresh);
+        QVERIFY(opener->composerAnswered);
         QTRY_VERIFY(!opener->presentedViewController());
     }
 
