@@ -23,11 +23,6 @@ bool insertPicked(ui::TextView *textView, const PickedList &list, const QString 
     return true;
 }
 
-QString textForSending(const QString &typed)
-{
-    return typed;
-}
-
 ui::View *makeMenuView(ui::View *parent, qreal y, qreal width, std::function<void()> tapOnEmptyArea)
 {
     auto *menu = new ui::View(QRectF(0, y, width, kMenuViewHeight), parent);

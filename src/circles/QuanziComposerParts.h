@@ -23,10 +23,6 @@ constexpr qreal kMenuViewHeight = 44;
 // cursor of `textView` and empties the list; false when it was empty.
 bool insertPicked(ui::TextView *textView, const PickedList &list, const QString &format);
 
-// The text as the server stores it. The emoji conversion plugs in here;
-// until then the text goes as typed.
-QString textForSending(const QString &typed);
-
 // The bottom bar at y with its top line and a transparent button over it all.
 ui::View *makeMenuView(ui::View *parent, qreal y, qreal width, std::function<void()> tapOnEmptyArea);
 // An image button of the bottom bar at x.

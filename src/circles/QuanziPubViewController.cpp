@@ -245,7 +245,7 @@ void QuanziPubViewController::handleAtButtonClickEvent()
     picker->setUserList(m_userList);
     picker->setUserId(SaveData::getValueFromSettingWithName(SaveData::kUserId).toInt());
     picker->setTitle(QStringLiteral("我的好友"));
-    presentViewController(new ui::NavigationController(picker), true);
+    presentInNavigation(picker);
 }
 
 void QuanziPubViewController::handleTopicButtonClickEvent()
@@ -254,7 +254,7 @@ void QuanziPubViewController::handleTopicButtonClickEvent()
     auto *picker = new TopicListViewController;
     picker->setTopicList(m_topicList);
     picker->setTitle(QStringLiteral("话题"));
-    presentViewController(new ui::NavigationController(picker), true);
+    presentInNavigation(picker);
 }
 
 // ---- Text -----------------------------------------------------------------
@@ -323,7 +323,7 @@ void QuanziPubViewController::handleRightItemClickEvent()
         return;
     m_theRequestIsBeingSubmitted = true;
     dismissKeyboard();
-    QString content = QuanziComposerParts::textForSending(text);
+    QString content = text;
     if (!m_defaultTopic.isNull())
         content = QStringLiteral("%1 %2").arg(m_defaultTopic, content);
     showHud();

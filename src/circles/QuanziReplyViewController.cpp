@@ -171,7 +171,7 @@ void QuanziReplyViewController::handleAtButtonClickEvent()
     picker->setUserId(storedUserId());
     picker->setUserList(m_userList);
     picker->setTitle(QStringLiteral("我的好友"));
-    presentViewController(new ui::NavigationController(picker), true);
+    presentInNavigation(picker);
 }
 
 void QuanziReplyViewController::handleTopicButtonClickEvent()
@@ -180,7 +180,7 @@ void QuanziReplyViewController::handleTopicButtonClickEvent()
     auto *picker = new TopicListViewController;
     picker->setTopicList(m_topicList);
     picker->setTitle(QStringLiteral("话题"));
-    presentViewController(new ui::NavigationController(picker), true);
+    presentInNavigation(picker);
 }
 
 // ---- Text and keyboard ----------------------------------------------------
@@ -237,7 +237,7 @@ void QuanziReplyViewController::handleRightItemClickEvent()
         return;
     m_theRequestIsBeingSubmitted = true;
     dismissKeyboard();
-    QVariantMap parameters{{QStringLiteral("Content"), QuanziComposerParts::textForSending(m_content->text())}};
+    QVariantMap parameters{{QStringLiteral("Content"), m_content->text()}};
     if (m_quoteReviewId != 0)
         parameters.insert(QStringLiteral("QuoteReviewId"), m_quoteReviewId);
     showHud();

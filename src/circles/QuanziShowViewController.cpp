@@ -362,7 +362,7 @@ void QuanziShowViewController::presentReply(int quoteReviewId, int followUserId,
     composer->setUserList(names);
     composer->setTitle(kReply);
     composer->setDelegateReload(this);
-    presentViewController(new ui::NavigationController(composer), true);
+    presentInNavigation(composer);
 }
 
 void QuanziShowViewController::zhichiButtonClick()

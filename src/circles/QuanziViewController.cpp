@@ -115,5 +115,5 @@ void QuanziViewController::handleRightItemClickEvent()
     composer->setDelegateReload(this);
     if (!m_topicTitle.isEmpty())
         composer->setTopicList({QStringLiteral("#%1#").arg(m_topicTitle)});
-    presentViewController(new ui::NavigationController(composer), true);
+    presentInNavigation(composer);
 }

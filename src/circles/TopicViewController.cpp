@@ -323,7 +323,7 @@ void TopicViewController::writeWeiBo()
     auto *composer = new QuanziPubViewController;
     composer->setTitle(kWriteTitle);
     composer->setDelegateReload(this);
-    presentViewController(new ui::NavigationController(composer), true);
+    presentInNavigation(composer);
 }
 
 void TopicViewController::addTopic()

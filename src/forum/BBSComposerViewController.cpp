@@ -43,11 +43,6 @@ BBSComposerViewController::~BBSComposerViewController()
         m_content->setDelegate(nullptr);
 }
 
-QString BBSComposerViewController::encodeEmojiForSending(const QString &typed)
-{
-    return typed;
-}
-
 qreal BBSComposerViewController::mjPhotoListviewHeight(int count)
 {
     const int last = count < kMaxPhotos ? count : count - 1;
@@ -178,7 +173,7 @@ void BBSComposerViewController::handleAtButtonClickEvent()
     picker->setUserList(m_userList);
     picker->setUserId(ownUserId());
     picker->setTitle(QStringLiteral("我的好友"));
-    presentViewController(new ui::NavigationController(picker), true);
+    presentInNavigation(picker);
 }
 
 void BBSComposerViewController::textViewDidChange(ui::TextView *textView)
@@ -334,8 +329,8 @@ void BBSComposerViewController::showFollowState(const QString &username, int sta
     m_followButton->setTitleEdgeInsets(open ? ui::EdgeInsets{0, 4, 0, 0} : ui::EdgeInsets{});
     m_followButton->setImageEdgeInsets(open ? ui::EdgeInsets{0, 0, 0, 4} : ui::EdgeInsets{});
     // The title, and when open the box picture with its two gaps, all whole.
-    const qreal width = ui::Font::systemFontOfSize(kFollowFontSize).widthOfText(title) + 2
-                        + (open ? box.size().width() + 8 : 0);
+    const qreal width
+        = ui::Font::systemFontOfSize(kFollowFontSize).widthOfText(title) + 2 + (open ? box.size().width() + 8 : 0);
     m_followButton->setFrame(QRectF(Function::getScreenWidth() - width - 10, 0, width, kMenuViewHeight));
     m_followButton->setProperty("username", username);
 }

@@ -38,9 +38,6 @@ public:
     explicit BBSComposerViewController(QObject *parent = nullptr);
     ~BBSComposerViewController() override;
 
-    // The text as the server gets it. The emoji conversion (EmojiWrite) plugs
-    // in here; until it lands the text goes as typed.
-    static QString encodeEmojiForSending(const QString &typed);
     // The grid's height for a photo count: down to the row of its last slot.
     static qreal mjPhotoListviewHeight(int count);
 

@@ -185,7 +185,7 @@ void BBSListViewController::handleRightItemClickEvent()
     composer->setTitle(QStringLiteral("发帖子"));
     composer->setBbsCategoryId(m_bbsCategory.thisId());
     composer->setDelegateReload(this);
-    presentViewController(new ui::NavigationController(composer), true);
+    presentInNavigation(composer);
 }
 
 void BBSListViewController::handleFaceButtonClickEvent(ui::Button *sender)

@@ -46,7 +46,7 @@ QString BBSPostAndReviewViewController::checkBeforeSending() const
 
 void BBSPostAndReviewViewController::send(ApiRequest::ErrorBlock block)
 {
-    const QVariantMap parameters{{QStringLiteral("Content"), encodeEmojiForSending(contentView()->text())},
+    const QVariantMap parameters{{QStringLiteral("Content"), contentView()->text()},
                                  {QStringLiteral("From"), 1},
                                  {QStringLiteral("BBSPostId"), m_bbsPostId},
                                  {QStringLiteral("QuoteReviewId"), m_quoteReviewId}};

@@ -74,8 +74,8 @@ QString BBSPubViewController::checkBeforeSending() const
 void BBSPubViewController::send(ApiRequest::ErrorBlock block)
 {
     const QVariantMap parameters{{QStringLiteral("BBSCategoryId"), m_bbsCategoryId},
-                                 {QStringLiteral("Title"), encodeEmojiForSending(m_title->text())},
-                                 {QStringLiteral("Content"), encodeEmojiForSending(contentView()->text())},
+                                 {QStringLiteral("Title"), m_title->text()},
+                                 {QStringLiteral("Content"), contentView()->text()},
                                  {QStringLiteral("From"), 1}};
     BBSSubject::addWithParameters(parameters, picArray(), this, std::move(block));
 }

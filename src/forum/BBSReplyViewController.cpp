@@ -34,7 +34,7 @@ QString BBSReplyViewController::checkBeforeSending() const
 void BBSReplyViewController::send(ApiRequest::ErrorBlock block)
 {
     const QVariantMap parameters{{QStringLiteral("BBSSubjectId"), m_bbsSubjectId},
-                                 {QStringLiteral("Content"), encodeEmojiForSending(contentView()->text())},
+                                 {QStringLiteral("Content"), contentView()->text()},
                                  {QStringLiteral("From"), 1}};
     BBSSubject::addPostWithParameters(parameters, picArray(), this, std::move(block));
 }

@@ -283,7 +283,7 @@ void BBSShowViewController::bottomBarHuifuButtonClickEvent()
     composer->setBbsSubjectId(m_list.subject()->thisId());
     composer->setFollowUserId(m_list.subject()->userId());
     composer->setDelegateReload(this);
-    presentViewController(new ui::NavigationController(composer), true);
+    presentInNavigation(composer);
 }
 
 void BBSShowViewController::bottomBarShoucangButtonClickEvent()
@@ -469,7 +469,7 @@ void BBSShowViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertVi
                     }
             }
             composer->setDelegateReload(this);
-            presentViewController(new ui::NavigationController(composer), true);
+            presentInNavigation(composer);
         }
         break;
     }

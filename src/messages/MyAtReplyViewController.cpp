@@ -47,11 +47,6 @@ MyAtReplyViewController::~MyAtReplyViewController()
         m_content->setDelegate(nullptr);
 }
 
-QString MyAtReplyViewController::replyContentFromTypedText(const QString &typed)
-{
-    return typed;
-}
-
 void MyAtReplyViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
@@ -179,7 +174,7 @@ void MyAtReplyViewController::handleAtButtonClickEvent()
     picker->setUserId(storedUserId());
     picker->setUserList(m_userList);
     picker->setTitle(QStringLiteral("我的好友"));
-    presentViewController(new ui::NavigationController(picker), true);
+    presentInNavigation(picker);
 }
 
 void MyAtReplyViewController::handleTopicButtonClickEvent()
@@ -188,7 +183,7 @@ void MyAtReplyViewController::handleTopicButtonClickEvent()
     auto *picker = new TopicListViewController;
     picker->setTopicList(m_topicList);
     picker->setTitle(QStringLiteral("话题"));
-    presentViewController(new ui::NavigationController(picker), true);
+    presentInNavigation(picker);
 }
 
 // ---- Text view --------------------------------------------------------------
@@ -309,7 +304,7 @@ void MyAtReplyViewController::handleRightItemClickEvent()
         return;
     m_theRequestIsBeingSubmitted = true;
     showHud();
-    const QVariantMap parameters{{QStringLiteral("ReplyContent"), replyContentFromTypedText(text)},
+    const QVariantMap parameters{{QStringLiteral("ReplyContent"), text},
                                  {QStringLiteral("NoticeId"), m_noticeId},
                                  {QStringLiteral("QuoteReviewId"), m_quoteReviewId}};
     AtAndLikeMessage::addReviewWithParameters(parameters, this, [this](const net::Error &error) {

@@ -74,10 +74,6 @@ public:
     void handleRightItemClickEvent();
     void handleGuanzhuButtonClickEvent();
 
-    // The text as the server keeps it. The emoji conversion (EmojiWrite)
-    // plugs in here; until then the text goes as typed.
-    static QString replyContentFromTypedText(const QString &typed);
-
     // ---- The text view ----------------------------------------------------
     void textViewDidChange(ui::TextView *textView) override;
     bool textViewShouldChangeTextInRangeReplacementText(ui::TextView *textView, const ui::Range &range,

@@ -12,7 +12,6 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextMetrics.h"
@@ -272,12 +271,5 @@ void MyAtViewController::handleHuifuButtonClickEvent(QWidget *sender)
         composer->setFollowUserId(part->userId());
     }
     m_replyingNoticeId = notice->thisId();
-    auto *container = new ui::NavigationController(composer);
-    // The app's bar look: the composer's stack is a new one.
-    ui::NavigationBar *bar = container->navigationBar();
-    bar->setBarTintColor(Function::getColorForNavBg());
-    bar->setTranslucent(false);
-    bar->setTintColor(Qt::white);
-    bar->setTitleColor(Qt::white);
-    presentViewController(container, true);
+    presentInNavigation(composer);
 }

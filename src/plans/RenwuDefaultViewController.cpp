@@ -229,7 +229,7 @@ void RenwuDefaultViewController::mcHelperOpenButtonClick()
     auto *screen = new MCConfigViewController;
     screen->setTitle(QStringLiteral("大姨妈设置"));
     screen->setDelegateReload(this);
-    presentViewController(new ui::NavigationController(screen), true);
+    presentInNavigation(screen);
 }
 
 void RenwuDefaultViewController::loginButtonClick()

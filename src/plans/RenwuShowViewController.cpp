@@ -465,7 +465,7 @@ void RenwuShowViewController::writeWeibo()
     ui::ViewController *composer
         = HomeRoutes::feelingComposer(QStringLiteral("你已完成%1任务，此刻你想说点什么...").arg(m_task->title()),
                                       defaultTopic(planTopic, m_task->topic()), this);
-    presentViewController(new ui::NavigationController(composer), true);
+    presentInNavigation(composer);
 }
 
 void RenwuShowViewController::handleRightItemClickEvent()

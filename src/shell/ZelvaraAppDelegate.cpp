@@ -214,13 +214,7 @@ void ZelvaraAppDelegate::registerApplication(ui::Application *application)
 
 void ZelvaraAppDelegate::applyNavigationStyle(ui::NavigationController *navigation)
 {
-    if (!navigation)
-        return;
-    ui::NavigationBar *bar = navigation->navigationBar();
-    bar->setBarTintColor(Function::getColorForNavBg());
-    bar->setTranslucent(false);
-    bar->setTintColor(Qt::white);
-    bar->setTitleColor(Qt::white);
+    RootViewController::applyNavigationStyle(navigation);
 }
 
 // ---- First frame ----------------------------------------------------------------

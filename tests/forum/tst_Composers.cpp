@@ -42,7 +42,9 @@ struct ComposerStage
     explicit ComposerStage(BBSComposerViewController *composer) : root(new RootViewController), stage(root)
     {
         composer->setDelegateReload(&opener);
-        root->presentViewController(new ui::NavigationController(composer), false);
+        auto *nav = new ui::NavigationController(composer);
+        RootViewController::applyNavigationStyle(nav); // as the app's openers present it
+        root->presentViewController(nav, false);
         composer->view();
     }
     RootViewController *root;

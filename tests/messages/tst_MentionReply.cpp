@@ -69,7 +69,9 @@ class MentionReplyTest : public QObject
         opener->composer = composer;
         if (!names.isEmpty())
             composer->setUserList(std::make_shared<QStringList>(names));
-        opener->presentViewController(new ui::NavigationController(composer), false);
+        auto *nav = new ui::NavigationController(composer);
+        RootViewController::applyNavigationStyle(nav); // as the app's openers present it
+        opener->presentViewController(nav, false);
         (void)stage;
         return composer;
     }

@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHud.h"
@@ -557,4 +558,24 @@ void RootViewController::pushScreen(ui::ViewController *screen, const QString &t
     screen->setTitle(title);
     screen->setHidesBottomBarWhenPushed(bottomBar == BottomBar::Hidden);
     nav->pushViewControllerAnimated(screen, true);
+}
+
+ui::NavigationController *RootViewController::presentInNavigation(ui::ViewController *screen, bool animated)
+{
+    Q_ASSERT(screen);
+    auto *navigation = new ui::NavigationController(screen);
+    applyNavigationStyle(navigation);
+    presentViewController(navigation, animated);
+    return navigation;
+}
+
+void RootViewController::applyNavigationStyle(ui::NavigationController *navigation)
+{
+    if (!navigation)
+        return;
+    ui::NavigationBar *bar = navigation->navigationBar();
+    bar->setBarTintColor(Function::getColorForNavBg());
+    bar->setTranslucent(false);
+    bar->setTintColor(Qt::white);
+    bar->setTitleColor(Qt::white);
 }

@@ -102,6 +102,8 @@ public:
 
     // The navigation controller, kept at load to control drag-back.
     ui::NavigationController *mlNavigationController() const;
+    // The app's bar look on a navigation stack: pink, opaque, white items.
+    static void applyNavigationStyle(ui::NavigationController *navigation);
 
     // The current user state as of the screen's load or last appearance;
     // null when not logged in (or no refresh has succeeded yet).
@@ -222,6 +224,9 @@ protected:
     // Pushes `screen`, titled, animated, on this screen's navigation stack.
     // There must be one; a release build without one deletes the screen.
     void pushScreen(ui::ViewController *screen, const QString &title, BottomBar bottomBar = BottomBar::Hidden);
+    // Presents `screen` modally as the root of a stack of its own (the
+    // composers, the pickers), with the app's bar look; returns that stack.
+    ui::NavigationController *presentInNavigation(ui::ViewController *screen, bool animated = true);
 
 private:
     // The generation a new request of `kind` carries; shows the HUD.
