@@ -317,12 +317,13 @@ private slots:
         QTRY_VERIFY(onlyAlert());
         QCOMPARE(onlyAlert()->message(), QString("回复内容不能少于2个字符。"));
         onlyAlert()->pressButtonAtIndex(0);
+        QVERIFY(!composer->guanzhuButton());
+        // A sent reply closes the composer: it is not read after this.
         composer->content()->setText(QStringLiteral("  "));
         composer->handleRightItemClickEvent();
         QTRY_COMPARE(m_server->requestCount(kReviewPath), 1);
         QVERIFY(!m_server->lastRequest().hasFormField("QuoteReviewId"));
         QCOMPARE(m_server->requestCount(kUserPath), 0);
-        QVERIFY(!composer->guanzhuButton());
     }
 };
 
