@@ -3,6 +3,7 @@
 // table of systems from 5.0 on, and times each against a plain copy of the
 // same text, the least any conversion must do. Prints the median of many
 // runs; `--smoke` runs each once and checks the round trip only.
+#include "BenchSupport.h"
 #include "emoji/EmojiRead.h"
 #include "emoji/EmojiTable.h"
 #include "emoji/EmojiWrite.h"
@@ -56,7 +57,7 @@ double medianMs(int runs, const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const bool smoke = argc > 1 && !std::strcmp(argv[1], "--smoke");
+    const bool smoke = bench::isSmoke(argc, argv);
     const int runs = smoke ? 1 : 21;
 
     const QString text = sampleText();
@@ -76,5 +77,6 @@ int main(int argc, char **argv)
     std::printf("  plain copy (reference) median %.3f ms\n", copy);
     std::printf("  emoji to codes         median %.3f ms (%.1fx the copy)\n", write, write / copy);
     std::printf("  codes to emoji         median %.3f ms (%.1fx the copy)\n", read, read / copy);
+    bench::printPeakMemory("emoji_convert");
     return 0;
 }

@@ -4,6 +4,7 @@
 // and every fifth the "点击查看更多" link; the fake server hands the whole
 // thread as page 1. The target is every frame under 8.3 ms (120 frames a
 // second). `--smoke` runs one short pass over 20 floors.
+#include "BenchSupport.h"
 #include "../tests/forum/ForumFixtures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -40,15 +41,6 @@ QJsonArray floors(int count)
     return list;
 }
 
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 void scroll(const char *name, ui::TableView *table, QWidget *paint, bool smoke)
 {
     QImage frame(paint->size(), QImage::Format_ARGB32_Premultiplied);
@@ -78,11 +70,9 @@ void scroll(const char *name, ui::TableView *table, QWidget *paint, bool smoke)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELVARA_ANIMATIONS", "0");
+    const bool smoke = bench::isSmoke(argc, argv);
+    const auto home = bench::prepareProcess();
     QApplication app(argc, argv);
-    const bool smoke = argc > 1 && !std::strcmp(argv[1], "--smoke");
     const int count = smoke ? 20 : 1000;
     basescreen::resetStage();
     basescreen::logIn();
@@ -101,9 +91,10 @@ int main(int argc, char **argv)
     auto *page = new BBSShowViewController;
     page->setBbsSubjectId(500);
     stage.nav->pushViewControllerAnimated(page, false);
-    if (!waitFor([page, count] { return page->list().floors().size() == count; }))
+    if (!bench::waitFor([page, count] { return page->list().floors().size() == count; }))
         return 1;
     scroll(smoke ? "forum thread, 20 floors (smoke)" : "forum thread, 1000 floors", page->tableView(), &stage.window,
            smoke);
+    bench::printPeakMemory("forum_thread");
     return 0;
 }

@@ -4,6 +4,7 @@
 // frame (the new offset's layout, bubbles reused and refilled, plus painting
 // the visible rows). Targets: opening under 100 ms, every frame under 8.3 ms
 // (120 frames a second). `--smoke` scrolls a few frames only.
+#include "BenchSupport.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "messages/MySixinDetailViewController.h"
@@ -47,15 +48,6 @@ QJsonObject conversation()
     return QJsonObject{{"PrivateMessagePosts", items}};
 }
 
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 void report(const char *name, std::vector<double> times, qreal distance)
 {
     std::sort(times.begin(), times.end());
@@ -71,11 +63,9 @@ void report(const char *name, std::vector<double> times, qreal distance)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELVARA_ANIMATIONS", "0");
+    const bool smoke = bench::isSmoke(argc, argv);
+    const auto home = bench::prepareProcess();
     QApplication app(argc, argv);
-    const bool smoke = argc > 1 && !std::strcmp(argv[1], "--smoke");
     basescreen::resetStage();
     basescreen::logIn();
     sys::Clock::setNow(QDateTime(QDate(2015, 3, 3), QTime(9, 0)));
@@ -102,7 +92,7 @@ int main(int argc, char **argv)
     stage.nav->pushViewControllerAnimated(chat, false);
     // The reply's arrival is the server's time; the screen's own time is
     // from there to the first painted frame.
-    if (!waitFor([chat] { return !chat->dataList().isEmpty(); }))
+    if (!bench::waitFor([chat] { return !chat->dataList().isEmpty(); }))
         return 1;
     stage.window.render(&frame);
     const double openMs = opening.nsecsElapsed() / 1.0e6;
@@ -125,5 +115,6 @@ int main(int argc, char **argv)
         times.push_back(timer.nsecsElapsed() / 1.0e6);
     }
     report("conversation scroll", times, std::min<qreal>(bottom, 12.0 * (frames - 1)));
+    bench::printPeakMemory("messages_conversation");
     return 0;
 }
