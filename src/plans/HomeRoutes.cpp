@@ -9,12 +9,6 @@
 
 #include "app/records/UserFitnessWay.h"
 
-HomeStubScreen::HomeStubScreen(const QString &screenName, QVariantMap settings)
-    : m_screenName(screenName), m_settings(std::move(settings))
-{
-    setObjectName(screenName);
-}
-
 namespace HomeRoutes {
 
 ui::ViewController *dayTasks(ReloadTheDataDelegate *opener)
@@ -52,11 +46,9 @@ ui::ViewController *feelingComposer(const QString &placeholderText, const std::o
     auto *composer = new QuanziPubViewController;
     composer->setTitle(QStringLiteral("任务感受"));
     composer->setDelegateReload(opener);
-    // The composer's own setters for these come with the composer screen;
-    // until then they travel as properties under the setters' names.
-    composer->setProperty("placeholderText", placeholderText);
+    composer->setPlaceholderText(placeholderText);
     if (defaultTopic)
-        composer->setProperty("defaultTopic", *defaultTopic);
+        composer->setDefaultTopic(*defaultTopic);
     return composer;
 }
 

@@ -1,6 +1,6 @@
-// Where the task home's controls lead: the one place that creates the
-// screens the home opens, so a screen still to come replaces its stand-in
-// here and nowhere else.
+// The plan screens the task home and today's tasks open with settings of
+// their own (an opener, a view-only mode, the running plan), made in one
+// place so each is set up the same way wherever it is opened from.
 #pragma once
 
 #include "app/screens/RootViewController.h"
@@ -11,24 +11,6 @@
 
 class ReloadTheDataDelegate;
 class UserFitnessWay;
-
-// Stands in for a screen not built yet: it records what its opener set.
-class HomeStubScreen : public RootViewController
-{
-    Q_OBJECT
-public:
-    explicit HomeStubScreen(const QString &screenName, QVariantMap settings = {});
-    // The class the stand-in is for, and what its setters were given.
-    QString screenName() const { return m_screenName; }
-    QVariantMap settings() const { return m_settings; }
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
-
-private:
-    QString m_screenName;
-    QVariantMap m_settings;
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
-};
 
 namespace HomeRoutes {
 

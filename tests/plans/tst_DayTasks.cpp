@@ -442,8 +442,8 @@ private slots:
         auto *composer = qobject_cast<QuanziPubViewController *>(nav->topViewController());
         QVERIFY(composer);
         QCOMPARE(composer->title(), QString("任务感受"));
-        QCOMPARE(composer->property("placeholderText").toString(), QString("你已完成复查任务，此刻你想说点什么..."));
-        QCOMPARE(composer->property("defaultTopic").toString(), QString("#21天轻断食# #复查#"));
+        QCOMPARE(composer->placeholderText(), QString("你已完成复查任务，此刻你想说点什么..."));
+        QCOMPARE(composer->defaultTopic(), QString("#21天轻断食# #复查#"));
         QCOMPARE(composer->delegateReload(), static_cast<ReloadTheDataDelegate *>(page));
         composer->delegateReload()->reloadTheData(true);
         page->dismissViewController(false);

@@ -96,8 +96,6 @@ struct Home
 
 QString screenName(ui::ViewController *screen)
 {
-    if (auto *stub = qobject_cast<HomeStubScreen *>(screen))
-        return stub->screenName();
     return QString::fromLatin1(screen->metaObject()->className());
 }
 
