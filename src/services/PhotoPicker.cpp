@@ -46,9 +46,18 @@ bool DesktopPhotoPicker::isSourceTypeAvailable(Source source) const
 
 void DesktopPhotoPicker::pick(Source source, QObject *presenter, PickBlock block)
 {
-    if (source != Source::PhotoLibrary || !block)
+    if (!block)
         return;
     QPointer<QObject> guard(presenter);
+    // No camera here: the caller hears "nothing picked", as after a cancel,
+    // rather than waiting for an answer that never comes.
+    if (source != Source::PhotoLibrary) {
+        QTimer::singleShot(0, presenter, [guard, block = std::move(block)] {
+            if (guard)
+                block(std::nullopt);
+        });
+        return;
+    }
     // Next turn of the loop: the sheet that asked has gone before the dialog blocks.
     QTimer::singleShot(0, presenter, [guard, block = std::move(block)] {
         const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("照片"),

@@ -7,6 +7,7 @@
 #include "services/ChatService.h"
 #include "services/InstallTracking.h"
 #include "services/PaymentService.h"
+#include "services/PhotoPicker.h"
 #include "services/PushService.h"
 #include "services/Services.h"
 #include "services/SocialService.h"
@@ -103,6 +104,21 @@ private slots:
                                      [&](const QVariantMap &r) { auth = r; });
         QCOMPARE(auth.value("authCode").toString(), QStringLiteral("abc&d"));
         QCOMPARE(auth.value("resultStatus").toString(), QStringLiteral("9000"));
+    }
+
+    void desktopCameraAnswersNothingPickedOnce()
+    {
+        DesktopPhotoPicker picker;
+        QVERIFY(!picker.isSourceTypeAvailable(PhotoPicker::Source::Camera));
+        QObject presenter;
+        int calls = 0;
+        bool empty = false;
+        picker.pick(PhotoPicker::Source::Camera, &presenter, [&](const std::optional<QImage> &image) {
+            ++calls;
+            empty = !image;
+        });
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(empty);
     }
 
     void chatKeepsTheUser()
