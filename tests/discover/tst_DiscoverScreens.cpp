@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -8,6 +9,7 @@
 #include "discover/ToolsViewController.h"
 
 #include "account/LiaojiezijiViewController.h"
+#include "app/server/AFAppDotNetAPIClient.h"
 #include "app/screens/UrlShowViewController.h"
 #include "diary/DayMenu.h"
 #include "diary/CalorieCalculatorViewController.h"
@@ -133,7 +135,7 @@ private slots:
 
         // Back from the order form: no second clearing.
         shop->viewWillAppear(false);
-        QTest::qWait(50);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClient::sharedClient()));
         QCOMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
 
         // The entry without a dot opens the shop without clearing anything.
@@ -198,7 +200,7 @@ private slots:
         QVERIFY(qobject_cast<DorvikDetailViewController *>(stage.nav->topViewController()));
         QCOMPARE(stage.nav->topViewController()->title(), QStringLiteral("详情"));
         stage.nav->popViewControllerAnimated(false);
-        QTest::qWait(50);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClient::sharedClient()));
         QCOMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
     }
 

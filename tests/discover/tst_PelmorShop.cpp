@@ -1,4 +1,5 @@
 #include "TestKeys.h"
+#include "Settle.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -8,6 +9,7 @@
 #include "discover/PelmorPayment.h"
 #include "discover/PelmorViewController.h"
 
+#include "app/server/AFAppDotNetAPIClientWithPelmor.h"
 #include "app/server/AppConfiguration.h"
 
 #include "platform/sys/Config.h"
@@ -221,7 +223,7 @@ private slots:
         // The event is logged on every tap, also one that fails its checks.
         QCOMPARE(m_analytics->eventAttributeMaps.last(), QVariantMap({{"type", "pelmorPay"}}));
         QCOMPARE(m_analytics->events.count(QStringLiteral("purchase")), 2);
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClientWithPelmor::sharedClient()));
         QCOMPARE(m_server->requestCount(kCreatePath), 0);
         QVERIFY(SaveData::stringValue(SaveData::kOrderName).isEmpty());
     }
@@ -270,7 +272,7 @@ private slots:
 
         // While the payment runs, "确认" starts nothing.
         form->handleBuyButtonClickEvent();
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClientWithPelmor::sharedClient()));
         QCOMPARE(m_server->requestCount(kCreatePath), 1);
 
         // Paid: the shop's own inquiry tells the state.
@@ -398,7 +400,7 @@ private slots:
         stage.nav->popViewControllerAnimated(false);
         // The order exists on the server, so the receiver is remembered; nobody is there to pay.
         QTRY_COMPARE(SaveData::stringValue(SaveData::kOrderName), QStringLiteral("陈小姐"));
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClientWithPelmor::sharedClient()));
         QVERIFY(m_payment->orders.isEmpty());
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
     }
