@@ -18,7 +18,10 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -459,6 +462,49 @@ private slots:
 
         list->handleLeftItemClickEvent(nullptr);
         QTRY_COMPARE(stage.nav->topViewController(), shop);
+    }
+
+    void phoneLimitHoldsForTheResultingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("accepted");
+        const QString fourteen = QStringLiteral("13800138000123");
+        QTest::newRow("typing the 15th") << fourteen << 14 << 0 << "4" << true;
+        QTest::newRow("typing the 16th") << fourteen + "4" << 15 << 0 << "5" << false;
+        QTest::newRow("a paste at the start too long") << kPhone << 0 << 0 << "12345" << false;
+        QTest::newRow("a paste that just fits") << kPhone << 11 << 0 << "1234" << true;
+        QTest::newRow("a paste over a selection that fits") << fourteen + "4" << 0 << 15 << fourteen + "5" << true;
+        QTest::newRow("deleting from too long") << fourteen + fourteen << 27 << 1 << "" << true;
+    }
+    void phoneLimitHoldsForTheResultingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, replacement);
+        QFETCH(bool, accepted);
+        QCOMPARE(PelmorOrderPhoneViewController::acceptsEdit(text, {from, length}, replacement), accepted);
+    }
+
+    void pastedPhoneStopsAtTheLimit()
+    {
+        auto *phone = new PelmorOrderPhoneViewController;
+        basescreen::Stage stage(phone);
+        ui::TextField *field = phone->phoneTextField();
+        QVERIFY(field);
+        field->setText(kPhone);
+        QVERIFY(field->becomeFirstResponder());
+        field->setSelectedRange({0, 0});
+        // A paste at the start, where the cursor is far below the limit.
+        QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), kPhone);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1234"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), QStringLiteral("1234") + kPhone);
     }
 
     void listWithoutAStoredPhoneAsksNothing()
