@@ -9,6 +9,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr qreal kHeadingFont = 16;
@@ -25,7 +27,94 @@ ui::Label *headingLabel(const QString &text, qreal x, qreal y, const QColor &col
     return label;
 }
 
+// The few character references an address in an attribute carries.
+QString decodedAttribute(QString value)
+{
+    static const QRegularExpression numeric(QStringLiteral("&#(x[0-9a-f]+|[0-9]+);"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = numeric.globalMatch(value); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString digits = m.captured(1);
+        bool ok = false;
+        const char32_t code = digits.startsWith(QLatin1Char('x'), Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
+                                                                                       : digits.toUInt(&ok, 10);
+        out += value.mid(last, m.capturedStart() - last);
+        // A reference that names no character stays as written (and then fails as an address).
+        out += ok && QChar::isPrint(code) ? QString::fromUcs4(&code, 1) : m.captured();
+        last = m.capturedEnd();
+    }
+    out += value.mid(last);
+    out.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    out.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
+// The values of the address attributes (src, data) in a tag's attribute text.
+QStringList addressAttributes(const QString &attributes)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral(R"re((?:^|[\s/])(?:src|data)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList values;
+    for (auto it = attribute.globalMatch(attributes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int group = 1; group <= 3; ++group)
+            if (m.capturedStart(group) >= 0)
+                values << decodedAttribute(m.captured(group));
+    }
+    return values;
+}
+
+// A player's own address first, then those of the sources and embeds inside it.
+QUrl playerAddress(const QString &attributes, const QString &body)
+{
+    static const QRegularExpression inner(
+        QStringLiteral(R"re(<(?:source|embed)(?=[\s/>])((?:[^>"']|"[^"]*"|'[^']*')*)>)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList candidates = addressAttributes(attributes);
+    for (auto it = inner.globalMatch(body); it.hasNext();)
+        candidates << addressAttributes(it.next().captured(1));
+    for (QString candidate : std::as_const(candidates)) {
+        candidate = candidate.trimmed();
+        // A scheme-relative address has no page to take its scheme from.
+        if (candidate.startsWith(QLatin1String("//")))
+            candidate.prepend(QLatin1String("https:"));
+        const QUrl url(candidate);
+        if (ui::WebView::isAllowedScheme(url) && !url.host().isEmpty())
+            return url;
+    }
+    return {};
+}
+
 } // namespace
+
+QString DorvikDetailViewController::withPlayerLinks(const QString &markup)
+{
+    // The opening tag (quoted values may hold ">"), then, when the element
+    // is closed, everything up to its end tag.
+    static const QRegularExpression player(
+        QStringLiteral(R"re(<(iframe|embed|video|object)(?=[\s/>])((?:[^>"']|"[^"]*"|'[^']*')*)>(?:(.*?)</\1\s*>)?)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = player.globalMatch(markup); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += markup.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QUrl url = playerAddress(m.captured(2), m.captured(3));
+        if (url.isEmpty())
+            continue;
+        const QString href = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+        out += QStringLiteral("<p><a href=\"%1\">%2</a></p>").arg(href, kPlayLinkText.toHtmlEscaped());
+    }
+    out += markup.mid(last);
+    return out;
+}
 
 DorvikDetailViewController::DorvikDetailViewController(QObject *parent) : RootViewController(parent) { }
 
@@ -82,7 +171,7 @@ void DorvikDetailViewController::createPageContent()
         box->setBackgroundColor(Qt::white);
         m_playerView = new ui::WebView(QRectF(0, 0, width, kPlayerHeight));
         m_playerView->setDelegate(this);
-        m_playerView->loadHTMLStringBaseURL(m_dorvik->url());
+        m_playerView->loadHTMLStringBaseURL(withPlayerLinks(m_dorvik->url()));
         box->addSubview(m_playerView);
         m_contentView->addSubview(box);
         y += kPlayerHeight;

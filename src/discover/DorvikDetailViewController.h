@@ -1,8 +1,8 @@
 // An episode page of the video show: the show's logo, the episode's label
 // and title, the player box with the episode's player markup, and the
 // episode's text, which sizes the page once it has loaded. Links of the
-// player box open their http or https address in the desktop browser
-// (the web view cannot play an embedded player).
+// player box open their http or https address in the desktop browser; an
+// embedded player, which the web view cannot play, is offered as such a link.
 #pragma once
 
 #include "discover/Dorvik.h"
@@ -28,6 +28,12 @@ class DorvikDetailViewController : public RootViewController,
     Q_OBJECT
 public:
     static constexpr qreal kPlayerHeight = 216;
+    static inline const QString kPlayLinkText = QStringLiteral("点击播放视频");
+
+    // The markup with each embedded player (iframe, embed, video, object)
+    // replaced by a link to its http or https address; a player with any
+    // other address, or none, is dropped.
+    static QString withPlayerLinks(const QString &markup);
 
     explicit DorvikDetailViewController(QObject *parent = nullptr);
     ~DorvikDetailViewController() override;

@@ -12,6 +12,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+
 PelmorOrderPhoneViewController::PelmorOrderPhoneViewController(QObject *parent) : RootViewController(parent) { }
 
 PelmorOrderPhoneViewController::~PelmorOrderPhoneViewController()
@@ -55,11 +57,23 @@ void PelmorOrderPhoneViewController::viewDidLoad()
     });
 }
 
-bool PelmorOrderPhoneViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *,
+bool PelmorOrderPhoneViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *field,
                                                                                              const ui::Range &range,
                                                                                              const QString &text)
 {
-    return range.location < kMaxLength || text.isEmpty();
+    return acceptsEdit(field->text(), range, text);
+}
+
+bool PelmorOrderPhoneViewController::acceptsEdit(const QString &current, const ui::Range &range,
+                                                 const QString &replacement)
+{
+    // The resulting text counts, so a paste cannot carry it past the limit;
+    // deleting always works, even from a number stored too long.
+    if (replacement.isEmpty())
+        return true;
+    const qsizetype start = std::clamp<qsizetype>(range.location, 0, current.size());
+    const qsizetype replaced = std::clamp<qsizetype>(range.length, 0, current.size() - start);
+    return current.size() - replaced + replacement.size() <= kMaxLength;
 }
 
 bool PelmorOrderPhoneViewController::textFieldShouldReturn(ui::TextField *field)

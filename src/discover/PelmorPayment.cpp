@@ -20,12 +20,20 @@ QString field(const QString &key, const QString &value)
     return key + QStringLiteral("=\"") + value + QLatin1Char('"');
 }
 
+// Straight into one buffer of the file's size: no read buffer or grown copy
+// keeps the key after the caller wipes it.
 QByteArray readKeyFile(const QString &path)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxKeyFileSize)
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > kMaxKeyFileSize)
         return {};
-    return file.readAll();
+    QByteArray key(file.size(), '\0');
+    const qint64 read = file.read(key.data(), key.size());
+    if (read != key.size()) {
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        return {};
+    }
+    return key;
 }
 
 } // namespace

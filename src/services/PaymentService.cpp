@@ -18,6 +18,7 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <memory>
 
 PaymentService::~PaymentService() = default;
@@ -71,7 +72,8 @@ void LocalPaymentService::handleOrderResultUrl(const QUrl &url, ResultBlock stan
 void LocalPaymentService::handleAuthV2ResultUrl(const QUrl &url, ResultBlock block)
 {
     const QVariantMap result = resultFromUrl(url);
-    record(QStringLiteral("auth v2 result status=%1").arg(result.value(QStringLiteral("resultStatus")).toString()));
+    // The same URLs carry payment results: their status stays out of the log.
+    record(QStringLiteral("auth v2 result received"));
     if (block)
         block(result);
 }
@@ -79,7 +81,7 @@ void LocalPaymentService::handleAuthV2ResultUrl(const QUrl &url, ResultBlock blo
 void LocalPaymentService::handleAuthResultUrl(const QUrl &url, ResultBlock block)
 {
     const QVariantMap result = resultFromUrl(url);
-    record(QStringLiteral("auth result keys=%1").arg(result.keys().join(QLatin1Char(','))));
+    record(QStringLiteral("auth result received"));
     if (block)
         block(result);
 }
@@ -144,13 +146,24 @@ QByteArray base64(const QByteArray &bytes)
 
 QByteArray PaymentOrderSigner::pemFromKeyText(const QByteArray &keyText)
 {
-    const QByteArray body = keyText.trimmed();
-    if (body.startsWith("-----BEGIN"))
-        return body + '\n';
-    QByteArray pem("-----BEGIN PRIVATE KEY-----\n");
-    for (qsizetype i = 0; i < body.size(); i += 64)
-        pem += body.mid(i, 64) + '\n';
-    pem += "-----END PRIVATE KEY-----\n";
+    // Views, not copies, of the key; the PEM is written into one buffer of
+    // its final size, so growing it leaves no unwiped copy behind.
+    const QByteArrayView body = QByteArrayView(keyText).trimmed();
+    if (body.startsWith("-----BEGIN")) {
+        QByteArray pem;
+        pem.reserve(body.size() + 1);
+        pem.append(body).append('\n');
+        return pem;
+    }
+    constexpr QByteArrayView head("-----BEGIN PRIVATE KEY-----\n");
+    constexpr QByteArrayView tail("-----END PRIVATE KEY-----\n");
+    constexpr qsizetype kLine = 64;
+    QByteArray pem;
+    pem.reserve(head.size() + body.size() + (body.size() + kLine - 1) / kLine + tail.size());
+    pem.append(head);
+    for (qsizetype i = 0; i < body.size(); i += kLine)
+        pem.append(body.sliced(i, std::min(kLine, body.size() - i))).append('\n');
+    pem.append(tail);
     return pem;
 }
 

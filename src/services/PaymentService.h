@@ -37,8 +37,9 @@ public:
 // user" ("resultStatus" "6001") on the next turn, or with the dictionary of
 // the JSON file that the setting PAYMENT_STANDIN_RESULT names (a walk
 // through the shop by hand; nothing is paid); a result URL's query items
-// are its result dictionary, passed on at once. Orders and results are
-// recorded by size and status only (they carry signatures and codes).
+// are its result dictionary, passed on at once. Orders are recorded by size
+// and results only by their arrival (they carry signatures, codes and order
+// numbers).
 class LocalPaymentService : public PaymentService
 {
 public:
@@ -75,6 +76,7 @@ public:
     // The signature as it goes into the signed string: percent-encoded in
     // UTF-8 with everything but letters, digits and "-._~" escaped.
     static QString percentEncoded(const QString &signature);
-    // A one-line base64 key body as a PEM private-key block.
+    // A one-line base64 key body as a PEM private-key block (a PEM key as it
+    // is); the caller wipes the result.
     static QByteArray pemFromKeyText(const QByteArray &keyText);
 };

@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -8,15 +9,22 @@
 #include "discover/ToolsViewController.h"
 
 #include "account/LiaojiezijiViewController.h"
+#include "app/server/AFAppDotNetAPIClient.h"
 #include "app/screens/UrlShowViewController.h"
 #include "diary/DayMenu.h"
 #include "diary/CalorieCalculatorViewController.h"
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Badge.h"
+#include "platform/ui/WebView.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 namespace {
 
@@ -46,6 +54,19 @@ void closeOverlays()
         alert->dismissWithClickedButtonIndexAnimated(0, false);
     for (ui::AlertController *sheet : ui::AlertController::visibleAlertControllers())
         sheet->dismissViewController(false);
+}
+
+// The link targets of a document, in order, each once per run of text.
+QStringList anchors(const QTextDocument &document)
+{
+    QStringList out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty() && (out.isEmpty() || out.last() != href))
+                out << href;
+        }
+    return out;
 }
 
 } // namespace
@@ -133,7 +154,7 @@ private slots:
 
         // Back from the order form: no second clearing.
         shop->viewWillAppear(false);
-        QTest::qWait(50);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClient::sharedClient()));
         QCOMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
 
         // The entry without a dot opens the shop without clearing anything.
@@ -198,7 +219,7 @@ private slots:
         QVERIFY(qobject_cast<DorvikDetailViewController *>(stage.nav->topViewController()));
         QCOMPARE(stage.nav->topViewController()->title(), QStringLiteral("详情"));
         stage.nav->popViewControllerAnimated(false);
-        QTest::qWait(50);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClient::sharedClient()));
         QCOMPARE(m_server->requestCount("/api/Mobile_RedPointNotice"), 1);
     }
 
@@ -286,6 +307,78 @@ private slots:
         QCOMPARE(page->contentView()->frame().height(), height);
         if (page->playerView())
             zt::shoot(&stage.window, "episode_page");
+    }
+
+    void embeddedPlayersBecomeWebLinks_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("iframe")
+            << "<p>本期</p><iframe src=\"https://player.example/embed/42\" allowfullscreen></iframe>"
+            << QStringList{"https://player.example/embed/42"};
+        QTest::newRow("embed, single quotes, escaped &")
+            << "<embed src='http://v.example/p.swf?vid=7&amp;auto=1' type=\"application/x-shockwave-flash\">"
+            << QStringList{"http://v.example/p.swf?vid=7&auto=1"};
+        QTest::newRow("video by its source, upper case")
+            << "<VIDEO controls><SOURCE src=\"https://cdn.example/e1.mp4\" type=\"video/mp4\">旧浏览器</VIDEO>"
+            << QStringList{"https://cdn.example/e1.mp4"};
+        QTest::newRow("object by its data")
+            << "<object data=\"https://v.example/o/9\" width=\"300\"><param name=\"a\" value=\"b>\"></object>"
+            << QStringList{"https://v.example/o/9"};
+        QTest::newRow("scheme-relative") << "<iframe src=\"//player.example/e/5\"></iframe>"
+                                         << QStringList{"https://player.example/e/5"};
+        QTest::newRow("script address") << "<iframe src=\"javascript:alert(1)\"></iframe><p>文字</p>" << QStringList{};
+        QTest::newRow("file address") << "<embed src=\"file:///etc/passwd\">" << QStringList{};
+        QTest::newRow("no address") << "<video controls autoplay></video>" << QStringList{};
+        QTest::newRow("quote kept inside the address")
+            << "<iframe src=\"https://p.example/x&quot; onclick=&quot;y\"></iframe>"
+            << QStringList{"https://p.example/x%22%20onclick=%22y"};
+        QTest::newRow("two players, a link kept")
+            << "<a href=\"https://v.example/1\">播放</a><iframe src=\"http://a.example/1\"></iframe>"
+               "<iframe src=\"data:text/html,x\"></iframe><embed src=\"https://b.example/2\"/>"
+            << QStringList{"https://v.example/1", "http://a.example/1", "https://b.example/2"};
+    }
+    void embeddedPlayersBecomeWebLinks()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QStringList, links);
+        const QString shown = DorvikDetailViewController::withPlayerLinks(markup);
+        QTextDocument document;
+        document.setHtml(shown);
+        QCOMPARE(anchors(document), links);
+        static const QRegularExpression player(QStringLiteral("<(iframe|embed|video|object)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!shown.contains(player), qPrintable(shown));
+        QVERIFY(!shown.contains(QLatin1String("onclick=\"")));
+        // Each new link has the caption, and only a new one.
+        const int added = int(links.size()) - (markup.contains(QLatin1String("<a ")) ? 1 : 0);
+        QCOMPARE(document.toPlainText().count(DorvikDetailViewController::kPlayLinkText), added);
+    }
+
+    void playerLinkOpensInTheDesktopBrowser()
+    {
+        const QString player = QStringLiteral("<iframe src=\"https://player.example/embed/42?a=1&amp;b=2\"></iframe>"
+                                              "<iframe src=\"javascript:alert(1)\"></iframe>");
+        m_server->json(
+            "GET", "/api/Mobile_Dorvik",
+            basescreen::ok(QJsonObject{
+                {"Id", 801}, {"Title", "第1期"}, {"Summary", "运动"}, {"Url", player}, {"Content", "<p>看点</p>"}}));
+        auto *page = new DorvikDetailViewController;
+        page->setThisId(801);
+        basescreen::Stage stage(page);
+        QTRY_VERIFY(page->playerView());
+        auto *browser = page->playerView()->findChild<QTextBrowser *>();
+        QVERIFY(browser);
+        QCOMPARE(anchors(*browser->document()), QStringList{"https://player.example/embed/42?a=1&b=2"});
+        QVERIFY(page->playerView()->plainText().contains(DorvikDetailViewController::kPlayLinkText));
+
+        ui::Application *application = ui::Application::sharedApplication();
+        application->clearOpenedURLs();
+        emit browser->anchorClicked(QUrl(anchors(*browser->document()).first()));
+        QCOMPARE(application->openedURLs(), QList<QUrl>{QUrl("https://player.example/embed/42?a=1&b=2")});
+        // The box keeps the episode's player rather than loading the address itself.
+        QVERIFY(page->playerView()->url().isEmpty());
+        QVERIFY(!page->playerView()->isLoading());
     }
 };
 

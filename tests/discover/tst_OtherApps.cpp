@@ -1,6 +1,8 @@
+#include "Settle.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
+#include "app/server/AFAppDotNetAPIClient.h"
 #include "discover/OtherAppTableViewCell.h"
 #include "discover/OtherAppViewController.h"
 
@@ -90,7 +92,7 @@ private slots:
 
         // Exactly 20 points past the table's own height asks nothing.
         scrollPast(screen->tableView(), 20);
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClient::sharedClient()));
         QCOMPARE(m_server->requestCount(kPath), 1);
         scrollPast(screen->tableView(), 21);
         QTRY_COMPARE(m_server->requestCount(kPath), 2);
@@ -99,7 +101,7 @@ private slots:
         QCOMPARE(screen->list().dataList().size(), 4);
         QVERIFY(!screen->noDataTipsView());
         scrollPast(screen->tableView(), 40);
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClient::sharedClient()));
         QCOMPARE(m_server->requestCount(kPath), 2);
     }
 

@@ -5,6 +5,8 @@
 
 #include "services/PaymentService.h"
 
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -24,6 +26,41 @@ PelmorPayment::Merchant merchant(const QString &keyFile = QStringLiteral("/nowhe
     m.shopBase = QUrl(QStringLiteral("http://shop.example.com/"));
     return m;
 }
+
+// Every message of the app's own categories ("zelvara.*", debug included)
+// while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+        QLoggingCategory::setFilterRules(QStringLiteral("zelvara.*.debug=true"));
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList messages()
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_messages;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (!QLatin1String(context.category ? context.category : "").startsWith(QLatin1String("zelvara.")))
+            return;
+        QMutexLocker lock(&s_mutex);
+        s_messages << message;
+    }
+    QtMessageHandler m_previous = nullptr;
+    static inline QStringList s_messages;
+    static inline QMutex s_mutex;
+};
 
 } // namespace
 
@@ -105,6 +142,63 @@ private slots:
                                      writeFile(QStringLiteral("public.pem"), pem(m_key.get(), false))));
         Key ec(EVP_EC_gen("P-256"));
         QVERIFY(!PelmorPayment::sign(QStringLiteral("x"), writeFile(QStringLiteral("ec.pem"), pem(ec.get(), true))));
+    }
+
+    void keyTextBecomesPem_data()
+    {
+        QTest::addColumn<QByteArray>("keyText");
+        QTest::addColumn<QByteArray>("pem");
+        const QByteArray body = QByteArray("A").repeated(64) + QByteArray("B").repeated(64) + "CC";
+        QTest::newRow("bare body, wrapped at 64") << "  \n" + body + "\r\n"
+                                                  << "-----BEGIN PRIVATE KEY-----\n" + body.left(64) + "\n"
+                                                         + body.mid(64, 64) + "\nCC\n" + "-----END PRIVATE KEY-----\n";
+        QTest::newRow("body of exactly one line")
+            << body.left(64) << "-----BEGIN PRIVATE KEY-----\n" + body.left(64) + "\n-----END PRIVATE KEY-----\n";
+        const QByteArray pemText = "-----BEGIN RSA PRIVATE KEY-----\nAAAA\n-----END RSA PRIVATE KEY-----";
+        QTest::newRow("PEM as it is") << "\n" + pemText + "\n\n" << pemText + "\n";
+    }
+    void keyTextBecomesPem()
+    {
+        QFETCH(QByteArray, keyText);
+        QFETCH(QByteArray, pem);
+        QCOMPARE(PaymentOrderSigner::pemFromKeyText(keyText), pem);
+    }
+
+    // The payment client's URLs (results of payments and authorisations
+    // alike) and the order handed to it: their arrival is noted, never the
+    // status, the order number or the signature.
+    void paymentResultsAndOrdersStayOutOfTheLog()
+    {
+        const QString number = QStringLiteral("ZV20150701120000001");
+        const QString result = QStringLiteral("partner=\"7315004962718843\"&out_trade_no=\"%1\"&total_fee=\"304.00\""
+                                              "&success=\"true\"&sign=\"SIGNATURE\"")
+                                   .arg(number);
+        QUrl url(QStringLiteral("zelvara://safepay/"));
+        url.setQuery(QStringLiteral("resultStatus=9000&memo=&result=")
+                     + QString::fromLatin1(QUrl::toPercentEncoding(result)));
+        LocalPaymentService payment;
+        QVariantMap orderResult;
+        QVariantMap authResult;
+        QVariantMap paid;
+        QObject screen;
+        {
+            LogCapture capture;
+            payment.handleOrderResultUrl(url, [&](const QVariantMap &r) { orderResult = r; });
+            payment.handleAuthV2ResultUrl(url, [&](const QVariantMap &r) { authResult = r; });
+            payment.handleAuthResultUrl(url, {});
+            payment.payOrder(result, QStringLiteral("cmbkasgqrtxwo"), &screen, [&](const QVariantMap &r) { paid = r; });
+            QTRY_VERIFY(!paid.isEmpty());
+            const QStringList logged = LogCapture::messages();
+            QCOMPARE(logged.size(), 4);
+            for (const QString &message : logged + payment.calls())
+                for (const QString &secret : {QStringLiteral("9000"), number, QStringLiteral("SIGNATURE"),
+                                              QStringLiteral("304.00"), QStringLiteral("resultStatus")})
+                    QVERIFY2(!message.contains(secret), qPrintable(message));
+        }
+        // Only the log is spared: the results themselves arrive whole.
+        QCOMPARE(orderResult.value("resultStatus").toString(), QStringLiteral("9000"));
+        QCOMPARE(orderResult.value("result").toString(), result);
+        QCOMPARE(authResult, orderResult);
     }
 
     void valuesThatWouldBreakOutOfTheirFieldAreRefused_data()

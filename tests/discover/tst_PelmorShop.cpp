@@ -1,4 +1,5 @@
 #include "TestKeys.h"
+#include "Settle.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -8,6 +9,7 @@
 #include "discover/PelmorPayment.h"
 #include "discover/PelmorViewController.h"
 
+#include "app/server/AFAppDotNetAPIClientWithPelmor.h"
 #include "app/server/AppConfiguration.h"
 
 #include "platform/sys/Config.h"
@@ -16,7 +18,10 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -221,7 +226,7 @@ private slots:
         // The event is logged on every tap, also one that fails its checks.
         QCOMPARE(m_analytics->eventAttributeMaps.last(), QVariantMap({{"type", "pelmorPay"}}));
         QCOMPARE(m_analytics->events.count(QStringLiteral("purchase")), 2);
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClientWithPelmor::sharedClient()));
         QCOMPARE(m_server->requestCount(kCreatePath), 0);
         QVERIFY(SaveData::stringValue(SaveData::kOrderName).isEmpty());
     }
@@ -270,7 +275,7 @@ private slots:
 
         // While the payment runs, "确认" starts nothing.
         form->handleBuyButtonClickEvent();
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClientWithPelmor::sharedClient()));
         QCOMPARE(m_server->requestCount(kCreatePath), 1);
 
         // Paid: the shop's own inquiry tells the state.
@@ -398,7 +403,7 @@ private slots:
         stage.nav->popViewControllerAnimated(false);
         // The order exists on the server, so the receiver is remembered; nobody is there to pay.
         QTRY_COMPARE(SaveData::stringValue(SaveData::kOrderName), QStringLiteral("陈小姐"));
-        QTest::qWait(20);
+        QVERIFY(discovertest::settled(AFAppDotNetAPIClientWithPelmor::sharedClient()));
         QVERIFY(m_payment->orders.isEmpty());
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
     }
@@ -457,6 +462,49 @@ private slots:
 
         list->handleLeftItemClickEvent(nullptr);
         QTRY_COMPARE(stage.nav->topViewController(), shop);
+    }
+
+    void phoneLimitHoldsForTheResultingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("accepted");
+        const QString fourteen = QStringLiteral("13800138000123");
+        QTest::newRow("typing the 15th") << fourteen << 14 << 0 << "4" << true;
+        QTest::newRow("typing the 16th") << fourteen + "4" << 15 << 0 << "5" << false;
+        QTest::newRow("a paste at the start too long") << kPhone << 0 << 0 << "12345" << false;
+        QTest::newRow("a paste that just fits") << kPhone << 11 << 0 << "1234" << true;
+        QTest::newRow("a paste over a selection that fits") << fourteen + "4" << 0 << 15 << fourteen + "5" << true;
+        QTest::newRow("deleting from too long") << fourteen + fourteen << 27 << 1 << "" << true;
+    }
+    void phoneLimitHoldsForTheResultingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, replacement);
+        QFETCH(bool, accepted);
+        QCOMPARE(PelmorOrderPhoneViewController::acceptsEdit(text, {from, length}, replacement), accepted);
+    }
+
+    void pastedPhoneStopsAtTheLimit()
+    {
+        auto *phone = new PelmorOrderPhoneViewController;
+        basescreen::Stage stage(phone);
+        ui::TextField *field = phone->phoneTextField();
+        QVERIFY(field);
+        field->setText(kPhone);
+        QVERIFY(field->becomeFirstResponder());
+        field->setSelectedRange({0, 0});
+        // A paste at the start, where the cursor is far below the limit.
+        QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), kPhone);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1234"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), QStringLiteral("1234") + kPhone);
     }
 
     void listWithoutAStoredPhoneAsksNothing()
