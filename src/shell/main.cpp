@@ -17,11 +17,13 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -69,6 +71,20 @@ long peakResidentKb()
     return usage.ru_maxrss;
 }
 
+// Fontconfig parses its whole configuration before the first line of text
+// can be drawn (several ms, most of the font set-up). Its start is
+// thread-safe, so it runs beside the launch picture instead of in front of
+// the app's first frame; Qt finds it done.
+class FontconfigStart
+{
+public:
+    FontconfigStart() : m_thread([] { FcInit(); }) { }
+    ~FontconfigStart() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
 void printHelp()
 {
     std::printf("Usage: zelvara [Qt options, e.g. -platform vnc | -platform offscreen]\n\n"
@@ -101,6 +117,7 @@ int main(int argc, char **argv)
         }
     }
 
+    const FontconfigStart fontconfig;
     QApplication app(argc, argv);
 
     AppShell::install(std::make_shared<ZelvaraShell>());

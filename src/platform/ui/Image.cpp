@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <cmath>
 
@@ -20,7 +21,14 @@ QHash<QString, Image> &namedCache()
 
 Image load(const QString &path, qreal scale)
 {
-    QImage image(path);
+    QImageReader reader(path);
+    // PNG is built in: without this Qt loads every image plugin to ask it
+    // first, a few ms before the launch picture can show.
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
+    const QImage image = reader.read();
     if (image.isNull())
         return Image();
     return Image(image, scale);
