@@ -14,8 +14,6 @@ namespace {
 
 constexpr qreal kReviewPad = 48;
 constexpr qreal kMoreHeight = 40;
-const QString kBoxColour = QStringLiteral("#f7f4f2");
-const QString kReplyColour = QStringLiteral("#86add1");
 
 // The arrow over the box, pointing up at the floor.
 qreal arrowHeight()
@@ -93,7 +91,7 @@ ui::View *BBSHuifuTableViewCell::createReviewsViewForCell(const QList<BBSReview>
     auto *arrow = new UpJianTouLayer(block);
     arrow->setFrame(QRectF(30, 0, UpJianTouLayer::kWidth, UpJianTouLayer::kHeight));
     auto *box = new ui::View(block);
-    box->setBackgroundColor(Function::colorWithHexString(kBoxColour));
+    box->setBackgroundColor(Function::getColorForReviewBox());
     box->setCornerRadius(4);
     box->setClipsToBounds(true);
     qreal y = 0;
@@ -112,7 +110,7 @@ ui::View *BBSHuifuTableViewCell::createReviewsViewForCell(const QList<BBSReview>
         auto *reply = new ui::Button(ui::ButtonType::Custom, row);
         reply->setFrame(QRectF(10, t + 14, 50, 34));
         reply->setTitleForState(QStringLiteral("回复"));
-        reply->setTitleColorForState(Function::colorWithHexString(kReplyColour));
+        reply->setTitleColorForState(Function::getColorForReviewReply());
         reply->setTitleFont(ui::Font::systemFontOfSize(13));
         reply->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
         reply->setTag(i);
@@ -132,7 +130,7 @@ ui::View *BBSHuifuTableViewCell::createReviewsViewForCell(const QList<BBSReview>
         auto *more = new ui::Button(ui::ButtonType::Custom, box);
         more->setFrame(QRectF((w - 20 - 120) / 2, y, 120, kMoreHeight));
         more->setTitleForState(kMoreText);
-        more->setTitleColorForState(Function::colorWithHexString(kReplyColour));
+        more->setTitleColorForState(Function::getColorForReviewReply());
         more->setTitleFont(ui::Font::systemFontOfSize(13));
         more->onTouchUpInside([this](ui::Button *b) {
             if (auto *d = delegate())
