@@ -219,6 +219,9 @@ private slots:
         QTest::newRow("blanks pass") << "     "
                                      << "          "
                                      << "";
+        QTest::newRow("words pass") << "一周瘦两斤的早餐"
+                                    << "燕麦、鸡蛋和一杯豆浆，坚持了七天。"
+                                    << "";
     }
     void newSubjectLengthRules()
     {
@@ -231,6 +234,10 @@ private slots:
         m_server->json("POST", "/api/Mobile_BBSSubject", basescreen::ok(QJsonValue::Null));
         composer->titleField()->setText(title);
         composer->contentView()->setText(text);
+        if (QTest::currentDataTag() == QLatin1String("words pass")) {
+            composer->textViewDidChange(composer->contentView()); // as typing tells it
+            zt::shoot(&s.stage.window, "forum_subject_composer");
+        }
         composer->handleRightItemClickEvent();
         if (!alert.isEmpty()) {
             QTRY_VERIFY(topAlert());
