@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forum/BBSDetailSubject.h"
+#include "forum/BBSRowKit.h"
 
 #include "app/widgets/EmojiLabel.h"
 #include "app/widgets/TapImageView.h"
@@ -49,10 +50,10 @@ public:
 
     // The parts a test reads.
     ui::View *panel() const { return m_panel; }
-    ui::View *photoGrid() const { return m_grid; }
-    ui::Label *floorLabel() const { return m_floor; }
-    EmojiLabel *textLabel() const { return m_text; }
-    ui::Button *faceButton() const { return m_face; }
+    ui::View *photoGrid() const { return m_head.grid; }
+    ui::Label *floorLabel() const { return m_head.floor; }
+    EmojiLabel *textLabel() const { return m_head.text; }
+    ui::Button *faceButton() const { return m_head.face; }
 
     void tappedWithObject(TapImageView *view) override;
     void emojiLabelDidSelectLinkWithType(EmojiLabel *label, const QString &link, EmojiLinkType type) override;
@@ -62,8 +63,5 @@ private:
     ui::DelegatePointer<BBSDetailSubjectTableViewCellDelegate> m_delegate;
     QPointer<ui::View> m_header;
     QPointer<ui::View> m_panel;
-    QPointer<ui::Button> m_face;
-    QPointer<ui::Label> m_name, m_floor, m_time, m_source;
-    QPointer<EmojiLabel> m_text;
-    QPointer<ui::View> m_grid, m_topLine, m_bottomLine;
+    bbsrow::PostHead m_head;
 };

@@ -3,7 +3,6 @@
 #include "forum/BBSRowKit.h"
 
 #include "app/util/Function.h"
-#include "app/widgets/WebImage.h"
 
 #include "circles/UpJianTouLayer.h"
 
@@ -15,8 +14,6 @@ namespace {
 
 constexpr qreal kReviewPad = 48;
 constexpr qreal kMoreHeight = 40;
-const QString kBoxColour = QStringLiteral("#f7f4f2");
-const QString kReplyColour = QStringLiteral("#86add1");
 
 // The arrow over the box, pointing up at the floor.
 qreal arrowHeight()
@@ -34,21 +31,10 @@ BBSHuifuTableViewCell::BBSHuifuTableViewCell(QWidget *parent)
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     m_panel = new ui::View(contentView());
     m_panel->setBackgroundColor(Qt::white);
-    m_face = new ui::Button(ui::ButtonType::Custom, m_panel);
-    m_face->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
-    m_face->setCornerRadius(18);
-    m_face->setClipsToBounds(true);
-    m_face->onTouchUpInside([this](ui::Button *b) {
+    m_head.build(m_panel, true, this, [this](ui::Button *b) {
         if (auto *d = delegate())
             d->bbsHuifuHandleFaceButtonClickEvent(b, this);
     });
-    m_name = bbsrow::makeLabel(m_panel, 14, Function::getColorForTitle2());
-    m_floor = bbsrow::makeLabel(m_panel, 13, Function::getColorForMemo1(), ui::TextAlignment::Right);
-    m_time = bbsrow::makeLabel(m_panel, 12, Function::getColorForMemo2());
-    m_source = bbsrow::makeLabel(m_panel, 12, Function::getColorForMemo2());
-    m_text = bbsrow::makeTextLabel(m_panel, this);
-    m_grid = new ui::View(m_panel);
-    m_grid->setBackgroundColor(Qt::transparent);
     m_reviews = new ui::View(m_panel);
     m_reviews->setBackgroundColor(Qt::transparent);
     m_replyArea = new ui::View(m_panel);
@@ -66,8 +52,7 @@ BBSHuifuTableViewCell::BBSHuifuTableViewCell(QWidget *parent)
         if (auto *d = delegate())
             d->bbsHuifuHandlePostButtonClickEvent(b, this);
     });
-    m_topLine = bbsrow::makeLine(m_panel, Function::getColorForLine());
-    m_bottomLine = bbsrow::makeLine(m_panel, Function::getColorForLine());
+    m_head.raiseLines();
 }
 
 QString BBSHuifuTableViewCell::reviewText(const BBSReview &review)
@@ -106,7 +91,7 @@ ui::View *BBSHuifuTableViewCell::createReviewsViewForCell(const QList<BBSReview>
     auto *arrow = new UpJianTouLayer(block);
     arrow->setFrame(QRectF(30, 0, UpJianTouLayer::kWidth, UpJianTouLayer::kHeight));
     auto *box = new ui::View(block);
-    box->setBackgroundColor(Function::colorWithHexString(kBoxColour));
+    box->setBackgroundColor(Function::getColorForReviewBox());
     box->setCornerRadius(4);
     box->setClipsToBounds(true);
     qreal y = 0;
@@ -125,7 +110,7 @@ ui::View *BBSHuifuTableViewCell::createReviewsViewForCell(const QList<BBSReview>
         auto *reply = new ui::Button(ui::ButtonType::Custom, row);
         reply->setFrame(QRectF(10, t + 14, 50, 34));
         reply->setTitleForState(QStringLiteral("回复"));
-        reply->setTitleColorForState(Function::colorWithHexString(kReplyColour));
+        reply->setTitleColorForState(Function::getColorForReviewReply());
         reply->setTitleFont(ui::Font::systemFontOfSize(13));
         reply->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
         reply->setTag(i);
@@ -145,7 +130,7 @@ ui::View *BBSHuifuTableViewCell::createReviewsViewForCell(const QList<BBSReview>
         auto *more = new ui::Button(ui::ButtonType::Custom, box);
         more->setFrame(QRectF((w - 20 - 120) / 2, y, 120, kMoreHeight));
         more->setTitleForState(kMoreText);
-        more->setTitleColorForState(Function::colorWithHexString(kReplyColour));
+        more->setTitleColorForState(Function::getColorForReviewReply());
         more->setTitleFont(ui::Font::systemFontOfSize(13));
         more->onTouchUpInside([this](ui::Button *b) {
             if (auto *d = delegate())
@@ -169,20 +154,7 @@ void BBSHuifuTableViewCell::setBbsHuifu(const BBSHuifu &huifu)
 
     m_panel->setFrame(QRectF(0, 10, w, height - 10));
     const qreal panelHeight = height - 10;
-    m_face->setFrame(QRectF(10, 10, 36, 36));
-    m_face->setBackgroundImageForState(ui::Image());
-    WebImage::setBackgroundImageForState(m_face, ui::ControlState::Normal, post.userBase().face());
-    m_name->setFrame(QRectF(60, 10, 120, 18));
-    m_name->setText(post.userBase().username());
-    m_floor->setFrame(QRectF(w - 70, 10, 60, 14));
-    m_floor->setText(bbsrow::floorLabel(tag()));
-    m_time->setFrame(QRectF(60, 32, 100, 14));
-    m_time->setText(bbsrow::timeText(post.datetime()));
-    bbsrow::setSourceText(m_source, post.from());
-    m_text->setFrame(QRectF(10, 55, w - 20, t));
-    m_text->setEmojiText(post.content());
-    m_grid->setFrame(QRectF(10, t + 65, w - 20, g));
-    bbsrow::layoutPhotoGrid(m_grid, post.images(), this, this);
+    m_head.fill(post.userBase(), tag(), post.datetime(), post.from(), post.content(), post.images(), this, this);
 
     qDeleteAll(m_reviews->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     const bool hasReviews = !huifu.bbsReviews().isEmpty();
@@ -195,9 +167,6 @@ void BBSHuifuTableViewCell::setBbsHuifu(const BBSHuifu &huifu)
         block->show();
     }
     m_replyArea->setFrame(QRectF(w - 56, panelHeight - 32, 46, 32));
-    const qreal line = ui::View::hairline();
-    m_topLine->setFrame(QRectF(0, 0, w, line));
-    m_bottomLine->setFrame(QRectF(0, panelHeight - line, w, line));
 }
 
 void BBSHuifuTableViewCell::tappedWithObject(TapImageView *view)

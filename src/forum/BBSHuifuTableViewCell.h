@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forum/BBSHuifu.h"
+#include "forum/BBSRowKit.h"
 
 #include "app/widgets/EmojiLabel.h"
 #include "app/widgets/TapImageView.h"
@@ -59,12 +60,12 @@ public:
 
     // The parts a test reads.
     ui::View *panel() const { return m_panel; }
-    ui::View *photoGrid() const { return m_grid; }
+    ui::View *photoGrid() const { return m_head.grid; }
     ui::View *reviewHolder() const { return m_reviews; }
     ui::View *replyArea() const { return m_replyArea; }
     ui::Button *replyButton() const { return m_replyButton; }
-    ui::Label *floorLabel() const { return m_floor; }
-    EmojiLabel *textLabel() const { return m_text; }
+    ui::Label *floorLabel() const { return m_head.floor; }
+    EmojiLabel *textLabel() const { return m_head.text; }
 
     void tappedWithObject(TapImageView *view) override;
     void emojiLabelDidSelectLinkWithType(EmojiLabel *label, const QString &link, EmojiLinkType type) override;
@@ -73,10 +74,8 @@ private:
     BBSHuifu m_huifu;
     ui::DelegatePointer<BBSHuifuTableViewCellDelegate> m_delegate;
     QPointer<ui::View> m_panel;
-    QPointer<ui::Button> m_face;
-    QPointer<ui::Label> m_name, m_floor, m_time, m_source;
-    QPointer<EmojiLabel> m_text;
-    QPointer<ui::View> m_grid, m_reviews, m_replyArea, m_topLine, m_bottomLine;
+    bbsrow::PostHead m_head;
+    QPointer<ui::View> m_reviews, m_replyArea;
     QPointer<ui::ImageView> m_replyIcon;
     QPointer<ui::Button> m_replyButton;
 };

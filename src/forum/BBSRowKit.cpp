@@ -5,6 +5,9 @@
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
 
+#include "app/records/UserBase.h"
+
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextMetrics.h"
@@ -137,6 +140,59 @@ QString atNameOrNote(const QString &link, EmojiLinkType type)
         break;
     }
     return QString();
+}
+
+void PostHead::build(ui::View *into, bool withFloorLabel, EmojiLabelDelegate *links,
+                     std::function<void(ui::Button *)> onFace)
+{
+    panel = into;
+    face = new ui::Button(ui::ButtonType::Custom, panel);
+    face->setBackgroundColor(Function::getColorForAvatarBg());
+    face->setCornerRadius(18);
+    face->setClipsToBounds(true);
+    face->onTouchUpInside(std::move(onFace));
+    name = makeLabel(panel, 14, Function::getColorForTitle2());
+    if (withFloorLabel)
+        floor = makeLabel(panel, 13, Function::getColorForMemo1(), ui::TextAlignment::Right);
+    time = makeLabel(panel, 12, Function::getColorForMemo2());
+    source = makeLabel(panel, 12, Function::getColorForMemo2());
+    text = makeTextLabel(panel, links);
+    grid = new ui::View(panel);
+    grid->setBackgroundColor(Qt::transparent);
+    topLine = makeLine(panel, Function::getColorForLine());
+    bottomLine = makeLine(panel, Function::getColorForLine());
+}
+
+void PostHead::raiseLines()
+{
+    topLine->raise();
+    bottomLine->raise();
+}
+
+void PostHead::fill(const UserBase &author, int row, const QString &datetime, int from, const QString &content,
+                    const QList<QuanziImage> &images, TapImageViewDelegate *photos, QObject *owner)
+{
+    const qreal w = Function::getScreenWidth();
+    const qreal t = textHeight(content, w - 20);
+    face->setFrame(QRectF(10, 10, 36, 36));
+    face->setBackgroundImageForState(ui::Image());
+    WebImage::setBackgroundImageForState(face, ui::ControlState::Normal, author.face());
+    name->setFrame(QRectF(60, 10, 120, 18));
+    name->setText(author.username());
+    if (floor) {
+        floor->setFrame(QRectF(w - 70, 10, 60, 14));
+        floor->setText(floorLabel(row));
+    }
+    time->setFrame(QRectF(60, 32, 100, 14));
+    time->setText(timeText(datetime));
+    setSourceText(source, from);
+    text->setFrame(QRectF(10, 55, w - 20, t));
+    text->setEmojiText(content);
+    grid->setFrame(QRectF(10, t + 65, w - 20, photoGridHeight(int(images.size()))));
+    layoutPhotoGrid(grid, images, photos, owner);
+    const qreal line = ui::View::hairline();
+    topLine->setFrame(QRectF(0, 0, w, line));
+    bottomLine->setFrame(QRectF(0, panel->frame().height() - line, w, line));
 }
 
 } // namespace bbsrow

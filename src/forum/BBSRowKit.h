@@ -11,6 +11,14 @@
 #include "platform/ui/View.h"
 
 #include <QList>
+#include <QPointer>
+
+#include <functional>
+
+class UserBase;
+namespace ui {
+class Button;
+}
 
 namespace bbsrow {
 
@@ -43,5 +51,29 @@ void setSourceText(ui::Label *label, int from);
 // An @name without its at signs, or empty for other kinds; the other kinds
 // only leave a console note (never a phone number or an address).
 QString atNameOrNote(const QString &link, EmojiLinkType type);
+
+// What every post row opens with in its white panel: the avatar, the name,
+// the floor label (floors and the subject only), the time and source, the
+// text, the photo grid and the panel's top and bottom lines. The rows differ
+// only in what they add below the grid.
+class PostHead
+{
+public:
+    // Makes the parts in `panel`; taps on the avatar go to `onFace`.
+    void build(ui::View *panel, bool withFloorLabel, EmojiLabelDelegate *links,
+               std::function<void(ui::Button *)> onFace);
+    // Keeps the lines above parts a row adds after the head.
+    void raiseLines();
+    // Lays the parts out for one post in the panel's current frame; `row`
+    // names the floor.
+    void fill(const UserBase &author, int row, const QString &datetime, int from, const QString &content,
+              const QList<QuanziImage> &images, TapImageViewDelegate *photos, QObject *owner);
+
+    QPointer<ui::View> panel;
+    QPointer<ui::Button> face;
+    QPointer<ui::Label> name, floor, time, source;
+    QPointer<EmojiLabel> text;
+    QPointer<ui::View> grid, topLine, bottomLine;
+};
 
 } // namespace bbsrow

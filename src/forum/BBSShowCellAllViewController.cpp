@@ -7,9 +7,7 @@
 #include "circles/SpaceViewController.h"
 
 #include "app/util/Function.h"
-#include "app/widgets/WebImage.h"
 
-#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
@@ -23,22 +21,10 @@ BBSShowCellPostTableViewCell::BBSShowCellPostTableViewCell(QWidget *parent)
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     m_panel = new ui::View(contentView());
     m_panel->setBackgroundColor(Qt::white);
-    m_face = new ui::Button(ui::ButtonType::Custom, m_panel);
-    m_face->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
-    m_face->setCornerRadius(18);
-    m_face->setClipsToBounds(true);
-    m_face->onTouchUpInside([this](ui::Button *b) {
+    m_head.build(m_panel, false, this, [this](ui::Button *b) {
         if (auto *d = delegate())
             d->bbsShowCellPostHandleFaceButtonClickEvent(b, this);
     });
-    m_name = bbsrow::makeLabel(m_panel, 14, Function::getColorForTitle2());
-    m_time = bbsrow::makeLabel(m_panel, 12, Function::getColorForMemo2());
-    m_source = bbsrow::makeLabel(m_panel, 12, Function::getColorForMemo2());
-    m_text = bbsrow::makeTextLabel(m_panel, this);
-    m_grid = new ui::View(m_panel);
-    m_grid->setBackgroundColor(Qt::transparent);
-    m_topLine = bbsrow::makeLine(m_panel, Function::getColorForLine());
-    m_bottomLine = bbsrow::makeLine(m_panel, Function::getColorForLine());
 }
 
 qreal BBSShowCellPostTableViewCell::heightForCellWithClass(const BBSPost &post)
@@ -52,23 +38,8 @@ void BBSShowCellPostTableViewCell::setBbsPost(const BBSPost &post)
     m_post = post;
     const qreal w = Function::getScreenWidth();
     const qreal h = heightForCellWithClass(post);
-    const qreal t = bbsrow::textHeight(post.content(), w - 20);
     m_panel->setFrame(QRectF(0, 10, w, h - 20));
-    m_face->setFrame(QRectF(10, 10, 36, 36));
-    m_face->setBackgroundImageForState(ui::Image());
-    WebImage::setBackgroundImageForState(m_face, ui::ControlState::Normal, post.userBase().face());
-    m_name->setFrame(QRectF(60, 10, 120, 18));
-    m_name->setText(post.userBase().username());
-    m_time->setFrame(QRectF(60, 32, 100, 14));
-    m_time->setText(bbsrow::timeText(post.datetime()));
-    bbsrow::setSourceText(m_source, post.from());
-    m_text->setFrame(QRectF(10, 55, w - 20, t));
-    m_text->setEmojiText(post.content());
-    m_grid->setFrame(QRectF(10, t + 65, w - 20, bbsrow::photoGridHeight(int(post.images().size()))));
-    bbsrow::layoutPhotoGrid(m_grid, post.images(), this, this);
-    const qreal line = ui::View::hairline();
-    m_topLine->setFrame(QRectF(0, 0, w, line));
-    m_bottomLine->setFrame(QRectF(0, h - 20 - line, w, line));
+    m_head.fill(post.userBase(), tag(), post.datetime(), post.from(), post.content(), post.images(), this, this);
 }
 
 void BBSShowCellPostTableViewCell::tappedWithObject(TapImageView *view)

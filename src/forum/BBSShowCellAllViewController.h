@@ -5,6 +5,7 @@
 #include "forum/BBSPhotoViewer.h"
 #include "forum/BBSPost.h"
 #include "forum/BBSReview.h"
+#include "forum/BBSRowKit.h"
 
 #include "app/screens/PagedList.h"
 #include "app/screens/RootViewController.h"
@@ -53,8 +54,8 @@ public:
     void setBbsPost(const BBSPost &post);
     BBSShowCellPostTableViewCellDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(BBSShowCellPostTableViewCellDelegate *delegate) { m_delegate.set(delegate); }
-    ui::View *photoGrid() const { return m_grid; }
-    ui::Button *faceButton() const { return m_face; }
+    ui::View *photoGrid() const { return m_head.grid; }
+    ui::Button *faceButton() const { return m_head.face; }
 
     void tappedWithObject(TapImageView *view) override;
     void emojiLabelDidSelectLinkWithType(EmojiLabel *label, const QString &link, EmojiLinkType type) override;
@@ -62,10 +63,8 @@ public:
 private:
     BBSPost m_post;
     ui::DelegatePointer<BBSShowCellPostTableViewCellDelegate> m_delegate;
-    QPointer<ui::View> m_panel, m_grid, m_topLine, m_bottomLine;
-    QPointer<ui::Button> m_face;
-    QPointer<ui::Label> m_name, m_time, m_source;
-    QPointer<EmojiLabel> m_text;
+    QPointer<ui::View> m_panel;
+    bbsrow::PostHead m_head;
 };
 
 // One review: "@name :text" and its time.

@@ -30,8 +30,6 @@ namespace {
 
 constexpr qreal kBottomBarHeight = 44;
 constexpr qreal kFlickSpeed = 1200; // points per second that bring the header back
-const QString kBarColour = QStringLiteral("#f9f9f9");
-const QString kBarText = QStringLiteral("#666666");
 const QStringList kOrders = {QStringLiteral("升序"), QStringLiteral("降序")};
 const QStringList kOrderIcons = {QStringLiteral("luntan_top_tubiao_shun"), QStringLiteral("luntan_top_tubiao_ni")};
 
@@ -192,7 +190,7 @@ void BBSShowViewController::createBottomBar(qreal height)
 {
     const qreal w = Function::getScreenWidth();
     auto *bar = new ui::View(QRectF(0, Function::getScreenHeight(this) - height, w, height));
-    bar->setBackgroundColor(Function::colorWithHexString(kBarColour));
+    bar->setBackgroundColor(Function::getColorForBarBg());
     view()->addSubview(bar);
     const qreal line = ui::View::hairline();
     auto *top = new ui::View(QRectF(0, 0, w, line), bar);
@@ -205,7 +203,7 @@ void BBSShowViewController::createBottomBar(qreal height)
         button->setFrame(QRectF(x, line, w / 2, height - line));
         button->setImageForState(ui::Image::named(icon));
         button->setTitleForState(title);
-        button->setTitleColorForState(Function::colorWithHexString(kBarText));
+        button->setTitleColorForState(Function::getColorForContent3());
         button->setTitleFont(ui::Font::systemFontOfSize(13));
         button->setTitleEdgeInsets(ui::EdgeInsets(0, 6, 0, 0));
         return button;

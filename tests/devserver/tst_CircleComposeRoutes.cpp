@@ -1,84 +1,12 @@
 // The devserver's composer and people routes over HTTP: a multipart post
 // that the feed then shows, a review, the topic picker's groups, follows
 // that the lists and find-friends show, and a report.
+#include "DevServerProcess.h"
 #include "TestRegistry.h"
 
-#include <httplib.h>
-
-#include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
-
-namespace {
-
-const char kDemoTicket[] = "demo-ticket-10086";
-
-class CircleServer
-{
-public:
-    CircleServer()
-    {
-        const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
-        m_process.setProgram(fromEnv.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
-                                                     .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"))
-                                               : fromEnv);
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-        m_process.start();
-    }
-    ~CircleServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(15000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool waitListening()
-    {
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
-        QByteArray out;
-        while (true) {
-            const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
-            if (m.hasMatch()) {
-                m_port = m.captured(1).toInt();
-                return true;
-            }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
-                return false;
-            out += m_process.readAllStandardOutput();
-        }
-    }
-    // The reply envelope of one request with the demo user's ticket.
-    QJsonObject send(const char *method, const std::string &pathAndQuery,
-                     const httplib::MultipartFormDataItems &parts = {}) const
-    {
-        httplib::Client client("127.0.0.1", m_port);
-        const httplib::Headers headers{{"Authorization", kDemoTicket}};
-        httplib::Result r = std::string(method) == "GET"      ? client.Get(pathAndQuery, headers)
-                            : std::string(method) == "DELETE" ? client.Delete(pathAndQuery, headers)
-                                                              : client.Post(pathAndQuery, headers, parts);
-        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
-    }
-
-    // A POST with a url-encoded form, as the app sends every change without photos.
-    QJsonObject postForm(const std::string &path, const std::string &form) const
-    {
-        httplib::Client client("127.0.0.1", m_port);
-        httplib::Result r = client.Post(path, httplib::Headers{{"Authorization", kDemoTicket}}, form,
-                                        "application/x-www-form-urlencoded");
-        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
-    }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
-
-} // namespace
 
 class CircleComposeRoutesTest : public QObject
 {
@@ -86,7 +14,7 @@ class CircleComposeRoutesTest : public QObject
 private slots:
     void composingFollowingAndReporting()
     {
-        CircleServer server;
+        DevServerProcess server;
         QVERIFY(server.waitListening());
 
         const QJsonObject posted

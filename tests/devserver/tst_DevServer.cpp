@@ -1,5 +1,6 @@
 // The devserver run as the app meets it: the real binary on a free port of
 // 127.0.0.1, talked to over HTTP.
+#include "DevServerProcess.h"
 #include "TestRegistry.h"
 
 #include <httplib.h>
@@ -33,11 +34,7 @@ const char kXiaoyuTicket[] = "demo-ticket-10087";
 
 QString serverBinary()
 {
-    const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"));
+    return DevServerProcess::binary();
 }
 
 QString fixturesDir()
@@ -69,66 +66,16 @@ struct Reply
     int errorType() const { return content().value("ErrorType").toInt(-1); }
 };
 
-// One devserver process; the address comes from its first output line.
-class ServerProcess
+// One devserver process, answering with the status and headers too.
+class ServerProcess : public DevServerProcess
 {
 public:
-    explicit ServerProcess(const QStringList &args = {QStringLiteral("--port"), QStringLiteral("0")})
-    {
-        process_.setProgram(serverBinary());
-        process_.setArguments(args);
-        process_.start();
-    }
-    ~ServerProcess() { stop(); }
-
-    // Waits for the address line; false when the process ended first.
-    bool waitListening()
-    {
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
-        while (true) {
-            const QRegularExpressionMatch m = line.match(QString::fromUtf8(stdout_));
-            if (m.hasMatch()) {
-                port_ = m.captured(1).toInt();
-                return true;
-            }
-            if (process_.state() == QProcess::NotRunning || !process_.waitForReadyRead(15000))
-                return false;
-            stdout_ += process_.readAllStandardOutput();
-        }
-    }
-
-    // Terminates the server and returns everything it printed.
-    QByteArray stop()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(15000)) {
-                process_.kill();
-                process_.waitForFinished(5000);
-            }
-        }
-        stdout_ += process_.readAllStandardOutput();
-        stderr_ += process_.readAllStandardError();
-        return stdout_ + stderr_;
-    }
-
-    // For a process expected to end by itself (a refused start).
-    int waitExit()
-    {
-        if (!process_.waitForFinished(15000))
-            return -1;
-        stderr_ += process_.readAllStandardError();
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    }
-
-    QByteArray errorOutput() const { return stderr_; }
-    int port() const { return port_; }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    using DevServerProcess::DevServerProcess;
 
     Reply send(const QByteArray &method, const QString &path, const Pairs &params = {}, const QString &ticket = {},
                const httplib::MultipartFormDataItems &parts = {}) const
     {
-        httplib::Client client("127.0.0.1", port_);
+        httplib::Client client("127.0.0.1", port());
         client.set_url_encode(false);
         client.set_keep_alive(false);
         httplib::Headers headers;
@@ -173,12 +120,6 @@ public:
             return {};
         return get(url.mid(base().size()));
     }
-
-private:
-    QProcess process_;
-    QByteArray stdout_;
-    QByteArray stderr_;
-    int port_ = 0;
 };
 
 QJsonObject findTitled(const QJsonArray &items, const QString &title)

@@ -1,76 +1,16 @@
 // The devserver's method and own-task routes over HTTP: the three reads of
 // the method catalogue, the start of a plan, and own tasks whose reminders
 // the next user state carries until they are deleted.
+#include "DevServerProcess.h"
 #include "TestRegistry.h"
 
-#include <httplib.h>
-
-#include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
 namespace {
-
-const char kDemoTicket[] = "demo-ticket-10086";
-
-class MethodServer
-{
-public:
-    MethodServer()
-    {
-        const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
-        m_process.setProgram(fromEnv.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
-                                                     .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"))
-                                               : fromEnv);
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-        m_process.start();
-    }
-    ~MethodServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(15000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool waitListening()
-    {
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
-        QByteArray out;
-        while (true) {
-            const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
-            if (m.hasMatch()) {
-                m_port = m.captured(1).toInt();
-                return true;
-            }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
-                return false;
-            out += m_process.readAllStandardOutput();
-        }
-    }
-    // The reply envelope; a form body for POST and PUT.
-    QJsonObject send(const char *method, const std::string &pathAndQuery, const std::string &form = {}) const
-    {
-        httplib::Client client("127.0.0.1", m_port);
-        const httplib::Headers headers{{"Authorization", kDemoTicket}};
-        const std::string m(method);
-        const char *type = "application/x-www-form-urlencoded";
-        httplib::Result r = m == "GET"      ? client.Get(pathAndQuery, headers)
-                            : m == "DELETE" ? client.Delete(pathAndQuery, headers)
-                            : m == "PUT"    ? client.Put(pathAndQuery, headers, form, type)
-                                            : client.Post(pathAndQuery, headers, form, type);
-        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
-    }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 std::string encoded(const QString &text)
 {
@@ -99,12 +39,12 @@ QStringList clockTimes(const QJsonObject &state)
 class PlanMethodRoutesTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<MethodServer> m_server;
+    std::unique_ptr<DevServerProcess> m_server;
 
 private slots:
     void initTestCase()
     {
-        m_server = std::make_unique<MethodServer>();
+        m_server = std::make_unique<DevServerProcess>();
         QVERIFY(m_server->waitListening());
     }
     void cleanupTestCase() { m_server.reset(); }

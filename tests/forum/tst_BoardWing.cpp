@@ -12,9 +12,12 @@
 #include "forum/BBSViewController.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ProgressHud.h"
 #include "platform/ui/Switch.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -201,9 +204,15 @@ private slots:
         emit offSwitch->valueChanged();
         QTRY_VERIFY(manage->backRefresh());
         QCOMPARE(m_server->lastRequest().formValue("BBSCategoryId"), QString("4"));
+        // The shot waits for the success tip to fade, so it shows the page alone.
+        const auto tipShown = [&stage] {
+            const QList<ui::ProgressHud *> huds = stage.window.findChildren<ui::ProgressHud *>();
+            return std::any_of(huds.cbegin(), huds.cend(), [](const ui::ProgressHud *hud) { return hud->isVisible(); });
+        };
+        QTRY_VERIFY(!tipShown());
+        zt::shoot(&stage.window, "forum_board_manage");
         manage->handleLeftItemClickEvent(nullptr);
         QCOMPARE(opener.reloads, QList<bool>{true});
-        zt::shoot(&stage.window, "forum_board_manage");
     }
 };
 

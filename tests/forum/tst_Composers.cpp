@@ -10,6 +10,8 @@
 #include "forum/BBSPubViewController.h"
 #include "forum/BBSReplyViewController.h"
 
+#include "app/records/UserState.h"
+
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -194,8 +196,12 @@ private slots:
         auto *composer = new BBSPostAndReviewViewController;
         composer->setFollowUserId(1024);
         ComposerStage s(composer);
-        QTest::qWait(0);
-        QCOMPARE(m_server->requestCount(kReadUserInfo), 0);
+        // A later ask of the same kind marks when the composer's own would have arrived.
+        bool answered = false;
+        UserState::getJsonWithParameters({{"userId", 20417}}, composer, [&answered](auto &&...) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(m_server->requestCount(kReadUserInfo), 1);
+        QCOMPARE(m_server->lastRequest().queryValue("userId"), QString("20417"));
         QVERIFY(!composer->followButton());
     }
 
@@ -213,6 +219,9 @@ private slots:
         QTest::newRow("blanks pass") << "     "
                                      << "          "
                                      << "";
+        QTest::newRow("words pass") << "一周瘦两斤的早餐"
+                                    << "燕麦、鸡蛋和一杯豆浆，坚持了七天。"
+                                    << "";
     }
     void newSubjectLengthRules()
     {
@@ -225,6 +234,10 @@ private slots:
         m_server->json("POST", "/api/Mobile_BBSSubject", basescreen::ok(QJsonValue::Null));
         composer->titleField()->setText(title);
         composer->contentView()->setText(text);
+        if (QTest::currentDataTag() == QLatin1String("words pass")) {
+            composer->textViewDidChange(composer->contentView()); // as typing tells it
+            zt::shoot(&s.stage.window, "forum_subject_composer");
+        }
         composer->handleRightItemClickEvent();
         if (!alert.isEmpty()) {
             QTRY_VERIFY(topAlert());

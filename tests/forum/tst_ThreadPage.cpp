@@ -10,6 +10,8 @@
 #include "forum/BBSShowCellAllViewController.h"
 #include "forum/BBSShowViewController.h"
 
+#include "app/server/AFAppDotNetAPIClient.h"
+
 #include "circles/JuBaoInformationViewController.h"
 
 #include "platform/ui/ActionSheet.h"
@@ -165,8 +167,10 @@ private slots:
         QTRY_COMPARE(page->list().floors().size(), 10);
         QCOMPARE(page->list().floors().first().bbsPost().thisId(), 25);
         QVERIFY(m_server->waitForRequests(2));
-        QTest::qWait(0);
         QTRY_VERIFY(!page->list().isLoading());
+        // The late reply arrives (or its request was dropped): it must change nothing.
+        QTRY_COMPARE(AFAppDotNetAPIClient::sharedClient()->runningCount(), 0);
+        QCoreApplication::processEvents();
         QCOMPARE(page->list().floors().first().bbsPost().thisId(), 25);
     }
 

@@ -461,6 +461,16 @@ QColor Function::getColorForTipFrame()
     return colorWithHexString(QStringLiteral("#ff0000"));
 }
 
+QColor Function::getColorForReviewBox()
+{
+    return colorWithHexString(QStringLiteral("#f7f4f2"));
+}
+
+QColor Function::getColorForReviewReply()
+{
+    return colorWithHexString(QStringLiteral("#86add1"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

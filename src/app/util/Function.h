@@ -158,6 +158,9 @@ public:
     static QColor getColorForAddRowTitle(); // "#959595" the "创建新任务" row's title
     static QColor getColorForPlusSign();    // "#bbbbbb" the plus sign beside it
     static QColor getColorForTipFrame();    // "#ff0000" the frame a first-use tip rings
+    // The forum.
+    static QColor getColorForReviewBox();   // "#f7f4f2" the box of reviews under a floor
+    static QColor getColorForReviewReply(); // "#86add1" a review's "回复" and "点击查看更多"
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

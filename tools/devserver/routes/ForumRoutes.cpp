@@ -1,7 +1,7 @@
 // The forum's routes: boards and subscriptions, board subject lists and
 // favourites, threads page by page in either order (long threads with photos
-// and nested reviews are generated from the fixture), and posting, reviewing
-// and deleting. What a run changes is kept in memory; a deletion is refused
+// and nested reviews, and boards of several list pages, are generated from
+// the fixture), and posting, reviewing and deleting. What a run changes is kept in memory; a deletion is refused
 // unless the item is the asking user's.
 #include "DevServer.h"
 
@@ -48,6 +48,8 @@ struct Thread
     QStringList photos;
     bool tuiJian = false;
     bool jingHua = false;
+    bool zhiDing = false;
+    bool huo = false;
     int views = 0;
     QList<Floor> floors; // oldest first
 };
@@ -100,6 +102,44 @@ struct DevServer::ForumBook
         const QJsonArray photos = fx.value("Photos").toArray();
         for (const QJsonValue &v : fx.value("Threads").toArray())
             threads.append(threadFrom(v.toObject(), phrases, photos));
+        for (const QJsonValue &v : fx.value("BoardFill").toArray())
+            fillBoard(v.toObject(), fx.value("Titles").toArray(), phrases, photos);
+    }
+
+    // "Count" more subjects in a board, so each list filter spans pages:
+    // a third recommended, another third essence, the first pinned, every
+    // fifth hot, every other with a photo, up to three floors each.
+    void fillBoard(const QJsonObject &o, const QJsonArray &titles, const QJsonArray &phrases, const QJsonArray &photos)
+    {
+        QList<int> people = users.keys();
+        std::sort(people.begin(), people.end());
+        const int board = o.value("BoardId").toInt();
+        for (int i = 1; i <= o.value("Count").toInt() && !people.isEmpty() && !titles.isEmpty(); ++i) {
+            const QJsonObject subject{
+                {"Id", 62000 + board * 100 + i},
+                {"BoardId", board},
+                {"UserId", people.at((i * 3) % people.size())},
+                {"Title", QStringLiteral("%1 #%2").arg(titles.at(i % titles.size()).toString()).arg(i)},
+                {"Content", phrases.isEmpty() ? QString() : phrases.at(i % phrases.size()).toString()},
+                {"Datetime", o.value("Datetime")},
+                {"Photos", i % 2},
+                {"Floors", i % 4},
+                {"Tuijian", i % 3 == 0},
+                {"JingHua", i % 3 == 1},
+                {"ZhiDing", i == 1},
+                {"Huo", i % 5 == 0},
+                {"ChaKan", i * 11}};
+            threads.append(threadFrom(subject, phrases, photos));
+        }
+    }
+
+    bool boardExists(int id) const
+    {
+        for (const QJsonValue &g : groups)
+            for (const QJsonValue &b : g.toObject().value("BBSCategories").toArray())
+                if (b.toObject().value("Id").toInt() == id)
+                    return true;
+        return false;
     }
 
     QStringList photoNames(const QJsonArray &photos, int first, int count) const
@@ -124,6 +164,8 @@ struct DevServer::ForumBook
         t.datetime = o.value("Datetime").toString();
         t.tuiJian = o.value("Tuijian").toBool();
         t.jingHua = o.value("JingHua").toBool();
+        t.zhiDing = o.value("ZhiDing").toBool();
+        t.huo = o.value("Huo").toBool();
         t.views = o.value("ChaKan").toInt();
         t.photos = photoNames(photos, t.id, o.value("Photos").toInt());
         QList<int> people = users.keys();
@@ -219,6 +261,8 @@ struct DevServer::ForumBook
                 {"Datetime", t.datetime},
                 {"Tuijian", t.tuiJian},
                 {"JingHua", t.jingHua},
+                {"ZhiDing", t.zhiDing},
+                {"Huo", t.huo},
                 {"ChaKan", t.views},
                 {"HuiFu", t.floors.size()},
                 {"ImageCount", t.photos.size()},
@@ -297,6 +341,8 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
                             {"Content", t->content},
                             {"Tuijian", t->tuiJian},
                             {"JingHua", t->jingHua},
+                            {"ZhiDing", t->zhiDing},
+                            {"Huo", t->huo},
                             {"ChaKan", t->views},
                             {"HuiFu", t->floors.size()},
                             {"UserId", t->userId},
@@ -330,6 +376,8 @@ DevReply DevServer::bbsSubjectAdd(const DevRequest &r, const QJsonObject &fx)
     ForumBook &book = forumBook(fx);
     if (field(r, "Title").trimmed().isEmpty() || field(r, "Content").isEmpty())
         return DevReply::refuse(QStringLiteral("标题和内容不能为空。"));
+    if (!book.boardExists(field(r, "BBSCategoryId").toInt()))
+        return DevReply::refuse(QStringLiteral("版块不存在。"));
     Thread t;
     t.id = book.nextId++;
     t.boardId = field(r, "BBSCategoryId").toInt();
@@ -411,6 +459,11 @@ DevReply DevServer::bbsReviewAdd(const DevRequest &r, const QJsonObject &fx)
         return DevReply::refuse(QStringLiteral("回复不存在或已被删除。"));
     if (r.value("Content").isEmpty())
         return DevReply::refuse(QStringLiteral("评论内容不能为空。"));
+    // An answer quotes a review of the same floor (0: none).
+    const int quoted = r.value("QuoteReviewId").toInt();
+    if (quoted != 0
+        && std::none_of(f->reviews.cbegin(), f->reviews.cend(), [quoted](const Review &v) { return v.id == quoted; }))
+        return DevReply::refuse(QStringLiteral("评论不存在或已被删除。"));
     f->reviews.append({book.nextId++, r.userId, r.value("Content"), now()});
     return DevReply::ok(QJsonObject());
 }
@@ -466,7 +519,7 @@ DevReply DevServer::bbsBoards(const DevRequest &r, const QJsonObject &fx)
     QSet<int> &mine = book.subscriptions[r.userId];
     if (r.method != "GET") {
         const int id = (r.method == "POST" ? r.value("BBSCategoryId") : r.value("bbsCategoryId")).toInt();
-        if (id <= 0)
+        if (!book.boardExists(id))
             return DevReply::refuse(QStringLiteral("版块不存在。"));
         if (r.method == "POST")
             mine.insert(id);
