@@ -461,6 +461,16 @@ QColor Function::getColorForTipFrame()
     return colorWithHexString(QStringLiteral("#ff0000"));
 }
 
+QColor Function::getColorForLevelBadge()
+{
+    return colorWithHexString(QStringLiteral("#ef1621"));
+}
+
+QColor Function::getColorForSpaceFigure()
+{
+    return colorWithHexString(QStringLiteral("#8a8a8a"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

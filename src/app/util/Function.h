@@ -121,10 +121,10 @@ public:
     static QColor getColorForMyBubbleBorder(); // "#68b11d" its edge
     static QColor getColorForQuoteBlock();     // "#f4f0ed" the quoted post of a notice
     // The forum's board wing.
-    static QColor getColorForSwitchOn();       // "#ff87a0" a subscribed board's switch
-    static QColor getColorForBadgeTuijian();   // "#ffa621" the "荐" badge of a subject
-    static QColor getColorForBadgeJingHua();   // "#d990df" the "精" badge
-    static QColor getColorForBadgeHuo();       // "#fd998d" the "热" badge
+    static QColor getColorForSwitchOn();     // "#ff87a0" a subscribed board's switch
+    static QColor getColorForBadgeTuijian(); // "#ffa621" the "荐" badge of a subject
+    static QColor getColorForBadgeJingHua(); // "#d990df" the "精" badge
+    static QColor getColorForBadgeHuo();     // "#fd998d" the "热" badge
     // The task home and its cycle card.
     static QColor getColorForPeriod();        // "#ff5047" the period: its phase line, badge and caption
     static QColor getColorForPeriodBg();      // "#fff2f1" behind the period phase; the plan card
@@ -158,6 +158,9 @@ public:
     static QColor getColorForAddRowTitle(); // "#959595" the "创建新任务" row's title
     static QColor getColorForPlusSign();    // "#bbbbbb" the plus sign beside it
     static QColor getColorForTipFrame();    // "#ff0000" the frame a first-use tip rings
+    // A user's space.
+    static QColor getColorForLevelBadge();  // "#ef1621" the level badge behind "L.n"
+    static QColor getColorForSpaceFigure(); // "#8a8a8a" the space's body figures and plan title
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.
