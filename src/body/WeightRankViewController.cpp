@@ -168,9 +168,9 @@ void WeightRankViewController::handleRightItemClickEvent()
     presentInvitation(this);
 }
 
-void WeightRankViewController::presentInvitation(ui::ViewController *from)
+void WeightRankViewController::presentInvitation(ui::ViewController *from, const QString &event)
 {
-    Services::analytics()->event(QStringLiteral("weightRankInviteFriends"));
+    Services::analytics()->event(event);
     SocialService *social = Services::social();
     social->presentShareSheet(
         from, AppConfiguration::appKey(), kInviteText, ui::Image::named(QStringLiteral("logo300")).qimage(),

@@ -47,7 +47,9 @@ public:
     // The invitation to the app, shared from `from` (the ranking and the
     // task home both offer it): the sheet, then the titles and the link to
     // the app-download page for the platforms that share a link.
-    static void presentInvitation(ui::ViewController *from);
+    // `event` is the analytics event the opener logs for it.
+    static void presentInvitation(ui::ViewController *from,
+                                  const QString &event = QStringLiteral("weightRankInviteFriends"));
     // The app-download page on the main site.
     static QString invitationLink();
 

@@ -19,7 +19,8 @@ FindFriend FindFriend::initWithAttributes(const QJsonObject &attributes)
     r.setFindUserInfo(Json::record<FindUserInfo>(attributes, QStringLiteral("User")));
     if (Json::contains(attributes, QStringLiteral("LastFitnessWay"))
         && !Json::isNull(attributes, QStringLiteral("LastFitnessWay")))
-        r.setFindLastFitnessWay(Json::objectValue(attributes, QStringLiteral("LastFitnessWay")));
+        r.setFindLastFitnessWay(
+            FindLastFitnessWay::initWithAttributes(Json::objectValue(attributes, QStringLiteral("LastFitnessWay"))));
     return r;
 }
 

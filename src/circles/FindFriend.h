@@ -1,5 +1,5 @@
 // One suggestion or search result of find friends: the user with figures
-// and follow state, and the user's last plan (kept as sent; nothing reads it).
+// and follow state, and the user's last plan (nothing on screen reads it yet).
 #pragma once
 
 #include "app/records/Property.h"
@@ -7,6 +7,8 @@
 #include "app/records/UserDataCount.h"
 #include "app/records/UserNewBodyParam.h"
 #include "app/server/ApiRequest.h"
+
+#include "plans/FindLastFitnessWay.h"
 
 #include <optional>
 
@@ -28,8 +30,8 @@ public:
     static FindFriend initWithAttributes(const QJsonObject &attributes);
 
     ZELVARA_PROPERTY(FindUserInfo, findUserInfo, setFindUserInfo) // "User"
-    // "LastFitnessWay", unless null.
-    ZELVARA_PROPERTY(std::optional<QJsonObject>, findLastFitnessWay, setFindLastFitnessWay)
+    // "LastFitnessWay", none when null or missing.
+    ZELVARA_PROPERTY(std::optional<FindLastFitnessWay>, findLastFitnessWay, setFindLastFitnessWay)
 
 public:
     // GET "/api/Mobile_FindFriend": {"page": 1, "type": t} or {"username": text};

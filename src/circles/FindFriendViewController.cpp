@@ -3,7 +3,11 @@
 #include "circles/FansAndFollow.h"
 #include "circles/SpaceViewController.h"
 
+#include "body/WeightRankViewController.h"
+
 #include "app/util/Function.h"
+#include "app/widgets/CustomBarItem.h"
+#include "app/widgets/NavigationItemCustomItem.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -15,6 +19,7 @@
 namespace {
 
 const QString kCellIdentifier = QStringLiteral("findFriendCell");
+const QString kInviteTitle = QStringLiteral("邀请好友");
 const QString kPlaceholder = QStringLiteral("请输入要搜索的用户昵称");
 const QStringList kTypes{QStringLiteral("active"), QStringLiteral("weight"), QStringLiteral("fitnessway")};
 constexpr int kFaceTag = 11;
@@ -68,6 +73,10 @@ FindFriendViewController::~FindFriendViewController() = default;
 void FindFriendViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
+    CustomBarItem *invite = NavigationItemCustomItem::setItemWithTitle(navigationItem(), kInviteTitle, Qt::white, 14,
+                                                                       CustomBarItem::ItemTypeRight);
+    invite->setOffset(5);
+    invite->addTarget(this, [this] { handleRightItemClickEvent(); });
     const qreal width = Function::getScreenWidth();
     auto *strip = new ui::View(QRectF(0, 0, width, kSearchViewHeight), view());
     strip->setBackgroundColor(Function::getColorForNavBg());
@@ -273,4 +282,11 @@ void FindFriendViewController::searchBarCancelButtonClicked(ui::SearchBar *searc
     searchBar->setText(QString());
     m_isSearch = false;
     checkLoadData();
+}
+
+// The same invitation to the app as the weight ranking's, logged as find
+// friends' own.
+void FindFriendViewController::handleRightItemClickEvent()
+{
+    WeightRankViewController::presentInvitation(this, QStringLiteral("findFriendsInviteFriends"));
 }

@@ -43,6 +43,8 @@ public:
 
     // Tab 0, 1 or 2.
     void handleMenuButtonClickEvent(int index);
+    // "邀请好友": the invitation to the app through the share sheet.
+    void handleRightItemClickEvent();
     // Follows or unfollows the user of a row.
     void handleFollowButtonClickEvent(int row);
 

@@ -9,6 +9,7 @@
 #include "app/screens/RootViewController.h"
 #include "app/screens/UrlShowViewController.h"
 #include "app/store/SaveData.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/AlertView.h"
@@ -65,8 +66,10 @@ void QuanziPostActions::showMenu(int postId)
     if (!post)
         return;
     const bool own = post->isOwnWithUserId(storedUserId());
-    auto *alert
-        = new ui::AlertView(QString(), QString(), nullptr, kCancel, {kReport, kFavourite, own ? kDelete : kFollow});
+    QStringList buttons{kReport, kFavourite};
+    if (own || m_host.menuOffersFollow)
+        buttons << (own ? kDelete : kFollow);
+    auto *alert = new ui::AlertView(QString(), QString(), nullptr, kCancel, buttons);
     alert->setTag(own ? kOwnMenuTag : kOtherMenuTag);
     QPointer<RootViewController> screen = m_screen;
     alert->setClickedHandler([this, screen, postId](ui::AlertView *a, int index) {
@@ -123,10 +126,12 @@ void QuanziPostActions::favourite(int postId)
     RootViewController *screen = m_screen;
     showHudOf(screen);
     Quanzi::quanziShoucangWithParameters(Quanzi::favouriteParametersWithId(postId), screen,
-                                         [screen](const net::Error &error) {
+                                         [screen, said = m_host.favouriteAlert](const net::Error &error) {
                                              hideHudOf(screen);
                                              if (error)
                                                  screen->handleError(error);
+                                             else if (!said.isEmpty())
+                                                 Function::alert(said);
                                              else
                                                  screen->successTipsWithText(kFavouriteDone);
                                          });

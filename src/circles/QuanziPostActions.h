@@ -41,6 +41,11 @@ public:
         std::function<Quanzi *(int postId)> find;
         std::function<void(int postId)> changed;
         std::function<void(int postId)> removed;
+        // A page that carries its own follow button (a space) leaves
+        // "关注" out of the menu of another user's post.
+        bool menuOffersFollow = true;
+        // Said instead of the success tip after a favourite (none: the tip).
+        QString favouriteAlert;
     };
 
     QuanziPostActions(RootViewController *screen, Host host);

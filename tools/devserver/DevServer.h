@@ -223,6 +223,8 @@ private:
     DevReply circlePublish(const DevRequest &r, const QJsonObject &fixture);
     DevReply circleFindFriends(const DevRequest &r, const QJsonObject &fixture);
     DevReply circleReport(const DevRequest &r, const QJsonObject &fixture);
+    // A user's space record (the user-state path with "userId" or "username").
+    DevReply circleSpace(const DevRequest &r);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;

@@ -471,6 +471,16 @@ QColor Function::getColorForReviewReply()
     return colorWithHexString(QStringLiteral("#86add1"));
 }
 
+QColor Function::getColorForLevelBadge()
+{
+    return colorWithHexString(QStringLiteral("#ef1621"));
+}
+
+QColor Function::getColorForSpaceFigure()
+{
+    return colorWithHexString(QStringLiteral("#8a8a8a"));
+}
+
 // ---- Text -------------------------------------------------------------------
 
 float Function::getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight)

@@ -121,10 +121,10 @@ public:
     static QColor getColorForMyBubbleBorder(); // "#68b11d" its edge
     static QColor getColorForQuoteBlock();     // "#f4f0ed" the quoted post of a notice
     // The forum's board wing.
-    static QColor getColorForSwitchOn();       // "#ff87a0" a subscribed board's switch
-    static QColor getColorForBadgeTuijian();   // "#ffa621" the "荐" badge of a subject
-    static QColor getColorForBadgeJingHua();   // "#d990df" the "精" badge
-    static QColor getColorForBadgeHuo();       // "#fd998d" the "热" badge
+    static QColor getColorForSwitchOn();     // "#ff87a0" a subscribed board's switch
+    static QColor getColorForBadgeTuijian(); // "#ffa621" the "荐" badge of a subject
+    static QColor getColorForBadgeJingHua(); // "#d990df" the "精" badge
+    static QColor getColorForBadgeHuo();     // "#fd998d" the "热" badge
     // The task home and its cycle card.
     static QColor getColorForPeriod();        // "#ff5047" the period: its phase line, badge and caption
     static QColor getColorForPeriodBg();      // "#fff2f1" behind the period phase; the plan card
@@ -161,6 +161,9 @@ public:
     // The forum.
     static QColor getColorForReviewBox();   // "#f7f4f2" the box of reviews under a floor
     static QColor getColorForReviewReply(); // "#86add1" a review's "回复" and "点击查看更多"
+    // A user's space.
+    static QColor getColorForLevelBadge();  // "#ef1621" the level badge behind "L.n"
+    static QColor getColorForSpaceFigure(); // "#8a8a8a" the space's body figures and plan title
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

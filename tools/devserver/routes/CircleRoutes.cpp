@@ -537,3 +537,54 @@ DevReply DevServer::circleReport(const DevRequest &r, const QJsonObject &fx)
     book.reports.append(QJsonObject{{"UserId", r.userId}, {"ChannelType", channel}});
     return DevReply::ok();
 }
+
+// GET "/api/Mobile_ReadUserInfo" with "userId" or "username": that user's
+// space record as the asking user sees it (the follow state is hers), with
+// counters from this run's follows and likes. An unknown user is refused.
+DevReply DevServer::circleSpace(const DevRequest &r)
+{
+    QString error;
+    const QJsonObject fx = fixture(kFixture, &error);
+    if (!error.isEmpty())
+        return DevReply::refuse(error, 0, 500);
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    int userId = r.has("userId") ? r.value("userId").toInt() : 0;
+    if (!r.has("userId"))
+        for (auto it = book.users.cbegin(); it != book.users.cend(); ++it)
+            if (it.value().value("Username").toString() == r.value("username"))
+                userId = it.key();
+    if (!book.users.contains(userId))
+        return DevReply::refuse(QStringLiteral("该用户不存在。"));
+    const QJsonObject u = book.users.value(userId);
+    int fans = 0;
+    for (auto it = book.follows.cbegin(); it != book.follows.cend(); ++it)
+        fans += it.value().contains(userId) ? 1 : 0;
+    int likes = 0;
+    int posts = 0;
+    for (const Post &p : book.posts) {
+        if (p.userId == userId) {
+            likes += int(p.likers.size());
+            ++posts;
+        }
+    }
+    QJsonObject space = book.userJson(userId, false);
+    space.insert("Id", userId);
+    space.insert("FansAndFollowState", book.followState(r.userId, userId));
+    space.insert("DataCount", QJsonObject{{"Level", u.value("Level").toInt(1)},
+                                          {"Follow", int(book.follows.value(userId).size())},
+                                          {"Fans", fans},
+                                          {"Like", likes},
+                                          {"WeiBo", posts}});
+    space.insert("NewBodyParam", QJsonObject{{"Shengao", u.value("Shengao").toDouble()},
+                                             {"Weight", u.value("Weight").toDouble()},
+                                             {"LossWeight", u.value("LossWeight").toDouble()}});
+    // No current plan: the three plan texts are null.
+    const QJsonObject plan = u.value("Plan").toObject();
+    const bool hasPlan = !plan.isEmpty();
+    space.insert("UserFitnessWayTitle", hasPlan ? plan.value("Title") : QJsonValue());
+    space.insert("UserFitnessWayDay", hasPlan ? plan.value("Day") : QJsonValue());
+    space.insert("UserFitnessWayImage",
+                 hasPlan ? QJsonValue(book.base + "/images/" + plan.value("Image").toString() + ".png") : QJsonValue());
+    return DevReply::ok(space);
+}

@@ -20,6 +20,9 @@ QList<DevServer::Route> DevServer::launchRoutes()
 
 DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
 {
+    // With a user named, the same path answers that user's space.
+    if (r.has("userId") || r.has("username"))
+        return circleSpace(r);
     Account a;
     {
         std::lock_guard<std::mutex> lock(mutex_);

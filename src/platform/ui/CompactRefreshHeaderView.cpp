@@ -1,9 +1,11 @@
-#include "circles/CompactRefreshHeaderView.h"
+#include "platform/ui/CompactRefreshHeaderView.h"
 
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/ScrollView.h"
 
-CompactRefreshHeaderView::CompactRefreshHeaderView(const QRectF &frame, QWidget *parent) : ui::View(frame, parent)
+namespace ui {
+
+CompactRefreshHeaderView::CompactRefreshHeaderView(const QRectF &frame, QWidget *parent) : View(frame, parent)
 {
     setBackgroundColor(Qt::transparent);
     setUserInteractionEnabled(false);
@@ -30,7 +32,7 @@ bool CompactRefreshHeaderView::delegateIsLoading()
     return d && d->compactRefreshHeaderDataSourceIsLoading(this);
 }
 
-void CompactRefreshHeaderView::refreshScrollViewDidScroll(ui::ScrollView *scrollView)
+void CompactRefreshHeaderView::refreshScrollViewDidScroll(ScrollView *scrollView)
 {
     if (m_state == Loading || !scrollView->isDragging())
         return;
@@ -44,10 +46,12 @@ void CompactRefreshHeaderView::refreshScrollViewDidScroll(ui::ScrollView *scroll
         scrollView->setContentInset({});
 }
 
-void CompactRefreshHeaderView::refreshScrollViewDidEndDragging(ui::ScrollView *scrollView)
+void CompactRefreshHeaderView::refreshScrollViewDidEndDragging(ScrollView *scrollView)
 {
     const bool loading = delegateIsLoading();
     if (scrollView->contentOffset().y() <= -kTriggerDistance && !loading)
         if (CompactRefreshHeaderDelegate *d = m_delegate.get())
             d->compactRefreshHeaderDidTriggerRefresh(this);
 }
+
+} // namespace ui

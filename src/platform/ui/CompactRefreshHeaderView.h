@@ -1,7 +1,7 @@
-// The space page's pull-to-refresh header: it draws nothing and never holds
-// the table open; a release 65 points or more down, while the delegate is
-// not loading, asks the delegate to refresh. The page shows the pull and
-// the loading itself (its ring, spinner and HUD).
+// The compact pull-to-refresh header: it draws nothing and never holds the
+// table open; a release 65 points or more down, while the delegate is not
+// loading, asks the delegate to refresh. The page shows the pull and the
+// loading itself (a ring, a spinner, the HUD).
 #pragma once
 
 #include "platform/ui/DelegatePointer.h"
@@ -10,9 +10,8 @@
 #include <QDateTime>
 
 namespace ui {
-class ScrollView;
-}
 
+class ScrollView;
 class CompactRefreshHeaderView;
 
 class CompactRefreshHeaderDelegate
@@ -27,7 +26,7 @@ public:
     virtual QDateTime compactRefreshHeaderDataSourceLastUpdated(CompactRefreshHeaderView *) { return {}; }
 };
 
-class CompactRefreshHeaderView : public ui::View
+class CompactRefreshHeaderView : public View
 {
     Q_OBJECT
 public:
@@ -43,14 +42,16 @@ public:
     void setState(int state);
     void refreshLastUpdatedDate();
 
-    void refreshScrollViewDidScroll(ui::ScrollView *scrollView);
-    void refreshScrollViewDidEndDragging(ui::ScrollView *scrollView);
+    void refreshScrollViewDidScroll(ScrollView *scrollView);
+    void refreshScrollViewDidEndDragging(ScrollView *scrollView);
     // Nothing to undo: the header never changes the table's insets.
-    void refreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView *) { }
+    void refreshScrollViewDataSourceDidFinishedLoading(ScrollView *) { }
 
 private:
     bool delegateIsLoading();
 
-    ui::DelegatePointer<CompactRefreshHeaderDelegate> m_delegate;
+    DelegatePointer<CompactRefreshHeaderDelegate> m_delegate;
     int m_state = Normal;
 };
+
+} // namespace ui

@@ -4,7 +4,7 @@
 // drag change nothing, and a drag resets a top inset set by someone else.
 #include "TestRegistry.h"
 
-#include "circles/CompactRefreshHeaderView.h"
+#include "platform/ui/CompactRefreshHeaderView.h"
 
 #include "platform/ui/ScrollView.h"
 
@@ -13,20 +13,20 @@
 namespace {
 
 class Delegate : public QObject,
-                 public CompactRefreshHeaderDelegate
+                 public ui::CompactRefreshHeaderDelegate
 {
 public:
     bool loading = false;
     int triggers = 0;
-    void compactRefreshHeaderDidTriggerRefresh(CompactRefreshHeaderView *) override { ++triggers; }
-    bool compactRefreshHeaderDataSourceIsLoading(CompactRefreshHeaderView *) override { return loading; }
+    void compactRefreshHeaderDidTriggerRefresh(ui::CompactRefreshHeaderView *) override { ++triggers; }
+    bool compactRefreshHeaderDataSourceIsLoading(ui::CompactRefreshHeaderView *) override { return loading; }
 };
 
 // A table-sized scroll view with the header above its content.
 struct Pull
 {
     ui::ScrollView scroll{QRectF(0, 0, 320, 480)};
-    CompactRefreshHeaderView *header = new CompactRefreshHeaderView(QRectF(0, -480, 320, 480), &scroll);
+    ui::CompactRefreshHeaderView *header = new ui::CompactRefreshHeaderView(QRectF(0, -480, 320, 480), &scroll);
 
     Pull() { scroll.setContentSize(QSizeF(320, 1000)); }
     // Drags to `distance` points down and lets go.
@@ -71,12 +71,12 @@ private slots:
     void aSilentDelegateLeavesTheHeaderInert()
     {
         Pull pull;
-        CompactRefreshHeaderDelegate silent;
+        ui::CompactRefreshHeaderDelegate silent;
         pull.header->setDelegate(&silent);
         pull.release(100);
         Pull bare;
         bare.release(100);
-        QCOMPARE(bare.header->state(), int(CompactRefreshHeaderView::Pulling));
+        QCOMPARE(bare.header->state(), int(ui::CompactRefreshHeaderView::Pulling));
     }
 
     void onlyDraggedScrollsChangeStateAndInsets()
@@ -85,16 +85,16 @@ private slots:
         pull.scroll.setContentInset({40, 0, 0, 0});
         pull.scroll.setContentOffset(QPointF(0, -100));
         pull.header->refreshScrollViewDidScroll(&pull.scroll);
-        QCOMPARE(pull.header->state(), int(CompactRefreshHeaderView::Normal));
+        QCOMPARE(pull.header->state(), int(ui::CompactRefreshHeaderView::Normal));
         QCOMPARE(pull.scroll.contentInset().top, 40.0);
         pull.scroll.beginDrag(QPointF(100, 100));
         pull.scroll.setContentOffset(QPointF(0, -100));
         pull.header->refreshScrollViewDidScroll(&pull.scroll);
-        QCOMPARE(pull.header->state(), int(CompactRefreshHeaderView::Pulling));
+        QCOMPARE(pull.header->state(), int(ui::CompactRefreshHeaderView::Pulling));
         QCOMPARE(pull.scroll.contentInset().top, 0.0);
         pull.scroll.setContentOffset(QPointF(0, -30));
         pull.header->refreshScrollViewDidScroll(&pull.scroll);
-        QCOMPARE(pull.header->state(), int(CompactRefreshHeaderView::Normal));
+        QCOMPARE(pull.header->state(), int(ui::CompactRefreshHeaderView::Normal));
         pull.scroll.endDrag();
     }
 };

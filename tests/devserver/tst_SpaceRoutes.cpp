@@ -1,0 +1,171 @@
+// The devserver's spaces over HTTP: a user's space record by id and by
+// name, with and without a plan and body figures, the follow state as the
+// asking user stands; and the conversation a space opens, which another
+// user's conversation never answers.
+#include "TestRegistry.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const char kDemoTicket[] = "demo-ticket-10086";
+const char kXiaoyuTicket[] = "demo-ticket-10087";
+
+class SpaceServer
+{
+public:
+    SpaceServer()
+    {
+        const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
+        m_process.setProgram(fromEnv.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
+                                                     .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"))
+                                               : fromEnv);
+        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        m_process.start();
+    }
+    ~SpaceServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(15000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool waitListening()
+    {
+        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray out;
+        while (true) {
+            const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
+            if (m.hasMatch()) {
+                m_port = m.captured(1).toInt();
+                return true;
+            }
+            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
+                return false;
+            out += m_process.readAllStandardOutput();
+        }
+    }
+    // The reply envelope of one request with a user's ticket.
+    QJsonObject send(const char *method, const std::string &pathAndQuery,
+                     const httplib::MultipartFormDataItems &parts = {}, const char *ticket = kDemoTicket) const
+    {
+        httplib::Client client("127.0.0.1", m_port);
+        const httplib::Headers headers{{"Authorization", ticket}};
+        httplib::Result r = std::string(method) == "GET"      ? client.Get(pathAndQuery, headers)
+                            : std::string(method) == "DELETE" ? client.Delete(pathAndQuery, headers)
+                                                              : client.Post(pathAndQuery, headers, parts);
+        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
+    }
+
+    // A POST with a url-encoded form, as the app sends a follow.
+    QJsonObject postForm(const std::string &path, const std::string &form) const
+    {
+        httplib::Client client("127.0.0.1", m_port);
+        httplib::Result r = client.Post(path, httplib::Headers{{"Authorization", kDemoTicket}}, form,
+                                        "application/x-www-form-urlencoded");
+        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
+    }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+QJsonObject content(const QJsonObject &envelope)
+{
+    return envelope.value("Content").toObject();
+}
+
+} // namespace
+
+class SpaceRoutesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void spacesByIdAndByName()
+    {
+        SpaceServer server;
+        QVERIFY(server.waitListening());
+
+        // By id, with a plan and body figures.
+        const QJsonObject deer = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20417"));
+        QCOMPARE(deer.value("Id").toInt(), 20417);
+        QCOMPARE(deer.value("UserBase").toObject().value("Username").toString(), QString("鹿鹿"));
+        QCOMPARE(deer.value("UserFitnessWayTitle").toString(), QString("地中海饮食"));
+        QVERIFY(deer.value("UserFitnessWayImage").toString().endsWith("/images/fitnessway_3.png"));
+        QCOMPARE(deer.value("NewBodyParam").toObject().value("LossWeight").toDouble(), 6.2);
+        QCOMPARE(deer.value("DataCount").toObject().value("WeiBo").toInt(), 5);
+
+        // By name, without a plan or figures: the plan texts are null.
+        const QJsonObject quiet = content(server.send("GET", "/api/Mobile_ReadUserInfo?username=%E6%85%A2%E6%85%A2"));
+        QCOMPARE(quiet.value("Id").toInt(), 20420);
+        QVERIFY(quiet.value("UserFitnessWayTitle").isNull());
+        QVERIFY(quiet.value("UserFitnessWayDay").isNull());
+        QCOMPARE(quiet.value("NewBodyParam").toObject().value("Weight").toDouble(), 0.0);
+        QCOMPARE(content(server.send("GET", "/api/Mobile_WeiBo?type=my&page=1&userId=20420"))
+                     .value("WeiBos")
+                     .toArray()
+                     .size(),
+                 0);
+
+        // The follow state is the asking user's, and follows show in the counters.
+        QCOMPARE(
+            content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20418")).value("FansAndFollowState").toInt(),
+            0);
+        QVERIFY(server.postForm("/api/Mobile_Fans", "FriendUserId=20418").value("Result").toBool());
+        const QJsonObject followed = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20418"));
+        QCOMPARE(followed.value("FansAndFollowState").toInt(), 1);
+        QCOMPARE(followed.value("DataCount").toObject().value("Fans").toInt(), 1);
+
+        // An unknown user is refused; the user's own state is still there without one.
+        const QJsonObject nobody = server.send("GET", "/api/Mobile_ReadUserInfo?username=nobody");
+        QVERIFY(!nobody.value("Result").toBool());
+        QVERIFY(content(server.send("GET", "/api/Mobile_ReadUserInfo")).contains("UserInfo"));
+    }
+
+    void aSpaceOpensOnlyTheAskersOwnConversation()
+    {
+        SpaceServer server;
+        QVERIFY(server.waitListening());
+        auto topics = [&server](const char *ticket) {
+            QList<int> ids;
+            for (const QJsonValue &t : content(server.send("GET", "/api/Mobile_PrivateMessage?page=1", {}, ticket))
+                                           .value("PrivateMessageTopics")
+                                           .toArray())
+                ids << t.toObject().value("Id").toInt();
+            return ids;
+        };
+        auto posts = [&server](const char *ticket, int topic) {
+            return content(
+                       server.send("GET",
+                                   "/api/Mobile_PrivateMessage?page=1&privateMessageTopicId=" + std::to_string(topic),
+                                   {}, ticket))
+                .value("PrivateMessagePosts")
+                .toArray();
+        };
+        // 小雨 opens the space of 鹿鹿: her conversations hold none with
+        // 鹿鹿, and neither the other pair's conversation (7002, between
+        // the demo user and 鹿鹿) nor 鹿鹿's id as a conversation answers.
+        const QList<int> hers = topics(kXiaoyuTicket);
+        QVERIFY(hers.contains(7001));
+        QVERIFY(!hers.contains(7002));
+        QCOMPARE(posts(kXiaoyuTicket, 7002), QJsonArray());
+        QCOMPARE(posts(kXiaoyuTicket, 20417), QJsonArray());
+        // The demo user, who belongs to 7002, reads it.
+        QVERIFY(!posts(kDemoTicket, 7002).isEmpty());
+        for (const QJsonValue &p : posts(kXiaoyuTicket, 7001))
+            QVERIFY(QList<int>({10086, 10087}).contains(p.toObject().value("SendUserId").toInt()));
+    }
+};
+
+ZELVARA_TEST(SpaceRoutesTest)
+#include "tst_SpaceRoutes.moc"
