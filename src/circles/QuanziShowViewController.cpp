@@ -71,7 +71,9 @@ QuanziShowViewController::QuanziShowViewController(QObject *parent)
                            if (ReloadTheDataDelegate *opener = delegateReload())
                                opener->reloadTheData(true);
                            popSelf();
-                       }})
+                       },
+                       true,
+                       {}})
 { }
 
 QuanziShowViewController::~QuanziShowViewController() = default;

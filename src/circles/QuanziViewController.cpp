@@ -23,8 +23,11 @@ QuanziViewController::QuanziViewController(QObject *parent)
           [this](ui::TableView *table, const Quanzi &post, const ui::IndexPath &indexPath) {
               return cellFor(table, post, indexPath);
           }),
-      m_actions(this, {[this](int id) { return postWithId(id); }, [this](int) { reloadThePage(true); },
-                       [this](int id) { removePost(id); }})
+      m_actions(this, {[this](int id) { return postWithId(id); },
+                       [this](int) { reloadThePage(true); },
+                       [this](int id) { removePost(id); },
+                       true,
+                       {}})
 {
     m_list.setRowHeight([this](const Quanzi &post, const ui::IndexPath &indexPath) {
         const bool last = indexPath.row == m_list.dataList().size() - 1;

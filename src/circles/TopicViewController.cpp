@@ -43,8 +43,11 @@ TopicViewController::TopicViewController(QObject *parent)
           [this](ui::TableView *table, const Quanzi &post, const ui::IndexPath &indexPath) {
               return feedCell(table, post, indexPath);
           }),
-      m_actions(this, {[this](int id) { return postWithId(id); }, [this](int) { reloadThePage(true); },
-                       [this](int id) { removePost(id); }})
+      m_actions(this, {[this](int id) { return postWithId(id); },
+                       [this](int) { reloadThePage(true); },
+                       [this](int id) { removePost(id); },
+                       true,
+                       {}})
 {
     m_feed.setRowHeight([this](const Quanzi &post, const ui::IndexPath &indexPath) {
         const bool last = indexPath.row == m_feed.dataList().size() - 1;
