@@ -35,11 +35,6 @@ void CatalogSearch::buildInView(ui::View *view, qreal width)
     m_searchBar = searchBar;
 }
 
-QString CatalogSearch::keyword() const
-{
-    return m_search && m_searchBar ? m_searchBar->text() : QString();
-}
-
 void CatalogSearch::showList(bool shown)
 {
     if (ui::TableView *table = m_list->tableView())
@@ -66,7 +61,7 @@ void CatalogSearch::searchBarSearchButtonClicked(ui::SearchBar *searchBar)
     }
     searchBar->resignFirstResponder();
     showList(true);
-    m_search = true;
+    m_keyword = searchBar->text();
     m_list->reloadData();
 }
 
@@ -75,6 +70,7 @@ void CatalogSearch::searchBarCancelButtonClicked(ui::SearchBar *searchBar)
     searchBar->resignFirstResponder();
     searchBar->setShowsCancelButtonAnimated(false, true);
     searchBar->setText(QString());
+    m_keyword.clear();
     showList(true);
     // Page 1 of the default list: no pages of the search stay behind it.
     m_list->reloadData();

@@ -47,9 +47,10 @@ public:
     }
     ui::SearchBar *searchBar() const { return m_searchBar.data(); }
 
-    // The keyword a page is asked with: empty before the first search and
-    // after a cancel (the default list).
-    QString keyword() const;
+    // The keyword a page is asked with: the word of the last search, kept
+    // while the field is edited, so later pages continue the list shown;
+    // empty before the first search and after a cancel (the default list).
+    QString keyword() const { return m_keyword; }
 
     void searchBarTextDidBeginEditing(ui::SearchBar *searchBar) override;
     void searchBarTextDidEndEditing(ui::SearchBar *searchBar) override;
@@ -63,5 +64,5 @@ private:
     QString m_placeholder;
     QString m_emptyAlert;
     QPointer<ui::SearchBar> m_searchBar;
-    bool m_search = false;
+    QString m_keyword;
 };

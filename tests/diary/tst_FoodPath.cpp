@@ -184,6 +184,45 @@ private slots:
         QCOMPARE(m_server->lastRequest().path, kFavPath);
     }
 
+    // A word typed and left without pressing search never leaks into the
+    // pages of the list on screen.
+    void nextPagesKeepTheWordOfTheListShown()
+    {
+        m_server->route("GET", kFoodPath, pagedRoute("Foods", "果", {11, 2}));
+        basescreen::Stage stage(new RootViewController);
+        FoodSearchViewController *picker = openPicker(stage);
+        ui::TableView *table = picker->tableView();
+        ui::SearchBar *bar = picker->search().searchBar();
+        QTRY_COMPARE(picker->list().dataList().size(), 12);
+
+        picker->search().searchBarTextDidBeginEditing(bar);
+        bar->setText(QStringLiteral("梨"));
+        picker->search().searchBarTextDidEndEditing(bar);
+        scrollPastEnd(table);
+        QTRY_COMPARE(picker->list().dataList().size(), 15);
+        QCOMPARE(m_server->lastRequest().path, kFavPath);
+
+        bar->setText(QStringLiteral("苹"));
+        picker->search().searchBarSearchButtonClicked(bar);
+        QTRY_COMPARE(picker->list().dataList().size(), 11);
+        picker->search().searchBarTextDidBeginEditing(bar);
+        bar->setText(QStringLiteral("香蕉"));
+        picker->search().searchBarTextDidEndEditing(bar);
+        QVERIFY(!table->isHidden());
+        scrollPastEnd(table);
+        QTRY_COMPARE(picker->list().dataList().size(), 13);
+        QCOMPARE(m_server->lastRequest().path, kFoodPath);
+        QCOMPARE(m_server->lastRequest().queryValue("page"), QString("2"));
+        QCOMPARE(m_server->lastRequest().queryValue("keyword"), QString("苹"));
+        QCOMPARE(picker->list().dataList().last().title(), QString("苹果13"));
+
+        // Pressing search with the new word starts its own list from page 1.
+        picker->search().searchBarSearchButtonClicked(bar);
+        QTRY_COMPARE(m_server->lastRequest().queryValue("keyword"), QString("香蕉"));
+        QCOMPARE(m_server->lastRequest().queryValue("page"), QString("1"));
+        QTRY_COMPARE(picker->list().dataList().size(), 11);
+    }
+
     void pickerOpensTheAdderAndReportsASaveWhenLeft()
     {
         serveDetail(false);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -249,7 +250,7 @@ DevReply DevServer::handle(DevRequest r)
             page.body = fixtureText(name, &error);
             return error.isEmpty() ? page : DevReply::refuse(error, 0, 500);
         }
-        fx = fixture(name, &error);
+        fx = r.userId ? userFixture(r.userId, name, &error) : fixture(name, &error);
         if (!error.isEmpty())
             return DevReply::refuse(error, 0, 500);
     }
@@ -314,6 +315,35 @@ QJsonObject DevServer::fixture(const QString &name, QString *error) const
     return doc.object();
 }
 
+QJsonObject DevServer::userFixture(int userId, const QString &name, QString *error)
+{
+    QString folder;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const Account *a = accountById(userId))
+            folder = a->planFixtures;
+    }
+    const QString own = folder + QLatin1Char('/') + name;
+    if (!folder.isEmpty() && QFileInfo::exists(fixturesDir_ + QLatin1Char('/') + own))
+        return fixture(own, error);
+    return fixture(name, error);
+}
+
+// The folder is a plain path under fixtures/ and every JSON file in it
+// parses, so a broken one stops the start as a shared fixture does.
+QString DevServer::planFolderProblem(const QString &folder) const
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*$"));
+    const QDir dir(fixturesDir_ + QLatin1Char('/') + folder);
+    if (!name.match(folder).hasMatch() || !dir.exists())
+        return QStringLiteral("accounts.json: plan folder not found: %1").arg(folder);
+    QString problem;
+    for (const QString &file : dir.entryList({QStringLiteral("*.json")}, QDir::Files))
+        if (problem.isEmpty())
+            fixture(folder + QLatin1Char('/') + file, &problem);
+    return problem;
+}
+
 bool DevServer::loadAccounts(QString *error)
 {
     QFile file(fixturesDir_ + QStringLiteral("/accounts.json"));
@@ -337,6 +367,7 @@ bool DevServer::loadAccounts(QString *error)
         a.email = o.value("Email").toString();
         a.ticket = o.value("Ticket").toString();
         a.stateFixture = o.value("UserState").toString();
+        a.planFixtures = o.value("PlanFixtures").toString();
         a.joinDatetime = o.value("JoinDatetime").toString();
         a.sex = o.value("Sex").toString();
         a.birthday = o.value("Birthday").toString();
@@ -355,6 +386,8 @@ bool DevServer::loadAccounts(QString *error)
         }
         QString problem;
         fixture(a.stateFixture, &problem);
+        if (problem.isEmpty() && !a.planFixtures.isEmpty())
+            problem = planFolderProblem(a.planFixtures);
         if (!problem.isEmpty()) {
             *error = problem;
             return false;

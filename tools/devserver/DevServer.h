@@ -135,6 +135,7 @@ private:
         QString email;
         QString ticket;
         QString stateFixture; // the user-state fixture this account is served from
+        QString planFixtures; // folder under fixtures/ whose files replace the shared ones for this account
         QString joinDatetime;
         QString sex, birthday, area1, area2;
         double height = 0;
@@ -142,6 +143,7 @@ private:
         QString face, sFace;
         QList<Social> socials;
         QStringList clearedRedPoints;
+        QMap<int, QString> planSummaries; // plans closed with a summary in this run, by plan id
     };
 
     // Route handlers: the request and the route's fixture (empty when none).
@@ -167,7 +169,8 @@ private:
     DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);
-    // The plan day (routes/PlanTodayRoutes.cpp): a task's result, a good's tick.
+    // The plan day (routes/PlanTodayRoutes.cpp): a day's tasks, a task's result, a good's tick.
+    DevReply todayTaskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply todayTaskRank(const DevRequest &r, const QJsonObject &fixture);
     DevReply goodsReadyChange(const DevRequest &r, const QJsonObject &fixture);
     // The method catalogue, the start of a plan and the user's own tasks
@@ -232,6 +235,11 @@ private:
     // A fixture's text with {{BASE}} and {{DAY+N}} filled in.
     QByteArray fixtureText(const QString &name, QString *error) const;
     QJsonObject fixture(const QString &name, QString *error) const;
+    // The account's own copy of a fixture when its plan folder has one, else
+    // the shared fixture.
+    QJsonObject userFixture(int userId, const QString &name, QString *error);
+    // Why an account's plan folder cannot be served, or the empty text.
+    QString planFolderProblem(const QString &folder) const;
     bool loadAccounts(QString *error);
 
     // Callers hold mutex_.

@@ -75,6 +75,22 @@ DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
     for (const QJsonValue &clock : ownTaskClocks(a.id))
         clocks.append(clock);
     content["Clocks"] = clocks;
+    // A plan closed with its summary in this run is over: no plan, no reminders.
+    const QJsonObject plan = content.value("UserFitnessWay").toObject();
+    if (a.planSummaries.contains(plan.value("UserFitnessWayId").toInt())) {
+        content["UserFitnessWay"] = QJsonObject{{"UserFitnessWayId", 0},
+                                                {"FitnessWayId", 0},
+                                                {"FitnessWayTitle", QJsonValue::Null},
+                                                {"FitnessWayStartDatetime", QJsonValue::Null},
+                                                {"FitnessWayEndDatetime", QJsonValue::Null},
+                                                {"IsComplete", false},
+                                                {"Days", 0},
+                                                {"ThisDay", 0},
+                                                {"LossWeight", 0},
+                                                {"Image", QJsonValue::Null},
+                                                {"Topic", QJsonValue::Null}};
+        content["Clocks"] = ownTaskClocks(a.id);
+    }
 
     reply["Content"] = content;
     return DevReply::json(reply);

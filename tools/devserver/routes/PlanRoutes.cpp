@@ -95,7 +95,7 @@ DevReply DevServer::planList(const DevRequest &r, const QJsonObject &fixture)
         return planDays(r);
     if (r.has("datetime")) {
         QString error;
-        const QJsonObject day = this->fixture(QStringLiteral("Mobile_UserFitnessWayDay.json"), &error);
+        const QJsonObject day = userFixture(r.userId, QStringLiteral("Mobile_UserFitnessWayDay.json"), &error);
         return error.isEmpty() ? DevReply::json(day) : DevReply::refuse(error, 0, 500);
     }
     if (!r.has("page"))
@@ -104,10 +104,23 @@ DevReply DevServer::planList(const DevRequest &r, const QJsonObject &fixture)
     const int page = std::max(1, r.value("page").toInt(&ok));
     if (!ok)
         return DevReply::refuse(QStringLiteral("页码不正确。"));
+    QMap<int, QString> summaries;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        summaries = accountById(r.userId)->planSummaries;
+    }
     QJsonArray mine;
-    for (const QJsonValue &plan : fixture.value("Content").toArray())
-        if (plan.toObject().value("UserFitnessWay").toObject().value("UserId").toInt() == r.userId)
-            mine.append(plan);
+    for (const QJsonValue &item : fixture.value("Content").toArray()) {
+        QJsonObject plan = item.toObject();
+        QJsonObject run = plan.value("UserFitnessWay").toObject();
+        if (run.value("UserId").toInt() != r.userId)
+            continue;
+        if (summaries.contains(run.value("Id").toInt())) {
+            run["Summary"] = summaries.value(run.value("Id").toInt());
+            plan["UserFitnessWay"] = run;
+        }
+        mine.append(plan);
+    }
     QJsonArray items;
     for (qsizetype i = qsizetype(page - 1) * kPlansPerPage; i < mine.size() && items.size() < kPlansPerPage; ++i)
         items.append(mine.at(i));
@@ -119,10 +132,16 @@ DevReply DevServer::planDelete(const DevRequest &r, const QJsonObject &)
     return positive(r, "userFitnessWayId") ? DevReply::ok() : DevReply::refuse(QStringLiteral("没有这个计划。"));
 }
 
+// The summary closes the plan for this run: the next user state has no plan
+// (so an ended plan's end screen does not come back) and the history shows
+// the summary.
 DevReply DevServer::planSummary(const DevRequest &r, const QJsonObject &)
 {
-    if (!positive(r, "userFitnessWayId") || !r.has("Summary"))
+    const int planId = positive(r, "userFitnessWayId");
+    if (!planId || !r.has("Summary"))
         return unsupported(r);
+    std::lock_guard<std::mutex> lock(mutex_);
+    accountById(r.userId)->planSummaries.insert(planId, r.value("Summary"));
     return DevReply::ok();
 }
 

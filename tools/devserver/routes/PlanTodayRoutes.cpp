@@ -1,18 +1,43 @@
 // The plan day's routes: today's (or tomorrow's) tasks in their three
 // groups with every reminder case, a task's result, and the goods checklist
 // of a plan with its ticks. Changes are checked and accepted but not
-// remembered: the next read shows the fixtures again.
+// remembered: the next read shows the fixtures again. A demo account with a
+// plan folder is served its own tasks and goods.
 #include "DevServer.h"
+
+#include <QDate>
+#include <QJsonArray>
 
 QList<DevServer::Route> DevServer::planTodayRoutes()
 {
     return {
-        {"GET", "/api/Mobile_TodayTask", "Mobile_TodayTask.json", nullptr, Route::Ticket},
+        {"GET", "/api/Mobile_TodayTask", "Mobile_TodayTask.json", &DevServer::todayTaskRead, Route::Ticket},
         {"PUT", "/api/Mobile_TodayTask", nullptr, &DevServer::todayTaskRank, Route::Ticket},
         {"GET", "/api/Mobile_GoodsReady", "Mobile_GoodsReady.json", nullptr, Route::Ticket},
         {"POST", "/api/Mobile_GoodsReady", nullptr, &DevServer::goodsReadyChange, Route::Ticket},
         {"DELETE", "/api/Mobile_GoodsReady", nullptr, &DevServer::goodsReadyChange, Route::Ticket},
     };
+}
+
+// {"datetime"}: today's tasks; tomorrow's are the same tasks, none of them
+// with a result yet.
+DevReply DevServer::todayTaskRead(const DevRequest &r, const QJsonObject &fixture)
+{
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    if (r.value(QStringLiteral("datetime")) != tomorrow)
+        return DevReply::json(fixture);
+    QJsonObject content = fixture.value("Content").toObject();
+    for (const QString &group :
+         {QStringLiteral("ImportantTask"), QStringLiteral("RepeatTask"), QStringLiteral("DefineTask")}) {
+        QJsonArray tasks = content.value(group).toArray();
+        for (QJsonValueRef task : tasks) {
+            QJsonObject t = task.toObject();
+            t["Rank"] = 0;
+            task = t;
+        }
+        content[group] = tasks;
+    }
+    return DevReply::ok(content);
 }
 
 // {"taskId", "datetime"} in the path, {"Rank": 1..3} in the body.

@@ -1,0 +1,265 @@
+// The devserver's demo logins for walking the task home by hand, read over
+// HTTP the way the app reads them: each login's plan standing, the day-3
+// user's day with every marker case, and the ended plan that the end
+// summary closes.
+#include "TestRegistry.h"
+
+#include "app/records/UserState.h"
+#include "plans/HomeFigures.h"
+#include "plans/IndexInfo.h"
+#include "plans/RenwuViewController.h"
+#include "plans/TaskState.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using Marker = RenwuViewController::Marker;
+
+class DemoServer
+{
+public:
+    DemoServer()
+    {
+        const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
+        m_process.setProgram(fromEnv.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
+                                                     .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"))
+                                               : fromEnv);
+        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        m_process.start();
+    }
+    ~DemoServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(15000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool waitListening()
+    {
+        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray out;
+        while (true) {
+            const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
+            if (m.hasMatch()) {
+                m_port = m.captured(1).toInt();
+                return true;
+            }
+            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
+                return false;
+            out += m_process.readAllStandardOutput();
+        }
+    }
+    // The reply envelope; a form body for PUT.
+    QJsonObject send(const char *method, const std::string &pathAndQuery, const std::string &ticket = {},
+                     const std::string &form = {}) const
+    {
+        httplib::Client client("127.0.0.1", m_port);
+        const httplib::Headers headers{{"Authorization", ticket}};
+        httplib::Result r = std::string(method) == "PUT"
+                                ? client.Put(pathAndQuery, headers, form, "application/x-www-form-urlencoded")
+                                : client.Get(pathAndQuery, headers);
+        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
+    }
+    QJsonObject content(const std::string &pathAndQuery, const std::string &ticket) const
+    {
+        return send("GET", pathAndQuery, ticket).value("Content").toObject();
+    }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+std::string encoded(const QString &text)
+{
+    return QUrl::toPercentEncoding(text).toStdString();
+}
+
+std::string day(int offset)
+{
+    return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd").toStdString();
+}
+
+QList<TaskState> tasksOf(const QJsonObject &content)
+{
+    QList<TaskState> tasks;
+    for (const char *group : {"ImportantTask", "RepeatTask", "DefineTask"})
+        for (const QJsonValue &t : content.value(QLatin1String(group)).toArray())
+            tasks << TaskState::initWithAttributes(t.toObject());
+    return tasks;
+}
+
+std::set<Marker> markersOf(const QList<TaskState> &tasks, bool tomorrow, const QDateTime &now)
+{
+    std::set<Marker> markers;
+    for (const TaskState &t : tasks)
+        markers.insert(RenwuViewController::markerForTask(t, tomorrow, now));
+    return markers;
+}
+
+} // namespace
+
+class DemoPlanUsersTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DemoServer> m_server;
+
+    // Logs in as the README gives it and returns the ticket.
+    std::string logIn(const QString &nickname)
+    {
+        const QJsonObject reply
+            = m_server->content("/api/Mobile_Login?username=" + encoded(nickname) + "&password=123456", std::string());
+        return reply.value("Ticket").toString().toStdString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<DemoServer>();
+        QVERIFY(m_server->waitListening());
+    }
+    void cleanupTestCase() { m_server.reset(); }
+
+    void eachLoginStandsWhereItsRowSays_data()
+    {
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("thisDay");
+        QTest::newRow("mid-plan") << "演示用户" << int(HomeFigures::PlanStatus::Running) << 8;
+        QTest::newRow("day 3") << "小满" << int(HomeFigures::PlanStatus::Running) << 3;
+        QTest::newRow("no plan") << "小雨" << int(HomeFigures::PlanStatus::None) << 0;
+        QTest::newRow("ended unfinished") << "阿青" << int(HomeFigures::PlanStatus::EndedUnfinished) << 7;
+    }
+    void eachLoginStandsWhereItsRowSays()
+    {
+        QFETCH(QString, nickname);
+        QFETCH(int, status);
+        QFETCH(int, thisDay);
+        const std::string ticket = logIn(nickname);
+        QVERIFY(!ticket.empty());
+        const QJsonObject content = m_server->content("/api/Mobile_ReadUserInfo", ticket);
+        const UserState state = UserState::initWithAttributes(content);
+        QCOMPARE(state.userInfo().userBase().username(), nickname);
+        QCOMPARE(int(HomeFigures::planStatus(&state, QDate::currentDate())), status);
+        const UserFitnessWay &plan = state.userFitnessWay();
+        QCOMPARE(plan.thisDay(), thisDay);
+        if (status == int(HomeFigures::PlanStatus::None))
+            return;
+        // The plan day agrees with the dates, and the history lists the plan.
+        const QDate start = HomeFigures::readDay(plan.fitnessWayStartDatetime());
+        const QDate end = HomeFigures::readDay(plan.fitnessWayEndDatetime());
+        QCOMPARE(int(start.daysTo(end)) + 1, plan.days());
+        if (status == int(HomeFigures::PlanStatus::Running))
+            QCOMPARE(int(start.daysTo(QDate::currentDate())) + 1, thisDay);
+        const QJsonArray history
+            = m_server->send("GET", "/api/Mobile_UserFitnessWay?page=1", ticket).value("Content").toArray();
+        QVERIFY(!history.isEmpty());
+        const QJsonObject newest = history.first().toObject().value("UserFitnessWay").toObject();
+        QCOMPARE(newest.value("Id").toInt(), plan.userFitnessWayId());
+        QCOMPARE(newest.value("IsComplete").toBool(), false);
+    }
+
+    // Today every marker shows at any hour but the ten minutes around
+    // midnight; tomorrow has reminders and dots and no results yet. The home
+    // counts the same tasks and names the one still to come.
+    void dayThreeShowsEveryMarkerCase()
+    {
+        const std::string ticket = logIn(QStringLiteral("小满"));
+        for (const QTime time : {QTime(0, 10), QTime(12, 0), QTime(23, 50)}) {
+            const QDateTime now(QDate::currentDate(), time);
+            const QList<TaskState> today
+                = tasksOf(m_server->content("/api/Mobile_TodayTask?datetime=" + day(0), ticket));
+            QCOMPARE(markersOf(today, false, now),
+                     (std::set<Marker>{Marker::Dot, Marker::Done, Marker::Warning, Marker::ClockOn}));
+        }
+        const QList<TaskState> today = tasksOf(m_server->content("/api/Mobile_TodayTask?datetime=" + day(0), ticket));
+        const QList<TaskState> tomorrow
+            = tasksOf(m_server->content("/api/Mobile_TodayTask?datetime=" + day(1), ticket));
+        QCOMPARE(tomorrow.size(), today.size());
+        const QDateTime noon(QDate::currentDate(), QTime(12, 0));
+        QCOMPARE(markersOf(tomorrow, true, noon), (std::set<Marker>{Marker::Dot, Marker::Clock}));
+        for (const TaskState &t : tomorrow)
+            QCOMPARE(t.rank(), 0);
+
+        const IndexInfo home = IndexInfo::initWithAttributes(m_server->content("/api/Mobile_Home", ticket));
+        QCOMPARE(home.allTaskCount(), int(today.size()));
+        QCOMPARE(home.executedTaskCount(),
+                 int(std::count_if(today.cbegin(), today.cend(), [](const TaskState &t) { return t.rank() != 0; })));
+        QVERIFY(home.nextTask());
+        QString time;
+        const auto coming = std::find_if(today.cbegin(), today.cend(), [&](const TaskState &t) {
+            return RenwuViewController::markerForTask(t, false, noon, &time) == Marker::ClockOn;
+        });
+        QVERIFY(coming != today.cend());
+        QCOMPARE(home.nextTask()->title(), coming->title());
+        QCOMPARE(HomeFigures::clockText(home.nextTask()->hour(), home.nextTask()->minute()),
+                 time.rightJustified(5, '0'));
+
+        // The goods list and the end summary are of this user's plan.
+        const int planId = UserState::initWithAttributes(m_server->content("/api/Mobile_ReadUserInfo", ticket))
+                               .userFitnessWay()
+                               .userFitnessWayId();
+        QVERIFY(!m_server->content("/api/Mobile_GoodsReady?userFitnessWayId=" + std::to_string(planId), ticket)
+                     .value("MallChannelGoodCategories")
+                     .toArray()
+                     .isEmpty());
+        QCOMPARE(
+            m_server->content("/api/Mobile_UserFitnessWayComplete?userFitnessWayId=" + std::to_string(planId), ticket)
+                .value("UserFitnessWay")
+                .toObject()
+                .value("Id")
+                .toInt(),
+            planId);
+    }
+
+    // The end screen reads the ended plan; its summary closes the plan, so
+    // the next user state has none and the home is not taken over again.
+    void theSummaryClosesTheEndedPlan()
+    {
+        const std::string ticket = logIn(QStringLiteral("阿青"));
+        const int planId = UserState::initWithAttributes(m_server->content("/api/Mobile_ReadUserInfo", ticket))
+                               .userFitnessWay()
+                               .userFitnessWayId();
+        const std::string query = "?userFitnessWayId=" + std::to_string(planId);
+        const QJsonObject summary = m_server->content("/api/Mobile_UserFitnessWayComplete" + query, ticket);
+        QCOMPARE(summary.value("UserFitnessWay").toObject().value("Id").toInt(), planId);
+        QVERIFY(HomeFigures::readDay(summary.value("UserFitnessWay").toObject().value("EndDateTime").toString())
+                < QDate::currentDate());
+
+        const QJsonObject put = m_server->send("PUT", "/api/Mobile_UserFitnessWayComplete" + query, ticket,
+                                               "Summary=" + encoded(QStringLiteral("下次一定坚持到底")));
+        QCOMPARE(put.value("Result").toBool(), true);
+        const UserState after = UserState::initWithAttributes(m_server->content("/api/Mobile_ReadUserInfo", ticket));
+        QCOMPARE(int(HomeFigures::planStatus(&after, QDate::currentDate())), int(HomeFigures::PlanStatus::None));
+        const QJsonObject listed = m_server->send("GET", "/api/Mobile_UserFitnessWay?page=1", ticket)
+                                       .value("Content")
+                                       .toArray()
+                                       .first()
+                                       .toObject()
+                                       .value("UserFitnessWay")
+                                       .toObject();
+        QCOMPARE(listed.value("Id").toInt(), planId);
+        QCOMPARE(listed.value("Summary").toString(), QString("下次一定坚持到底"));
+        // Another user's plan standing is untouched.
+        const UserState other = UserState::initWithAttributes(
+            m_server->content("/api/Mobile_ReadUserInfo", logIn(QStringLiteral("小满"))));
+        QCOMPARE(other.userFitnessWay().thisDay(), 3);
+    }
+};
+ZELVARA_TEST(DemoPlanUsersTest)
+
+#include "tst_DemoPlanUsers.moc"
