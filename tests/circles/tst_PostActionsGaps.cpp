@@ -21,7 +21,7 @@ const QString kFansPath = QStringLiteral("/api/Mobile_Fans");
 
 QuanziPostActions::Host noPosts()
 {
-    return {[](int) -> Quanzi * { return nullptr; }, [](int) {}, [](int) {}};
+    return {[](int) -> Quanzi * { return nullptr; }, [](int) {}, [](int) {}, true, {}};
 }
 
 // Records the picture of each HUD put up over a view, however briefly it
