@@ -291,11 +291,6 @@ QColor Function::getColorForOrderState()
     return colorWithHexString(QStringLiteral("#0000ff"));
 }
 
-QColor Function::getColorForPlaceholder()
-{
-    return colorWithHexString(QStringLiteral("#cccccc"));
-}
-
 QColor Function::getColorForMyBubble()
 {
     return colorWithHexString(QStringLiteral("#96e249"));

@@ -116,7 +116,6 @@ public:
     static QColor getColorForAppSummary();     // "#626262" a recommended app's summary
     static QColor getColorForMoney();          // "#ff0000" totals of the shop
     static QColor getColorForOrderState();     // "#0000ff" an order's state
-    static QColor getColorForPlaceholder();    // "#cccccc" a picture not yet loaded (avatars, cards)
     static QColor getColorForMyBubble();       // "#96e249" the user's own chat bubble
     static QColor getColorForMyBubbleBorder(); // "#68b11d" its edge
     static QColor getColorForQuoteBlock();     // "#f4f0ed" the quoted post of a notice
