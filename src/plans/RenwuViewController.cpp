@@ -26,7 +26,6 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -77,7 +76,7 @@ Reminder readReminder(const QString &text)
 QList<Reminder> remindersOf(const TaskClock &clock)
 {
     QList<Reminder> reminders;
-    const QJsonArray details = QJsonDocument::fromJson(clock.clockDetails().toUtf8()).array();
+    const QJsonArray details = clock.clockDetailsArray();
     for (const QJsonValue &entry : details)
         reminders << readReminder(Json::stringValue(Json::toObject(entry), QStringLiteral("Time")));
     std::stable_sort(reminders.begin(), reminders.end(), [](const Reminder &a, const Reminder &b) {
