@@ -12,10 +12,6 @@
 
 namespace {
 
-const QString kQuoteBackground = QStringLiteral("#f5f5f5");
-const QString kFieldBackground = QStringLiteral("#f9f9f9");
-const QString kFieldBorder = QStringLiteral("#999999");
-const QString kDoneTitleColor = QStringLiteral("#cccccc");
 constexpr qreal kFontSize = 14;
 constexpr qreal kReasonHeight = 35;
 
@@ -83,15 +79,15 @@ void JuBaoInformationViewController::viewDidLoad()
     const qreal quoteHeight
         = ui::TextMetrics::boundingSize(m_content, ui::Font::systemFontOfSize(kFontSize), quoteWidth).height();
     auto *quote = new ui::View(QRectF(10, 38, width - 20, quoteHeight + 20), m_mainView);
-    quote->setBackgroundColor(Function::colorWithHexString(kQuoteBackground));
+    quote->setBackgroundColor(Function::getColorForGreyBox());
     makeLabel(quote, QRectF(10, 10, quoteWidth, quoteHeight), m_content);
 
     qreal y = addReasonButtons(38 + quoteHeight + 20 + 10, width);
     m_textContent = new ui::TextView(QRectF(10, y + 10, width - 20, 50), m_mainView);
     m_textContent->setFont(ui::Font::systemFontOfSize(kFontSize));
-    m_textContent->setBackgroundColor(Function::colorWithHexString(kFieldBackground));
+    m_textContent->setBackgroundColor(Function::getColorForBarBg());
     m_textContent->setBorderWidth(line);
-    m_textContent->setBorderColor(Function::colorWithHexString(kFieldBorder));
+    m_textContent->setBorderColor(Function::getColorForFieldBorder());
     m_textContent->setDelegate(this);
     const qreal mainHeight = y + 10 + 50 + 10;
     m_mainView->setFrame(QRectF(0, 10 + line, width, mainHeight));
@@ -159,7 +155,7 @@ void JuBaoInformationViewController::handleSubmitButtonClickEvent()
         if (!m_submitButton)
             return;
         m_submitButton->setEnabled(false);
-        m_submitButton->setTitleColorForState(Function::colorWithHexString(kDoneTitleColor));
+        m_submitButton->setTitleColorForState(Function::getColorForFaint());
         m_submitButton->setTitleForState(kReportedTitle);
     });
 }

@@ -63,7 +63,7 @@ void QuanziPhotoViewer::build(QWidget *host)
     m_saveButton->setCornerRadius(4);
     m_saveButton->setClipsToBounds(true);
     m_saveButton->setBorderWidth(ui::View::hairline());
-    m_saveButton->setBorderColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
+    m_saveButton->setBorderColor(Function::getColorForViewerEdge());
     m_saveButton->setTitleForState(QStringLiteral("保存"));
     m_saveButton->setTitleColorForState(Qt::white);
     m_saveButton->setTitleFont(ui::Font::systemFontOfSize(14));

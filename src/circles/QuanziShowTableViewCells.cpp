@@ -19,10 +19,6 @@ constexpr qreal kPhotoSide = 70;
 constexpr qreal kPhotoStep = 74;
 constexpr qreal kSinglePhotoSide = 150;
 constexpr qreal kTextTop = 62;
-const QString kFaceBackground = QStringLiteral("#cccccc");
-const QString kManBadge = QStringLiteral("#8fc31f");
-const QString kWomanBadge = QStringLiteral("#ff89a5");
-const QString kLevelBadge = QStringLiteral("#ef1621");
 const QString kMan = QStringLiteral("男");
 
 // The direct child of `parent` with `tag`, made by `make` the first time,
@@ -70,7 +66,7 @@ EmojiLabel *textWithTag(QWidget *parent, int tag, const QColor &color, EmojiLabe
 ui::Button *faceWithTag(QWidget *parent, int tag, qreal side, const QString &faceUrl)
 {
     ui::Button *face = findOrMake<ui::Button>(parent, tag, [] { return new ui::Button(ui::ButtonType::Custom); });
-    face->setBackgroundColor(Function::colorWithHexString(kFaceBackground));
+    face->setBackgroundColor(Function::getColorForAvatarBg());
     face->setCornerRadius(side / 2);
     face->setClipsToBounds(true);
     face->setBackgroundImageForState(ui::Image());
@@ -161,7 +157,7 @@ void QuanziShowMainTableViewCell::setQuanzi(const Quanzi &post)
     const qreal s = size->font().widthOfText(size->text()) + 10;
     size->setFrame(QRectF(n + 65, 5, s, 12));
     size->setTextAlignment(ui::TextAlignment::Center);
-    size->setBackgroundColor(Function::colorWithHexString(man ? kManBadge : kWomanBadge));
+    size->setBackgroundColor(man ? Function::getColorForManBadge() : Function::getColorForWomanBadge());
     size->setCornerRadius(1);
     size->setClipsToBounds(true);
 
@@ -172,7 +168,7 @@ void QuanziShowMainTableViewCell::setQuanzi(const Quanzi &post)
     level->setText(Function::stringWithFormat("L.%ld", long(post.userDataCount().level())));
     level->setFrame(QRectF(s + n + 78, 5, level->font().widthOfText(level->text()) + 10, 12));
     level->setTextAlignment(ui::TextAlignment::Center);
-    level->setBackgroundColor(Function::colorWithHexString(kLevelBadge));
+    level->setBackgroundColor(Function::getColorForLevelBadge());
     level->setCornerRadius(1);
     level->setClipsToBounds(true);
 

@@ -33,9 +33,6 @@ const QString kReport = QStringLiteral("举报");
 const QString kDelete = QStringLiteral("删除");
 const QString kFollow = QStringLiteral("关注");
 const QString kIrreversible = QStringLiteral("此操作不可恢复");
-const QString kBarBackground = QStringLiteral("#f9f9f9");
-const QString kBarTitle = QStringLiteral("#666666");
-const QString kLikesBubble = QStringLiteral("#f5f5f5");
 constexpr qreal kLikesFont = 14;
 constexpr int kGrowMs = 300;
 
@@ -131,7 +128,7 @@ void QuanziShowViewController::createBottomBar(qreal height)
     const qreal line = ui::View::hairline();
     auto *bar = new ui::View(view());
     bar->setFrame(QRectF(0, Function::getScreenHeight(this) - height, w, height));
-    bar->setBackgroundColor(Function::colorWithHexString(kBarBackground));
+    bar->setBackgroundColor(Function::getColorForBarBg());
     auto *top = new ui::View(bar);
     top->setFrame(QRectF(0, 0, w, line));
     top->setBackgroundColor(Function::getColorForLine());
@@ -148,7 +145,7 @@ void QuanziShowViewController::createBottomBar(qreal height)
         auto *button = new ui::Button(ui::ButtonType::Custom, bar);
         button->setFrame(QRectF(d * i, line, d, b));
         button->setTitleForState(titles.at(i));
-        button->setTitleColorForState(Function::colorWithHexString(kBarTitle));
+        button->setTitleColorForState(Function::getColorForContent3());
         button->setTitleFont(font);
         button->setTitleEdgeInsets(ui::EdgeInsets{0, 20, 0, 0});
         button->onTouchUpInside(actions.at(i));
@@ -677,7 +674,7 @@ void QuanziShowViewController::fillLikesCell(ui::TableViewCell *cell)
     }
     ui::View *bubble = Function::viewFindWithView(container, 12);
     bubble->setFrame(QRectF(10, 8, w - 20, h + 20));
-    bubble->setBackgroundColor(Function::colorWithHexString(kLikesBubble));
+    bubble->setBackgroundColor(Function::getColorForGreyBox());
     bubble->setCornerRadius(4);
     bubble->setClipsToBounds(true);
     EmojiLabel *label = bubble->findChild<EmojiLabel *>();

@@ -16,12 +16,6 @@
 
 namespace {
 
-const QString kFaceBackground = QStringLiteral("#cccccc");
-const QString kManBadge = QStringLiteral("#8fc31f");
-const QString kWomanBadge = QStringLiteral("#ff89a5");
-const QString kLevelBadge = QStringLiteral("#ef1621");
-const QString kBoxBackground = QStringLiteral("#f5f5f5");
-const QString kBarBackground = QStringLiteral("#fefefe");
 const QString kMan = QStringLiteral("男");
 const QString kShareTitle = QStringLiteral("分享");
 
@@ -183,7 +177,7 @@ void QuanziTableViewCell::build()
     m_rootView->setBackgroundColor(Qt::white);
 
     m_faceButton = new ui::Button(ui::ButtonType::Custom, m_rootView);
-    m_faceButton->setBackgroundColor(Function::colorWithHexString(kFaceBackground));
+    m_faceButton->setBackgroundColor(Function::getColorForAvatarBg());
     m_faceButton->setCornerRadius(20);
     m_faceButton->setClipsToBounds(true);
     m_faceButton->onTouchUpInside([this](ui::Button *b) {
@@ -198,7 +192,7 @@ void QuanziTableViewCell::build()
     m_yifuView = new ui::ImageView(m_rootView);
     m_dengjiLabel = makeLabel(m_rootView, ui::Font::boldSystemFontOfSize(9), Qt::white);
     m_dengjiLabel->setTextAlignment(ui::TextAlignment::Center);
-    m_dengjiLabel->setBackgroundColor(Function::colorWithHexString(kLevelBadge));
+    m_dengjiLabel->setBackgroundColor(Function::getColorForLevelBadge());
     m_dengjiLabel->setCornerRadius(1);
     m_dengjiLabel->setClipsToBounds(true);
     m_dengjiView = new ui::ImageView(m_rootView);
@@ -217,7 +211,7 @@ void QuanziTableViewCell::build()
 
     m_jiantou = new UpJianTouLayer(m_rootView);
     m_likeAndReviewView = new ui::View(m_rootView);
-    m_likeAndReviewView->setBackgroundColor(Function::colorWithHexString(kBoxBackground));
+    m_likeAndReviewView->setBackgroundColor(Function::getColorForGreyBox());
     m_likeAndReviewView->setCornerRadius(4);
     m_likeAndReviewView->setClipsToBounds(true);
     m_likeLabel = makeEmojiLabel(m_likeAndReviewView, kBoxFont, Function::getColorForContent4(), false, this);
@@ -235,7 +229,7 @@ void QuanziTableViewCell::build()
     m_moreReview->setText(kMoreReviewText);
 
     m_menuView = new ui::View(m_rootView);
-    m_menuView->setBackgroundColor(Function::colorWithHexString(kBarBackground));
+    m_menuView->setBackgroundColor(Function::getColorForPostMenu());
     auto *under = new ui::Button(ui::ButtonType::Custom, m_menuView);
     under->setTag(1);
     m_zhichiButton = new ui::Button(ui::ButtonType::Custom, m_menuView);
@@ -320,7 +314,7 @@ void QuanziTableViewCell::layoutHeader(qreal width)
     const qreal s = m_maLabel->font().widthOfText(size) + 10;
     m_maLabel->setFrame(QRectF(x0 + t + 15, 15, s, 12));
     m_maLabel->setText(size);
-    m_maLabel->setBackgroundColor(Function::colorWithHexString(man ? kManBadge : kWomanBadge));
+    m_maLabel->setBackgroundColor(man ? Function::getColorForManBadge() : Function::getColorForWomanBadge());
 
     m_dengjiView->setFrame(QRectF(QPointF(x0 + t + s + 20, 13), m_dengjiView->image().size()));
     const QString level = QStringLiteral("L.") + countText(m_quanzi.userDataCount().level());

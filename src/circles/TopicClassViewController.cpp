@@ -12,7 +12,6 @@
 namespace {
 
 const QString kCellIdentifier = QStringLiteral("cellIdentifier");
-const QString kIconBackground = QStringLiteral("#cccccc");
 
 } // namespace
 
@@ -193,7 +192,7 @@ void TopicClassViewController::cellContentWithIndexPath(const ui::IndexPath &ind
     icon->setFrame(QRectF(10, (kCellHeight - 46) / 2, 46, 46));
     icon->setCornerRadius(23);
     icon->setClipsToBounds(true);
-    icon->setBackgroundColor(Function::colorWithHexString(kIconBackground));
+    icon->setBackgroundColor(Function::getColorForAvatarBg());
     icon->setImage(ui::Image());
     WebImage::setImageWithURL(icon, topic.image());
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kIconBackground = QStringLiteral("#cccccc");
 constexpr qreal kIconSide = 46;
 constexpr qreal kTextX = 62;
 
@@ -24,7 +23,7 @@ TopicTableViewCell::TopicTableViewCell(QWidget *parent)
     m_iconImageView->setFrame(QRectF(10, (kHeight - kIconSide) / 2, kIconSide, kIconSide));
     m_iconImageView->setCornerRadius(kIconSide / 2);
     m_iconImageView->setClipsToBounds(true);
-    m_iconImageView->setBackgroundColor(Function::colorWithHexString(kIconBackground));
+    m_iconImageView->setBackgroundColor(Function::getColorForAvatarBg());
     m_titleLabel = new ui::Label(QRectF(kTextX, 16, width - 82, 20), contentView());
     m_titleLabel->setTextColor(Function::getColorForTitle3());
     m_titleLabel->setFont(ui::Font::systemFontOfSize(16));

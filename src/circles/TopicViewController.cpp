@@ -30,8 +30,6 @@ const QString kFindFriend = QStringLiteral("找朋友");
 const QString kWriteTitle = QStringLiteral("写动态");
 const QString kRecommendedTitle = QStringLiteral("推荐话题");
 const QString kTipsDone = QStringLiteral("ok");
-const QString kTipCircle = QStringLiteral("#ff527b");
-constexpr double kTipDim = 0.75;
 const QSizeF kBarImageSize(22, 20);
 
 } // namespace
@@ -352,14 +350,12 @@ void TopicViewController::rookieTips1()
     const QRectF bounds = ui::Screen::mainScreen()->bounds();
     auto *overlay = new ui::View;
     overlay->setFrame(QRectF(0, 0, bounds.width(), bounds.height()));
-    QColor dim = Qt::black;
-    dim.setAlphaF(kTipDim);
-    overlay->setBackgroundColor(dim);
+    overlay->setBackgroundColor(Function::getColorForTipDim());
 
     const qreal width = Function::getScreenWidth();
     auto *circle = new ui::View(overlay);
     circle->setFrame(QRectF(width - 44, 20, 44, 44));
-    circle->setBackgroundColor(Function::colorWithHexString(kTipCircle));
+    circle->setBackgroundColor(Function::getColorForTitle1());
     circle->setCornerRadius(22);
     auto *plus = new ui::ImageView(circle);
     plus->setImage(ui::Image::named(QStringLiteral("nav_plus")));

@@ -1,5 +1,7 @@
 #include "circles/UpJianTouLayer.h"
 
+#include "app/util/Function.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,7 +16,7 @@ UpJianTouLayer::~UpJianTouLayer() = default;
 
 QColor UpJianTouLayer::fillColor()
 {
-    return QColor(245, 245, 245);
+    return Function::getColorForGreyBox();
 }
 
 void UpJianTouLayer::paintEvent(QPaintEvent *)

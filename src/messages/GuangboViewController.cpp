@@ -45,7 +45,7 @@ ui::TableViewCell *GuangboViewController::cellFor(ui::TableView *table, const Sy
 
     ui::ImageView *picture = Function::imageViewFindWithView(card, PictureTag);
     picture->setFrame(QRectF(kCellPaddingLeft, 10, W - 20, 125));
-    picture->setBackgroundColor(Function::getColorForPlaceholder());
+    picture->setBackgroundColor(Function::getColorForImageWait());
     picture->setImage(ui::Image());
     WebImage::setImageWithURL(picture, item.image());
 

@@ -44,7 +44,7 @@ qreal textHeight(const QString &text)
 
 QColor underlineGrey()
 {
-    return Function::getColorForPlaceholder();
+    return Function::getColorForImageWait();
 }
 
 } // namespace
@@ -407,7 +407,7 @@ void MySixinDetailViewController::drawMessage(ui::TableViewCell *cell, const Six
 
     ui::Button *avatar = Function::buttonFindWithView(row, AvatarTag);
     avatar->setFrame(QRectF(mine ? W - 50 : 10, 15, 40, 40));
-    avatar->setBackgroundColor(Function::getColorForPlaceholder());
+    avatar->setBackgroundColor(Function::getColorForAvatarBg());
     avatar->setCornerRadius(20);
     avatar->setClipsToBounds(true);
     avatar->removeAllActions();

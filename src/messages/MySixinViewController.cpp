@@ -43,7 +43,7 @@ ui::TableViewCell *MySixinViewController::cellFor(ui::TableView *table, const Si
     avatar->setFrame(QRectF(10, (kCellHeight - 46) / 2, 46, 46));
     avatar->setCornerRadius(23);
     avatar->setClipsToBounds(true);
-    avatar->setBackgroundColor(Function::getColorForPlaceholder());
+    avatar->setBackgroundColor(Function::getColorForAvatarBg());
     avatar->setImage(ui::Image());
     WebImage::setImageWithURL(avatar, item.friendSFace());
 

@@ -14,7 +14,7 @@ ui::Button *NoticeCard::drawAuthor(QWidget *inner, const std::optional<AtAndLike
     avatar->setFrame(QRectF(0, 0, 40, 40));
     avatar->setCornerRadius(20);
     avatar->setClipsToBounds(true);
-    avatar->setBackgroundColor(Function::getColorForPlaceholder());
+    avatar->setBackgroundColor(Function::getColorForAvatarBg());
     avatar->setBackgroundImageForState(ui::Image());
     avatar->removeAllActions();
     if (author)

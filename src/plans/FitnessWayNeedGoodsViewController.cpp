@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kSummaryColor = QStringLiteral("#a3a1a0");
-
 ui::Image checkImage(bool ready)
 {
     return ui::Image::named(ready ? QStringLiteral("icon_select_yes") : QStringLiteral("icon_select_no"));
@@ -148,7 +146,7 @@ ui::TableViewCell *FitnessWayNeedGoodsViewController::tableViewCellForRowAtIndex
     card->addSubview(title);
     auto *summary = new ui::Label(QRectF(36, 35, width - 76, summaryHeight(good.summary())));
     summary->setFont(ui::Font::systemFontOfSize(13));
-    summary->setTextColor(Function::colorWithHexString(kSummaryColor));
+    summary->setTextColor(Function::getColorForMemo1());
     summary->setNumberOfLines(0);
     summary->setLineBreakMode(ui::LineBreakMode::CharWrap);
     summary->setText(good.summary());

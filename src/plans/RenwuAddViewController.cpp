@@ -25,7 +25,6 @@
 #include "platform/ui/Switch.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextBoundaryFinder>
 
@@ -339,7 +338,7 @@ void RenwuAddViewController::readTaskDetail()
             return;
         const TaskClock &clock = *task.clock();
         m_clockEnable->setOn(clock.clockEnable());
-        const QJsonArray details = QJsonDocument::fromJson(clock.clockDetails().toUtf8()).array();
+        const QJsonArray details = clock.clockDetailsArray();
         const QString time = Json::stringValue(details.at(0).toObject(), QStringLiteral("Time"));
         if (!details.isEmpty() && !time.isEmpty())
             m_time->setText(time);

@@ -43,7 +43,7 @@ void line(QWidget *parent, int tag, qreal y, qreal width, bool hidden = false)
 ui::View *bar(ui::View *parent, const QRectF &frame)
 {
     auto *v = new ui::View(frame);
-    v->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#bbbbbb")));
+    v->setBackgroundColor(Function::getColorForPlusSign());
     v->setCornerRadius(1.5);
     v->setUserInteractionEnabled(false);
     parent->addSubview(v);
@@ -220,7 +220,7 @@ void RenwuCategoryViewController::cellContentWithIndexPath(const ui::IndexPath &
     picture->setFrame(QRectF(10, 10, 50, 50));
     picture->setCornerRadius(25);
     picture->setClipsToBounds(true);
-    picture->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
+    picture->setBackgroundColor(Function::getColorForImageWait());
     WebImage::setImageWithURL(picture, task.image());
 
     const QString title = task.videoCount() > 0 ? QStringLiteral("%1 🎬").arg(task.title()) : task.title();
@@ -229,7 +229,7 @@ void RenwuCategoryViewController::cellContentWithIndexPath(const ui::IndexPath &
     ui::ImageView *icon = Function::imageViewFindWithView(card, PersonIconTag);
     icon->setImage(person);
     icon->setFrame(QRectF(QPointF(66, 47.5 - person.size().height() / 2), person.size()));
-    label(card, PersonTextTag, QRectF(81, 35, width - 121, 25), 13, Function::colorWithHexString("#a3a1a0"))
+    label(card, PersonTextTag, QRectF(81, 35, width - 121, 25), 13, Function::getColorForMemo1())
         ->setText(QStringLiteral("%1人").arg(task.joinPersonNumber()));
 
     ui::Switch *toggle = Function::zjswitchFindWithView(card, SwitchTag);
@@ -256,7 +256,7 @@ void RenwuCategoryViewController::createRowContent(ui::TableViewCell *cell)
     button->setTag(kCreateButtonTag);
     button->setBackgroundColor(Qt::white);
     button->setTitleForState(kCreateTitle);
-    button->setTitleColorForState(Function::colorWithHexString(QStringLiteral("#959595")));
+    button->setTitleColorForState(Function::getColorForAddRowTitle());
     button->setBorderWidth(ui::View::hairline());
     button->setBorderColor(Function::getColorForLine());
     button->setCornerRadius(4);

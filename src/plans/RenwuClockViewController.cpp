@@ -164,7 +164,7 @@ qreal RenwuClockViewController::addClockView(qreal top, qreal width)
     caption->setText(QStringLiteral("提醒设置"));
     m_clockView->addSubview(caption);
 
-    m_clockDetails = QJsonDocument::fromJson(m_task->clock()->clockDetails().toUtf8()).array();
+    m_clockDetails = m_task->clock()->clockDetailsArray();
     qreal y = 40;
     for (int i = 0; i < m_task->clockNumber(); ++i)
         y = addTimeRow(i, y, width);

@@ -15,12 +15,13 @@ QVariantMap groupHeader(TaskState::Group group)
 {
     static const QStringList titles{QStringLiteral("重要任务"), QStringLiteral("日常任务"),
                                     QStringLiteral("自定义任务")};
-    static const QStringList colors{QStringLiteral("#ff4e4a"), QStringLiteral("#65ba29"), QStringLiteral("#ff9e21")};
+    const QList<QColor> colors{Function::getColorForImportantTasks(), Function::getColorForDailyTasks(),
+                               Function::getColorForCustomTasks()};
     return {{QStringLiteral("title"), titles.at(group)},
-            {QStringLiteral("color"), Function::colorWithHexString(colors.at(group))},
+            {QStringLiteral("color"), colors.at(group)},
             {QStringLiteral("cellTitleColor"), Function::getColorForTitle1()},
             {QStringLiteral("cellOtherColor"), Function::getColorForContent1()},
-            {QStringLiteral("cellWanchengColor"), Function::colorWithHexString(QStringLiteral("#c6c2be"))}};
+            {QStringLiteral("cellWanchengColor"), Function::getColorForTaskDone()}};
 }
 
 void hairline(ui::View *parent, qreal y, qreal width)
@@ -143,7 +144,7 @@ void RenwuDayViewController::cellContentWithIndexPath(const ui::IndexPath &index
     picture->setFrame(QRectF(12, (kRowHeight - 46) / 2, 46, 46));
     picture->setCornerRadius(23);
     picture->setClipsToBounds(true);
-    picture->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
+    picture->setBackgroundColor(Function::getColorForImageWait());
     picture->setImage(ui::Image());
     WebImage::setImageWithURL(picture, task.image());
 

@@ -23,28 +23,28 @@ namespace {
 constexpr qreal kVideoHeight = 216;
 constexpr qreal kJoinRowHeight = 60;
 
-ui::Label *addLabel(ui::View *parent, const QRectF &frame, qreal fontSize, const QString &color, const QString &text)
+ui::Label *addLabel(ui::View *parent, const QRectF &frame, qreal fontSize, const QColor &color, const QString &text)
 {
     auto *l = new ui::Label(frame);
     l->setFont(ui::Font::systemFontOfSize(fontSize));
-    l->setTextColor(Function::colorWithHexString(color));
+    l->setTextColor(color);
     l->setText(text);
     parent->addSubview(l);
     return l;
 }
 
 // The result of an execution: its text and colour.
-QPair<QString, QString> rankText(int rank)
+QPair<QString, QColor> rankText(int rank)
 {
     switch (rank) {
     case 3:
-        return {QStringLiteral("(完美)"), QStringLiteral("#c1e271")};
+        return {QStringLiteral("(完美)"), Function::getColorForPerfect()};
     case 2:
-        return {QStringLiteral("(一般)"), QStringLiteral("#ffb878")};
+        return {QStringLiteral("(一般)"), Function::getColorForSoSo()};
     case 1:
-        return {QStringLiteral("(很差)"), QStringLiteral("#ff8d8d")};
+        return {QStringLiteral("(很差)"), Function::getColorForPoor()};
     default:
-        return {QStringLiteral("(未知)"), QStringLiteral("#ff8d8d")};
+        return {QStringLiteral("(未知)"), Function::getColorForPoor()};
     }
 }
 
@@ -151,8 +151,8 @@ qreal RenwuDetailViewController::addHighlights(qreal y, qreal width)
     auto *block = new ui::View(QRectF(0, y, width, textHeight + 16));
     block->setBackgroundColor(Qt::white);
     m_contentView->addSubview(block);
-    ui::Label *text
-        = addLabel(block, QRectF(8, 8, width - 16, textHeight), 14, QStringLiteral("#666666"), *m_task->highlights());
+    ui::Label *text = addLabel(block, QRectF(8, 8, width - 16, textHeight), 14, Function::getColorForContent3(),
+                               *m_task->highlights());
     text->setFont(font);
     text->setNumberOfLines(0);
     y += textHeight + 16;
@@ -188,12 +188,12 @@ void RenwuDetailViewController::addJoinUserRow(int index, qreal y, qreal width)
     face->setTag(index);
     face->setCornerRadius(20);
     face->setClipsToBounds(true);
-    face->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
+    face->setBackgroundColor(Function::getColorForAvatarBg());
     WebImage::setBackgroundImageForState(face, ui::ControlState::Normal, execution.userBase().face());
     face->onTouchUpInside([this, index] { handleFaceClickEvent(index); });
     row->addSubview(face);
-    addLabel(row, QRectF(58, 12, 200, 20), 16, QStringLiteral("#666666"), execution.userBase().username());
-    addLabel(row, QRectF(58, 30, 200, 20), 12, QStringLiteral("#aaaaaa"),
+    addLabel(row, QRectF(58, 12, 200, 20), 16, Function::getColorForContent3(), execution.userBase().username());
+    addLabel(row, QRectF(58, 30, 200, 20), 12, Function::getColorForNote(),
              Function::getTimeIntervalWithDate(Function::dateWithJsonString(execution.datetime())));
     const auto [text, color] = rankText(execution.rank());
     addLabel(row, QRectF(width - 68, 0, 60, 60), 14, color, text)->setTextAlignment(ui::TextAlignment::Right);

@@ -132,7 +132,7 @@ void RenwuFangfaCategoriesViewController::cellContentWithIndexPath(const ui::Ind
     picture->setFrame(QRectF(12, 12, 38, 38));
     picture->setCornerRadius(19);
     picture->setClipsToBounds(true);
-    picture->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#cccccc")));
+    picture->setBackgroundColor(Function::getColorForImageWait());
     picture->setImage(ui::Image());
     WebImage::setImageWithURL(picture, categorie.image());
 
@@ -140,7 +140,7 @@ void RenwuFangfaCategoriesViewController::cellContentWithIndexPath(const ui::Ind
     name->setText(categorie.title());
     const qreal nameWidth = name->sizeThatFits(QSizeF(10000, 20)).width();
     name->setFrame(QRectF(58, 12, nameWidth, 20));
-    label(card, CountTag, QRectF(58 + nameWidth, 12, 100, 20), 13, Function::colorWithHexString("#c1a269"))
+    label(card, CountTag, QRectF(58 + nameWidth, 12, 100, 20), 13, Function::getColorForStageCount())
         ->setText(QStringLiteral("（共%1个）").arg(categorie.fitnessWayCount()));
     ui::Label *content = label(card, ContentTag, QRectF(58, 31, width - 84, 20), 13, Function::getColorForMemo2());
     content->setNumberOfLines(1);
@@ -187,7 +187,7 @@ void RenwuFangfaCategoriesViewController::rookieTips1()
     }
     const QSizeF screen = ui::Screen::mainScreen()->bounds().size();
     m_rookieTipsRootView = new ui::View(QRectF(QPointF(0, 0), screen));
-    m_rookieTipsRootView->setBackgroundColor(QColor(0, 0, 0, 191));
+    m_rookieTipsRootView->setBackgroundColor(Function::getColorForTipDim());
 
     const ui::Image helper = ui::Image::named(QStringLiteral("zelvara"));
     const QSizeF picture = helper.size();
@@ -209,9 +209,9 @@ void RenwuFangfaCategoriesViewController::rookieTips1()
     text->setFont(font);
     text->setTextColor(Function::getColorForTitle2());
     text->setNumberOfLines(0);
-    text->setAttributedText(kTipText,
-                            {ui::TextAttribute::withFont(kTipBoldFrom, kTipBoldLength,
-                                                         ui::Font::boldSystemFontOfSize(18), QColor(255, 82, 123))});
+    text->setAttributedText(
+        kTipText, {ui::TextAttribute::withFont(kTipBoldFrom, kTipBoldLength, ui::Font::boldSystemFontOfSize(18),
+                                               Function::getColorForTitle1())});
     box->addSubview(text);
 
     auto *close = new ui::Button(QRectF(QPointF(0, 0), screen));

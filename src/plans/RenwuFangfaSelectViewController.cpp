@@ -58,7 +58,7 @@ void line(QWidget *parent, int tag, const QRectF &frame, const QColor &color)
 ui::View *band(ui::View *parent, const QRectF &frame)
 {
     auto *view = new ui::View(frame);
-    view->setBackgroundColor(QColor(0, 0, 0, 191));
+    view->setBackgroundColor(Function::getColorForTipDim());
     parent->addSubview(view);
     return view;
 }
@@ -264,7 +264,7 @@ void RenwuFangfaSelectViewController::removeTip()
 
 void RenwuFangfaSelectViewController::rookieTips1()
 {
-    ui::View *overlay = newTipOverlay(QColor(0, 0, 0, 191));
+    ui::View *overlay = newTipOverlay(Function::getColorForTipDim());
     m_shownTip = 1;
     const QSizeF screen = overlay->frame().size();
     const ui::Image helper = ui::Image::named(QStringLiteral("zelvara"));

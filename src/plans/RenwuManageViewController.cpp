@@ -14,7 +14,6 @@
 #include "platform/ui/Switch.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -61,7 +60,7 @@ QString RenwuManageViewController::getTaskClockToString(const QString &weeks, co
     if (days == QStringLiteral("永不"))
         return QStringLiteral("不提醒");
     QString result = days;
-    const QJsonArray times = QJsonDocument::fromJson(clockDetails.toUtf8()).array();
+    const QJsonArray times = TaskClock::detailsArrayFromText(clockDetails);
     for (const QJsonValue &time : times)
         result = QStringLiteral("%1 %2").arg(result, Json::stringValue(time.toObject(), QStringLiteral("Time")));
     return result;

@@ -34,8 +34,6 @@ namespace {
 constexpr qreal kVideoHeight = 216;
 constexpr qreal kJoinRowHeight = 60;
 constexpr int kPanelMs = 500;
-const QString kBarColor = QStringLiteral("#f5f5f5");
-const QString kSelectedColor = QStringLiteral("#ffe5eb");
 
 ui::Label *addLabel(ui::View *parent, const QRectF &frame, qreal fontSize, const QColor &color, const QString &text)
 {
@@ -47,17 +45,17 @@ ui::Label *addLabel(ui::View *parent, const QRectF &frame, qreal fontSize, const
     return l;
 }
 
-QPair<QString, QString> rankText(int rank)
+QPair<QString, QColor> rankText(int rank)
 {
     switch (rank) {
     case 3:
-        return {QStringLiteral("(完美)"), QStringLiteral("#c1e271")};
+        return {QStringLiteral("(完美)"), Function::getColorForPerfect()};
     case 2:
-        return {QStringLiteral("(一般)"), QStringLiteral("#ffb878")};
+        return {QStringLiteral("(一般)"), Function::getColorForSoSo()};
     case 1:
-        return {QStringLiteral("(很差)"), QStringLiteral("#ff8d8d")};
+        return {QStringLiteral("(很差)"), Function::getColorForPoor()};
     default:
-        return {QStringLiteral("(未知)"), QStringLiteral("#ff8d8d")};
+        return {QStringLiteral("(未知)"), Function::getColorForPoor()};
     }
 }
 
@@ -238,8 +236,7 @@ void RenwuShowViewController::addJoinUserRow(int index, qreal y, qreal width)
     addLabel(row, QRectF(58, 30, 200, 20), 12, Function::getColorForNote(),
              Function::getTimeIntervalWithDate(Function::dateWithJsonString(execution.datetime())));
     const auto [text, color] = rankText(execution.rank());
-    addLabel(row, QRectF(width - 68, 0, 60, 60), 14, Function::colorWithHexString(color), text)
-        ->setTextAlignment(ui::TextAlignment::Right);
+    addLabel(row, QRectF(width - 68, 0, 60, 60), 14, color, text)->setTextAlignment(ui::TextAlignment::Right);
 }
 
 void RenwuShowViewController::webViewDidFinishLoad(qreal height)
@@ -293,7 +290,7 @@ void RenwuShowViewController::createChooseResultView()
     const qreal width = Function::getScreenWidth();
     const qreal height = Function::getScreenHeight(this);
     m_chooseResultView = new ui::View(QRectF(0, height - kBottomViewHeight, width, kChooseResultViewHeight));
-    m_chooseResultView->setBackgroundColor(Function::colorWithHexString(kBarColor));
+    m_chooseResultView->setBackgroundColor(Function::getColorForGreyBox());
     addLine(m_chooseResultView, 0, width);
     ui::Label *prompt = addLabel(m_chooseResultView, QRectF(0, 10, width, 20), 14, Function::getColorForContent2(),
                                  QStringLiteral("请选择今日此任务的执行结果"));
@@ -336,7 +333,7 @@ void RenwuShowViewController::markSelectedResult()
     for (int rank = 1; rank <= 3; ++rank) {
         ui::Button *button = resultButton(rank);
         const bool selected = rank == m_rank;
-        button->setBackgroundColor(selected ? Function::colorWithHexString(kSelectedColor) : QColor(Qt::white));
+        button->setBackgroundColor(selected ? Function::getColorForChosenResult() : QColor(Qt::white));
         button->setTitleColorForState(selected ? Function::getColorForTitle1() : Function::getColorForContent2());
     }
 }
@@ -362,7 +359,7 @@ void RenwuShowViewController::createBottom()
     const qreal e = ui::View::hairline();
     // Starts under the panel's top hairline, which serves as its border.
     auto *bottom = new ui::View(QRectF(0, height - kBottomViewHeight + e, width, kBottomViewHeight - e));
-    bottom->setBackgroundColor(Function::colorWithHexString(kBarColor));
+    bottom->setBackgroundColor(Function::getColorForGreyBox());
     m_showChooseResultButton = new ui::Button(QRectF(10, 5, width - 20, 40));
     m_showChooseResultButton->setBackgroundColor(Function::getColorForButton1());
     m_showChooseResultButton->setCornerRadius(4);

@@ -26,7 +26,6 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -40,12 +39,13 @@ QVariantMap groupHeader(TaskState::Group group)
 {
     static const QStringList titles{QStringLiteral("重要任务"), QStringLiteral("日常任务"),
                                     QStringLiteral("自定义任务")};
-    static const QStringList colors{QStringLiteral("#ff4e4a"), QStringLiteral("#65ba29"), QStringLiteral("#ff9e21")};
+    const QList<QColor> colors{Function::getColorForImportantTasks(), Function::getColorForDailyTasks(),
+                               Function::getColorForCustomTasks()};
     return {{QStringLiteral("title"), titles.at(group)},
-            {QStringLiteral("color"), Function::colorWithHexString(colors.at(group))},
+            {QStringLiteral("color"), colors.at(group)},
             {QStringLiteral("cellTitleColor"), Function::getColorForTitle1()},
             {QStringLiteral("cellOtherColor"), Function::getColorForContent1()},
-            {QStringLiteral("cellWanchengColor"), Function::colorWithHexString(QStringLiteral("#c6c2be"))}};
+            {QStringLiteral("cellWanchengColor"), Function::getColorForTaskDone()}};
 }
 
 QColor groupColor(const QVariantMap &group, const char *key)
@@ -76,7 +76,7 @@ Reminder readReminder(const QString &text)
 QList<Reminder> remindersOf(const TaskClock &clock)
 {
     QList<Reminder> reminders;
-    const QJsonArray details = QJsonDocument::fromJson(clock.clockDetails().toUtf8()).array();
+    const QJsonArray details = clock.clockDetailsArray();
     for (const QJsonValue &entry : details)
         reminders << readReminder(Json::stringValue(Json::toObject(entry), QStringLiteral("Time")));
     std::stable_sort(reminders.begin(), reminders.end(), [](const Reminder &a, const Reminder &b) {
@@ -311,7 +311,8 @@ void RenwuViewController::cellContentWithIndexPath(const ui::IndexPath &indexPat
 void RenwuViewController::drawMenu(TableViewCellCustom *cell, int rank)
 {
     static const QStringList titles{QStringLiteral("完美"), QStringLiteral("一般"), QStringLiteral("很差")};
-    static const QStringList colors{QStringLiteral("#c1e271"), QStringLiteral("#ffb876"), QStringLiteral("#ff8d8d")};
+    const QList<QColor> colors{Function::getColorForPerfect(), Function::getColorForSoSoButton(),
+                               Function::getColorForPoor()};
     const qreal width = Function::getScreenWidth();
     ui::View *menu = Function::viewFindWithView(cell->menuView(), kCellMenuViewTag);
     menu->setFrame(QRectF(0, 0, width, kCellHeight));
@@ -321,7 +322,7 @@ void RenwuViewController::drawMenu(TableViewCellCustom *cell, int rank)
         if (button->titleForState(ui::ControlState::Normal).isEmpty()) {
             button->setTitleForState(titles.at(i));
             button->setTitleColorForState(Qt::white);
-            button->setBackgroundColor(Function::colorWithHexString(colors.at(i)));
+            button->setBackgroundColor(colors.at(i));
             button->onTouchUpInside([this, tag = kPerfectButtonTag + i] { rightMenuButtonClick(tag); });
         }
         button->setFrame(QRectF(width - kMenuWidth + i * 70, 0, 70, kCellHeight));
@@ -396,7 +397,7 @@ void RenwuViewController::drawMarker(ui::View *face, const TaskState &task, cons
     ui::View *dot = Function::viewFindWithView(face, DotTag);
     dot->setFrame(QRectF(12, 31, 8, 8));
     dot->setCornerRadius(4);
-    dot->setBackgroundColor(Function::colorWithHexString(QStringLiteral("#e0dad5")));
+    dot->setBackgroundColor(Function::getColorForNoClockDot());
     dot->setHidden(marker != Marker::Dot);
 
     const ui::Image clockImage
@@ -575,7 +576,7 @@ void RenwuViewController::rookieTips1()
     m_rookieTipsBottomView
         = new ui::View(QRectF(0, top + kCellHeight, screen.width(), screen.height() - top - kCellHeight));
     for (ui::View *dim : {m_rookieTipsTopView.data(), m_rookieTipsBottomView.data()}) {
-        dim->setBackgroundColor(QColor(0, 0, 0, 191));
+        dim->setBackgroundColor(Function::getColorForTipDim());
         // A tap on the dimmed parts also ends the tip: a day without tasks
         // has no row to swipe.
         new ViewTapRecognizer(dim, true, [this] { handleTips1ClickEvent(); });

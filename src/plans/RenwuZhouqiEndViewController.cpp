@@ -31,11 +31,6 @@ ui::Label *addLabel(ui::View *parent, const QRectF &frame, qreal size, const QCo
     return l;
 }
 
-QColor hex(const char *text)
-{
-    return Function::colorWithHexString(QString::fromLatin1(text));
-}
-
 QString dayText(const QString &serverDate)
 {
     return QLocale().toString(Function::dateWithJsonString(serverDate), QStringLiteral("yyyy-MM-dd"));
@@ -148,19 +143,21 @@ qreal RenwuZhouqiEndViewController::addPanel(const UserFitnessWayComplete &data,
     auto *panel = new ui::View(QRectF(0, y, width, kPanelHeight));
     panel->setBackgroundColor(Qt::white);
     m_scrollView->addSubview(panel);
-    addLabel(panel, QRectF(0, 15, width, 30), 20, hex("#ff527b"), data.title());
-    addLabel(panel, QRectF(0, 45, width, 30), 12, hex("#666666"),
+    addLabel(panel, QRectF(0, 15, width, 30), 20, Function::getColorForTitle1(), data.title());
+    addLabel(panel, QRectF(0, 45, width, 30), 12, Function::getColorForContent3(),
              QStringLiteral("%1 ～ %2").arg(dayText(data.startDateTime()), dayText(data.endDateTime())));
     const qreal boxWidth = width - 20;
     auto *box = new ui::View(QRectF(10, 85, boxWidth, 60));
-    box->setBackgroundColor(hex("#f5f5f5"));
+    box->setBackgroundColor(Function::getColorForGreyBox());
     box->setCornerRadius(5);
     panel->addSubview(box);
     const qreal x = (boxWidth - 160) / 2;
-    addLabel(box, QRectF(x, 20, 70, 20), 14, hex("#333333"), QStringLiteral("本期减重"), ui::TextAlignment::Right);
-    addLabel(box, QRectF(x + 70, 12, 70, 30), 30, hex("#333333"),
+    addLabel(box, QRectF(x, 20, 70, 20), 14, Function::getColorForContent2(), QStringLiteral("本期减重"),
+             ui::TextAlignment::Right);
+    addLabel(box, QRectF(x + 70, 12, 70, 30), 30, Function::getColorForContent2(),
              Function::stringWithFormat("%.1f", double(data.lossWeight())));
-    addLabel(box, QRectF(x + 140, 20, 30, 20), 14, hex("#333333"), QStringLiteral("kg"), ui::TextAlignment::Left);
+    addLabel(box, QRectF(x + 140, 20, 30, 20), 14, Function::getColorForContent2(), QStringLiteral("kg"),
+             ui::TextAlignment::Left);
     addCircles(panel, data, width);
     y += kPanelHeight;
     addLine(m_scrollView, y, width);
@@ -172,15 +169,15 @@ void RenwuZhouqiEndViewController::addCircles(ui::View *panel, const UserFitness
     const qreal gap = (width - 3 * kCircle) / 4;
     const struct
     {
-        const char *color;
+        QColor color;
         QString name;
         int count;
-    } circles[] = {{"#98d56e", QStringLiteral("完美"), data.good()},
-                   {"#fdb53f", QStringLiteral("一般"), data.normal()},
-                   {"#ff9393", QStringLiteral("很差"), data.bad()}};
+    } circles[] = {{Function::getColorForPerfectCount(), QStringLiteral("完美"), data.good()},
+                   {Function::getColorForSoSoCount(), QStringLiteral("一般"), data.normal()},
+                   {Function::getColorForPoorCount(), QStringLiteral("很差"), data.bad()}};
     for (int i = 0; i < 3; ++i) {
         auto *circle = new ui::View(QRectF((i + 1) * gap + i * kCircle, 163, kCircle, kCircle));
-        circle->setBackgroundColor(hex(circles[i].color));
+        circle->setBackgroundColor(circles[i].color);
         circle->setCornerRadius(kCircle / 2);
         panel->addSubview(circle);
         addLabel(circle, QRectF(0, 20, kCircle, 20), 14, Qt::white, circles[i].name);

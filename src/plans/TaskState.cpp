@@ -2,8 +2,6 @@
 
 #include "plans/PlanJson.h"
 
-#include <QJsonDocument>
-
 namespace {
 
 const QString kLast = QStringLiteral("23:59");
@@ -38,7 +36,7 @@ std::optional<QString> TaskState::sortKey(const std::optional<TaskClock> &clock)
         return std::nullopt;
     if (clock->clockNumber() >= 2)
         return QStringLiteral("00:00");
-    const QJsonArray times = QJsonDocument::fromJson(clock->clockDetails().toUtf8()).array();
+    const QJsonArray times = clock->clockDetailsArray();
     const QStringList parts = Json::stringValue(Json::toObject(times.at(0)), QStringLiteral("Time")).split(':');
     if (times.isEmpty() || parts.size() != 2)
         return kLast;

@@ -170,6 +170,11 @@ private slots:
         QCOMPARE(text.clockDetails(), QStringLiteral("[{\"Time\":\"7:5\"}]"));
         const TaskClock array = TaskClock::initWithAttributes(object(R"({"ClockDetails": [{"Time": "7:5"}]})"));
         QCOMPARE(array.clockDetails(), QStringLiteral("[{\"Time\":\"7:5\"}]"));
+        QCOMPARE(array.clockDetailsArray().at(0).toObject().value("Time").toString(), QStringLiteral("7:5"));
+        // Readers get no times, never an error, from a text that is no array.
+        QVERIFY(nulls.clockDetailsArray().isEmpty());
+        QVERIFY(TaskClock::detailsArrayFromText(QStringLiteral("{\"Time\": \"7:5\"}")).isEmpty());
+        QVERIFY(TaskClock::detailsArrayFromText(QStringLiteral("not json")).isEmpty());
     }
 
     void userFitnessWay()

@@ -24,3 +24,13 @@ TaskClock TaskClock::initWithAttributes(const QJsonObject &attributes)
     r.setHasClockStartDatetime(Json::hasString(attributes, QStringLiteral("StartDatetime")));
     return r;
 }
+
+QJsonArray TaskClock::clockDetailsArray() const
+{
+    return detailsArrayFromText(clockDetails());
+}
+
+QJsonArray TaskClock::detailsArrayFromText(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).array();
+}

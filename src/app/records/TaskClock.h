@@ -4,6 +4,7 @@
 
 #include "app/records/Property.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -11,6 +12,11 @@ class TaskClock
 {
 public:
     static TaskClock initWithAttributes(const QJsonObject &attributes);
+
+    // The times of "ClockDetails" as an array, read alike by every screen and
+    // the reminder table: [] when the text is missing, unreadable or no array.
+    QJsonArray clockDetailsArray() const;
+    static QJsonArray detailsArrayFromText(const QString &text);
 
     ZELVARA_PROPERTY(bool, clockEnable, setClockEnable) // "ClockEnable": switched on
     ZELVARA_PROPERTY(int, clockNumber, setClockNumber)  // "ClockNumber": times per day

@@ -11,7 +11,6 @@
 #include "platform/ui/Application.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringList>
 
 #include <algorithm>
@@ -56,10 +55,7 @@ int weekNumber(const QString &name)
 QList<QPair<QString, QString>> clockTimes(const TaskClock &clock)
 {
     QList<QPair<QString, QString>> times;
-    const QJsonDocument document = QJsonDocument::fromJson(clock.clockDetails().toUtf8());
-    if (!document.isArray())
-        return times;
-    const QJsonArray elements = document.array();
+    const QJsonArray elements = clock.clockDetailsArray();
     for (const QJsonValue &element : elements) {
         const QJsonObject detail = Json::toObject(element);
         QStringList parts = Json::stringValue(detail, QStringLiteral("Time")).split(QLatin1Char(':'));

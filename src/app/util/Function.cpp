@@ -291,11 +291,6 @@ QColor Function::getColorForOrderState()
     return colorWithHexString(QStringLiteral("#0000ff"));
 }
 
-QColor Function::getColorForPlaceholder()
-{
-    return colorWithHexString(QStringLiteral("#cccccc"));
-}
-
 QColor Function::getColorForMyBubble()
 {
     return colorWithHexString(QStringLiteral("#96e249"));
@@ -471,6 +466,91 @@ QColor Function::getColorForReviewReply()
     return colorWithHexString(QStringLiteral("#86add1"));
 }
 
+QColor Function::getColorForGreyBox()
+{
+    return colorWithHexString(QStringLiteral("#f5f5f5"));
+}
+
+QColor Function::getColorForTipDim()
+{
+    return QColor(0, 0, 0, 191);
+}
+
+QColor Function::getColorForImportantTasks()
+{
+    return colorWithHexString(QStringLiteral("#ff4e4a"));
+}
+
+QColor Function::getColorForDailyTasks()
+{
+    return colorWithHexString(QStringLiteral("#65ba29"));
+}
+
+QColor Function::getColorForCustomTasks()
+{
+    return colorWithHexString(QStringLiteral("#ff9e21"));
+}
+
+QColor Function::getColorForTaskDone()
+{
+    return colorWithHexString(QStringLiteral("#c6c2be"));
+}
+
+QColor Function::getColorForNoClockDot()
+{
+    return colorWithHexString(QStringLiteral("#e0dad5"));
+}
+
+QColor Function::getColorForPerfect()
+{
+    return colorWithHexString(QStringLiteral("#c1e271"));
+}
+
+QColor Function::getColorForSoSo()
+{
+    return colorWithHexString(QStringLiteral("#ffb878"));
+}
+
+QColor Function::getColorForSoSoButton()
+{
+    return colorWithHexString(QStringLiteral("#ffb876"));
+}
+
+QColor Function::getColorForPoor()
+{
+    return colorWithHexString(QStringLiteral("#ff8d8d"));
+}
+
+QColor Function::getColorForChosenResult()
+{
+    return colorWithHexString(QStringLiteral("#ffe5eb"));
+}
+
+QColor Function::getColorForPerfectCount()
+{
+    return colorWithHexString(QStringLiteral("#98d56e"));
+}
+
+QColor Function::getColorForSoSoCount()
+{
+    return colorWithHexString(QStringLiteral("#fdb53f"));
+}
+
+QColor Function::getColorForPoorCount()
+{
+    return colorWithHexString(QStringLiteral("#ff9393"));
+}
+
+QColor Function::getColorForManBadge()
+{
+    return colorWithHexString(QStringLiteral("#8fc31f"));
+}
+
+QColor Function::getColorForWomanBadge()
+{
+    return colorWithHexString(QStringLiteral("#ff89a5"));
+}
+
 QColor Function::getColorForLevelBadge()
 {
     return colorWithHexString(QStringLiteral("#ef1621"));
@@ -479,6 +559,26 @@ QColor Function::getColorForLevelBadge()
 QColor Function::getColorForSpaceFigure()
 {
     return colorWithHexString(QStringLiteral("#8a8a8a"));
+}
+
+QColor Function::getColorForPostMenu()
+{
+    return colorWithHexString(QStringLiteral("#fefefe"));
+}
+
+QColor Function::getColorForFieldBorder()
+{
+    return colorWithHexString(QStringLiteral("#999999"));
+}
+
+QColor Function::getColorForViewerEdge()
+{
+    return colorWithHexString(QStringLiteral("#cccccc"));
+}
+
+QColor Function::getColorForLink()
+{
+    return colorWithHexString(QStringLiteral("#68a7cb"));
 }
 
 // ---- Text -------------------------------------------------------------------

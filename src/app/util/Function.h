@@ -103,20 +103,19 @@ public:
     static QColor getColorForBmiOver();        // "#fbe05e"
     static QColor getColorForBmiObese();       // "#ffb472"
     static QColor getColorForOwnRow();         // "#ffcfd9" the user's own row in a ranking
-    static QColor getColorForAvatarBg();       // "#cccccc" behind an avatar still loading
+    static QColor getColorForAvatarBg();       // "#cccccc" behind an avatar or icon still loading
     static QColor getColorForRankBadge();      // "#fe7f9d" the circle of a rank without a medal
     static QColor getColorForChartGrid();      // "#eeeeee" chart grid lines and legend box
     static QColor getColorForChartGreen();     // "#b4d85e" chart series (a single series is Title1)
     static QColor getColorForChartCoral();     // "#fd998d" chart series
     static QColor getColorForChartAmber();     // "#ffc56f" chart series
-    static QColor getColorForImageWait();      // "#cccccc" a picture's place until it arrives; input borders
-    static QColor getColorForBarBg();          // "#f9f9f9" the shop's bottom bars and input boxes
+    static QColor getColorForImageWait();      // "#cccccc" a picture's place until it arrives; input edges
+    static QColor getColorForBarBg();          // "#f9f9f9" bottom bars and input boxes (shop, circles)
     static QColor getColorForChatButton();     // "#afd454" the shop's "咨询客服"
     static QColor getColorForBuyButton();      // "#ff8d8d" the shop's "立即购买"
     static QColor getColorForAppSummary();     // "#626262" a recommended app's summary
     static QColor getColorForMoney();          // "#ff0000" totals of the shop
     static QColor getColorForOrderState();     // "#0000ff" an order's state
-    static QColor getColorForPlaceholder();    // "#cccccc" a picture not yet loaded (avatars, cards)
     static QColor getColorForMyBubble();       // "#96e249" the user's own chat bubble
     static QColor getColorForMyBubbleBorder(); // "#68b11d" its edge
     static QColor getColorForQuoteBlock();     // "#f4f0ed" the quoted post of a notice
@@ -162,8 +161,33 @@ public:
     static QColor getColorForReviewBox();   // "#f7f4f2" the box of reviews under a floor
     static QColor getColorForReviewReply(); // "#86add1" a review's "回复" and "点击查看更多"
     // A user's space.
-    static QColor getColorForLevelBadge();  // "#ef1621" the level badge behind "L.n"
     static QColor getColorForSpaceFigure(); // "#8a8a8a" the space's body figures and plan title
+    // Shared by the plans and the circles.
+    static QColor getColorForGreyBox(); // "#f5f5f5" a post's likes box and its arrow, the quoted report, task bars
+    static QColor getColorForTipDim();  // black at 75%: around a first-use tip
+    // The plans.
+    static QColor getColorForImportantTasks(); // "#ff4e4a" the heading of the important tasks
+    static QColor getColorForDailyTasks();     // "#65ba29" the heading of the daily tasks
+    static QColor getColorForCustomTasks();    // "#ff9e21" the heading of the own tasks
+    static QColor getColorForTaskDone();       // "#c6c2be" a done task's texts
+    static QColor getColorForNoClockDot();     // "#e0dad5" the dot of an open task without a coming reminder
+    static QColor getColorForPerfect();        // "#c1e271" an execution rated "完美": swipe button, result text
+    static QColor getColorForSoSo();           // "#ffb878" the result text "一般"
+    static QColor getColorForSoSoButton();     // "#ffb876" the swipe button "一般" (a shade off the text)
+    static QColor getColorForPoor();           // "#ff8d8d" an execution rated "很差" (or not rated)
+    static QColor getColorForChosenResult();   // "#ffe5eb" behind the chosen result of a task
+    static QColor getColorForPerfectCount();   // "#98d56e" the cycle summary's three counts
+    static QColor getColorForSoSoCount();      // "#fdb53f"
+    static QColor getColorForPoorCount();      // "#ff9393"
+    // The circles.
+    static QColor getColorForManBadge();    // "#8fc31f" the clothing-size badge of a man
+    static QColor getColorForWomanBadge();  // "#ff89a5" the clothing-size badge of a woman
+    static QColor getColorForLevelBadge();  // "#ef1621" the level badge beside it
+    static QColor getColorForPostMenu();    // "#fefefe" a post's action bar in the feed
+    static QColor getColorForFieldBorder(); // "#999999" the report's text box edge
+    static QColor getColorForViewerEdge();  // "#cccccc" the photo viewer's save button edge
+    // The app's widgets.
+    static QColor getColorForLink(); // "#68a7cb" links, mentions and topics in a text
 
     // ---- Alerts and titles ------------------------------------------------
     // Shows at once "提示" with the text and one button "确定", no listener.

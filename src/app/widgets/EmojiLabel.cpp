@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kLinkColor = QStringLiteral("#68a7cb");
-
 struct Pattern
 {
     EmojiLinkType type;
@@ -64,7 +62,7 @@ void EmojiLabel::init()
 
 QColor EmojiLabel::linkColor()
 {
-    return Function::colorWithHexString(kLinkColor);
+    return Function::getColorForLink();
 }
 
 QList<EmojiLink> EmojiLabel::findLinks(const QString &text, bool detectsLinks)

@@ -61,10 +61,10 @@ DatePicker::DatePicker(QWidget *parent) : View(parent)
     setBackgroundColor(Qt::white);
     m_date = sys::Clock::now();
     m_date.setTime(QTime(m_date.time().hour(), m_date.time().minute()));
-    m_wheels = new Wheels(this);
+    m_wheels = std::make_unique<Wheels>(this);
     m_picker = new PickerView(this);
-    m_picker->setDataSource(m_wheels);
-    m_picker->setDelegate(m_wheels);
+    m_picker->setDataSource(m_wheels.get());
+    m_picker->setDelegate(m_wheels.get());
     setFrame(QRectF(0, 0, 320, 216));
     showDate(false);
 }
@@ -76,9 +76,9 @@ DatePicker::DatePicker(const QRectF &frame, QWidget *parent) : DatePicker(parent
 
 DatePicker::~DatePicker()
 {
+    // The picker holds the wheels as a plain data source: it must go before them, not with the other children.
     delete m_picker;
     m_picker = nullptr;
-    delete m_wheels;
 }
 
 QList<DatePicker::Column> DatePicker::columns() const

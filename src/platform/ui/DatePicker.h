@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 namespace ui {
 
@@ -62,7 +63,7 @@ private:
     QDateTime m_maximum;
     int m_minuteInterval = 1;
     PickerView *m_picker = nullptr;
-    Wheels *m_wheels = nullptr;
+    std::unique_ptr<Wheels> m_wheels;
     QList<std::function<void()>> m_actions;
 };
 

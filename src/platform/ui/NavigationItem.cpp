@@ -10,6 +10,7 @@ NavigationItem::NavigationItem(const QString &title, QObject *parent) : QObject(
 
 NavigationItem::~NavigationItem()
 {
+    // Title views are widgets parented into a bar, not to this item, so they are deleted here.
     for (const QPointer<QWidget> &view : m_ownedTitleViews)
         delete view.data();
 }

@@ -69,7 +69,7 @@ private:
 SearchBar::SearchBar(QWidget *parent) : View(parent)
 {
     setBackgroundColor(QColor(0xc9, 0xc9, 0xce));
-    m_fieldDelegate = new FieldDelegate(this);
+    m_fieldDelegate = std::make_unique<FieldDelegate>(this);
     m_field = new TextField(this);
     m_field->setBackgroundColor(Qt::white);
     m_field->setCornerRadius(5);
@@ -79,7 +79,7 @@ SearchBar::SearchBar(QWidget *parent) : View(parent)
     auto *icon = new ImageView(magnifier());
     m_field->setLeftView(icon);
     m_field->setLeftViewMode(TextFieldViewMode::Always);
-    m_field->setDelegate(m_fieldDelegate);
+    m_field->setDelegate(m_fieldDelegate.get());
     connect(m_field, &TextField::editingChanged, this, [this] {
         if (m_delegate)
             m_delegate->searchBarTextDidChange(this, m_field->text());
@@ -104,10 +104,9 @@ SearchBar::SearchBar(const QRectF &frame, QWidget *parent) : SearchBar(parent)
 
 SearchBar::~SearchBar()
 {
-    // The field goes first (it may still report its end of editing).
+    // Before the field delegate and the other children: the field may still report its end of editing.
     delete m_field;
     m_field = nullptr;
-    delete m_fieldDelegate;
 }
 
 QString SearchBar::text() const

@@ -6,6 +6,8 @@
 
 #include "View.h"
 
+#include <memory>
+
 namespace ui {
 
 class Button;
@@ -69,7 +71,7 @@ private:
     Button *m_cancel = nullptr;
     bool m_showsCancel = false;
     SearchBarDelegate *m_delegate = nullptr;
-    FieldDelegate *m_fieldDelegate = nullptr;
+    std::unique_ptr<FieldDelegate> m_fieldDelegate;
 };
 
 } // namespace ui

@@ -136,6 +136,7 @@ ViewController::~ViewController()
         if (!child->m_adopted && child->m_view)
             takeOutOfWindow(child->m_view);
     }
+    // A widget cannot be a QObject's child, so the controller deletes its view itself.
     delete m_view.data();
 }
 

@@ -118,6 +118,7 @@ Window::~Window()
         root->dropPresentedTree();
         root->m_rootOfWindow = nullptr;
         if (root->isAdopted() && root->parent() == this) {
+            // Now, while the window is whole, rather than among the children ~QWidget deletes.
             delete root;
         } else if (root->isViewLoaded()) {
             root->view()->hide();
