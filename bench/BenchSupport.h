@@ -1,5 +1,6 @@
 // What every benchmark shares: the one-iteration smoke flag, a fresh home,
-// waiting on a condition, summaries of timings and the peak resident memory.
+// waiting on a condition, scrolling a table frame by frame, summaries of
+// timings and the peak resident memory.
 //
 // Convention: each bench/<name>.cpp is one executable, bench_<name>, that
 // accepts `--smoke` (one iteration, or a handful of frames: it still walks
@@ -9,8 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
+
+#include "platform/ui/TableView.h"
 
 #include <sys/resource.h>
 
@@ -76,6 +81,42 @@ inline double worst(const std::vector<double> &values)
 }
 
 // The process's peak resident memory so far, in MB.
+// The frame times (ms) of scrolling `table` from offset `from` to `to`, 12
+// points a frame, each frame drawn from `paint` into an image after one
+// warm-up draw (fonts and glyph caches: the screen appearing). At most
+// `maxFrames` frames when above 0 (smoke runs). `betweenFrames` lets the
+// event loop run between frames, as the run loop would (pictures arriving).
+inline std::vector<double> scrollFrames(ui::TableView *table, QWidget *paint, qreal from, qreal to, int maxFrames = 0,
+                                        bool betweenFrames = false)
+{
+    QImage frame(paint->size(), QImage::Format_ARGB32_Premultiplied);
+    paint->render(&frame);
+    const qreal step = to >= from ? 12 : -12;
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (qreal y = from; step > 0 ? y <= to : y >= to; y += step) {
+        timer.start();
+        table->setContentOffset(QPointF(0, y));
+        paint->render(&frame);
+        times.push_back(timer.nsecsElapsed() / 1.0e6);
+        if (maxFrames > 0 && int(times.size()) >= maxFrames)
+            break;
+        if (betweenFrames)
+            QCoreApplication::processEvents();
+    }
+    return times;
+}
+
+// One line of frames against the 120-frames-a-second budget.
+inline void printFrames(const char *name, const std::vector<double> &times, double budgetMs = 8.3)
+{
+    const auto over = std::count_if(times.begin(), times.end(), [budgetMs](double t) { return t >= budgetMs; });
+    std::printf(
+        "%s: %zu frames, median %.3f ms, worst %.3f ms, frames >= %.1f ms: %ld; every frame under %.1f ms: %s\n", name,
+        times.size(), median(times), worst(times), budgetMs, long(over), budgetMs,
+        times.empty() || worst(times) < budgetMs ? "met" : "NOT met");
+}
+
 inline double peakResidentMb()
 {
     rusage usage{};

@@ -80,14 +80,6 @@ QByteArray photoPng()
     return png;
 }
 
-void report(const char *what, const std::vector<double> &times, double budget)
-{
-    const double worst = bench::worst(times);
-    const auto over = std::count_if(times.begin(), times.end(), [budget](double t) { return t >= budget; });
-    std::printf("  %s: median %.3f ms, worst %.3f ms, over %.1f ms: %ld of %zu; target: %s\n", what,
-                bench::median(times), worst, budget, long(over), times.size(), worst < budget ? "met" : "NOT met");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,26 +127,16 @@ int main(int argc, char **argv)
     }
 
     ui::TableView *table = feed->tableView();
-    QImage frame(stage.window.size(), QImage::Format_ARGB32_Premultiplied);
-    stage.window.render(&frame); // fonts and glyph caches: the screen appearing
     const qreal end = table->contentSize().height() - table->bounds().height();
-    std::vector<double> frames;
-    QElapsedTimer timer;
-    for (qreal y = 0; y <= end; y += 12) {
-        timer.start();
-        table->setContentOffset(QPointF(0, y));
-        stage.window.render(&frame);
-        frames.push_back(timer.nsecsElapsed() / 1.0e6);
-        // Between frames, as the run loop would: photos arriving are decoded here.
-        QCoreApplication::processEvents();
-    }
+    // Between frames the run loop decodes the photos that arrived.
+    const std::vector<double> frames = bench::scrollFrames(table, &stage.window, 0, end, 0, true);
 
     std::printf("circles_feed: %d posts, %.0f points of rows (sum of heights %.0f), %zu frames\n", posts, end, total,
                 frames.size());
     std::printf("  heights of %d posts: first pass %.3f ms, later passes median %.3f ms; target under %.0f ms: %s\n",
                 posts, heightPasses.front(), bench::median(heightPasses), kHeightBudgetMs,
                 heightPasses.front() < kHeightBudgetMs ? "met" : "NOT met");
-    report("scroll frames", frames, kFrameBudgetMs);
+    bench::printFrames("  scroll frames", frames, kFrameBudgetMs);
     bench::printPeakMemory("circles_feed");
     return 0;
 }

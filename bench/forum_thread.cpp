@@ -43,27 +43,8 @@ QJsonArray floors(int count)
 
 void scroll(const char *name, ui::TableView *table, QWidget *paint, bool smoke)
 {
-    QImage frame(paint->size(), QImage::Format_ARGB32_Premultiplied);
-    paint->render(&frame); // fonts and glyph caches: the screen appearing
     const qreal end = table->contentSize().height() - table->bounds().height();
-    std::vector<double> times;
-    QElapsedTimer timer;
-    for (qreal y = 0; y <= end; y += 12) {
-        timer.start();
-        table->setContentOffset(QPointF(0, y));
-        paint->render(&frame);
-        times.push_back(timer.nsecsElapsed() / 1.0e6);
-        if (smoke && times.size() >= 10)
-            break;
-    }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    const double worst = sorted.back();
-    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= 8.3; });
-    std::printf("%s: %zu frames over %.0f points\n", name, times.size(), end);
-    std::printf("  median %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld; every frame under 8.3 ms: %s\n", median, worst,
-                long(over), worst < 8.3 ? "met" : "NOT met");
+    bench::printFrames(name, bench::scrollFrames(table, paint, 0, end, smoke ? 10 : 0));
 }
 
 } // namespace

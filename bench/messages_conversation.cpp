@@ -48,17 +48,6 @@ QJsonObject conversation()
     return QJsonObject{{"PrivateMessagePosts", items}};
 }
 
-void report(const char *name, std::vector<double> times, qreal distance)
-{
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    const double worst = times.back();
-    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= kFrameTargetMs; });
-    std::printf("%s: %zu frames over %.0f points\n", name, times.size(), distance);
-    std::printf("  median %.3f ms, worst %.3f ms, frames >= %.1f ms: %ld; every frame under %.1f ms: %s\n", median,
-                worst, kFrameTargetMs, long(over), kFrameTargetMs, worst < kFrameTargetMs ? "met" : "NOT met");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,17 +93,7 @@ int main(int argc, char **argv)
     // asks for an older page.
     ui::TableView *table = chat->tableView();
     const qreal bottom = table->contentOffset().y();
-    const int frames = smoke ? 10 : int(bottom / 12) + 1;
-    std::vector<double> times;
-    times.reserve(size_t(frames));
-    QElapsedTimer timer;
-    for (int f = 0; f < frames; ++f) {
-        timer.start();
-        table->setContentOffset(QPointF(0, std::max<qreal>(0, bottom - 12 * f)));
-        stage.window.render(&frame);
-        times.push_back(timer.nsecsElapsed() / 1.0e6);
-    }
-    report("conversation scroll", times, std::min<qreal>(bottom, 12.0 * (frames - 1)));
+    bench::printFrames("conversation scroll", bench::scrollFrames(table, &stage.window, bottom, 0, smoke ? 10 : 0));
     bench::printPeakMemory("messages_conversation");
     return 0;
 }
