@@ -83,12 +83,13 @@ public:
     int port() const { return m_port; }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
-    // The reply envelope of GET, DELETE, or a multipart POST.
+    // The reply envelope of GET, DELETE, or a multipart POST, sent with
+    // `ticket` (the demo user's unless another user's is given).
     QJsonObject send(const char *method, const std::string &pathAndQuery,
-                     const httplib::MultipartFormDataItems &parts = {}) const
+                     const httplib::MultipartFormDataItems &parts = {}, const std::string &ticket = kDemoTicket) const
     {
         httplib::Client client("127.0.0.1", m_port);
-        const httplib::Headers headers{{"Authorization", kDemoTicket}};
+        const httplib::Headers headers{{"Authorization", ticket}};
         const std::string m(method);
         return envelope(m == "GET"      ? client.Get(pathAndQuery, headers)
                         : m == "DELETE" ? client.Delete(pathAndQuery, headers)
@@ -97,13 +98,14 @@ public:
 
     // The same with a url-encoded form for POST and PUT, as the app sends
     // every change without photos.
-    QJsonObject send(const char *method, const std::string &pathAndQuery, const std::string &form) const
+    QJsonObject send(const char *method, const std::string &pathAndQuery, const std::string &form,
+                     const std::string &ticket = kDemoTicket) const
     {
         const std::string m(method);
         if (m != "POST" && m != "PUT")
-            return send(method, pathAndQuery);
+            return send(method, pathAndQuery, httplib::MultipartFormDataItems{}, ticket);
         httplib::Client client("127.0.0.1", m_port);
-        const httplib::Headers headers{{"Authorization", kDemoTicket}};
+        const httplib::Headers headers{{"Authorization", ticket}};
         const char *type = "application/x-www-form-urlencoded";
         return envelope(m == "PUT" ? client.Put(pathAndQuery, headers, form, type)
                                    : client.Post(pathAndQuery, headers, form, type));

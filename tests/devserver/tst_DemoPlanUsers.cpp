@@ -2,6 +2,7 @@
 // HTTP the way the app reads them: each login's plan standing, the day-3
 // user's day with every marker case, and the ended plan that the end
 // summary closes.
+#include "DevServerProcess.h"
 #include "TestRegistry.h"
 
 #include "app/records/UserState.h"
@@ -12,13 +13,9 @@
 
 #include <httplib.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -29,59 +26,22 @@ namespace {
 
 using Marker = RenwuViewController::Marker;
 
-class DemoServer
+// The demo users' requests, each with its own ticket.
+class DemoServer : public DevServerProcess
 {
 public:
-    DemoServer()
-    {
-        const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
-        m_process.setProgram(fromEnv.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
-                                                     .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"))
-                                               : fromEnv);
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-        m_process.start();
-    }
-    ~DemoServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(15000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool waitListening()
-    {
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
-        QByteArray out;
-        while (true) {
-            const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
-            if (m.hasMatch()) {
-                m_port = m.captured(1).toInt();
-                return true;
-            }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
-                return false;
-            out += m_process.readAllStandardOutput();
-        }
-    }
-    // The reply envelope; a form body for PUT.
-    QJsonObject send(const char *method, const std::string &pathAndQuery, const std::string &ticket = {},
+    // GET, or PUT with a form.
+    QJsonObject send(const char *method, const std::string &pathAndQuery, const std::string &ticket,
                      const std::string &form = {}) const
     {
-        httplib::Client client("127.0.0.1", m_port);
-        const httplib::Headers headers{{"Authorization", ticket}};
-        httplib::Result r = std::string(method) == "PUT"
-                                ? client.Put(pathAndQuery, headers, form, "application/x-www-form-urlencoded")
-                                : client.Get(pathAndQuery, headers);
-        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
+        if (std::string(method) == "PUT")
+            return DevServerProcess::send(method, pathAndQuery, form, ticket);
+        return DevServerProcess::send(method, pathAndQuery, httplib::MultipartFormDataItems{}, ticket);
     }
     QJsonObject content(const std::string &pathAndQuery, const std::string &ticket) const
     {
         return send("GET", pathAndQuery, ticket).value("Content").toObject();
     }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
 };
 
 std::string encoded(const QString &text)

@@ -2,17 +2,14 @@
 // name, with and without a plan and body figures, the follow state as the
 // asking user stands; and the conversation a space opens, which another
 // user's conversation never answers.
+#include "DevServerProcess.h"
 #include "TestRegistry.h"
 
 #include <httplib.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -20,65 +17,7 @@ namespace {
 const char kDemoTicket[] = "demo-ticket-10086";
 const char kXiaoyuTicket[] = "demo-ticket-10087";
 
-class SpaceServer
-{
-public:
-    SpaceServer()
-    {
-        const QString fromEnv = qEnvironmentVariable("ZELVARA_DEVSERVER");
-        m_process.setProgram(fromEnv.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
-                                                     .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"))
-                                               : fromEnv);
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-        m_process.start();
-    }
-    ~SpaceServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(15000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool waitListening()
-    {
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
-        QByteArray out;
-        while (true) {
-            const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
-            if (m.hasMatch()) {
-                m_port = m.captured(1).toInt();
-                return true;
-            }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
-                return false;
-            out += m_process.readAllStandardOutput();
-        }
-    }
-    // The reply envelope of one request with a user's ticket.
-    QJsonObject send(const char *method, const std::string &pathAndQuery,
-                     const httplib::MultipartFormDataItems &parts = {}, const char *ticket = kDemoTicket) const
-    {
-        httplib::Client client("127.0.0.1", m_port);
-        const httplib::Headers headers{{"Authorization", ticket}};
-        httplib::Result r = std::string(method) == "GET"      ? client.Get(pathAndQuery, headers)
-                            : std::string(method) == "DELETE" ? client.Delete(pathAndQuery, headers)
-                                                              : client.Post(pathAndQuery, headers, parts);
-        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
-    }
-
-    // A POST with a url-encoded form, as the app sends a follow.
-    QJsonObject postForm(const std::string &path, const std::string &form) const
-    {
-        httplib::Client client("127.0.0.1", m_port);
-        httplib::Result r = client.Post(path, httplib::Headers{{"Authorization", kDemoTicket}}, form,
-                                        "application/x-www-form-urlencoded");
-        return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
-    }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
+using SpaceServer = DevServerProcess;
 
 QJsonObject content(const QJsonObject &envelope)
 {
@@ -138,7 +77,8 @@ private slots:
         QVERIFY(server.waitListening());
         auto topics = [&server](const char *ticket) {
             QList<int> ids;
-            for (const QJsonValue &t : content(server.send("GET", "/api/Mobile_PrivateMessage?page=1", {}, ticket))
+            for (const QJsonValue &t : content(server.send("GET", "/api/Mobile_PrivateMessage?page=1",
+                                                           httplib::MultipartFormDataItems{}, ticket))
                                            .value("PrivateMessageTopics")
                                            .toArray())
                 ids << t.toObject().value("Id").toInt();
@@ -148,7 +88,7 @@ private slots:
             return content(
                        server.send("GET",
                                    "/api/Mobile_PrivateMessage?page=1&privateMessageTopicId=" + std::to_string(topic),
-                                   {}, ticket))
+                                   httplib::MultipartFormDataItems{}, ticket))
                 .value("PrivateMessagePosts")
                 .toArray();
         };
