@@ -21,32 +21,6 @@ using namespace RenwuPageParts;
 namespace {
 
 constexpr qreal kVideoHeight = 216;
-constexpr qreal kJoinRowHeight = 60;
-
-ui::Label *addLabel(ui::View *parent, const QRectF &frame, qreal fontSize, const QColor &color, const QString &text)
-{
-    auto *l = new ui::Label(frame);
-    l->setFont(ui::Font::systemFontOfSize(fontSize));
-    l->setTextColor(color);
-    l->setText(text);
-    parent->addSubview(l);
-    return l;
-}
-
-// The result of an execution: its text and colour.
-QPair<QString, QColor> rankText(int rank)
-{
-    switch (rank) {
-    case 3:
-        return {QStringLiteral("(完美)"), Function::getColorForPerfect()};
-    case 2:
-        return {QStringLiteral("(一般)"), Function::getColorForSoSo()};
-    case 1:
-        return {QStringLiteral("(很差)"), Function::getColorForPoor()};
-    default:
-        return {QStringLiteral("(未知)"), Function::getColorForPoor()};
-    }
-}
 
 } // namespace
 
@@ -143,60 +117,15 @@ qreal RenwuDetailViewController::addHighlights(qreal y, qreal width)
 {
     if (!m_task->highlights())
         return y;
-    addCaption(m_contentView, QStringLiteral("执行要点"), y, width);
-    addLine(m_contentView, y + 40, width);
-    y += 40 + ui::View::hairline();
-    const ui::Font font = ui::Font::systemFontOfSize(14);
-    const qreal textHeight = Function::getTextHeight(*m_task->highlights(), font, float(width - 16), 10000);
-    auto *block = new ui::View(QRectF(0, y, width, textHeight + 16));
-    block->setBackgroundColor(Qt::white);
-    m_contentView->addSubview(block);
-    ui::Label *text = addLabel(block, QRectF(8, 8, width - 16, textHeight), 14, Function::getColorForContent3(),
-                               *m_task->highlights());
-    text->setFont(font);
-    text->setNumberOfLines(0);
-    y += textHeight + 16;
-    addLine(m_contentView, y, width);
-    return y + ui::View::hairline();
+    return RenwuPageParts::addTextBlock(m_contentView, QStringLiteral("执行要点"), *m_task->highlights(), y, width);
 }
 
 void RenwuDetailViewController::addJoinUsers(qreal y, qreal width)
 {
-    m_joinUserView = new ui::View(QRectF(0, y, width, 0));
+    m_joinUserView = RenwuPageParts::addJoinUsers(m_contentView, m_executeTasks, y, width,
+                                                  [this](int index) { handleFaceClickEvent(index); });
     // Under the details, whose height is known only once they have loaded.
     m_joinUserView->setHidden(m_detailsWebView != nullptr);
-    m_contentView->addSubview(m_joinUserView);
-    addCaption(m_joinUserView, QStringLiteral("参与用户"), 0, width);
-    addLine(m_joinUserView, 40, width);
-    qreal rowY = 40 + ui::View::hairline();
-    for (int i = 0; i < m_executeTasks.size(); ++i) {
-        addJoinUserRow(i, rowY, width);
-        rowY += kJoinRowHeight;
-        addLine(m_joinUserView, rowY, width);
-        rowY += ui::View::hairline();
-    }
-    m_joinUserView->setFrame(QRectF(0, y, width, rowY));
-}
-
-void RenwuDetailViewController::addJoinUserRow(int index, qreal y, qreal width)
-{
-    const ExecuteTask &execution = m_executeTasks.at(index);
-    auto *row = new ui::View(QRectF(0, y, width, kJoinRowHeight));
-    row->setBackgroundColor(Qt::white);
-    m_joinUserView->addSubview(row);
-    auto *face = new ui::Button(QRectF(8, 10, 40, 40));
-    face->setTag(index);
-    face->setCornerRadius(20);
-    face->setClipsToBounds(true);
-    face->setBackgroundColor(Function::getColorForAvatarBg());
-    WebImage::setBackgroundImageForState(face, ui::ControlState::Normal, execution.userBase().face());
-    face->onTouchUpInside([this, index] { handleFaceClickEvent(index); });
-    row->addSubview(face);
-    addLabel(row, QRectF(58, 12, 200, 20), 16, Function::getColorForContent3(), execution.userBase().username());
-    addLabel(row, QRectF(58, 30, 200, 20), 12, Function::getColorForNote(),
-             Function::getTimeIntervalWithDate(Function::dateWithJsonString(execution.datetime())));
-    const auto [text, color] = rankText(execution.rank());
-    addLabel(row, QRectF(width - 68, 0, 60, 60), 14, color, text)->setTextAlignment(ui::TextAlignment::Right);
 }
 
 void RenwuDetailViewController::webViewDidFinishLoad(qreal height)

@@ -51,7 +51,6 @@ private:
     qreal addVideo(qreal y, qreal width);
     qreal addHighlights(qreal y, qreal width);
     void addJoinUsers(qreal y, qreal width);
-    void addJoinUserRow(int index, qreal y, qreal width);
     void webViewDidFinishLoad(qreal height);
     void handleFaceClickEvent(int index);
     void fitContent(qreal height);

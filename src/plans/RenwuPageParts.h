@@ -1,16 +1,23 @@
 // The parts the task pages share: hairlines, the wavy strip under a header,
-// the task header (picture, name, participants) and the section captions.
+// the task header (picture, name, participants), the section captions, the
+// captioned text blocks and the participants list.
 #pragma once
 
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QRectF>
 #include <QString>
 
-#include <QtGlobal>
+#include <functional>
 
+class ExecuteTask;
 class Task;
 
 namespace ui {
+class Label;
 class View;
-}
+} // namespace ui
 
 namespace RenwuPageParts {
 
@@ -22,5 +29,15 @@ qreal addStrip(ui::View *parent, qreal y, qreal width);
 qreal addTaskHeader(ui::View *parent, const Task &task, qreal y, qreal width);
 // A caption 40 high at x 8 in the gold of the task pages, 14 points.
 ui::View *addCaption(ui::View *parent, const QString &text, qreal y, qreal width);
+// A one-line label in the system font.
+ui::Label *addLabel(ui::View *parent, const QRectF &frame, qreal fontSize, const QColor &color, const QString &text);
+// The caption, then `text` on a white block in 14 points; returns the y below.
+qreal addTextBlock(ui::View *parent, const QString &caption, const QString &text, qreal y, qreal width);
+// The result of an execution ("(完美)", "(一般)", "(很差)", "(未知)") and its colour.
+QPair<QString, QColor> rankText(int rank);
+// "参与用户" with a row per execution (face, name, time, result) at y; a face
+// tap calls `onFace` with the row's index. Returns the list's view.
+ui::View *addJoinUsers(ui::View *parent, const QList<ExecuteTask> &executions, qreal y, qreal width,
+                       const std::function<void(int index)> &onFace);
 
 } // namespace RenwuPageParts

@@ -85,9 +85,7 @@ private:
     void getData();
     void createPageContent();
     qreal addVideo(qreal y, qreal width);
-    qreal addTextBlock(const QString &caption, const QString &text, qreal y, qreal width);
     void addJoinUsers(qreal y, qreal width);
-    void addJoinUserRow(int index, qreal y, qreal width);
     void webViewDidFinishLoad(qreal height);
     void fitContent(qreal height);
     void createWriteButton();
