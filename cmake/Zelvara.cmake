@@ -4,11 +4,13 @@
 # -DZELVARA_SANITIZE=ON builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, stopping at the first report (scripts/test uses
 # it in build-asan/). -O1 keeps the instrumented build and the suite quick
-# while leaving stack traces readable.
+# while leaving stack traces readable; -g1 keeps the line tables a report
+# needs (file:line in every frame) and drops the rest of the debug
+# information, which took about a third of each compile.
 option(ZELVARA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(ZELVARA_SANITIZE)
   set(zelvara_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_compile_options(${zelvara_sanitize_flags} -O1)
+  add_compile_options(${zelvara_sanitize_flags} -O1 -g1)
   add_link_options(${zelvara_sanitize_flags})
 endif()
 
