@@ -94,8 +94,7 @@ bool MyAccountFormViewController::handleLeftItemClickEvent(QObject *)
 void MyAccountFormViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    ui::NavigationController *navigation = mlNavigationController();
-    if (navigation && navigation->isDragBackInProgress()) {
+    if (isLeavingByDragBack()) {
         if (ReloadTheDataDelegate *opener = delegateReload())
             opener->reloadTheData(m_backRefresh);
     }

@@ -361,8 +361,7 @@ bool MyInfoEditViewController::handleLeftItemClickEvent(QObject *)
 void MyInfoEditViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    ui::NavigationController *navigation = mlNavigationController();
-    if (navigation && navigation->isDragBackInProgress()) {
+    if (isLeavingByDragBack()) {
         if (ReloadTheDataDelegate *opener = delegateReload())
             opener->reloadTheData(m_backRefresh);
     }

@@ -115,8 +115,7 @@ bool MyInfoViewController::handleLeftItemClickEvent(QObject *)
 void MyInfoViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    ui::NavigationController *navigation = mlNavigationController();
-    if (navigation && navigation->isDragBackInProgress()) {
+    if (isLeavingByDragBack()) {
         if (ReloadTheDataDelegate *opener = delegateReload())
             opener->reloadTheData(m_backRefresh);
     }

@@ -139,7 +139,7 @@ bool RenwuRecordWeightViewController::handleLeftItemClickEvent(QObject *sender)
 void RenwuRecordWeightViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    if (mlNavigationController() && mlNavigationController()->isDragBackInProgress())
+    if (isLeavingByDragBack())
         tellOpener();
 }
 

@@ -332,8 +332,7 @@ bool QuanziShowViewController::handleLeftItemClickEvent(QObject *sender)
 void QuanziShowViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    ui::NavigationController *nav = mlNavigationController();
-    if (nav && nav->isDragBackInProgress())
+    if (isLeavingByDragBack())
         if (ReloadTheDataDelegate *opener = delegateReload())
             opener->reloadThePage(m_backRefresh);
 }

@@ -108,8 +108,7 @@ bool TopicClassViewController::handleLeftItemClickEvent(QObject *)
 void TopicClassViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    ui::NavigationController *nav = mlNavigationController();
-    if (nav && nav->isDragBackInProgress())
+    if (isLeavingByDragBack())
         if (ReloadTheDataDelegate *opener = delegateReload())
             opener->reloadTheData(m_backRefresh);
 }

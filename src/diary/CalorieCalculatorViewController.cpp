@@ -224,7 +224,7 @@ bool CalorieCalculatorViewController::handleLeftItemClickEvent(QObject *)
 void CalorieCalculatorViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    if (navigationController() && navigationController()->isDragBackInProgress())
+    if (isLeavingByDragBack())
         tellOpener();
 }
 

@@ -27,7 +27,7 @@ bool DiaryChildScreen::handleLeftItemClickEvent(QObject *)
 void DiaryChildScreen::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    if (navigationController() && navigationController()->isDragBackInProgress())
+    if (isLeavingByDragBack())
         tellOpener();
 }
 

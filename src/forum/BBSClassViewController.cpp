@@ -110,8 +110,7 @@ bool BBSClassViewController::handleLeftItemClickEvent(QObject *)
 void BBSClassViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    ui::NavigationController *nav = mlNavigationController();
-    if (nav && nav->isDragBackInProgress())
+    if (isLeavingByDragBack())
         if (ReloadTheDataDelegate *opener = delegateReload())
             opener->reloadTheData(m_backRefresh);
 }

@@ -626,7 +626,6 @@ void BBSShowViewController::viewWillDisappear(bool animated)
     // The panel lives in the navigation container: it goes with the page.
     closePhotos();
     // Dragged back: the opener hears about changes as from the back item.
-    ui::NavigationController *nav = navigationController();
-    if (nav && nav->isDragBackInProgress())
+    if (isLeavingByDragBack())
         tellOpener();
 }

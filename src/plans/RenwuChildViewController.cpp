@@ -15,7 +15,7 @@ bool RenwuChildViewController::handleLeftItemClickEvent(QObject *sender)
 void RenwuChildViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    if (ui::NavigationController *nav = navigationController(); nav && nav->isDragBackInProgress())
+    if (isLeavingByDragBack())
         reportToOpener();
 }
 

@@ -57,7 +57,7 @@ bool RenwuShowViewController::handleLeftItemClickEvent(QObject *sender)
 void RenwuShowViewController::viewWillDisappear(bool animated)
 {
     RootViewController::viewWillDisappear(animated);
-    if (ui::NavigationController *nav = navigationController(); nav && nav->isDragBackInProgress())
+    if (isLeavingByDragBack())
         reportToOpener();
 }
 

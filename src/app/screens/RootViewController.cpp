@@ -84,6 +84,14 @@ ui::NavigationController *RootViewController::mlNavigationController() const
     return m_navigationController.data();
 }
 
+bool RootViewController::isLeavingByDragBack() const
+{
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        nav = mlNavigationController();
+    return nav && nav->isDragBackInProgress();
+}
+
 const UserState *RootViewController::userState() const
 {
     return m_userState.get();

@@ -102,6 +102,10 @@ public:
 
     // The navigation controller, kept at load to control drag-back.
     ui::NavigationController *mlNavigationController() const;
+    // Whether the screen is going because the user drags it back (its
+    // opener then hears from it as from the back item). Ask it in
+    // viewWillDisappear.
+    bool isLeavingByDragBack() const;
     // The app's bar look on a navigation stack: pink, opaque, white items.
     static void applyNavigationStyle(ui::NavigationController *navigation);
 
