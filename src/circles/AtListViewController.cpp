@@ -35,12 +35,7 @@ void AtListViewController::viewDidLoad()
                                                                        Qt::white, 14, CustomBarItem::ItemTypeLeft);
     cancel->setOffset(5);
     cancel->addTarget(this, [this] { dismissViewController(true); });
-    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
-    view()->addSubview(table);
+    auto *table = addScreenTable();
     m_list.attach(table);
     m_list.reloadData();
 }

@@ -39,12 +39,7 @@ FansAndFollowListViewController::~FansAndFollowListViewController() = default;
 void FansAndFollowListViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
-    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
-    view()->addSubview(table);
+    auto *table = addScreenTable();
     m_list.attach(table);
     m_list.reloadData();
 }

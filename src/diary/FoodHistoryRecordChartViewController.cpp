@@ -45,14 +45,9 @@ void FoodHistoryRecordChartViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
-    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
+    auto *table = addScreenTable();
     table->setDataSource(this);
     table->setDelegate(this);
-    view()->addSubview(table);
     m_tableView = table;
 }
 

@@ -31,13 +31,7 @@ void FoodListScreen::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
-    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
-    table->setAlwaysBounceVertical(true);
-    view()->addSubview(table);
+    auto *table = addScreenTable(true);
     m_list.attach(table);
     m_list.reloadData();
 }

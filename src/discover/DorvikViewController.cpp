@@ -70,13 +70,7 @@ qreal DorvikViewController::getFirstCellHeight(const QString &text)
 void DorvikViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
-    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
-    table->setAlwaysBounceVertical(true);
-    view()->addSubview(table);
+    auto *table = addScreenTable(true);
     m_list.attach(table);
     table->setTableHeaderView(createIntro());
     m_list.reloadData();

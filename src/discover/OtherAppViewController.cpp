@@ -33,13 +33,7 @@ OtherAppViewController::~OtherAppViewController() = default;
 void OtherAppViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
-    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
-    table->setAlwaysBounceVertical(true);
-    view()->addSubview(table);
+    auto *table = addScreenTable(true);
     m_list.attach(table);
     m_list.reloadData();
 }

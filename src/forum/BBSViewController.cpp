@@ -49,14 +49,9 @@ void BBSViewController::viewDidLoad()
                                                                      QSizeF(22, 20), CustomBarItem::ItemTypeRight);
     plus->setOffset(5);
     plus->addTarget(this, [this] { handleRightItemClickEvent(); });
-    m_tableView = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setBounces(true);
+    m_tableView = addScreenTable();
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    view()->addSubview(m_tableView);
 }
 
 void BBSViewController::viewWillAppear(bool animated)

@@ -28,14 +28,7 @@ void MessageListViewController::refreshUserStateIfAsked()
 ui::TableView *MessageListViewController::makeTable()
 {
     view()->setBackgroundColor(Function::getColorForRootBg());
-    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBounces(true);
-    table->setAlwaysBounceVertical(true);
-    view()->addSubview(table);
-    return table;
+    return addScreenTable(true);
 }
 
 void MessageListViewController::startList(PagedListCore &list)

@@ -39,14 +39,9 @@ void RenwuClockRepeatViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     Q_ASSERT(m_daysState);
-    m_dataTable = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    m_dataTable->setBackgroundColor(Qt::transparent);
-    m_dataTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    m_dataTable->setBounces(true);
+    m_dataTable = addScreenTable();
     m_dataTable->setDataSource(this);
     m_dataTable->setDelegate(this);
-    view()->addSubview(m_dataTable);
 }
 
 int RenwuClockRepeatViewController::tableViewNumberOfRowsInSection(ui::TableView *, int)

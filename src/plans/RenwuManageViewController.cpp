@@ -77,14 +77,9 @@ QString RenwuManageViewController::clockTextForTask(const Task &task)
 void RenwuManageViewController::viewDidLoad()
 {
     RenwuChildViewController::viewDidLoad();
-    m_tableView = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setBounces(true);
+    m_tableView = addScreenTable();
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    view()->addSubview(m_tableView);
     createDataList();
 }
 

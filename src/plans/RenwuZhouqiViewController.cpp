@@ -63,14 +63,9 @@ void RenwuZhouqiViewController::viewDidLoad()
                                                                      Qt::white, 14, CustomBarItem::ItemTypeRight);
     item->setOffset(5);
     item->addTarget(this, [this] { handleRightItemClickEvent(); });
-    m_tableView = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
-                                    ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setBounces(true);
+    m_tableView = addScreenTable();
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    view()->addSubview(m_tableView);
     loadData();
 }
 

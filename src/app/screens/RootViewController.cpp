@@ -26,6 +26,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 #include "services/Analytics.h"
@@ -566,6 +567,19 @@ void RootViewController::pushScreen(ui::ViewController *screen, const QString &t
     screen->setTitle(title);
     screen->setHidesBottomBarWhenPushed(bottomBar == BottomBar::Hidden);
     nav->pushViewControllerAnimated(screen, true);
+}
+
+ui::TableView *RootViewController::addScreenTable(bool alwaysBounce)
+{
+    auto *table = new ui::TableView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)),
+                                    ui::TableViewStyle::Plain);
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setBounces(true);
+    if (alwaysBounce)
+        table->setAlwaysBounceVertical(true);
+    view()->addSubview(table);
+    return table;
 }
 
 ui::NavigationController *RootViewController::presentInNavigation(ui::ViewController *screen, bool animated)

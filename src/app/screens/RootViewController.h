@@ -58,6 +58,7 @@ struct Error;
 }
 
 namespace ui {
+class TableView;
 class NavigationController;
 class View;
 } // namespace ui
@@ -231,6 +232,10 @@ protected:
     // Presents `screen` modally as the root of a stack of its own (the
     // composers, the pickers), with the app's bar look; returns that stack.
     ui::NavigationController *presentInNavigation(ui::ViewController *screen, bool animated = true);
+    // The list most screens are: a plain table over the whole screen, clear,
+    // without separators, bouncing (also when short, with `alwaysBounce`),
+    // already in the view.
+    ui::TableView *addScreenTable(bool alwaysBounce = false);
 
 private:
     // The generation a new request of `kind` carries; shows the HUD.
