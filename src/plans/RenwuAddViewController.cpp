@@ -1,5 +1,7 @@
 #include "plans/RenwuAddViewController.h"
 
+#include "plans/TimePickerSheet.h"
+
 #include "plans/DefineTask.h"
 #include "plans/RenwuClockViewController.h"
 #include "plans/Task.h"
@@ -10,10 +12,7 @@
 #include "app/widgets/NavigationItemCustomItem.h"
 #include "app/widgets/ViewTapRecognizer.h"
 
-#include "platform/sys/Clock.h"
-#include "platform/sys/Device.h"
 #include "platform/ui/ActionSheet.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -35,7 +34,6 @@ constexpr qreal kRowHeight = 44;
 constexpr qreal kTipsWidth = 50;
 constexpr qreal kTextViewDefaultHeight = 30;
 constexpr qreal kTextViewMarginTop = 7;
-constexpr qreal kPickerHeight = 216;
 // The reminder block: caption and line (40 + px), three rows, the gap, the
 // save button.
 constexpr qreal kClockCaptionHeight = 40;
@@ -72,11 +70,6 @@ ui::View *addWhiteRow(ui::View *parent, qreal y, qreal width, qreal height = kRo
 qreal textViewWidth()
 {
     return Function::getScreenWidth() - 70;
-}
-
-bool isTablet()
-{
-    return sys::Device::idiom() == sys::Idiom::Pad;
 }
 
 } // namespace
@@ -360,42 +353,8 @@ void RenwuAddViewController::handleHang1ButtonEvent()
 
 void RenwuAddViewController::selectTime()
 {
-    auto *picker = new ui::DatePicker;
-    picker->setDatePickerMode(ui::DatePickerMode::Time);
-    QDateTime start = sys::Clock::now();
-    const QTime time = QTime::fromString(m_time ? m_time->text() : QString(), kTimeFormat);
-    if (time.isValid())
-        start.setTime(time);
-    picker->setDate(start);
-    m_datePicker = picker;
-    const qreal screenWidth = Function::getScreenWidth();
-    if (sys::Device::systemVersionNumber() >= 8) {
-        auto *alert = ui::AlertController::alertControllerWithTitleMessagePreferredStyle(
-            QStringLiteral("选择时间"), QString(11, QLatin1Char('\n')),
-            isTablet() ? ui::AlertController::Style::Alert : ui::AlertController::Style::ActionSheet);
-        picker->setFrame(QRectF(0, 30, isTablet() ? 270 : screenWidth - 16, kPickerHeight));
-        alert->view()->addSubview(picker);
-        alert->addAction(ui::AlertAction::actionWithTitleStyleHandler(
-            QStringLiteral("确定"), ui::AlertAction::Style::Cancel,
-            [self = QPointer<RenwuAddViewController>(this)](ui::AlertAction *) {
-                if (self)
-                    self->takePickedTime();
-            }));
-        presentViewController(alert, true);
-        return;
-    }
-    auto *sheet
-        = new ui::ActionSheet(QString(12, QLatin1Char('\n')), this, QStringLiteral("取消"), QStringLiteral("确定"), {});
-    sheet->setTag(kTimeSheetTag);
-    if (isTablet()) {
-        picker->setFrame(QRectF(0, 5, 272, kPickerHeight));
-        sheet->addSubview(picker);
-        sheet->showInView(view());
-    } else {
-        picker->setFrame(QRectF(8, 5, screenWidth - 16, kPickerHeight));
-        sheet->addSubview(picker);
-        sheet->show();
-    }
+    m_datePicker = TimePickerSheet::present(this, m_time ? m_time->text() : QString(), kTimeSheetTag,
+                                            [this] { takePickedTime(); });
 }
 
 void RenwuAddViewController::takePickedTime()

@@ -1,14 +1,13 @@
 #include "plans/RenwuClockViewController.h"
 
+#include "plans/TimePickerSheet.h"
+
 #include "plans/RenwuPageParts.h"
 
 #include "app/util/DateHelper.h"
 #include "app/util/Function.h"
 
-#include "platform/sys/Clock.h"
-#include "platform/sys/Device.h"
 #include "platform/ui/ActionSheet.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
@@ -27,7 +26,6 @@ namespace {
 
 constexpr int kDays = 7;
 constexpr qreal kRowHeight = 44;
-constexpr qreal kPickerHeight = 216;
 const QString kTimeFormat = QStringLiteral("HH:mm");
 
 QString dayKey(int position)
@@ -52,11 +50,6 @@ ui::Label *addRowLabel(ui::View *row, const QRectF &frame, const QString &text, 
     l->setText(text);
     row->addSubview(l);
     return l;
-}
-
-bool isTablet()
-{
-    return sys::Device::idiom() == sys::Idiom::Pad;
 }
 
 } // namespace
@@ -249,44 +242,9 @@ void RenwuClockViewController::handleHang1ButtonEvent(int position)
 
 void RenwuClockViewController::selectTime()
 {
-    auto *picker = new ui::DatePicker;
-    picker->setDatePickerMode(ui::DatePickerMode::Time);
-    QDateTime start = sys::Clock::now();
-    if (auto *label = qobject_cast<ui::Label *>(m_clockView->viewWithTag(m_selectViewTag))) {
-        const QTime time = QTime::fromString(label->text(), kTimeFormat);
-        if (time.isValid())
-            start.setTime(time);
-    }
-    picker->setDate(start);
-    m_datePicker = picker;
-    const qreal screenWidth = Function::getScreenWidth();
-    if (sys::Device::systemVersionNumber() >= 8) {
-        auto *alert = ui::AlertController::alertControllerWithTitleMessagePreferredStyle(
-            QStringLiteral("选择时间"), QString(11, QLatin1Char('\n')),
-            isTablet() ? ui::AlertController::Style::Alert : ui::AlertController::Style::ActionSheet);
-        picker->setFrame(QRectF(0, 30, isTablet() ? 270 : screenWidth - 16, kPickerHeight));
-        alert->view()->addSubview(picker);
-        alert->addAction(ui::AlertAction::actionWithTitleStyleHandler(
-            QStringLiteral("确定"), ui::AlertAction::Style::Cancel,
-            [self = QPointer<RenwuClockViewController>(this)](ui::AlertAction *) {
-                if (self)
-                    self->takePickedTime();
-            }));
-        presentViewController(alert, true);
-        return;
-    }
-    auto *sheet
-        = new ui::ActionSheet(QString(12, QLatin1Char('\n')), this, QStringLiteral("取消"), QStringLiteral("确定"), {});
-    sheet->setTag(kTimeSheetTag);
-    if (isTablet()) {
-        picker->setFrame(QRectF(0, 5, 272, kPickerHeight));
-        sheet->addSubview(picker);
-        sheet->showInView(view());
-    } else {
-        picker->setFrame(QRectF(8, 5, screenWidth - 16, kPickerHeight));
-        sheet->addSubview(picker);
-        sheet->show();
-    }
+    const auto *label = qobject_cast<ui::Label *>(m_clockView->viewWithTag(m_selectViewTag));
+    m_datePicker = TimePickerSheet::present(this, label ? label->text() : QString(), kTimeSheetTag,
+                                            [this] { takePickedTime(); });
 }
 
 void RenwuClockViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
