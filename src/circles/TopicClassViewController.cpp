@@ -15,13 +15,13 @@ const QString kCellIdentifier = QStringLiteral("cellIdentifier");
 
 } // namespace
 
-TopicClassViewController::TopicClassViewController(QObject *parent) : RootViewController(parent) { }
+TopicClassViewController::TopicClassViewController(QObject *parent) : ReportingScreen(parent) { }
 
 TopicClassViewController::~TopicClassViewController() = default;
 
 void TopicClassViewController::viewDidLoad()
 {
-    RootViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
     m_tableView = addScreenTable();
     m_tableView->setDataSource(this);
@@ -86,26 +86,17 @@ void TopicClassViewController::handleSwitchEvent(ui::Switch *sender)
                       handleError(error);
                       return;
                   }
-                  m_backRefresh = true;
+                  setBackRefresh(true);
                   successTipsWithText(QStringLiteral("成功"));
               });
 }
 
 bool TopicClassViewController::handleLeftItemClickEvent(QObject *)
 {
-    if (ReloadTheDataDelegate *opener = delegateReload())
-        opener->reloadTheData(m_backRefresh);
+    reportToOpener();
     if (ui::NavigationController *nav = navigationController())
         nav->popToRootViewControllerAnimated(true);
     return true;
-}
-
-void TopicClassViewController::viewWillDisappear(bool animated)
-{
-    RootViewController::viewWillDisappear(animated);
-    if (isLeavingByDragBack())
-        if (ReloadTheDataDelegate *opener = delegateReload())
-            opener->reloadTheData(m_backRefresh);
 }
 
 ui::Switch *TopicClassViewController::switchAt(const ui::IndexPath &indexPath) const

@@ -5,16 +5,15 @@
 
 #include "circles/WeiBoTopicClass.h"
 
-#include "app/screens/RootViewController.h"
+#include "app/screens/ReportingScreen.h"
 
-#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 
 namespace ui {
 class Switch;
 }
 
-class TopicClassViewController : public RootViewController,
+class TopicClassViewController : public ReportingScreen,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate
 {
@@ -27,16 +26,12 @@ public:
     explicit TopicClassViewController(QObject *parent = nullptr);
     ~TopicClassViewController() override;
 
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
     const QList<WeiBoTopicClass> &dataList() const { return m_dataList; }
-    bool backRefresh() const { return m_backRefresh; }
     ui::TableView *tableView() const { return m_tableView; }
     // The switch of a row while it is on screen.
     ui::Switch *switchAt(const ui::IndexPath &indexPath) const;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     void loadData();
     // The switch moved: the opposite of what the topic's flag says is sent.
     void handleSwitchEvent(ui::Switch *sender);
@@ -58,7 +53,5 @@ private:
     void setSelected(int topicId, bool selected);
 
     QList<WeiBoTopicClass> m_dataList;
-    bool m_backRefresh = false;
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
     QPointer<ui::TableView> m_tableView;
 };

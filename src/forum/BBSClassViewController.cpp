@@ -13,13 +13,13 @@ const QString kCellIdentifier = QStringLiteral("cellIdentifier");
 
 } // namespace
 
-BBSClassViewController::BBSClassViewController(QObject *parent) : RootViewController(parent) { }
+BBSClassViewController::BBSClassViewController(QObject *parent) : ReportingScreen(parent) { }
 
 BBSClassViewController::~BBSClassViewController() = default;
 
 void BBSClassViewController::viewDidLoad()
 {
-    RootViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
     m_tableView = addScreenTable();
     m_tableView->setDataSource(this);
@@ -78,7 +78,7 @@ void BBSClassViewController::handleSwitchEvent(ui::Switch *sender)
         if (error)
             setSelected(boardId, !subscribe); // not changed on the server: the switch turns back
         else
-            m_backRefresh = true;
+            setBackRefresh(true);
         if (m_tableView)
             m_tableView->reloadData();
         if (error)
@@ -95,19 +95,10 @@ void BBSClassViewController::handleSwitchEvent(ui::Switch *sender)
 
 bool BBSClassViewController::handleLeftItemClickEvent(QObject *)
 {
-    if (ReloadTheDataDelegate *opener = delegateReload())
-        opener->reloadTheData(m_backRefresh);
+    reportToOpener();
     if (ui::NavigationController *nav = navigationController())
         nav->popToRootViewControllerAnimated(true);
     return true;
-}
-
-void BBSClassViewController::viewWillDisappear(bool animated)
-{
-    RootViewController::viewWillDisappear(animated);
-    if (isLeavingByDragBack())
-        if (ReloadTheDataDelegate *opener = delegateReload())
-            opener->reloadTheData(m_backRefresh);
 }
 
 ui::Switch *BBSClassViewController::switchAt(const ui::IndexPath &indexPath) const

@@ -5,16 +5,15 @@
 
 #include "forum/UserBBSCategory.h"
 
-#include "app/screens/RootViewController.h"
+#include "app/screens/ReportingScreen.h"
 
-#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 
 namespace ui {
 class Switch;
 }
 
-class BBSClassViewController : public RootViewController,
+class BBSClassViewController : public ReportingScreen,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate
 {
@@ -25,16 +24,12 @@ public:
     explicit BBSClassViewController(QObject *parent = nullptr);
     ~BBSClassViewController() override;
 
-    ReloadTheDataDelegate *delegateReload() const { return m_delegateReload.get(); }
-    void setDelegateReload(ReloadTheDataDelegate *delegate) { m_delegateReload.set(delegate); }
     const QList<UserBBSCategory> &dataList() const { return m_dataList; }
-    bool backRefresh() const { return m_backRefresh; }
     ui::TableView *tableView() const { return m_tableView; }
     // The switch of a row while it is on screen.
     ui::Switch *switchAt(const ui::IndexPath &indexPath) const;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     void loadData();
     // The switch moved: the opposite of the board's flag is sent; the switch
     // waits for the answer and turns back when it fails.
@@ -57,7 +52,5 @@ private:
     QList<UserBBSCategory> m_dataList;
     // Boards whose request is under way: their switches wait.
     QList<int> m_pending;
-    bool m_backRefresh = false;
-    ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
     QPointer<ui::TableView> m_tableView;
 };

@@ -74,7 +74,7 @@ qreal textViewWidth()
 
 } // namespace
 
-RenwuAddViewController::RenwuAddViewController(QObject *parent) : RenwuChildViewController(parent) { }
+RenwuAddViewController::RenwuAddViewController(QObject *parent) : ReportingScreen(parent) { }
 
 RenwuAddViewController::~RenwuAddViewController() = default;
 
@@ -142,7 +142,7 @@ void RenwuAddViewController::textViewDidChange(ui::TextView *box)
 
 void RenwuAddViewController::viewDidLoad()
 {
-    RenwuChildViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     if (m_thisId != 0) {
         CustomBarItem *item = NavigationItemCustomItem::setItemWithTitle(navigationItem(), QStringLiteral("删除"),
                                                                          Qt::white, 14, CustomBarItem::ItemTypeRight);
@@ -162,7 +162,7 @@ void RenwuAddViewController::viewDidLoad()
 
 void RenwuAddViewController::viewWillAppear(bool animated)
 {
-    RenwuChildViewController::viewWillAppear(animated);
+    ReportingScreen::viewWillAppear(animated);
     // The weekday picker edits the map in place; show its choice on return.
     if (m_repeat && m_daysState)
         m_repeat->setText(RenwuClockViewController::getDaysText(*m_daysState));
@@ -378,7 +378,7 @@ void RenwuAddViewController::handleHang2ButtonEvent()
 
 void RenwuAddViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
 {
-    RenwuChildViewController::actionSheetClickedButtonAtIndex(actionSheet, buttonIndex);
+    ReportingScreen::actionSheetClickedButtonAtIndex(actionSheet, buttonIndex);
     if (actionSheet->tag() == kTimeSheetTag && buttonIndex == 0)
         takePickedTime();
 }
@@ -429,7 +429,7 @@ void RenwuAddViewController::handleRightItemClickEvent()
 
 void RenwuAddViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertView, int buttonIndex)
 {
-    RenwuChildViewController::alertViewClickedButtonAtIndex(alertView, buttonIndex);
+    ReportingScreen::alertViewClickedButtonAtIndex(alertView, buttonIndex);
     if (alertView->tag() == kDeleteAlertTag && buttonIndex == 1)
         deleteTask();
 }

@@ -5,7 +5,7 @@
 // opener is told to reload.
 #pragma once
 
-#include "plans/RenwuChildViewController.h"
+#include "app/screens/ReportingScreen.h"
 #include "plans/RenwuClockRepeatViewController.h"
 
 #include "platform/ui/DatePicker.h"
@@ -20,7 +20,7 @@
 
 #include <memory>
 
-class RenwuAddViewController : public RenwuChildViewController,
+class RenwuAddViewController : public ReportingScreen,
                                public ui::TextFieldDelegate,
                                public ui::TextViewDelegate
 {

@@ -52,13 +52,13 @@ ui::View *bar(ui::View *parent, const QRectF &frame)
 
 } // namespace
 
-RenwuCategoryViewController::RenwuCategoryViewController(QObject *parent) : RenwuChildViewController(parent) { }
+RenwuCategoryViewController::RenwuCategoryViewController(QObject *parent) : ReportingScreen(parent) { }
 
 RenwuCategoryViewController::~RenwuCategoryViewController() = default;
 
 void RenwuCategoryViewController::viewDidLoad()
 {
-    RenwuChildViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     const qreal height = Function::getScreenHeight(this);
     const qreal width = Function::getScreenWidth();
     m_leftView = new ui::View(QRectF(0, 0, kLeftViewWidth, height));

@@ -5,7 +5,7 @@
 // once and then served from a cache until a child screen reports a change.
 #pragma once
 
-#include "plans/RenwuChildViewController.h"
+#include "app/screens/ReportingScreen.h"
 #include "plans/Task.h"
 #include "plans/TaskCategory.h"
 
@@ -18,7 +18,7 @@
 
 #include <QPointer>
 
-class RenwuCategoryViewController : public RenwuChildViewController,
+class RenwuCategoryViewController : public ReportingScreen,
                                     public ReloadTheDataDelegate,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate

@@ -54,7 +54,7 @@ ui::Label *addRowLabel(ui::View *row, const QRectF &frame, const QString &text, 
 
 } // namespace
 
-RenwuClockViewController::RenwuClockViewController(QObject *parent) : RenwuChildViewController(parent) { }
+RenwuClockViewController::RenwuClockViewController(QObject *parent) : ReportingScreen(parent) { }
 
 RenwuClockViewController::~RenwuClockViewController() = default;
 
@@ -114,7 +114,7 @@ QString RenwuClockViewController::getDaysSaveString(const DaysState &days)
 
 void RenwuClockViewController::viewDidLoad()
 {
-    RenwuChildViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     Q_ASSERT(m_task);
     if (!m_task)
         m_task = std::make_shared<Task>();
@@ -125,7 +125,7 @@ void RenwuClockViewController::viewDidLoad()
 
 void RenwuClockViewController::viewWillAppear(bool animated)
 {
-    RenwuChildViewController::viewWillAppear(animated);
+    ReportingScreen::viewWillAppear(animated);
     // The weekday picker edits the map in place; show its choice on return.
     if (m_repeat)
         m_repeat->setText(getDaysText(*m_daysState));
@@ -249,7 +249,7 @@ void RenwuClockViewController::selectTime()
 
 void RenwuClockViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
 {
-    RenwuChildViewController::actionSheetClickedButtonAtIndex(actionSheet, buttonIndex);
+    ReportingScreen::actionSheetClickedButtonAtIndex(actionSheet, buttonIndex);
     if (actionSheet->tag() == kTimeSheetTag && buttonIndex == 0)
         takePickedTime();
 }

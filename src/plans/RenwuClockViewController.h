@@ -5,7 +5,7 @@
 // saved.
 #pragma once
 
-#include "plans/RenwuChildViewController.h"
+#include "app/screens/ReportingScreen.h"
 #include "plans/RenwuClockRepeatViewController.h"
 #include "plans/Task.h"
 
@@ -20,7 +20,7 @@
 
 #include <memory>
 
-class RenwuClockViewController : public RenwuChildViewController
+class RenwuClockViewController : public ReportingScreen
 {
     Q_OBJECT
 public:

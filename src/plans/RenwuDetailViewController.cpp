@@ -24,13 +24,13 @@ constexpr qreal kVideoHeight = 216;
 
 } // namespace
 
-RenwuDetailViewController::RenwuDetailViewController(QObject *parent) : RenwuChildViewController(parent) { }
+RenwuDetailViewController::RenwuDetailViewController(QObject *parent) : ReportingScreen(parent) { }
 
 RenwuDetailViewController::~RenwuDetailViewController() = default;
 
 void RenwuDetailViewController::viewDidLoad()
 {
-    RenwuChildViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     getData();
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "plans/ExecuteTask.h"
-#include "plans/RenwuChildViewController.h"
+#include "app/screens/ReportingScreen.h"
 #include "plans/Task.h"
 
 #include "platform/ui/ScrollView.h"
@@ -16,7 +16,7 @@
 
 #include <memory>
 
-class RenwuDetailViewController : public RenwuChildViewController,
+class RenwuDetailViewController : public ReportingScreen,
                                   public ReloadTheDataDelegate
 {
     Q_OBJECT

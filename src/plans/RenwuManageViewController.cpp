@@ -50,7 +50,7 @@ ui::View *bar(ui::View *parent, const QRectF &frame)
 
 } // namespace
 
-RenwuManageViewController::RenwuManageViewController(QObject *parent) : RenwuChildViewController(parent) { }
+RenwuManageViewController::RenwuManageViewController(QObject *parent) : ReportingScreen(parent) { }
 
 RenwuManageViewController::~RenwuManageViewController() = default;
 
@@ -76,7 +76,7 @@ QString RenwuManageViewController::clockTextForTask(const Task &task)
 
 void RenwuManageViewController::viewDidLoad()
 {
-    RenwuChildViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     m_tableView = addScreenTable();
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

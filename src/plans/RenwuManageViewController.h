@@ -4,7 +4,7 @@
 // catalogue task, its read-only page.
 #pragma once
 
-#include "plans/RenwuChildViewController.h"
+#include "app/screens/ReportingScreen.h"
 #include "plans/Task.h"
 
 #include "platform/ui/TableView.h"
@@ -15,7 +15,7 @@ namespace ui {
 class Switch;
 }
 
-class RenwuManageViewController : public RenwuChildViewController,
+class RenwuManageViewController : public ReportingScreen,
                                   public ReloadTheDataDelegate,
                                   public ui::TableViewDataSource,
                                   public ui::TableViewDelegate

@@ -100,7 +100,7 @@ bool remindsOn(const std::optional<TaskClock> &clock, const QDate &day)
 
 } // namespace
 
-RenwuViewController::RenwuViewController(QObject *parent) : RenwuChildViewController(parent) { }
+RenwuViewController::RenwuViewController(QObject *parent) : ReportingScreen(parent) { }
 
 RenwuViewController::~RenwuViewController()
 {
@@ -109,7 +109,7 @@ RenwuViewController::~RenwuViewController()
 
 void RenwuViewController::viewDidLoad()
 {
-    RenwuChildViewController::viewDidLoad();
+    ReportingScreen::viewDidLoad();
     m_tableView = addScreenTable();
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

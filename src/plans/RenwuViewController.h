@@ -4,7 +4,7 @@
 // last row adds tasks. The opener hears on leaving whether anything changed.
 #pragma once
 
-#include "plans/RenwuChildViewController.h"
+#include "app/screens/ReportingScreen.h"
 #include "plans/TaskState.h"
 
 #include "app/widgets/TableViewCellCustom.h"
@@ -17,7 +17,7 @@
 
 #include <memory>
 
-class RenwuViewController : public RenwuChildViewController,
+class RenwuViewController : public ReportingScreen,
                             public ReloadTheDataDelegate,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,

@@ -1,4 +1,4 @@
-// The base of the plan screens that report back to their opener: it keeps
+// The base of the screens that report back to their opener: it keeps
 // `backRefresh` (something changed here) and the opener in
 // `delegateReload`, and tells the opener with reloadTheData(backRefresh)
 // whether the screen is left by the back item or by the drag-back gesture.
@@ -9,12 +9,12 @@
 
 #include "platform/ui/DelegatePointer.h"
 
-class RenwuChildViewController : public RootViewController
+class ReportingScreen : public RootViewController
 {
     Q_OBJECT
 public:
-    explicit RenwuChildViewController(QObject *parent = nullptr);
-    ~RenwuChildViewController() override;
+    explicit ReportingScreen(QObject *parent = nullptr);
+    ~ReportingScreen() override;
 
     bool backRefresh() const { return m_backRefresh; }
     void setBackRefresh(bool refresh) { m_backRefresh = refresh; }
