@@ -63,12 +63,7 @@ struct Reminder
 
 Reminder readReminder(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
-    bool hourOk = false;
-    bool minuteOk = false;
-    const int hour = parts.size() == 2 ? parts.at(0).trimmed().toInt(&hourOk) : -1;
-    const int minute = parts.size() == 2 ? parts.at(1).trimmed().toInt(&minuteOk) : -1;
-    const QTime time = hourOk && minuteOk ? QTime(hour, minute) : QTime();
+    const QTime time = TaskClock::timeFromText(text);
     return {time, time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text};
 }
 

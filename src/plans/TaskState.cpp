@@ -6,11 +6,6 @@ namespace {
 
 const QString kLast = QStringLiteral("23:59");
 
-QString twoDigits(const QString &part)
-{
-    return part.size() < 2 ? QStringLiteral("0") + part : part;
-}
-
 } // namespace
 
 TaskState TaskState::initWithAttributes(const QJsonObject &attributes)
@@ -37,10 +32,8 @@ std::optional<QString> TaskState::sortKey(const std::optional<TaskClock> &clock)
     if (clock->clockNumber() >= 2)
         return QStringLiteral("00:00");
     const QJsonArray times = clock->clockDetailsArray();
-    const QStringList parts = Json::stringValue(Json::toObject(times.at(0)), QStringLiteral("Time")).split(':');
-    if (times.isEmpty() || parts.size() != 2)
-        return kLast;
-    return twoDigits(parts.at(0)) + QLatin1Char(':') + twoDigits(parts.at(1));
+    const QTime time = TaskClock::timeFromText(Json::stringValue(Json::toObject(times.at(0)), QStringLiteral("Time")));
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : kLast;
 }
 
 QString TaskState::groupKey(Group group)

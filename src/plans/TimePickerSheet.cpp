@@ -1,5 +1,6 @@
 #include "plans/TimePickerSheet.h"
 
+#include "app/records/TaskClock.h"
 #include "app/screens/RootViewController.h"
 #include "app/util/Function.h"
 
@@ -29,7 +30,7 @@ ui::DatePicker *present(RootViewController *screen, const QString &shown, int sh
     auto *picker = new ui::DatePicker;
     picker->setDatePickerMode(ui::DatePickerMode::Time);
     QDateTime start = sys::Clock::now();
-    const QTime time = QTime::fromString(shown, QStringLiteral("HH:mm"));
+    const QTime time = TaskClock::timeFromText(shown);
     if (time.isValid())
         start.setTime(time);
     picker->setDate(start);

@@ -15,8 +15,8 @@ class DatePicker;
 
 namespace TimePickerSheet {
 
-// Shows the picker over `screen`, starting at `shown` ("HH:mm", now when
-// unreadable). `confirm` runs on "确定" of the alert controller while the
+// Shows the picker over `screen`, starting at `shown` ("HH:mm" or "H:mm", now
+// when unreadable). `confirm` runs on "确定" of the alert controller while the
 // screen lives; the older sheet is tagged `sheetTag` (button 1 confirms).
 // Returns the picker, owned by the pop-up.
 ui::DatePicker *present(RootViewController *screen, const QString &shown, int sheetTag, std::function<void()> confirm);

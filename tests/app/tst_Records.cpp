@@ -177,6 +177,31 @@ private slots:
         QVERIFY(TaskClock::detailsArrayFromText(QStringLiteral("not json")).isEmpty());
     }
 
+    void taskClockTimeFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time"); // invalid: unreadable
+        QTest::newRow("H:mm") << "7:30" << QTime(7, 30);
+        QTest::newRow("HH:mm") << "07:30" << QTime(7, 30);
+        QTest::newRow("H:m") << "7:5" << QTime(7, 5);
+        QTest::newRow("midnight") << "0:00" << QTime(0, 0);
+        QTest::newRow("last minute") << "23:59" << QTime(23, 59);
+        QTest::newRow("blanks around") << " 8:15 " << QTime(8, 15);
+        QTest::newRow("hour 24") << "24:00" << QTime();
+        QTest::newRow("minute 60") << "8:60" << QTime();
+        QTest::newRow("three digits") << "007:30" << QTime();
+        QTest::newRow("seconds") << "7:30:00" << QTime();
+        QTest::newRow("no colon") << "0730" << QTime();
+        QTest::newRow("sign") << "+7:30" << QTime();
+        QTest::newRow("empty") << "" << QTime();
+    }
+    void taskClockTimeFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        QCOMPARE(TaskClock::timeFromText(text), time);
+    }
+
     void userFitnessWay()
     {
         const UserFitnessWay w = UserFitnessWay::initWithAttributes(

@@ -11,6 +11,7 @@
 #include "app/store/ClockFunction.h"
 
 #include "platform/net/NetworkActivity.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/LocalNotification.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
@@ -483,6 +484,46 @@ private slots:
         QTRY_COMPARE(stage.nav->topViewController(), static_cast<ui::ViewController *>(detail));
         detail->handleLeftItemClickEvent(nullptr);
         QCOMPARE(opener->reloads, QList<bool>{true});
+    }
+
+    void reminderPickerStartsAtTheRowTime_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QTime>("start"); // invalid: now, the text being unreadable
+        QTest::newRow("one-digit hour") << "7:30" << QTime(7, 30);
+        QTest::newRow("two-digit hour") << "07:30" << QTime(7, 30);
+        QTest::newRow("one-digit minute") << "7:5" << QTime(7, 5);
+        QTest::newRow("afternoon") << "21:45" << QTime(21, 45);
+        QTest::newRow("past the day") << "24:00" << QTime();
+        QTest::newRow("not a time") << "7点30" << QTime();
+        QTest::newRow("three parts") << "7:30:00" << QTime();
+    }
+    void reminderPickerStartsAtTheRowTime()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QTime, start);
+        sys::Clock::setNow(QDateTime(QDate(2015, 3, 8), QTime(16, 20)));
+        auto t = std::make_shared<Task>(Task::initWithAttributes(task(5, "三餐定时", true)));
+        t->setClock(TaskClock::initWithAttributes(
+            clock(1, kEveryDay, QJsonArray{QJsonObject{{"Time", shown}, {"Title", "早餐"}, {"Content", "吃早餐"}}})));
+        basescreen::Stage stage(new RootViewController);
+        auto *editor = new RenwuClockViewController;
+        editor->setThisId(5);
+        editor->setTask(t);
+        push(stage, editor, "提醒设置");
+        QTRY_VERIFY(editor->clockView());
+        tap(editor->clockView()->viewWithTag(RenwuClockViewController::kTimeButtonTag));
+        QTRY_VERIFY(!ui::AlertController::visibleAlertControllers().isEmpty());
+        ui::AlertController *sheet = ui::AlertController::visibleAlertControllers().last();
+        auto *picker = sheet->view()->findChild<ui::DatePicker *>();
+        QVERIFY(picker);
+        QCOMPARE(picker->date().time(), start.isValid() ? start : QTime(16, 20));
+
+        // Confirming untouched keeps the time, now with two digits.
+        sheet->pressActionAtIndex(0);
+        const QString kept = (start.isValid() ? start : QTime(16, 20)).toString("HH:mm");
+        QCOMPARE(editor->clockDetails().at(0).toObject().value("Time").toString(), kept);
+        sys::Clock::reset();
     }
 
     void reminderEditorCopesWithFewerTimesAndRefusals()

@@ -58,7 +58,14 @@ QList<QPair<QString, QString>> clockTimes(const TaskClock &clock)
     const QJsonArray elements = clock.clockDetailsArray();
     for (const QJsonValue &element : elements) {
         const QJsonObject detail = Json::toObject(element);
-        QStringList parts = Json::stringValue(detail, QStringLiteral("Time")).split(QLatin1Char(':'));
+        const QString text = Json::stringValue(detail, QStringLiteral("Time"));
+        const QTime time = TaskClock::timeFromText(text);
+        if (time.isValid()) {
+            times.append({Json::stringValue(detail, QStringLiteral("Content")), time.toString(QStringLiteral("HH:mm:00"))});
+            continue;
+        }
+        // Out of range ("25:00"): kept for SQLite's time() to judge, as before.
+        QStringList parts = text.split(QLatin1Char(':'));
         if (parts.size() != 2)
             continue;
         for (QString &part : parts) {
