@@ -77,8 +77,9 @@ QString PelmorOrderInfo::stateText(int orderState)
         QStringLiteral("货到付款"),   QStringLiteral("已付款，等待发货"), QStringLiteral("订单已发货"),
         QStringLiteral("订单已完成"),
     };
-    const int index = orderState + 1;
-    if (index < 0 || index >= texts.size())
+    // The states run from -1; checked before any arithmetic, as the shop may
+    // send any int.
+    if (orderState < -1 || orderState > texts.size() - 2)
         return QStringLiteral("未知状态");
-    return texts.at(index);
+    return texts.at(orderState + 1);
 }

@@ -6,8 +6,10 @@
 #include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/records/UserState.h"
+#include "discover/PelmorPayment.h"
 
 #include "platform/net/Error.h"
+#include "platform/sys/Config.h"
 #include "platform/sys/Device.h"
 #include "platform/sys/Keychain.h"
 #include "platform/sys/LocalNotification.h"
@@ -35,6 +37,31 @@ const QString kChannel = QStringLiteral("App Store");
 constexpr int kReportPolicy = 1;
 constexpr int kFirstFrameFallbackMs = 3000;
 constexpr int kAllNotificationTypes = NotificationTypeBadge | NotificationTypeSound | NotificationTypeAlert;
+// Longest authorisation code shown; real codes are a few dozen characters.
+constexpr int kShownAuthCodeLength = 64;
+
+const QString kAppUrlSchemesKey = sys::Config::declare(
+    QStringLiteral("APP_URL_SCHEMES"), PelmorPayment::kAppScheme,
+    QStringLiteral("URL schemes this app registers, comma separated; payment and authorisation results are taken "
+                   "only from URLs under them"));
+
+// Whether `url` comes under a scheme the app registers: only the payment app
+// returns there, any other app can send the same hosts.
+bool isRegisteredScheme(const QUrl &url)
+{
+    const QStringList schemes = sys::Config::value(kAppUrlSchemesKey).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &scheme : schemes) {
+        if (scheme.trimmed().compare(url.scheme(), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The code as shown in the alert: cut to a sane length.
+QString shownAuthCode(const QString &code)
+{
+    return code.size() <= kShownAuthCodeLength ? code : code.left(kShownAuthCodeLength) + QStringLiteral("…");
+}
 
 std::shared_ptr<PasscodeLock> &installedLock()
 {
@@ -325,7 +352,7 @@ bool ZelvaraAppDelegate::applicationOpenURLSourceApplicationAnnotation(ui::Appli
     // return writes into it harmlessly. Results and codes are never logged.
     auto authCode = std::make_shared<QString>();
     PaymentService *payment = Services::payment();
-    const QString host = url.host();
+    const QString host = isRegisteredScheme(url) ? url.host() : QString();
     if (host == QLatin1String("safepay")) {
         // The order's own callback (the shop screen) takes the result.
         payment->handleOrderResultUrl(url, [](const QVariantMap &) {});
@@ -343,7 +370,7 @@ bool ZelvaraAppDelegate::applicationOpenURLSourceApplicationAnnotation(ui::Appli
         });
     }
     if (!authCode->isEmpty()) {
-        auto *alert = new ui::AlertView(QStringLiteral("授权结果"), QStringLiteral("authCode：%1").arg(*authCode),
+        auto *alert = new ui::AlertView(QStringLiteral("授权结果"), QStringLiteral("authCode：%1").arg(shownAuthCode(*authCode)),
                                         nullptr, QStringLiteral("OK"), {});
         alert->show();
     }

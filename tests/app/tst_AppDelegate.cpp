@@ -409,17 +409,31 @@ private slots:
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<QVariantMap>("paymentResult");
         QTest::addColumn<QStringList>("paymentCalls");
-        QTest::addColumn<QString>("authCode"); // "" = no alert
+        QTest::addColumn<QString>("authCode"); // as shown; "" = no alert
+        // Payment results come back under the scheme the app registers.
         QTest::newRow("platformapi with a code")
-            << QUrl("zelvara://platformapi/auth?x=1") << QVariantMap{{"authCode", "AC9f31e2"}, {"resultStatus", "9000"}}
-            << QStringList{"handleAuthResultUrl"} << "AC9f31e2";
+            << QUrl("cmbkasgqrtxwo://platformapi/auth?x=1")
+            << QVariantMap{{"authCode", "AC9f31e2"}, {"resultStatus", "9000"}} << QStringList{"handleAuthResultUrl"}
+            << "AC9f31e2";
         QTest::newRow("safepay with a code")
-            << QUrl("zelvara://safepay/?r=1")
+            << QUrl("cmbkasgqrtxwo://safepay/?r=1")
             << QVariantMap{{"resultStatus", "9000"}, {"result", "success=true&auth_code=XK42a0&user_id=2088"}}
             << QStringList{"handleOrderResultUrl", "handleAuthV2ResultUrl"} << "XK42a0";
         QTest::newRow("safepay without a code")
-            << QUrl("zelvara://safepay/?r=2") << QVariantMap{{"resultStatus", "6001"}, {"result", ""}}
+            << QUrl("CMBKASGQRTXWO://safepay/?r=2") << QVariantMap{{"resultStatus", "6001"}, {"result", ""}}
             << QStringList{"handleOrderResultUrl", "handleAuthV2ResultUrl"} << "";
+        QTest::newRow("a long code is cut")
+            << QUrl("cmbkasgqrtxwo://platformapi/auth")
+            << QVariantMap{{"authCode", QString(5000, QLatin1Char('A'))}, {"resultStatus", "9000"}}
+            << QStringList{"handleAuthResultUrl"} << QString(64, QLatin1Char('A')) + QStringLiteral("…");
+        // Any other app can send the same hosts: not taken as a payment result.
+        QTest::newRow("platformapi under another scheme")
+            << QUrl("zelvara://platformapi/auth?x=1") << QVariantMap{{"authCode", "forged"}, {"resultStatus", "9000"}}
+            << QStringList{} << "";
+        QTest::newRow("safepay under another scheme")
+            << QUrl("otherapp://safepay/?r=1")
+            << QVariantMap{{"resultStatus", "9000"}, {"result", "success=true&auth_code=forged"}} << QStringList{}
+            << "";
         QTest::newRow("another host") << QUrl("wx0123456789abcdef://oauth?code=abc") << QVariantMap{} << QStringList{}
                                       << "";
     }
@@ -477,7 +491,7 @@ private slots:
         auto payment = std::make_shared<LatePayment>();
         Services::setPayment(payment);
         LaunchedApp app;
-        ui::Application::sharedApplication()->handleIncomingURL(QUrl("zelvara://platformapi/auth"));
+        ui::Application::sharedApplication()->handleIncomingURL(QUrl("cmbkasgqrtxwo://platformapi/auth"));
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
         QVERIFY(payment->kept);
         payment->kept(QVariantMap{{"authCode", "late"}});

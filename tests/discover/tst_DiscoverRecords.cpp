@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using basescreen::ok;
 using basescreen::refused;
 
@@ -140,6 +142,9 @@ private slots:
         QTest::newRow("done") << 5 << "订单已完成";
         QTest::newRow("unknown") << 6 << "未知状态";
         QTest::newRow("below") << -2 << "未知状态";
+        // A hostile shop's extremes: no signed overflow on the way.
+        QTest::newRow("int max") << std::numeric_limits<int>::max() << "未知状态";
+        QTest::newRow("int min") << std::numeric_limits<int>::min() << "未知状态";
     }
     void stateTexts()
     {
