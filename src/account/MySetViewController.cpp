@@ -9,6 +9,7 @@
 #include "app/store/AFLocalImageCache.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
+#include "app/util/StoreLinks.h"
 #include "app/widgets/FormViews.h"
 #include "app/widgets/RowStacker.h"
 #include "app/widgets/Styles.h"
@@ -28,9 +29,6 @@ constexpr qreal kCacheLabelRight = 20;
 constexpr qreal kRankBadgeWidth = 80;
 constexpr qreal kVersionFontSize = 12;
 constexpr qint64 kMegabyte = 1048576;
-// The store's pages of the app.
-const QString kStoreHost = QStringLiteral("itunes.apple.com");
-const QString kStoreNumber = QStringLiteral("1010101010");
 
 } // namespace
 
@@ -137,22 +135,12 @@ void MySetViewController::handleSoftReviewButtonClickEvent()
 {
     SaveData::setValueToSettingWithName(StaticData::getLocalVersion(), QStringLiteral("ok"));
     delete m_appRankBadgeRootView.data();
-    QUrl url;
-    url.setScheme(QStringLiteral("itms-apps"));
-    url.setHost(kStoreHost);
-    url.setPath(QStringLiteral("/WebObjects/MZStore.woa/wa/viewContentsUserReviews"));
-    url.setQuery(QStringLiteral("type=Purple+Software&id=") + kStoreNumber);
-    ui::Application::sharedApplication()->openURL(url);
+    ui::Application::sharedApplication()->openURL(StoreLinks::reviewPage());
 }
 
 void MySetViewController::handleSoftUpdateButtonClickEvent()
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("itms-apps"));
-    url.setHost(kStoreHost);
-    url.setPath(QStringLiteral("/cn/app/id") + kStoreNumber);
-    url.setQuery(QStringLiteral("mt=8"));
-    ui::Application::sharedApplication()->openURL(url);
+    ui::Application::sharedApplication()->openURL(StoreLinks::appPage());
 }
 
 void MySetViewController::handleSwitchEvent()

@@ -265,7 +265,8 @@ void WeightRankViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *t
     tableView->deselectRowAtIndexPathAnimated(indexPath, false);
     const WeightRank row = m_dataList.value(indexPath.row);
     auto *space = new SpaceViewController;
+    // By name only: the space finds the user by it, and an id that disagreed
+    // with the name would open someone else's space.
     space->setUsername(row.userBase().username());
-    space->setUserId(row.userId());
     pushScreen(space, row.userBase().username());
 }

@@ -21,6 +21,7 @@
 #include "app/screens/EmergencyNoticeViewController.h"
 #include "app/server/StaticData.h"
 #include "app/store/SaveData.h"
+#include "app/util/StoreLinks.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
 
@@ -29,6 +30,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -331,4 +333,6 @@ void RenwuDefaultViewController::alertViewClickedButtonAtIndex(ui::AlertView *al
         return;
     // Asked once per version, whatever the answer.
     SaveData::setValueToSettingWithName(StaticData::getLocalVersion(), QStringLiteral("ok"));
+    if (buttonIndex == 1)
+        ui::Application::sharedApplication()->openURL(StoreLinks::reviewPage());
 }

@@ -158,13 +158,13 @@ private slots:
             QCOMPARE(band->backgroundColor() == Function::getColorForOwnRow(), want.own);
         }
 
-        // A row opens that user's space, titled with the name.
+        // A row opens that user's space by name alone, titled with it.
         screen->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
         auto *space = qobject_cast<SpaceViewController *>(stage.nav->topViewController());
         QVERIFY(space);
         QCOMPARE(space->title(), QStringLiteral("阿梅"));
         QCOMPARE(space->username(), QStringLiteral("阿梅"));
-        QCOMPARE(space->userId(), 8);
+        QCOMPARE(space->userId(), 0);
     }
 
     void emptyAndFailedTabs()

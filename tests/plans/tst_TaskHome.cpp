@@ -13,6 +13,7 @@
 #include "app/util/Function.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -416,13 +417,19 @@ private slots:
     {
         QTest::addColumn<int>("exp");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("exp 11") << 11 << true;
-        QTest::newRow("exp 10") << 10 << false;
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("opensStore");
+        QTest::newRow("exp 11, refused") << 11 << true << 0 << false;
+        QTest::newRow("exp 11, to the review") << 11 << true << 1 << true;
+        QTest::newRow("exp 10") << 10 << false << 0 << false;
     }
     void ratingPromptOncePerVersion()
     {
         QFETCH(int, exp);
         QFETCH(bool, asks);
+        QFETCH(int, button);
+        QFETCH(bool, opensStore);
+        ui::Application::sharedApplication()->clearOpenedURLs();
         logIn(homeState("女", Plan(), exp));
         Home h;
         QTRY_VERIFY(h.home->rootScrollView());
@@ -432,8 +439,11 @@ private slots:
             return;
         ui::AlertView *alert = ui::AlertView::visibleAlerts().first();
         QCOMPARE(alert->title(), QString("软件评价"));
-        alert->pressButtonAtIndex(0);
+        alert->pressButtonAtIndex(button);
         QCOMPARE(SaveData::stringValue(StaticData::getLocalVersion()), QString("ok"));
+        const QList<QUrl> review{QUrl("itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
+                                      "viewContentsUserReviews?type=Purple+Software&id=1010101010")};
+        QCOMPARE(ui::Application::sharedApplication()->openedURLs(), opensStore ? review : QList<QUrl>{});
         h.home->appWillEnterForegroundNotificationMethod();
         QCOMPARE(ui::AlertView::visibleAlerts().size(), 0);
     }
