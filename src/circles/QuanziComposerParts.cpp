@@ -3,8 +3,20 @@
 #include "app/util/Function.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
+
+namespace {
+
+constexpr qreal kFollowFontSize = 14;
+constexpr qreal kFollowBoxRoom = 24; // the check box and its two gaps of 4
+constexpr qreal kFollowTitleSlack = 2;
+constexpr qreal kFollowRightMargin = 10;
+constexpr qreal kFollowGap = 4;
+
+} // namespace
 
 namespace QuanziComposerParts {
 
@@ -40,6 +52,25 @@ ui::Button *addMenuButton(ui::View *menuView, qreal x, const QString &imageName,
     button->setImageForState(ui::Image::named(imageName));
     button->onTouchUpInside(std::move(action));
     return button;
+}
+
+qreal followBoxWidth(qreal titleWidth, bool withBox)
+{
+    return titleWidth + (withBox ? kFollowBoxRoom : kFollowTitleSlack);
+}
+
+void dressFollowBox(ui::Button *button, const QString &title, bool withBox)
+{
+    const ui::Font font = ui::Font::systemFontOfSize(kFollowFontSize);
+    button->setTitleColorForState(Function::getColorForContent3());
+    button->setTitleFont(font);
+    button->setTitleForState(title);
+    button->setImageForState(withBox ? ui::Image::named(QStringLiteral("icon_select_no")) : ui::Image());
+    button->setTitleEdgeInsets(withBox ? ui::EdgeInsets{0, kFollowGap, 0, 0} : ui::EdgeInsets{});
+    button->setImageEdgeInsets(withBox ? ui::EdgeInsets{0, 0, 0, kFollowGap} : ui::EdgeInsets{});
+    const qreal width = followBoxWidth(ui::TextMetrics::sizeOfText(title, font).width(), withBox);
+    button->setFrame(
+        QRectF(Function::getScreenWidth() - width - kFollowRightMargin, 0, width, kMenuViewHeight));
 }
 
 } // namespace QuanziComposerParts

@@ -28,4 +28,12 @@ ui::View *makeMenuView(ui::View *parent, qreal y, qreal width, std::function<voi
 // An image button of the bottom bar at x.
 ui::Button *addMenuButton(ui::View *menuView, qreal x, const QString &imageName, std::function<void()> action);
 
+// Dresses the follow box at the right end of a composer's bar (every composer
+// alike): `title` in 14 points, with the empty check box before it when
+// `withBox`; as wide as the title + 24 with the box, + 2 without, ending 10
+// points from the screen's right edge.
+void dressFollowBox(ui::Button *button, const QString &title, bool withBox);
+// The box's width for a title of `titleWidth` points.
+qreal followBoxWidth(qreal titleWidth, bool withBox);
+
 } // namespace QuanziComposerParts

@@ -17,12 +17,10 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TextMetrics.h"
 
 namespace {
 
 constexpr int kKeyboardMs = 300;
-constexpr qreal kFontSize = 14;
 
 int storedUserId()
 {
@@ -97,8 +95,11 @@ void QuanziReplyViewController::getFollowUserState()
         return;
     UserSpaceInfo::getWithParameters({{QStringLiteral("userId"), m_followUserId}}, this,
                                      [this](const std::optional<UserSpaceInfo> &info, const net::Error &error) {
-                                         if (error || !info)
-                                             return; // no box, as when the profile is unknown
+                                         if (error || !info) {
+                                             // No box; said as the follow's own failures are.
+                                             handleError(error ? error : ApiRequest::wrongShapeError());
+                                             return;
+                                         }
                                          m_userSpaceInfo = info;
                                          makeGuanzhuButton();
                                      });
@@ -110,30 +111,12 @@ void QuanziReplyViewController::makeGuanzhuButton()
         return;
     m_guanzhuButton = new ui::Button;
     m_menuView->addSubview(m_guanzhuButton);
-    m_guanzhuButton->setTitleColorForState(Function::getColorForContent3());
-    m_guanzhuButton->setTitleFont(ui::Font::systemFontOfSize(kFontSize));
     const QString name = m_userSpaceInfo->userBase().username();
     const bool followed = m_userSpaceInfo->fansAndFollowState() > 0;
-    m_guanzhuButton->setTitleForState(followed ? QStringLiteral("已关注%1").arg(name)
-                                               : QStringLiteral("关注%1").arg(name));
-    if (!followed) {
-        m_guanzhuButton->setImageForState(ui::Image::named(QStringLiteral("icon_select_no")));
-        m_guanzhuButton->setTitleEdgeInsets({0, 4, 0, 0});
-        m_guanzhuButton->setImageEdgeInsets({0, 0, 0, 4});
+    QuanziComposerParts::dressFollowBox(
+        m_guanzhuButton, followed ? QStringLiteral("已关注%1").arg(name) : QStringLiteral("关注%1").arg(name), !followed);
+    if (!followed)
         m_guanzhuButton->onTouchUpInside([this] { handleGuanzhuButtonClickEvent(); });
-    }
-    layoutGuanzhuButton(followed);
-}
-
-void QuanziReplyViewController::layoutGuanzhuButton(bool followed)
-{
-    const qreal titleWidth
-        = ui::TextMetrics::sizeOfText(m_guanzhuButton->currentTitle(), ui::Font::systemFontOfSize(kFontSize)).width();
-    // Room for the box and its insets, whatever the picture's size.
-    const qreal box = qMax<qreal>(16, ui::Image::named(QStringLiteral("icon_select_no")).size().width());
-    const qreal width = followed ? titleWidth + 2 : titleWidth + box + 8;
-    m_guanzhuButton->setFrame(
-        QRectF(Function::getScreenWidth() - width - 10, 0, width, QuanziComposerParts::kMenuViewHeight));
 }
 
 void QuanziReplyViewController::handleGuanzhuButtonClickEvent()
@@ -153,12 +136,9 @@ void QuanziReplyViewController::handleGuanzhuButtonClickEvent()
                                          m_userSpaceInfo->setFansAndFollowState(FansAndFollow::stateInReply(content));
                                          if (m_userSpaceInfo->fansAndFollowState() <= 0 || !m_guanzhuButton)
                                              return;
-                                         m_guanzhuButton->setTitleForState(
-                                             QStringLiteral("已%1").arg(m_guanzhuButton->currentTitle()));
-                                         m_guanzhuButton->setImageForState(ui::Image());
-                                         m_guanzhuButton->setTitleEdgeInsets({});
-                                         m_guanzhuButton->setImageEdgeInsets({});
-                                         layoutGuanzhuButton(true);
+                                         QuanziComposerParts::dressFollowBox(
+                                             m_guanzhuButton,
+                                             QStringLiteral("已%1").arg(m_guanzhuButton->currentTitle()), false);
                                      });
 }
 

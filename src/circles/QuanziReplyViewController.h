@@ -75,7 +75,6 @@ public:
 private:
     void getFollowUserState();
     void makeGuanzhuButton();
-    void layoutGuanzhuButton(bool followed);
     void layoutForKeyboard(qreal keyboardHeight);
     void dismissKeyboard();
 

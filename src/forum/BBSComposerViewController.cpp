@@ -2,6 +2,7 @@
 
 #include "circles/AtListViewController.h"
 #include "circles/FansAndFollow.h"
+#include "circles/QuanziComposerParts.h"
 
 #include "app/records/UserState.h"
 #include "app/store/SaveData.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kKeyboardMoveMs = 300;
-constexpr qreal kFollowFontSize = 14;
 
 int ownUserId()
 {
@@ -92,6 +92,14 @@ void BBSComposerViewController::viewDidLoad()
             &BBSComposerViewController::keyboardWillShow);
     connect(ui::Keyboard::instance(), &ui::Keyboard::keyboardWillHide, this,
             &BBSComposerViewController::keyboardWillHide);
+    // The keyboard opens with the screen, once the bar and the text can ride it.
+    if (ui::View *editor = initialResponder())
+        editor->becomeFirstResponder();
+}
+
+ui::View *BBSComposerViewController::initialResponder() const
+{
+    return m_content;
 }
 
 ui::TextView *BBSComposerViewController::makeContent(const QRectF &frame, qreal fontSize, const QPointF &placeholderAt)
@@ -316,22 +324,11 @@ void BBSComposerViewController::showFollowState(const QString &username, int sta
     m_fansAndFollowState = state;
     if (!m_followButton) {
         m_followButton = new ui::Button;
-        m_followButton->setTitleColorForState(Function::getColorForContent3());
-        m_followButton->setTitleFont(ui::Font::systemFontOfSize(kFollowFontSize));
         m_followButton->onTouchUpInside([this] { handleGuanzhuButtonClickEvent(); });
         m_menuView->addSubview(m_followButton);
     }
     const QString title = state > 0 ? QStringLiteral("已关注%1").arg(username) : QStringLiteral("关注%1").arg(username);
-    m_followButton->setTitleForState(title);
-    const bool open = state == 0;
-    const ui::Image box = open ? ui::Image::named(QStringLiteral("icon_select_no")) : ui::Image();
-    m_followButton->setImageForState(box);
-    m_followButton->setTitleEdgeInsets(open ? ui::EdgeInsets{0, 4, 0, 0} : ui::EdgeInsets{});
-    m_followButton->setImageEdgeInsets(open ? ui::EdgeInsets{0, 0, 0, 4} : ui::EdgeInsets{});
-    // The title, and when open the box picture with its two gaps, all whole.
-    const qreal width
-        = ui::Font::systemFontOfSize(kFollowFontSize).widthOfText(title) + 2 + (open ? box.size().width() + 8 : 0);
-    m_followButton->setFrame(QRectF(Function::getScreenWidth() - width - 10, 0, width, kMenuViewHeight));
+    QuanziComposerParts::dressFollowBox(m_followButton, title, state == 0);
     m_followButton->setProperty("username", username);
 }
 

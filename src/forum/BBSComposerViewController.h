@@ -95,6 +95,8 @@ protected:
     // The keyboard moved the tool bar's top to `menuTop`.
     virtual void keyboardMoved(qreal menuTop) { Q_UNUSED(menuTop) }
     virtual void hideKeyboard();
+    // The editor that takes the keyboard when the composer opens.
+    virtual ui::View *initialResponder() const;
 
     // The text view the composer builds (placeholder inside it).
     ui::TextView *makeContent(const QRectF &frame, qreal fontSize, const QPointF &placeholderAt);

@@ -19,7 +19,6 @@ qreal BBSPostAndReviewViewController::buildContent(ui::View *container)
     ui::TextView *text = makeContent(frame, 16, QPointF(8, 3));
     text->setTag(kContentTag);
     container->addSubview(text);
-    text->becomeFirstResponder();
     return 0;
 }
 

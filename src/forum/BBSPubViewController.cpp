@@ -45,8 +45,12 @@ qreal BBSPubViewController::buildContent(ui::View *)
     auto *bottom = new ui::View(QRectF(0, 54 + kContentTextViewHeight - line, width, line));
     bottom->setBackgroundColor(Function::getColorForLine());
     content->addSubview(bottom);
-    m_title->becomeFirstResponder();
     return 44 + 10 + kContentTextViewHeight + 10;
+}
+
+ui::View *BBSPubViewController::initialResponder() const
+{
+    return m_title;
 }
 
 bool BBSPubViewController::textFieldShouldReturn(ui::TextField *textField)

@@ -30,6 +30,7 @@ protected:
     QString checkBeforeSending() const override;
     void send(ApiRequest::ErrorBlock block) override;
     void hideKeyboard() override;
+    ui::View *initialResponder() const override;
 
 private:
     int m_bbsCategoryId = 0;

@@ -22,7 +22,6 @@ qreal BBSReplyViewController::buildContent(ui::View *)
         edge->setBackgroundColor(Function::getColorForLine());
         content->addSubview(edge);
     }
-    text->becomeFirstResponder();
     return kContentTextViewHeight + 20;
 }
 

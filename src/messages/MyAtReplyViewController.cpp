@@ -2,6 +2,7 @@
 
 #include "circles/AtListViewController.h"
 #include "circles/FansAndFollow.h"
+#include "circles/QuanziComposerParts.h"
 #include "circles/TopicListViewController.h"
 
 #include "app/records/UserState.h"
@@ -17,21 +18,12 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TextMetrics.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kKeyboardMoveMs = 300;
-constexpr qreal kImageGap = 4;
-const QString kUnfollowedImage = QStringLiteral("icon_select_no");
-
-ui::Font followFont()
-{
-    return ui::Font::systemFontOfSize(14);
-}
-
 int storedUserId()
 {
     return Function::intValue(SaveData::stringValue(SaveData::kUserId));
@@ -245,8 +237,6 @@ void MyAtReplyViewController::showFollowBox(const QString &username)
     if (!m_menuView)
         return;
     m_followButton = new ui::Button(ui::ButtonType::Custom);
-    m_followButton->setTitleColorForState(Function::getColorForContent3());
-    m_followButton->setTitleFont(followFont());
     m_followButton->setTitleForState(QStringLiteral("关注%1").arg(username));
     m_followButton->onTouchUpInside([this] { handleGuanzhuButtonClickEvent(); });
     m_menuView->addSubview(m_followButton);
@@ -258,13 +248,7 @@ void MyAtReplyViewController::layoutFollowBox(bool followed)
     QString title = m_followButton->titleForState(ui::ControlState::Normal);
     if (followed && !title.startsWith(QStringLiteral("已")))
         title.prepend(QStringLiteral("已"));
-    m_followButton->setTitleForState(title);
-    const ui::Image image = followed ? ui::Image() : ui::Image::named(kUnfollowedImage);
-    m_followButton->setImageForState(image);
-    m_followButton->setTitleEdgeInsets(followed ? ui::EdgeInsets() : ui::EdgeInsets{0, kImageGap, 0, 0});
-    const qreal titleWidth = ui::TextMetrics::sizeOfText(title, followFont()).width();
-    const qreal width = titleWidth + (followed ? 2 : image.size().width() + kImageGap + 2);
-    m_followButton->setFrame(QRectF(Function::getScreenWidth() - 10 - width, 0, width, kMenuViewHeight));
+    QuanziComposerParts::dressFollowBox(m_followButton, title, !followed);
 }
 
 void MyAtReplyViewController::handleGuanzhuButtonClickEvent()

@@ -14,7 +14,9 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -50,6 +52,12 @@ QImage picture(int width, int height)
 ui::AlertView *onlyAlert()
 {
     return ui::AlertView::visibleAlerts().size() == 1 ? ui::AlertView::visibleAlerts().first() : nullptr;
+}
+
+// The follow box's width beyond its title: 24 with the check box, 2 without.
+qreal followBoxSlack(ui::Button *box)
+{
+    return box->frame().width() - ui::TextMetrics::sizeOfText(box->currentTitle(), ui::Font::systemFontOfSize(14)).width();
 }
 
 QJsonObject friendRow(int id, const QString &name)
@@ -286,12 +294,14 @@ private slots:
         QTRY_COMPARE(composer->content()->text(), QString("@评论者 "));
         QTRY_VERIFY(composer->guanzhuButton());
         QCOMPARE(composer->guanzhuButton()->currentTitle(), QString("关注评论者"));
+        QCOMPARE(followBoxSlack(composer->guanzhuButton()), 24.0);
         composer->content()->setText(composer->content()->text() + QStringLiteral("同意"));
         composer->content()->resignFirstResponder();
         zt::shoot(&stage.window, "reply_composer");
 
         composer->handleGuanzhuButtonClickEvent();
         QTRY_COMPARE(composer->guanzhuButton()->currentTitle(), QString("已关注评论者"));
+        QCOMPARE(followBoxSlack(composer->guanzhuButton()), 2.0);
         QCOMPARE(m_server->lastRequest().formItems, (QList<QPair<QString, QString>>{{"FriendUserId", "8"}}));
         composer->handleGuanzhuButtonClickEvent();
 
@@ -303,6 +313,32 @@ private slots:
         const zt::RecordedRequest sent = m_server->requests(kReviewPath).first();
         QCOMPARE(sent.queryItems, (QList<QPair<QString, QString>>{{"weiBoId", "9"}}));
         QCOMPARE(sent.formItems, (QList<QPair<QString, QString>>{{"Content", "@评论者 同意"}, {"QuoteReviewId", "4"}}));
+    }
+
+    void aFailedAuthorProfileIsSaid_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message"); // empty: any message
+        QTest::newRow("refused") << true << "用户不存在";
+        QTest::newRow("server error") << false << "";
+    }
+    void aFailedAuthorProfileIsSaid()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, message);
+        m_server->route("GET", kUserPath,
+                        refused ? zt::Reply::json(basescreen::refused({{"ErrorMessage", "用户不存在"}, {"ErrorType", 0}}))
+                                : zt::Reply::html("<h1>oops</h1>", 500));
+        basescreen::Stage stage(new Opener);
+        auto *composer = new QuanziReplyViewController;
+        composer->setQuanziId(9);
+        composer->setFollowUserId(8);
+        present(stage, composer);
+        QTRY_VERIFY(onlyAlert());
+        if (!message.isEmpty())
+            QCOMPARE(onlyAlert()->message(), message);
+        QVERIFY(!composer->guanzhuButton());
+        onlyAlert()->pressButtonAtIndex(0);
     }
 
     void aReplyToOnesOwnPostOffersNoFollowAndNeedsTwoCharacters()

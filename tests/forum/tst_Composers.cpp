@@ -11,11 +11,16 @@
 #include "forum/BBSReplyViewController.h"
 
 #include "app/records/UserState.h"
+#include "app/util/Function.h"
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
 
 #include <QImage>
 #include <QTest>
@@ -55,6 +60,21 @@ struct ComposerStage
 };
 
 const QString kReadUserInfo = QStringLiteral("/api/Mobile_ReadUserInfo");
+
+// The follow box's width beyond its title: 24 with the check box, 2 without.
+qreal followBoxSlack(ui::Button *box)
+{
+    return box->frame().width() - ui::TextMetrics::sizeOfText(box->currentTitle(), ui::Font::systemFontOfSize(14)).width();
+}
+
+BBSComposerViewController *makeComposer(const QString &kind)
+{
+    if (kind == QLatin1String("reply"))
+        return new BBSReplyViewController;
+    if (kind == QLatin1String("review"))
+        return new BBSPostAndReviewViewController;
+    return new BBSPubViewController;
+}
 
 } // namespace
 
@@ -189,6 +209,44 @@ private slots:
         QCOMPARE(sent.formValue("QuoteReviewId"), QString::number(quote));
         QCOMPARE(sent.formValue("BBSPostId"), QString("31"));
         QCOMPARE(sent.formValue("Content"), startText + "好\n");
+    }
+
+    // Each composer opens with the keyboard up and its tool bar (and the
+    // review's text) already above it.
+    void composersOpenAboveTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("floor reply") << "reply";
+        QTest::newRow("review") << "review";
+        QTest::newRow("new subject") << "subject";
+    }
+    void composersOpenAboveTheKeyboard()
+    {
+        QFETCH(QString, kind);
+        BBSComposerViewController *composer = makeComposer(kind);
+        composer->setFollowUserId(20417);
+        ComposerStage s(composer);
+        QVERIFY(ui::Keyboard::instance()->isVisible());
+        auto *pub = qobject_cast<BBSPubViewController *>(composer);
+        ui::View *editor = pub ? static_cast<ui::View *>(pub->titleField()) : composer->contentView();
+        QCOMPARE(ui::Keyboard::instance()->firstResponder(), editor);
+        const qreal menuTop = Function::getScreenHeight(composer) - 44 - ui::Keyboard::kPhoneHeight;
+        QTRY_COMPARE(composer->menuView()->frame().y(), menuTop);
+        if (kind == QLatin1String("review"))
+            QTRY_COMPARE(composer->contentView()->frame().height(), menuTop);
+
+        // The follow box: the title + 24 with its check box, + 2 once followed.
+        if (kind == QLatin1String("subject"))
+            return;
+        QTRY_VERIFY(composer->followButton());
+        ui::Button *box = composer->followButton();
+        QCOMPARE(followBoxSlack(box), 24.0);
+        QCOMPARE(box->frame().right(), Function::getScreenWidth() - 10);
+        m_server->json("POST", "/api/Mobile_Fans", basescreen::ok(QJsonObject{{"FansAndFollowState", 1}}));
+        box->sendActionsForTouchUpInside();
+        QTRY_COMPARE(box->currentTitle(), QString("已关注小鹿"));
+        QCOMPARE(followBoxSlack(box), 2.0);
+        QCOMPARE(box->frame().right(), Function::getScreenWidth() - 10);
     }
 
     void noFollowBoxForOneself()

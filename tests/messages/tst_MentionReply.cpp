@@ -15,8 +15,10 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 
 #include <QPointer>
 #include <QTest>
@@ -221,10 +223,14 @@ private slots:
         ui::Button *box = composer->followButton();
         QCOMPARE(box->titleForState(ui::ControlState::Normal), QString("关注大熊"));
         QCOMPARE(box->frame().right(), 375.0 - 10);
+        // The title + 24 with the check box, + 2 once followed.
+        const ui::Font font = ui::Font::systemFontOfSize(14);
+        QCOMPARE(box->frame().width(), ui::TextMetrics::sizeOfText("关注大熊", font).width() + 24);
         box->sendActionsForTouchUpInside();
         QTRY_COMPARE(box->titleForState(ui::ControlState::Normal), QString("已关注大熊"));
         QCOMPARE(m_server->lastRequest().formValue("FriendUserId"), QString("2003"));
         QCOMPARE(box->frame().right(), 375.0 - 10);
+        QCOMPARE(box->frame().width(), ui::TextMetrics::sizeOfText("已关注大熊", font).width() + 2);
         box->sendActionsForTouchUpInside(); // followed: one-way, nothing more
         QTest::qWait(0);
         QCOMPARE(m_server->requestCount("/api/Mobile_Fans"), 1);
