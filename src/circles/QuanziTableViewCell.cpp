@@ -29,6 +29,7 @@ constexpr qreal kSinglePhotoSide = 150;
 constexpr qreal kBarHeight = 40;
 constexpr qreal kMoreReviewHeight = 25;
 constexpr qreal kReviewGap = 3;
+constexpr qreal kBoxInset = 10;
 
 ui::Image named(const QString &name)
 {
@@ -97,6 +98,12 @@ qreal QuanziTableViewCell::textHeight(const QString &text, qreal fontSize, qreal
     return std::ceil(ui::TextMetrics::boundingSize(text, ui::Font::systemFontOfSize(fontSize), width).height());
 }
 
+qreal QuanziTableViewCell::boxTextWidth(qreal cardWidth)
+{
+    // The box is inset 10 in the card, its lines 10 in the box.
+    return cardWidth - 4 * kBoxInset;
+}
+
 qreal QuanziTableViewCell::heightForContent(const Quanzi &post)
 {
     const qreal width = Function::getScreenWidth() - 20;
@@ -132,7 +139,7 @@ qreal QuanziTableViewCell::heightForLike(const Quanzi &post)
 {
     if (post.weiboLikes().isEmpty())
         return 0;
-    return textHeight(likesText(post), kBoxFont, Function::getScreenWidth() - 40);
+    return textHeight(likesText(post), kBoxFont, boxTextWidth(Function::getScreenWidth()));
 }
 
 qreal QuanziTableViewCell::heightForReview(const Quanzi &post)
@@ -140,7 +147,7 @@ qreal QuanziTableViewCell::heightForReview(const Quanzi &post)
     const QList<QuanziReview> &reviews = post.weiboReviews();
     if (reviews.isEmpty())
         return 0;
-    const qreal width = Function::getScreenWidth() - 40;
+    const qreal width = boxTextWidth(Function::getScreenWidth());
     qreal height = 0;
     for (int i = 0; i < std::min(int(reviews.size()), kMaxReviewsShown); ++i)
         height += textHeight(reviewText(reviews.at(i)), kBoxFont, width) + kReviewGap;
@@ -367,20 +374,20 @@ qreal QuanziTableViewCell::layoutLikesAndReviews(qreal y, qreal width)
     const bool both = likes > 0 && reviews > 0;
     m_jiantou->setFrame(QRectF(25, y, UpJianTouLayer::kWidth, UpJianTouLayer::kHeight));
     const qreal boxHeight = likes + reviews + 20 + (both ? 10 : 0);
-    const qreal boxWidth = width - 30; // the card's width less 10, less 20
+    const qreal boxWidth = width - 2 * kBoxInset;
     m_likeAndReviewView->setFrame(QRectF(10, y + 8, boxWidth, boxHeight));
 
     m_likeLabel->setHidden(likes <= 0);
     if (likes > 0) {
-        m_likeLabel->setFrame(QRectF(10, 10, boxWidth - 20, likes));
+        m_likeLabel->setFrame(QRectF(kBoxInset, kBoxInset, boxTextWidth(width), likes));
         m_likeLabel->setEmojiText(likesText(m_quanzi));
     }
     m_lineLikeBottom->setHidden(!both);
-    m_lineLikeBottom->setFrame(QRectF(10, likes + 15, boxWidth - 20, ui::View::hairline()));
+    m_lineLikeBottom->setFrame(QRectF(kBoxInset, likes + 15, boxTextWidth(width), ui::View::hairline()));
 
     m_reviewView->setHidden(reviews <= 0);
     if (reviews > 0) {
-        const qreal innerWidth = boxWidth - 20;
+        const qreal innerWidth = boxTextWidth(width);
         m_reviewView->setFrame(QRectF(10, likes > 0 ? likes + 20 : 10, innerWidth, reviews));
         for (int i = 0; i < kMaxReviewsShown; ++i)
             reviewLabel(i)->setHidden(true);
@@ -389,7 +396,7 @@ qreal QuanziTableViewCell::layoutLikesAndReviews(qreal y, qreal width)
         qreal r = 0;
         for (int i = 0; i < std::min(int(carried.size()), kMaxReviewsShown); ++i) {
             const QString text = reviewText(carried.at(i));
-            const qreal h = textHeight(text, kBoxFont, width - 40);
+            const qreal h = textHeight(text, kBoxFont, innerWidth);
             EmojiLabel *label = reviewLabel(i);
             label->setHidden(false);
             label->setFrame(QRectF(0, r, innerWidth, h));

@@ -104,6 +104,8 @@ public:
     static QString reviewText(const QuanziReview &review);
     // The height a text takes in the card's text labels at a width.
     static qreal textHeight(const QString &text, qreal fontSize, qreal width);
+    // The one width the likes and review lines are measured and drawn at.
+    static qreal boxTextWidth(qreal cardWidth);
 
     // ---- Taps -----------------------------------------------------------------
     void tappedWithObject(TapImageView *view) override;

@@ -168,6 +168,31 @@ private slots:
         }
     }
 
+    // The likes and review lines are drawn at the width they are measured
+    // at, the box 20 narrower than the card: a line near the edge of one
+    // width is never measured as one line and drawn as two.
+    void likesAndReviewsAreDrawnAtTheirMeasuredWidth()
+    {
+        const qreal width = Function::getScreenWidth();
+        for (int k = 0; k < 60; ++k) {
+            QJsonObject attributes = post(1, 0, "正文", 1, 0);
+            const QString review = QStringLiteral("一起坚持") + QString(k, QLatin1Char('a'));
+            attributes["Reviews"] = QJsonArray{QJsonObject{
+                {"Id", 1}, {"Content", review}, {"UserBase", QJsonObject{{"Username", "路人"}}}}};
+            const Quanzi q = Quanzi::initWithAttributes(attributes);
+            QuanziTableViewCell cell;
+            cell.setQuanzi(q);
+            QCOMPARE(cell.likeAndReviewView()->frame().width(), width - 20);
+            EmojiLabel *line = cell.reviewLabel(0);
+            QCOMPARE(line->frame().width(), width - 40);
+            QCOMPARE(cell.likeLabel()->frame().width(), width - 40);
+            const QString text = QuanziTableViewCell::reviewText(q.weiboReviews().first());
+            QVERIFY2(line->frame().height() == QuanziTableViewCell::textHeight(text, 14, line->frame().width()),
+                     qPrintable(text));
+            QCOMPARE(cell.menuView()->frame().bottom(), cell.rootView()->frame().height());
+        }
+    }
+
     void textRunsRouteToTheirKind()
     {
         const QList<EmojiLink> links = EmojiLabel::findLinks(
