@@ -21,6 +21,17 @@ namespace {
 
 constexpr qreal kHeadingHeight = 40;
 constexpr qreal kCaptionWidth = 100;
+// The "完成" row: the button 15 below its top.
+constexpr qreal kDoneRowHeight = 70;
+constexpr qreal kDoneTop = 15;
+
+// A hairline drawn over the bottom of the row just stacked: it takes no
+// height of its own, so the rows keep their whole-point positions.
+void bottomHairline(const RowStacker &rows, const QColor &color)
+{
+    const qreal line = ui::View::hairline();
+    FormViews::hairline(QRectF(0, rows.y() - line, rows.width(), line), color, rows.content());
+}
 constexpr qreal kCellHeight = 44;
 constexpr int kKeyboardMoveMs = 300;
 
@@ -49,7 +60,7 @@ void LiaojiezijiViewController::viewDidLoad()
     clear->setTitleColorForState(Function::getColorForTitle2(), 0);
     clear->setTitleFont(ui::Font::systemFontOfSize(st.fontSize));
     clear->onTouchUpInside([this] { handleClearButtonClickEvent(); });
-    rows.hairline(st.lineColor);
+    bottomHairline(rows, st.lineColor);
 
     m_sex = addInputRow(rows, scrolling.content, kSexRow, QStringLiteral("性别："), QStringLiteral("请选择性别"));
     m_age = addInputRow(rows, scrolling.content, kAgeRow, QStringLiteral("年龄："), QStringLiteral("请输入年龄"));
@@ -59,11 +70,11 @@ void LiaojiezijiViewController::viewDidLoad()
                            QStringLiteral("请输入体重(公斤)"));
     prefill();
 
-    rows.skip(15);
+    rows.skip(kDoneTop);
     const style::ActionButton button;
     ui::Button *done = FormViews::actionButton(QStringLiteral("完成"), rows.next(button.height), scrolling.content);
     done->onTouchUpInside([this] { handleButtonEvent(); });
-    rows.skip(st.margin);
+    rows.skip(kDoneRowHeight - kDoneTop - button.height);
     rows.finish(scrolling.scrollView);
     m_rootView = scrolling.scrollView;
     new ViewTapRecognizer(view(), false, [this] { hiddenKeyboard(); });
@@ -102,7 +113,7 @@ ui::TextField *LiaojiezijiViewController::addInputRow(RowStacker &rows, ui::View
     if (row != kSexRow)
         field->setKeyboardType(ui::KeyboardType::DecimalPad);
     field->setDelegate(this);
-    rows.hairline(st.lineColor);
+    bottomHairline(rows, st.lineColor);
     return field;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/util/Function.h"
 #include "app/widgets/FormViews.h"
+#include "app/widgets/RowStacker.h"
 #include "app/widgets/ViewTapRecognizer.h"
 
 #include "platform/ui/Button.h"
@@ -52,9 +53,10 @@ void KgToCalViewController::viewDidLoad()
     view()->setBackgroundColor(Function::getColorForRootBg());
     const qreal width = Function::getScreenWidth();
     FormViews::ScrollingContent root = FormViews::scrollingContent(width, Function::getScreenHeight(this), view());
-    qreal y = kMarginTop;
-    FormViews::hairline(QRectF(0, y, width, ui::View::hairline()), Function::getColorForLine(), root.content);
-    auto *row = new ui::View(QRectF(0, y, width, kRowHeight), root.content);
+    // Hairlines count in the running height, as every row does.
+    RowStacker rows(root.content, width, kPaddingLeft, kMarginTop);
+    rows.hairline(Function::getColorForLine());
+    auto *row = new ui::View(rows.nextWide(kRowHeight), root.content);
     row->setBackgroundColor(Qt::white);
     auto *field = new ui::TextField(QRectF(kPaddingLeft, 0, width - 2 * kPaddingLeft, kRowHeight), row);
     field->setPlaceholder(kPlaceholder);
@@ -66,16 +68,14 @@ void KgToCalViewController::viewDidLoad()
     field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     field->setDelegate(this);
     m_weight = field;
-    y += kRowHeight;
-    FormViews::hairline(QRectF(0, y, width, ui::View::hairline()), Function::getColorForLine(), root.content);
-    y += 10;
+    rows.hairline(Function::getColorForLine());
+    rows.skip(10);
 
-    ui::Button *button = FormViews::actionButton(
-        QStringLiteral("计算"), QRectF(kPaddingLeft, y, width - 2 * kPaddingLeft, kRowHeight), root.content);
+    ui::Button *button = FormViews::actionButton(QStringLiteral("计算"), rows.next(kRowHeight), root.content);
     button->onTouchUpInside([this] { handleSaveButtonClickEvent(); });
-    y += kRowHeight + 25;
+    rows.skip(25);
 
-    auto *card = new ui::View(QRectF(kPaddingLeft, y, width - 2 * kPaddingLeft, kCardHeight), root.content);
+    auto *card = new ui::View(rows.next(kCardHeight), root.content);
     card->setBackgroundColor(Qt::white);
     card->setCornerRadius(4);
     card->setClipsToBounds(true);
@@ -83,10 +83,8 @@ void KgToCalViewController::viewDidLoad()
     card->setBorderColor(Function::getColorForLine());
     card->setHidden(true);
     m_resultView = card;
-    y += kCardHeight + 10;
-
-    root.content->setFrame(QRectF(0, 0, width, y));
-    root.scrollView->setContentSize(QSizeF(width, y));
+    rows.skip(10);
+    rows.finish(root.scrollView);
     // A tap anywhere puts the keyboard away; other touches still go through.
     // The recognizer belongs to the view it watches.
     new ViewTapRecognizer(view(), false, [this] {

@@ -359,7 +359,7 @@ qreal RenwuDefaultViewController::createDietPanel(qreal y)
 qreal RenwuDefaultViewController::createCycleCard(qreal y)
 {
     hairline(QRectF(0, y, width(), 0), m_contentView);
-    m_cycleCardHeight = kCycleCardHeight + 1;
+    m_cycleCardHeight = kCycleCardHeight + ui::View::hairline();
     m_mcRootView = new ui::View(QRectF(0, y, width(), m_cycleCardHeight), m_contentView);
     label(QRectF(10, 0, width() - 20, 40), 14, Function::getColorForTitle3(), m_mcRootView, "大姨妈小助手");
     ui::View *panel = box(QRectF(0, 40, width(), 180), Qt::white, 0, m_mcRootView);

@@ -10,6 +10,9 @@
 #include "platform/sys/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 using accounttest::Stage;
@@ -73,6 +76,27 @@ private slots:
         QCOMPARE(result->sex(), QString("男"));
         QCOMPARE(result->height(), 165.0f);
         QCOMPARE(result->weight(), 70.0f);
+    }
+
+    // Hairlines lie over the rows' bottoms: the rows keep whole-point
+    // positions and "完成" sits 15 into its 70-point row.
+    void rowsAndTheButtonSitOnWholePoints()
+    {
+        auto *form = new LiaojiezijiViewController;
+        Stage stage(form);
+        const QList<ui::TextField *> fields{form->textFieldSex(), form->textFieldAge(), form->textFieldHeight(),
+                                            form->textFieldWeight()};
+        for (int i = 0; i < fields.size(); ++i)
+            QCOMPARE(fields.at(i)->frame().y(), 40.0 + 44 * i);
+        ui::Button *done = nullptr;
+        for (ui::Button *button : form->view()->findChildren<ui::Button *>())
+            if (button->currentTitle() == QLatin1String("完成"))
+                done = button;
+        QVERIFY(done);
+        QCOMPARE(done->frame().y(), 231.0);
+        auto *scroll = form->view()->findChild<ui::ScrollView *>();
+        QVERIFY(scroll);
+        QCOMPARE(scroll->contentSize().height(), 40.0 + 4 * 44 + 70);
     }
 
     void clearingEmptiesEveryEntry()

@@ -3,7 +3,9 @@
 
 #include "diary/KgToCalViewController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QTest>
 
@@ -62,6 +64,27 @@ private slots:
         const qreal labelHeight = screen->resultLabel()->frame().height();
         QCOMPARE(screen->resultView()->frame().height(), labelHeight + 65);
         zt::shoot(&stage.window, "kg_tool");
+    }
+
+    // The running height counts each hairline (half a point at scale 2).
+    void rowsStackWithTheirHairlines()
+    {
+        basescreen::Stage stage(new RootViewController);
+        auto *screen = new KgToCalViewController;
+        stage.nav->pushViewControllerAnimated(screen, false);
+        auto *row = qobject_cast<ui::View *>(screen->weightField()->parentWidget());
+        QVERIFY(row);
+        QCOMPARE(row->frame().y(), 10.5);
+        ui::Button *compute = nullptr;
+        for (ui::Button *button : screen->view()->findChildren<ui::Button *>())
+            if (button->currentTitle() == QLatin1String("计算"))
+                compute = button;
+        QVERIFY(compute);
+        QCOMPARE(compute->frame().y(), 65.0);
+        QCOMPARE(screen->resultView()->frame().y(), 134.0);
+        auto *scroll = screen->view()->findChild<ui::ScrollView *>();
+        QVERIFY(scroll);
+        QCOMPARE(scroll->contentSize().height(), 294.0);
     }
 
     void inputStopsAtFiveCharactersAlsoForAPaste()

@@ -265,6 +265,8 @@ private slots:
         Home h;
         QTRY_VERIFY(h.home->rootScrollView());
         QVERIFY(!h.home->cycleCard()->isHidden());
+        // Its bottom rule is one hairline, not a whole point.
+        QCOMPARE(h.home->cycleCard()->frame().height(), 220 + ui::View::hairline());
         const QStringList texts = shownTexts(h.home);
         QVERIFY(texts.contains("您处于减肥水肿期(3/7天)"));
         QVERIFY(texts.contains("02月09日"));
