@@ -47,6 +47,13 @@ ui::View *line(const QRectF &frame, QWidget *parent)
     return v;
 }
 
+const QString kDayKey = QStringLiteral("dateTime");
+
+void readDay(const QVariantMap &parameters, QObject *context, ApiRequest::RecordBlock<CalRecordDay> block)
+{
+    CalRecord::getDayWithDateTime(parameters.value(kDayKey).toString(), context, std::move(block));
+}
+
 } // namespace
 
 CalorieCalculatorViewController::CalorieCalculatorViewController(QObject *parent) : RootViewController(parent) { }
@@ -153,19 +160,9 @@ void CalorieCalculatorViewController::loadData()
 {
     if (m_dateTime.isEmpty())
         m_dateTime = CalRecord::dayText(sys::Clock::today());
-    const QString asked = m_dateTime;
-    showHud();
-    CalRecord::getDayWithDateTime(asked, this,
-                                  [this, asked](const std::optional<CalRecordDay> &day, const net::Error &error) {
-                                      hideHud();
-                                      if (error) {
-                                          handleError(error);
-                                          return;
-                                      }
-                                      // A reply for a day no longer chosen is dropped.
-                                      if (asked == m_dateTime && day)
-                                          showDay(*day);
-                                  });
+    // Only the newest day's reply counts, failed or not: an older one shows
+    // no error and leaves the HUD to the newer request.
+    request(&readDay, {{kDayKey, m_dateTime}}, [this](const CalRecordDay &day) { showDay(day); }, "day");
 }
 
 void CalorieCalculatorViewController::showDay(const CalRecordDay &day)

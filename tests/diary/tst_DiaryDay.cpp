@@ -163,6 +163,29 @@ private slots:
         QCOMPARE(screen->dateTime(), QString("2015-03-01"));
     }
 
+    // A failed reply for a day the user has left says nothing and leaves the
+    // loading tip to the newer day's request.
+    void aFailureForADayNoLongerChosenIsDropped()
+    {
+        basescreen::Stage stage(new RootViewController);
+        CalorieCalculatorViewController *screen = open(stage);
+        QTRY_VERIFY(screen->day());
+        m_server->route("GET", kPath, [](const zt::RecordedRequest &r) {
+            if (r.queryValue("dateTime") == QLatin1String("2015-03-02"))
+                return zt::Reply::json(basescreen::refused({{"ErrorMessage", "服务器忙"}, {"ErrorType", 0}}));
+            return zt::Reply::json(basescreen::ok(dayContent(1301))).withDelay(1000);
+        });
+        screen->didSelectItemAtIndex(1);
+        screen->didSelectItemAtIndex(2);
+        QTRY_COMPARE(m_server->requestCount(kPath), 3);
+        QTRY_COMPARE(net::NetworkActivity::instance()->activeCount(), 1); // the refusal is in
+        QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
+        QVERIFY(screen->HUD()->isShowing());
+        QTRY_COMPARE(screen->footerTexts().first(), QString("1301"));
+        QVERIFY(!screen->HUD()->isShowing());
+        QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
+    }
+
     void pastDaySharesItsPicture()
     {
         auto social = zt::FakeServices::installSocial();
