@@ -2,16 +2,23 @@
 
 #include "ServicesLog.h"
 #include "platform/Guard.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/ServiceSheet.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTimer>
 
 SocialService::~SocialService() = default;
 
-void LocalSocialService::record(const QString &call)
+void LocalSocialService::record(const CallLog &log, const QString &call)
 {
-    if (m_calls.size() >= 1000)
-        m_calls.removeFirst();
-    m_calls.append(call);
+    if (log->size() >= 1000)
+        log->removeFirst();
+    log->append(call);
     qCDebug(lcServices).noquote() << "social:" << call;
 }
 
@@ -68,13 +75,49 @@ void LocalSocialService::followSinaAccount(const QString &accountName)
 void LocalSocialService::presentShareSheet(QObject *presenter, const QString &appKey, const QString &text,
                                            const QImage &image, const QStringList &channels)
 {
-    Q_UNUSED(presenter)
+    Q_UNUSED(presenter) // the sheet is the window's, as a vendor's is
     Q_UNUSED(appKey)
     record(QStringLiteral("share text=%1 image=%2x%3 channels=%4")
                .arg(text)
                .arg(image.width())
                .arg(image.height())
                .arg(channels.join(QLatin1Char(','))));
+    QStringList actions;
+    if (!text.isEmpty())
+        actions << kCopyText;
+    if (!image.isNull())
+        actions << kSavePicture;
+    std::weak_ptr<QStringList> log = m_calls;
+    ui::ServiceSheet::present(QStringLiteral("分享"), text, image, actions, [log, actions, text, image](int action) {
+        QString outcome;
+        if (action == ui::ServiceSheet::kCancelled) {
+            outcome = QStringLiteral("cancelled");
+            ui::ServiceSheet::showTip(QStringLiteral("分享已取消"));
+        } else if (actions.value(action) == kCopyText) {
+            QGuiApplication::clipboard()->setText(text);
+            outcome = QStringLiteral("text copied");
+            ui::ServiceSheet::showTip(QStringLiteral("文字已复制"));
+        } else {
+            const bool saved = !savePicture(image).isEmpty();
+            outcome = saved ? QStringLiteral("picture saved") : QStringLiteral("picture not saved");
+            ui::ServiceSheet::showTip(saved ? QStringLiteral("图片已保存到图片文件夹") : QStringLiteral("图片保存失败"));
+        }
+        if (const CallLog calls = log.lock())
+            record(calls, QStringLiteral("share ") + outcome);
+    });
+}
+
+QString LocalSocialService::savePicture(const QImage &picture)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (picture.isNull() || folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    // Named by the clock only, so nothing outside decides the path.
+    const QString stem = QStringLiteral("zelvara-share-") + sys::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = QDir(folder).filePath(stem + QStringLiteral(".png"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(stem).arg(n));
+    return picture.save(path, "PNG") ? path : QString();
 }
 
 void LocalSocialService::setShareLink(const QString &wechatSessionTitle, const QString &wechatTimelineTitle,

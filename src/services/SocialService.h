@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The account the service holds for a platform after a confirmed login.
@@ -72,11 +73,17 @@ public:
 
 // Stand-in without a vendor client: logins answer "not available" (so the
 // caller does nothing further), no account is ever held, URLs are not
-// recognised; everything asked is recorded, without keys or secrets.
+// recognised; everything asked is recorded, without keys or secrets. The
+// share sheet is one the user can act on here: it shows the text and the
+// picture, copies the text to the clipboard or saves the picture in the
+// pictures folder, and tips how that went.
 class LocalSocialService : public SocialService
 {
 public:
     static constexpr int kResponseUnavailable = 503;
+    // The sheet's actions, offered when there is a text or a picture.
+    static inline const QString kCopyText = QStringLiteral("复制文字");
+    static inline const QString kSavePicture = QStringLiteral("保存图片");
 
     void setAppKey(const QString &appKey) override;
     void setWechat(const QString &appId, const QString &appSecret, const QString &url) override;
@@ -92,9 +99,16 @@ public:
     void setShareLink(const QString &wechatSessionTitle, const QString &wechatTimelineTitle,
                       const QString &url) override;
 
-    QStringList calls() const { return m_calls; }
+    QStringList calls() const { return *m_calls; }
+
+    // Where a shared picture is saved: a new file in the pictures folder,
+    // empty when there is none.
+    static QString savePicture(const QImage &picture);
 
 private:
-    void record(const QString &call);
-    QStringList m_calls;
+    using CallLog = std::shared_ptr<QStringList>;
+    static void record(const CallLog &log, const QString &call);
+    void record(const QString &call) { record(m_calls, call); }
+    // Outlives the service for a sheet still open when it is replaced.
+    CallLog m_calls = std::make_shared<QStringList>();
 };

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/tst_BaseScreenHelpers.h"
 
 #include "FakeServer.h"
 #include "FakeServices.h"
@@ -12,8 +13,35 @@
 #include "services/Services.h"
 #include "services/SocialService.h"
 
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressHud.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTest>
+
+namespace {
+
+QStringList labelTexts(QWidget *view)
+{
+    QStringList texts;
+    for (ui::Label *label : view->findChildren<ui::Label *>())
+        texts << label->text();
+    return texts;
+}
+
+QStringList savedPictures()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+        .entryList({QStringLiteral("*.png")}, QDir::Files);
+}
+
+} // namespace
 
 class ServicesTest : public QObject
 {
@@ -86,6 +114,84 @@ private slots:
         social->login(SocialService::kWechatSession, nullptr, [&](int c) { later = c; });
         QTRY_VERIFY(later != 0);
         QVERIFY(!called);
+    }
+
+    // Without a sharing app the share sheet is one the user can act on: it
+    // shows what is shared and copies the text or saves the picture.
+    void localShareSheet_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QStringList>("actions"); // the sheet's buttons before "取消"
+        QTest::addColumn<int>("press");           // -1: cancel
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("tip");
+        const QString text = QStringLiteral("我正在使用Zelvara管理体重，快来和我一起吧！");
+        const QStringList both{"复制文字", "保存图片"};
+        QTest::newRow("copy the text") << text << true << both << 0 << "share text copied" << "文字已复制";
+        QTest::newRow("save the picture")
+            << text << true << both << 1 << "share picture saved" << "图片已保存到图片文件夹";
+        QTest::newRow("a snapshot: picture only")
+            << QString() << true << QStringList{"保存图片"} << 0 << "share picture saved" << "图片已保存到图片文件夹";
+        QTest::newRow("text only") << text << false << QStringList{"复制文字"} << 0 << "share text copied"
+                                   << "文字已复制";
+        QTest::newRow("cancelled") << text << true << both << -1 << "share cancelled" << "分享已取消";
+    }
+    void localShareSheet()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, picture);
+        QFETCH(QStringList, actions);
+        QFETCH(int, press);
+        QFETCH(QString, outcome);
+        QFETCH(QString, tip);
+        basescreen::resetStage();
+        basescreen::Stage stage(new ui::ViewController);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QStringList picturesBefore = savedPictures();
+        QImage image;
+        if (picture) {
+            image = QImage(60, 40, QImage::Format_RGB32);
+            image.fill(Qt::darkMagenta);
+        }
+        auto *social = static_cast<LocalSocialService *>(Services::social());
+        social->presentShareSheet(stage.nav, "0123456789abcdef01234567", text, image,
+                                  {"sina", "wxtimeline", "wxsession", "qq"});
+
+        QCOMPARE(ui::ActionSheet::visibleActionSheets().size(), 1);
+        ui::ActionSheet *sheet = ui::ActionSheet::visibleActionSheets().first();
+        QStringList buttons;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (i != sheet->cancelButtonIndex())
+                buttons << sheet->buttonTitleAtIndex(i);
+        QCOMPARE(buttons, actions);
+        QCOMPARE(sheet->buttonTitleAtIndex(sheet->cancelButtonIndex()), QString("取消"));
+        auto *preview = sheet->findChild<ui::View *>("serviceSheetPreview");
+        QVERIFY(preview);
+        QVERIFY(labelTexts(preview).contains("分享"));
+        QCOMPARE(labelTexts(preview).contains(text), !text.isEmpty());
+        QCOMPARE(preview->findChildren<ui::ImageView *>().size(), picture ? 1 : 0);
+        // The buttons lie below what is shown.
+        QVERIFY(sheet->buttonAtIndex(sheet->firstOtherButtonIndex())->mapTo(sheet, QPoint(0, 0)).y()
+                >= preview->frame().bottom());
+
+        sheet->pressButtonAtIndex(press < 0 ? sheet->cancelButtonIndex() : press);
+        QTRY_VERIFY(ui::ActionSheet::visibleActionSheets().isEmpty());
+        QCOMPARE(social->calls().last(), outcome);
+        QCOMPARE(QGuiApplication::clipboard()->text(), outcome == "share text copied" ? text : QString("before"));
+        const QStringList picturesAfter = savedPictures();
+        QCOMPARE(picturesAfter.size(), picturesBefore.size() + (outcome == "share picture saved" ? 1 : 0));
+        if (outcome == "share picture saved") {
+            QString added;
+            for (const QString &name : picturesAfter)
+                if (!picturesBefore.contains(name))
+                    added = name;
+            const QImage saved(QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).filePath(added));
+            QCOMPARE(saved.size(), image.size());
+        }
+        ui::ProgressHud *shown = ui::ProgressHud::HUDForView(stage.nav->view());
+        QVERIFY(shown);
+        QCOMPARE(shown->labelText(), tip);
     }
 
     void localPayment()
