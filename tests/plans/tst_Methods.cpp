@@ -14,12 +14,15 @@
 #include "app/util/Function.h"
 
 #include "platform/net/NetworkActivity.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -267,6 +270,27 @@ private slots:
                  qRound(detail->contentView()->frame().height() * social->shares.first().image.devicePixelRatio()));
         QCOMPARE(social->wechatMessageType, 2);
         QCOMPARE(social->qqMessageType, 1);
+    }
+
+    // Without a sharing app, "分享" shows a sheet with the method's title and
+    // the page's picture, which the user can copy or save.
+    void shareShowsASheetWithoutASharingApp()
+    {
+        m_server->json("GET", kWayPath, basescreen::ok(fullMethod("<p>介绍</p>")));
+        basescreen::Stage stage(new RootViewController);
+        auto *detail = openDetail(stage);
+        QTRY_VERIFY(labelTexts(detail->contentView()).contains("21天轻断食"));
+        detail->handleRightItemClickEvent();
+        QCOMPARE(ui::ActionSheet::visibleActionSheets().size(), 1);
+        ui::ActionSheet *sheet = ui::ActionSheet::visibleActionSheets().first();
+        auto *preview = sheet->findChild<ui::View *>("serviceSheetPreview");
+        QVERIFY(preview);
+        QVERIFY(labelTexts(preview).contains("21天轻断食"));
+        QCOMPARE(sheet->buttonTitleAtIndex(0), QString("复制文字"));
+        QCOMPARE(sheet->buttonTitleAtIndex(1), QString("保存图片"));
+        zt::shoot(&stage.window, "method_share_sheet");
+        sheet->pressButtonAtIndex(0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("21天轻断食"));
     }
 
     void viewOnlyPageHasNoStart()
