@@ -321,35 +321,28 @@ void MyInfoEditViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *
     }
 }
 
-net::FormFields MyInfoEditViewController::saveParameters() const
+QVariantMap MyInfoEditViewController::saveParameters() const
 {
-    // In the server's order: Sex, Area1, Area2, Birthday, Height.
-    net::FormFields fields;
+    QVariantMap parameters;
     if (m_sex && !m_sex->text().isEmpty())
-        fields.append({QStringLiteral("Sex"), m_sex->text()});
+        parameters.insert(QStringLiteral("Sex"), m_sex->text());
     if (m_edited) {
         const UserInfo &info = m_edited->userInfo();
         if (!info.area1().isEmpty())
-            fields.append({QStringLiteral("Area1"), info.area1()});
+            parameters.insert(QStringLiteral("Area1"), info.area1());
         if (!info.area2().isEmpty())
-            fields.append({QStringLiteral("Area2"), info.area2()});
+            parameters.insert(QStringLiteral("Area2"), info.area2());
     }
     if (m_birthday && !m_birthday->text().isEmpty())
-        fields.append({QStringLiteral("Birthday"), m_birthday->text()});
+        parameters.insert(QStringLiteral("Birthday"), m_birthday->text());
     if (m_edited)
-        fields.append({QStringLiteral("Height"), double(m_edited->userInfo().userNewBodyParam().shengao())});
-    return fields;
+        parameters.insert(QStringLiteral("Height"), double(m_edited->userInfo().userNewBodyParam().shengao()));
+    return parameters;
 }
 
 void MyInfoEditViewController::handleSaveButtonClickEvent()
 {
-    showHud();
-    ProfileChange::updateWithFields(saveParameters(), this, [this](const net::Error &error) {
-        hideHud();
-        if (error) {
-            handleError(error);
-            return;
-        }
+    request(&ProfileChange::updateWithParameters, saveParameters(), [this] {
         successTipsWithText(QStringLiteral("保存成功"));
         m_backRefresh = true;
         updateLatestUserStateWithBlock();
