@@ -5,6 +5,7 @@
 #include "plans/TodayTask.h"
 
 #include "app/records/UserState.h"
+#include "app/records/ClockTime.h"
 #include "app/store/SaveData.h"
 #include "app/util/DateHelper.h"
 #include "app/util/Function.h"
@@ -63,7 +64,7 @@ struct Reminder
 
 Reminder readReminder(const QString &text)
 {
-    const QTime time = TaskClock::timeFromText(text);
+    const QTime time = ClockTime::fromText(text);
     return {time, time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text};
 }
 

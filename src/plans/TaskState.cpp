@@ -2,6 +2,8 @@
 
 #include "plans/PlanJson.h"
 
+#include "app/records/ClockTime.h"
+
 namespace {
 
 const QString kLast = QStringLiteral("23:59");
@@ -32,7 +34,7 @@ std::optional<QString> TaskState::sortKey(const std::optional<TaskClock> &clock)
     if (clock->clockNumber() >= 2)
         return QStringLiteral("00:00");
     const QJsonArray times = clock->clockDetailsArray();
-    const QTime time = TaskClock::timeFromText(Json::stringValue(Json::toObject(times.at(0)), QStringLiteral("Time")));
+    const QTime time = ClockTime::fromText(Json::stringValue(Json::toObject(times.at(0)), QStringLiteral("Time")));
     return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : kLast;
 }
 

@@ -1,6 +1,6 @@
 #include "plans/TimePickerSheet.h"
 
-#include "app/records/TaskClock.h"
+#include "app/records/ClockTime.h"
 #include "app/screens/RootViewController.h"
 #include "app/util/Function.h"
 
@@ -30,7 +30,7 @@ ui::DatePicker *present(RootViewController *screen, const QString &shown, int sh
     auto *picker = new ui::DatePicker;
     picker->setDatePickerMode(ui::DatePickerMode::Time);
     QDateTime start = sys::Clock::now();
-    const QTime time = TaskClock::timeFromText(shown);
+    const QTime time = ClockTime::fromText(shown);
     if (time.isValid())
         start.setTime(time);
     picker->setDate(start);

@@ -3,6 +3,7 @@
 #include "app/util/Json.h"
 #include "app/records/Quanzi.h"
 #include "app/records/Social.h"
+#include "app/records/ClockTime.h"
 #include "app/records/TaskClock.h"
 #include "app/records/UserAccount.h"
 #include "app/records/UserState.h"
@@ -177,7 +178,7 @@ private slots:
         QVERIFY(TaskClock::detailsArrayFromText(QStringLiteral("not json")).isEmpty());
     }
 
-    void taskClockTimeFromText_data()
+    void clockTimeFromText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QTime>("time"); // invalid: unreadable
@@ -195,11 +196,11 @@ private slots:
         QTest::newRow("sign") << "+7:30" << QTime();
         QTest::newRow("empty") << "" << QTime();
     }
-    void taskClockTimeFromText()
+    void clockTimeFromText()
     {
         QFETCH(QString, text);
         QFETCH(QTime, time);
-        QCOMPARE(TaskClock::timeFromText(text), time);
+        QCOMPARE(ClockTime::fromText(text), time);
     }
 
     void userFitnessWay()

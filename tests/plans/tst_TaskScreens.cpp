@@ -161,6 +161,17 @@ private:
         return screen;
     }
 
+    // The reminder editor of task 5 pushed with its task, built.
+    RenwuClockViewController *openEditor(basescreen::Stage &stage, const std::shared_ptr<Task> &t)
+    {
+        auto *editor = new RenwuClockViewController;
+        editor->setThisId(5);
+        editor->setTask(t);
+        push(stage, editor, "提醒设置");
+        QTest::qWaitFor([editor] { return editor->clockView() != nullptr; });
+        return editor->clockView() ? editor : nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -507,11 +518,8 @@ private slots:
         t->setClock(TaskClock::initWithAttributes(
             clock(1, kEveryDay, QJsonArray{QJsonObject{{"Time", shown}, {"Title", "早餐"}, {"Content", "吃早餐"}}})));
         basescreen::Stage stage(new RootViewController);
-        auto *editor = new RenwuClockViewController;
-        editor->setThisId(5);
-        editor->setTask(t);
-        push(stage, editor, "提醒设置");
-        QTRY_VERIFY(editor->clockView());
+        RenwuClockViewController *editor = openEditor(stage, t);
+        QVERIFY(editor);
         tap(editor->clockView()->viewWithTag(RenwuClockViewController::kTimeButtonTag));
         QTRY_VERIFY(!ui::AlertController::visibleAlertControllers().isEmpty());
         ui::AlertController *sheet = ui::AlertController::visibleAlertControllers().last();
@@ -533,11 +541,8 @@ private slots:
         t->setClock(c);
         m_library->refuseSave = true;
         basescreen::Stage stage(new RootViewController);
-        auto *editor = new RenwuClockViewController;
-        editor->setThisId(5);
-        editor->setTask(t);
-        push(stage, editor, "提醒设置");
-        QTRY_VERIFY(editor->clockView());
+        RenwuClockViewController *editor = openEditor(stage, t);
+        QVERIFY(editor);
         // Three rows from a list of one; the missing ones are empty.
         for (int i = 0; i < 3; ++i)
             QVERIFY(editor->clockView()->viewWithTag(RenwuClockViewController::kTimeLabelTag + i));

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-#include <QTime>
 
 class TaskClock
 {
@@ -18,12 +17,6 @@ public:
     // the reminder table: [] when the text is missing, unreadable or no array.
     QJsonArray clockDetailsArray() const;
     static QJsonArray detailsArrayFromText(const QString &text);
-
-    // A reminder's time of day as every reader takes it: hours and minutes
-    // around one ":", one or two digits each ("7:30", "07:30", "7:5" is 07:05);
-    // invalid for anything else. The editor writes "HH:mm", older data and the
-    // server's defaults carry one-digit hours.
-    static QTime timeFromText(const QString &text);
 
     ZELVARA_PROPERTY(bool, clockEnable, setClockEnable) // "ClockEnable": switched on
     ZELVARA_PROPERTY(int, clockNumber, setClockNumber)  // "ClockNumber": times per day

@@ -4,6 +4,7 @@
 #include "app/util/Function.h"
 #include "app/util/Json.h"
 #include "app/store/SaveData.h"
+#include "app/records/ClockTime.h"
 #include "app/records/UserState.h"
 #include "app/store/CurrentUser.h"
 #include "platform/sys/Clock.h"
@@ -59,7 +60,7 @@ QList<QPair<QString, QString>> clockTimes(const TaskClock &clock)
     for (const QJsonValue &element : elements) {
         const QJsonObject detail = Json::toObject(element);
         const QString text = Json::stringValue(detail, QStringLiteral("Time"));
-        const QTime time = TaskClock::timeFromText(text);
+        const QTime time = ClockTime::fromText(text);
         if (time.isValid()) {
             times.append({Json::stringValue(detail, QStringLiteral("Content")), time.toString(QStringLiteral("HH:mm:00"))});
             continue;
