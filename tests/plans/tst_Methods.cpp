@@ -288,6 +288,7 @@ private slots:
         QVERIFY(labelTexts(preview).contains("21天轻断食"));
         QCOMPARE(sheet->buttonTitleAtIndex(0), QString("复制文字"));
         QCOMPARE(sheet->buttonTitleAtIndex(1), QString("保存图片"));
+        QTRY_COMPARE(sheet->frame().bottom(), qreal(stage.window.height()));
         zt::shoot(&stage.window, "method_share_sheet");
         sheet->pressButtonAtIndex(0);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("21天轻断食"));
