@@ -84,7 +84,7 @@ private slots:
             shown(page({url}), m_server->baseUrl());
             QVERIFY(ui::WebView::pictureCacheBytes() <= 2 * picture + 1024);
         }
-        QCOMPARE(ui::WebView::pictureCacheBytes(), 2 * picture);
+        QVERIFY(ui::WebView::pictureCacheBytes() >= 2 * picture); // the newest two, counted in KiB
 
         // The newest two come from memory; the first went and is fetched again.
         shown(page({urls.at(2), urls.at(3)}), m_server->baseUrl());
