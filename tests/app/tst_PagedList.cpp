@@ -6,6 +6,7 @@
 #include "plans/RenwuAllZhouqiViewController.h"
 
 #include "app/screens/PagedList.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
@@ -156,6 +157,8 @@ class PagedListTest : public QObject
     }
 
 private slots:
+    // A closing header moves the content at once, as a phone set to reduce motion does.
+    void initTestCase() { ui::Animation::setEnabled(false); }
     void init()
     {
         basescreen::resetStage();
