@@ -1,5 +1,6 @@
 #include "body/BodyMenuViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
@@ -69,7 +70,10 @@ ui::TableViewCell *BodyMenuViewController::tableViewCellForRowAtIndexPath(ui::Ta
     cell->setTag(indexPath.row);
     cell->setBackgroundColor(Qt::transparent);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    const Row &row = m_dataList.at(indexPath.row);
+    const Row *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return cell;
+    const Row &row = *held;
     if (row.isSpacer())
         drawSpacer(cell, indexPath.row);
     else

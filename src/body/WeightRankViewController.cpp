@@ -2,6 +2,7 @@
 
 #include "circles/SpaceViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/server/AppConfiguration.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
@@ -203,7 +204,10 @@ ui::TableViewCell *WeightRankViewController::tableViewCellForRowAtIndexPath(ui::
         cell->setBackgroundColor(Qt::transparent);
     }
     cell->setTag(indexPath.row);
-    const WeightRank &row = m_dataList.at(indexPath.row);
+    const WeightRank *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return cell;
+    const WeightRank &row = *held;
     const qreal width = Function::getScreenWidth();
 
     ui::View *band = Function::viewFindWithView(cell->contentView(), BandTag);

@@ -5,6 +5,7 @@
 
 #include "body/WeightRankViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
@@ -176,7 +177,10 @@ ui::TableViewCell *FindFriendViewController::tableViewCellForRowAtIndexPath(ui::
     if (!cell)
         cell = makeCell(this);
     cell->setTag(indexPath.row);
-    const FindUserInfo &user = m_dataList.at(indexPath.row).findUserInfo();
+    const auto *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return cell;
+    const FindUserInfo &user = held->findUserInfo();
     auto *face = qobject_cast<ui::ImageView *>(cell->viewWithTag(kFaceTag));
     face->setImage(ui::Image());
     WebImage::setImageWithURL(face, user.userBase().face());
@@ -246,7 +250,10 @@ void FindFriendViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *t
                                                                 const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
-    const QString name = m_dataList.at(indexPath.row).findUserInfo().userBase().username();
+    const auto *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return;
+    const QString name = held->findUserInfo().userBase().username();
     auto *space = new SpaceViewController;
     space->setUsername(name);
     pushScreen(space, name);

@@ -6,6 +6,7 @@
 #include "circles/QuanziTableViewCell.h"
 #include "circles/UpJianTouLayer.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
@@ -603,7 +604,8 @@ qreal QuanziShowViewController::tableViewHeightForRowAtIndexPath(ui::TableView *
         return m_dataListLikes.isEmpty() ? 10 : heightForLikes(m_dataListLikes) + 8 + 40;
     if (m_dataList.isEmpty())
         return kNoReviewHeight;
-    return QuanziShowReviewTableViewCell::heightForCellWithClass(m_dataList.at(indexPath.row));
+    const QuanziReview *review = rowAt(m_dataList, indexPath.row);
+    return review ? QuanziShowReviewTableViewCell::heightForCellWithClass(*review) : 0;
 }
 
 ui::TableViewCell *QuanziShowViewController::tableViewCellForRowAtIndexPath(ui::TableView *tableView,
@@ -620,7 +622,7 @@ ui::TableViewCell *QuanziShowViewController::tableViewCellForRowAtIndexPath(ui::
             cell->setQuanzi(*m_quanzi);
         return cell;
     }
-    if (indexPath.section == kReviewsSection && !m_dataList.isEmpty()) {
+    if (indexPath.section == kReviewsSection && rowAt(m_dataList, indexPath.row)) {
         auto *cell = qobject_cast<QuanziShowReviewTableViewCell *>(
             tableView->dequeueReusableCellWithIdentifier(QuanziShowReviewTableViewCell::kReuseIdentifier));
         if (!cell)

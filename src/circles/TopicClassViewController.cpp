@@ -1,5 +1,6 @@
 #include "circles/TopicClassViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
 
@@ -166,7 +167,11 @@ ui::TableViewCell *TopicClassViewController::tableViewCellForRowAtIndexPath(ui::
 
 void TopicClassViewController::cellContentWithIndexPath(const ui::IndexPath &indexPath, ui::TableViewCell *cell)
 {
-    const WeiBoTopicState &state = m_dataList.at(indexPath.section).weiBoTopicStates().at(indexPath.row);
+    const WeiBoTopicState *held
+        = rowAt(m_dataList, indexPath.section, &WeiBoTopicClass::weiBoTopicStates, indexPath.row);
+    if (!held)
+        return;
+    const WeiBoTopicState &state = *held;
     const WeiBoTopic &topic = state.weiBoTopic();
     const qreal w = Function::getScreenWidth();
     ui::View *container = Function::viewFindWithView(cell->contentView(), 10);

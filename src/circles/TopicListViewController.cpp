@@ -1,5 +1,6 @@
 #include "circles/TopicListViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
@@ -130,7 +131,10 @@ ui::TableViewCell *TopicListViewController::tableViewCellForRowAtIndexPath(ui::T
     ui::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell)
         cell = makeCell();
-    const Topic &topic = m_dataList.at(indexPath.section).topics().at(indexPath.row);
+    const Topic *held = rowAt(m_dataList, indexPath.section, &TopicClass::topics, indexPath.row);
+    if (!held)
+        return cell;
+    const Topic &topic = *held;
     auto *icon = qobject_cast<ui::ImageView *>(cell->viewWithTag(kIconTag));
     icon->setImage(ui::Image());
     WebImage::setImageWithURL(icon, topic.image());
@@ -155,7 +159,8 @@ QWidget *TopicListViewController::tableViewViewForHeaderInSection(ui::TableView 
 void TopicListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
-    pick(m_dataList.at(indexPath.section).topics().at(indexPath.row).title());
+    if (const Topic *topic = rowAt(m_dataList, indexPath.section, &TopicClass::topics, indexPath.row))
+        pick(topic->title());
 }
 
 void TopicListViewController::searchBarTextDidBeginEditing(ui::SearchBar *searchBar)

@@ -7,6 +7,7 @@
 #include "circles/TopicClassViewController.h"
 #include "circles/TopicTableViewCell.h"
 
+#include "app/util/RowAt.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "app/widgets/PlusButtonTip.h"
@@ -213,7 +214,8 @@ ui::TableViewCell *TopicViewController::tableViewCellForRowAtIndexPath(ui::Table
     if (!cell)
         cell = new TopicTableViewCell;
     cell->setTag(indexPath.row);
-    cell->setWeiBoTopicState(m_dataListTopic->at(indexPath.section).weiBoTopicStates().at(indexPath.row));
+    if (const WeiBoTopicState *state = (m_dataListTopic ? rowAt(*m_dataListTopic, indexPath.section, &WeiBoTopicClass::weiBoTopicStates, indexPath.row) : nullptr))
+        cell->setWeiBoTopicState(*state);
     return cell;
 }
 
@@ -247,7 +249,10 @@ QWidget *TopicViewController::tableViewViewForHeaderInSection(ui::TableView *, i
 void TopicViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
-    const WeiBoTopic topic = m_dataListTopic->at(indexPath.section).weiBoTopicStates().at(indexPath.row).weiBoTopic();
+    const WeiBoTopicState *state = (m_dataListTopic ? rowAt(*m_dataListTopic, indexPath.section, &WeiBoTopicClass::weiBoTopicStates, indexPath.row) : nullptr);
+    if (!state)
+        return;
+    const WeiBoTopic topic = state->weiBoTopic();
     auto *page = new QuanziViewController;
     page->setTitle(topic.title());
     page->setTopicTitle(topic.title());

@@ -7,6 +7,7 @@
 #include "diary/SportEditViewController.h"
 #include "diary/SportSearchViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/screens/SnapshotShare.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
@@ -357,13 +358,13 @@ ui::TableViewCell *CalorieCalculatorViewController::tableViewCellForRowAtIndexPa
     bottom->setBackgroundColor(Function::getColorForLine());
 
     if (indexPath.section == CalRecordDay::kSportGroup) {
-        const SportItem &item = m_day->sports().at(indexPath.row);
-        name->setText(item.title());
-        amount->setText(item.amountText());
-    } else {
-        const FoodItem &item = m_day->meals().at(indexPath.section).at(indexPath.row);
-        name->setText(item.title());
-        amount->setText(item.amountText());
+        if (const SportItem *item = rowAt(m_day->sports(), indexPath.row)) {
+            name->setText(item->title());
+            amount->setText(item->amountText());
+        }
+    } else if (const FoodItem *item = (m_day ? rowAt(m_day->meals(), indexPath.section, indexPath.row) : nullptr)) {
+        name->setText(item->title());
+        amount->setText(item->amountText());
     }
     return cell;
 }
@@ -375,7 +376,10 @@ void CalorieCalculatorViewController::tableViewDidSelectRowAtIndexPath(ui::Table
     if (!m_day)
         return;
     if (indexPath.section == CalRecordDay::kSportGroup) {
-        const SportItem item = m_day->sports().at(indexPath.row);
+        const SportItem *held = rowAt(m_day->sports(), indexPath.row);
+        if (!held)
+            return;
+        const SportItem item = *held;
         auto *editor = new SportEditViewController;
         editor->setSportRecordItemId(item.thisId());
         editor->setCalRecordId(item.calRecordId());
@@ -384,7 +388,10 @@ void CalorieCalculatorViewController::tableViewDidSelectRowAtIndexPath(ui::Table
         push(editor, item.title());
         return;
     }
-    const FoodItem item = m_day->meals().at(indexPath.section).at(indexPath.row);
+    const FoodItem *held = (m_day ? rowAt(m_day->meals(), indexPath.section, indexPath.row) : nullptr);
+    if (!held)
+        return;
+    const FoodItem item = *held;
     auto *editor = new FoodEditViewController;
     editor->setFoodRecordItemId(item.thisId());
     editor->setCalRecordId(item.calRecordId());

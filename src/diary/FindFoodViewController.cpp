@@ -5,6 +5,7 @@
 #include "diary/FindFoodListViewController.h"
 #include "diary/FindFoodSearchViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
 
@@ -164,7 +165,10 @@ ui::TableViewCell *FindFoodViewController::tableViewCellForRowAtIndexPath(ui::Ta
         cell->setSelectedBackgroundView(selected);
     }
     cell->setTag(indexPath.row);
-    const FoodCategory &category = shown().at(indexPath.row);
+    const FoodCategory *held = rowAt(shown(), indexPath.row);
+    if (!held)
+        return cell;
+    const FoodCategory &category = *held;
     const qreal width = Function::getScreenWidth();
     ui::View *container = Function::viewFindWithView(cell->contentView(), ContainerTag);
     container->setFrame(QRectF(0, 0, width, kRowHeight));

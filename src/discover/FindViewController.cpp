@@ -6,6 +6,7 @@
 
 #include "body/WeightRankViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/records/UserState.h"
 #include "app/screens/UrlShowViewController.h"
 #include "app/util/Function.h"
@@ -133,13 +134,15 @@ int FindViewController::tableViewNumberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *FindViewController::tableViewCellForRowAtIndexPath(ui::TableView *tableView,
                                                                       const ui::IndexPath &indexPath)
 {
-    return DiscoverMenu::cellFor(tableView, m_dataList.at(indexPath.row), indexPath.row,
-                                 indexPath.row == m_dataList.size() - 1);
+    const auto *entry = rowAt(m_dataList, indexPath.row);
+    return entry ? DiscoverMenu::cellFor(tableView, *entry, indexPath.row, indexPath.row == m_dataList.size() - 1)
+                 : nullptr;
 }
 
 qreal FindViewController::tableViewHeightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
-    return DiscoverMenu::heightFor(m_dataList.at(indexPath.row));
+    const auto *entry = rowAt(m_dataList, indexPath.row);
+    return entry ? DiscoverMenu::heightFor(*entry) : 0;
 }
 
 void FindViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)

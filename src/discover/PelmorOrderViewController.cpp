@@ -2,6 +2,7 @@
 
 #include "discover/PelmorViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 
@@ -101,7 +102,8 @@ int PelmorOrderViewController::tableViewNumberOfRowsInSection(ui::TableView *, i
 qreal PelmorOrderViewController::tableViewHeightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
     const bool last = indexPath.row == m_dataList.size() - 1;
-    return heightWithPost(m_dataList.at(indexPath.row)) + (last ? kGap : 0);
+    const auto *order = rowAt(m_dataList, indexPath.row);
+    return order ? heightWithPost(*order) + (last ? kGap : 0) : 0;
 }
 
 ui::TableViewCell *PelmorOrderViewController::tableViewCellForRowAtIndexPath(ui::TableView *tableView,
@@ -113,7 +115,8 @@ ui::TableViewCell *PelmorOrderViewController::tableViewCellForRowAtIndexPath(ui:
     cell->setTag(indexPath.row);
     cell->setBackgroundColor(Qt::transparent);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    drawCard(cell, m_dataList.at(indexPath.row));
+    if (const auto *order = rowAt(m_dataList, indexPath.row))
+        drawCard(cell, *order);
     return cell;
 }
 

@@ -6,6 +6,7 @@
 #include "diary/FindFoodViewController.h"
 #include "diary/KgToCalViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 
 ToolsViewController::ToolsViewController(QObject *parent) : RootViewController(parent) { }
@@ -62,13 +63,15 @@ int ToolsViewController::tableViewNumberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *ToolsViewController::tableViewCellForRowAtIndexPath(ui::TableView *tableView,
                                                                        const ui::IndexPath &indexPath)
 {
-    return DiscoverMenu::cellFor(tableView, m_dataList.at(indexPath.row), indexPath.row,
-                                 indexPath.row == m_dataList.size() - 1);
+    const auto *entry = rowAt(m_dataList, indexPath.row);
+    return entry ? DiscoverMenu::cellFor(tableView, *entry, indexPath.row, indexPath.row == m_dataList.size() - 1)
+                 : nullptr;
 }
 
 qreal ToolsViewController::tableViewHeightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
-    return DiscoverMenu::heightFor(m_dataList.at(indexPath.row));
+    const auto *entry = rowAt(m_dataList, indexPath.row);
+    return entry ? DiscoverMenu::heightFor(*entry) : 0;
 }
 
 void ToolsViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)

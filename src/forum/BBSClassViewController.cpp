@@ -2,6 +2,7 @@
 
 #include "forum/BBSBoardKit.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 
 #include "platform/ui/NavigationController.h"
@@ -149,7 +150,11 @@ ui::TableViewCell *BBSClassViewController::tableViewCellForRowAtIndexPath(ui::Ta
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     }
     cell->setTag(indexPath.row);
-    const BBSCategorySelected &entry = m_dataList.at(indexPath.section).bbsCategories().at(indexPath.row);
+    const BBSCategorySelected *held
+        = rowAt(m_dataList, indexPath.section, &UserBBSCategory::bbsCategories, indexPath.row);
+    if (!held)
+        return cell;
+    const BBSCategorySelected &entry = *held;
     ui::View *card = BBSBoardKit::fillBoardCard(cell->contentView(), entry.bbsCategory());
     // Made new at each display, so it always shows the board's flag.
     ui::Switch *toggle = Function::zjswitchFindWithView(card, kSwitchTag);

@@ -6,6 +6,7 @@
 
 #include "circles/QuanziViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/records/UserState.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
@@ -166,7 +167,10 @@ ui::TableViewCell *BBSViewController::tableViewCellForRowAtIndexPath(ui::TableVi
         cellFansContent(cell);
         return cell;
     }
-    const BBSCategorySelected &entry = m_groups.at(indexPath.section - 1).bbsCategories().at(indexPath.row);
+    const BBSCategorySelected *held = rowAt(m_groups, indexPath.section - 1, &UserBBSCategory::bbsCategories, indexPath.row);
+    if (!held)
+        return cell;
+    const BBSCategorySelected &entry = *held;
     ui::View *card = BBSBoardKit::fillBoardCard(cell->contentView(), entry.bbsCategory());
     ui::ImageView *arrow = Function::imageViewFindWithView(card, 14);
     arrow->setImage(ui::Image::named(QStringLiteral("icon_right")));
@@ -222,7 +226,10 @@ void BBSViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableVie
         pushScreen(new QuanziViewController, kCircleTitle);
         return;
     }
-    const BBSCategory board = m_groups.at(indexPath.section - 1).bbsCategories().at(indexPath.row).bbsCategory();
+    const BBSCategorySelected *held = rowAt(m_groups, indexPath.section - 1, &UserBBSCategory::bbsCategories, indexPath.row);
+    if (!held)
+        return;
+    const BBSCategory board = held->bbsCategory();
     auto *list = new BBSListViewController;
     list->setBbsCategory(board);
     pushScreen(list, board.title());

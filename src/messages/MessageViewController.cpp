@@ -5,6 +5,7 @@
 #include "messages/MySixinViewController.h"
 #include "messages/MyZanViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/records/NoticeCount.h"
 #include "app/records/UserState.h"
 #include "app/util/Function.h"
@@ -87,7 +88,8 @@ int MessageViewController::tableViewNumberOfRowsInSection(ui::TableView *, int)
 
 qreal MessageViewController::tableViewHeightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
-    return m_dataList.at(indexPath.row).isSpacer() ? kSectionHeight : kCellHeight;
+    const Row *row = rowAt(m_dataList, indexPath.row);
+    return !row ? 0 : row->isSpacer() ? kSectionHeight : kCellHeight;
 }
 
 ui::TableViewCell *MessageViewController::tableViewCellForRowAtIndexPath(ui::TableView *,
@@ -110,7 +112,10 @@ void MessageViewController::cellContentWithIndexPath(const ui::IndexPath &indexP
         badge->removeFromSuperview();
         badge->deleteLater();
     }
-    const Row &row = m_dataList.at(indexPath.row);
+    const Row *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return;
+    const Row &row = *held;
     if (row.isSpacer())
         drawSpacer(content, indexPath.row == m_dataList.size() - 1);
     else

@@ -4,6 +4,7 @@
 
 #include "circles/SpaceViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/records/UserInfo.h"
 #include "app/records/UserState.h"
 #include "app/store/SaveData.h"
@@ -366,13 +367,17 @@ int MySixinDetailViewController::tableViewNumberOfRowsInSection(ui::TableView *,
 
 qreal MySixinDetailViewController::tableViewHeightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
-    return rowHeightForText(m_dataList.at(indexPath.row).content());
+    const SixinDetail *message = rowAt(m_dataList, indexPath.row);
+    return message ? rowHeightForText(message->content()) : 0;
 }
 
 ui::TableViewCell *MySixinDetailViewController::tableViewCellForRowAtIndexPath(ui::TableView *tableView,
                                                                                const ui::IndexPath &indexPath)
 {
-    const SixinDetail &message = m_dataList.at(indexPath.row);
+    const SixinDetail *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return nullptr;
+    const SixinDetail &message = *held;
     const bool mine = Function::intValue(SaveData::stringValue(SaveData::kUserId)) == message.sendUserId();
     const QString identifier = mine ? kMineIdentifier : kOtherIdentifier;
     ui::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);

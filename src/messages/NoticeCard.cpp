@@ -17,8 +17,9 @@ ui::Button *NoticeCard::drawAuthor(QWidget *inner, const std::optional<AtAndLike
     avatar->setBackgroundColor(Function::getColorForAvatarBg());
     avatar->setBackgroundImageForState(ui::Image());
     avatar->removeAllActions();
-    if (author)
-        WebImage::setBackgroundImageForState(avatar, ui::ControlState::Normal, author->userBase().face());
+    // Even without an author: that ends a load still running for the row before.
+    WebImage::setBackgroundImageForState(avatar, ui::ControlState::Normal,
+                                         author ? author->userBase().face() : QString());
 
     const QString username = author ? author->userBase().username() : QString();
     const ui::Font nameFont = ui::Font::systemFontOfSize(14);

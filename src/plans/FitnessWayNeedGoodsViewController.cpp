@@ -2,6 +2,7 @@
 
 #include "plans/RenwuPageParts.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
 
@@ -99,8 +100,10 @@ qreal FitnessWayNeedGoodsViewController::summaryHeight(const QString &summary)
 qreal FitnessWayNeedGoodsViewController::tableViewHeightForRowAtIndexPath(ui::TableView *,
                                                                           const ui::IndexPath &indexPath)
 {
-    const FitnessWayGoodsSingle &good
-        = m_fitnessWayGoods.fitnessWayGoodsCategories().at(indexPath.section).goods().at(indexPath.row);
+    const FitnessWayGoodsSingle *held = rowAt(m_fitnessWayGoods.fitnessWayGoodsCategories(), indexPath.section, &FitnessWayGoodsCategory::goods, indexPath.row);
+    if (!held)
+        return 0;
+    const FitnessWayGoodsSingle &good = *held;
     return summaryHeight(good.summary()) + 35 + 10;
 }
 
@@ -126,8 +129,10 @@ QWidget *FitnessWayNeedGoodsViewController::tableViewViewForHeaderInSection(ui::
 ui::TableViewCell *FitnessWayNeedGoodsViewController::tableViewCellForRowAtIndexPath(ui::TableView *tableView,
                                                                                      const ui::IndexPath &indexPath)
 {
-    const FitnessWayGoodsSingle &good
-        = m_fitnessWayGoods.fitnessWayGoodsCategories().at(indexPath.section).goods().at(indexPath.row);
+    const FitnessWayGoodsSingle *held = rowAt(m_fitnessWayGoods.fitnessWayGoodsCategories(), indexPath.section, &FitnessWayGoodsCategory::goods, indexPath.row);
+    if (!held)
+        return nullptr;
+    const FitnessWayGoodsSingle &good = *held;
     const qreal width = Function::getScreenWidth();
     const qreal height = tableViewHeightForRowAtIndexPath(tableView, indexPath);
     // Built anew each time (rows are few): a row always shows the model.

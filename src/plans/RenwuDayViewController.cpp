@@ -1,5 +1,6 @@
 #include "plans/RenwuDayViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
 
@@ -126,7 +127,10 @@ ui::TableViewCell *RenwuDayViewController::tableViewCellForRowAtIndexPath(ui::Ta
 
 void RenwuDayViewController::cellContentWithIndexPath(const ui::IndexPath &indexPath, ui::TableViewCell *cell)
 {
-    const TaskState &task = m_dataList.at(indexPath.section).at(indexPath.row);
+    const TaskState *held = rowAt(m_dataList, indexPath.section, indexPath.row);
+    if (!held || indexPath.section >= m_titleList.size())
+        return;
+    const TaskState &task = *held;
     const QVariantMap header = m_titleList.at(indexPath.section);
     const bool done = task.rank() >= 1;
     const QColor greyed = header.value(QStringLiteral("cellWanchengColor")).value<QColor>();

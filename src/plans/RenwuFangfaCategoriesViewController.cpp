@@ -2,6 +2,7 @@
 
 #include "plans/RenwuFangfaSelectViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
@@ -117,7 +118,10 @@ ui::TableViewCell *RenwuFangfaCategoriesViewController::tableViewCellForRowAtInd
 void RenwuFangfaCategoriesViewController::cellContentWithIndexPath(const ui::IndexPath &indexPath,
                                                                    ui::TableViewCell *cell)
 {
-    const FitnessWayCategorie categorie = m_dataList.at(indexPath.section).fitnessWayCategories().at(indexPath.row);
+    const FitnessWayCategorie *held = rowAt(m_dataList, indexPath.section, &FitnessWayCategories::fitnessWayCategories, indexPath.row);
+    if (!held)
+        return;
+    const FitnessWayCategorie categorie = *held;
     const qreal width = Function::getScreenWidth();
     ui::View *card = Function::viewFindWithView(cell->contentView(), CardTag);
     card->setFrame(QRectF(0, 0, width, kRowHeight));
@@ -155,7 +159,10 @@ void RenwuFangfaCategoriesViewController::tableViewDidSelectRowAtIndexPath(ui::T
                                                                            const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
-    const FitnessWayCategorie categorie = m_dataList.at(indexPath.section).fitnessWayCategories().at(indexPath.row);
+    const FitnessWayCategorie *held = rowAt(m_dataList, indexPath.section, &FitnessWayCategories::fitnessWayCategories, indexPath.row);
+    if (!held)
+        return;
+    const FitnessWayCategorie categorie = *held;
     auto *chooser = new RenwuFangfaSelectViewController;
     chooser->setIsChaKan(m_isChaKan);
     chooser->setHaveFitnessWay(m_haveFitnessWay);

@@ -4,6 +4,7 @@
 #include "plans/RenwuFangfaDetailViewController.h"
 #include "plans/RenwuPageParts.h"
 
+#include "app/util/RowAt.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
@@ -156,7 +157,10 @@ ui::TableViewCell *RenwuFangfaSelectViewController::tableViewCellForRowAtIndexPa
 
 void RenwuFangfaSelectViewController::cellContentWithIndexPath(const ui::IndexPath &indexPath, ui::TableViewCell *cell)
 {
-    const FitnessWay &way = m_dataList.at(indexPath.row);
+    const FitnessWay *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return;
+    const FitnessWay &way = *held;
     const qreal width = Function::getScreenWidth();
     const qreal px = ui::View::hairline();
     ui::View *panel = Function::viewFindWithView(cell->contentView(), PanelTag);

@@ -4,6 +4,7 @@
 #include "plans/RenwuClockViewController.h"
 #include "plans/RenwuDetailViewController.h"
 
+#include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
 
@@ -146,7 +147,10 @@ void RenwuManageViewController::fillButtonRow(ui::TableViewCell *cell)
 
 void RenwuManageViewController::cellContentWithIndexPath(const ui::IndexPath &indexPath, ui::TableViewCell *cell)
 {
-    const Task &task = m_dataList.at(indexPath.row);
+    const Task *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return;
+    const Task &task = *held;
     const qreal width = Function::getScreenWidth();
     ui::View *panel = Function::viewFindWithView(cell->contentView(), PanelTag);
     panel->setFrame(QRectF(0, 10, width, kCellHeight));

@@ -4,6 +4,7 @@
 #include "plans/RenwuShowViewController.h"
 #include "plans/TodayTask.h"
 
+#include "app/util/RowAt.h"
 #include "app/records/UserState.h"
 #include "app/records/ClockTime.h"
 #include "app/store/SaveData.h"
@@ -287,7 +288,10 @@ ui::TableViewCell *RenwuViewController::endCell(ui::TableView *tableView)
 void RenwuViewController::cellContentWithIndexPath(const ui::IndexPath &indexPath, TableViewCellCustom *cell)
 {
     const qreal width = Function::getScreenWidth();
-    const TaskState &task = *m_dataList.at(indexPath.section).at(indexPath.row);
+    const std::shared_ptr<TaskState> *held = rowAt(m_dataList, indexPath.section, indexPath.row);
+    if (!held || !*held)
+        return;
+    const TaskState &task = **held;
     cell->menuView()->setFrame(QRectF(0, 0, width, kCellHeight));
     cell->cellView()->setFrame(QRectF(cell->cellView()->frame().x(), 0, width, kCellHeight));
     cell->setMenuViewSlideWidth(kMenuWidth);
@@ -437,10 +441,11 @@ ui::IndexPath RenwuViewController::tableViewWillSelectRowAtIndexPath(ui::TableVi
 void RenwuViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
-    if (m_rookieTipsRootView || indexPath.section >= m_dataList.size())
+    const std::shared_ptr<TaskState> *held = rowAt(m_dataList, indexPath.section, indexPath.row);
+    if (m_rookieTipsRootView || !held || !*held)
         return;
     Services::analytics()->event(QStringLiteral("taskDetail"));
-    const std::shared_ptr<TaskState> task = m_dataList.at(indexPath.section).at(indexPath.row);
+    const std::shared_ptr<TaskState> task = *held;
     auto *page = new RenwuShowViewController;
     page->setThisId(task->thisId());
     page->setRank(task->rank());

@@ -3,6 +3,7 @@
 #include "plans/RenwuDayViewController.h"
 #include "plans/RenwuPageParts.h"
 
+#include "app/util/RowAt.h"
 #include "app/records/UserState.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
@@ -141,7 +142,10 @@ ui::TableViewCell *RenwuZhouqiViewController::tableViewCellForRowAtIndexPath(ui:
 
 void RenwuZhouqiViewController::cellContentWithIndexPath(const ui::IndexPath &indexPath, ui::TableViewCell *cell)
 {
-    const PeriodDayCount &day = m_dataList.at(indexPath.row);
+    const PeriodDayCount *held = rowAt(m_dataList, indexPath.row);
+    if (!held)
+        return;
+    const PeriodDayCount &day = *held;
     const qreal w = Function::getScreenWidth();
     ui::View *card = Function::viewFindWithView(cell->contentView(), CardTag);
     card->setFrame(QRectF(0, 10, w, kCellHeight));

@@ -6,7 +6,9 @@
 #include "app/widgets/WebImage.h"
 #include "platform/net/Error.h"
 #include "platform/net/HttpClient.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/PictureCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -19,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,8 @@ ui::Image imageOf(const QColor &color)
     image.fill(color);
     return ui::Image(image);
 }
+
+using PictureCacheOfImages = ui::PictureCache<ui::Image>;
 
 QColor colorOf(const ui::Image &image)
 {
@@ -268,7 +273,11 @@ private slots:
         server->route("GET", "/p/slow.png", zt::Reply::text(pngOf(Qt::cyan), 200, "image/png").withDelay(300));
         server->route("GET", "/p/broken.png", zt::Reply::text("not a picture", 200, "image/png"));
     }
-    void cleanup() { server.reset(); }
+    void cleanup()
+    {
+        server.reset();
+        sys::Clock::reset();
+    }
 
     void memoryThenDiskThenNetwork()
     {
@@ -383,22 +392,33 @@ private slots:
         QCOMPARE(failedRequest, server->url("/p/missing.png"));
         QCOMPARE(colorOf(failing.image()), QColor(Qt::gray));
 
-        // Without a placeholder the previous picture stays.
+        // Without a placeholder nothing is shown: not the previous picture.
         failing.setImage(imageOf(Qt::magenta));
         WebImage::setImageWithURLRequest2(&failing, server->url("/p/broken.png"), ui::Image(), nullptr,
                                           [&](const QUrl &, const net::Error &error) { errors << error; });
+        QVERIFY(failing.image().isNull());
         QTRY_COMPARE(errors.size(), 2);
-        QCOMPARE(colorOf(failing.image()), QColor(Qt::magenta));
+        QVERIFY(failing.image().isNull());
     }
 
-    void noAddressLeavesTheOldPicture()
+    void noAddressClearsTheOldPicture()
     {
+        // A reused row whose record has no picture: the placeholder, or
+        // nothing, and a load still running for the old record never lands.
         ui::ImageView reused;
         reused.setImage(imageOf(Qt::magenta));
         WebImage::setImageWithURL(&reused, QUrl(), imageOf(Qt::gray));
-        WebImage::setImageWithURL(&reused, QString(), imageOf(Qt::gray));
-        QCOMPARE(colorOf(reused.image()), QColor(Qt::magenta));
-        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(colorOf(reused.image()), QColor(Qt::gray));
+        WebImage::setImageWithURL(&reused, server->url("/p/slow.png"));
+        WebImage::setImageWithURL(&reused, QString());
+        QVERIFY(reused.image().isNull());
+        QTRY_VERIFY(!WebImage::cachedImageForURL(server->url("/p/slow.png")).isNull());
+        QVERIFY(reused.image().isNull());
+
+        ui::Button button;
+        button.setBackgroundImageForState(imageOf(Qt::magenta), ui::ControlState::Normal);
+        WebImage::setBackgroundImageForState(&button, ui::ControlState::Normal, QString());
+        QVERIFY(button.backgroundImageForState(ui::ControlState::Normal).isNull());
     }
 
     void lateReplyForAnOldAddressLeavesTheView()
@@ -484,7 +504,57 @@ private slots:
         WebImage::setBackgroundImageForState2(&button, ui::ControlState::Normal, server->url("/p/none.png"),
                                               ui::Image(), nullptr, [&](const net::Error &e) { errors << e; });
         QTRY_COMPARE(errors.size(), 1);
-        QCOMPARE(colorOf(button.backgroundImageForState(ui::ControlState::Normal)), QColor(Qt::cyan));
+        QVERIFY(button.backgroundImageForState(ui::ControlState::Normal).isNull());
+    }
+
+    void refusedPictureIsAskedForOnceAWhile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("not a picture") << "/p/broken.png";
+        QTest::newRow("refused by the server") << "/p/missing.png";
+    }
+    void refusedPictureIsAskedForOnceAWhile()
+    {
+        // A screen of rows showing one picture that cannot be had: one download.
+        QFETCH(QString, path);
+        const QUrl url = server->url(path);
+        int failures = 0;
+        auto failed = [&failures](const QUrl &, const net::Error &) { ++failures; };
+        std::vector<std::unique_ptr<ui::ImageView>> rows;
+        for (int i = 0; i < 40; ++i) {
+            rows.push_back(std::make_unique<ui::ImageView>());
+            WebImage::setImageWithURLRequest2(rows.back().get(), url, ui::Image(), nullptr, failed);
+        }
+        QTRY_COMPARE(failures, 40);
+        QCOMPARE(server->requestCount(url.path()), 1);
+
+        // The next screen, a moment later, fails without asking.
+        sys::Clock::advance(PictureCacheOfImages::kFailureSeconds - 1);
+        WebImage::setImageWithURLRequest2(rows.front().get(), url, imageOf(Qt::gray), nullptr, failed);
+        QTRY_COMPARE(failures, 41);
+        QCOMPARE(server->requestCount(url.path()), 1);
+        QCOMPARE(colorOf(rows.front()->image()), QColor(Qt::gray));
+
+        // Minutes later it is asked for again.
+        sys::Clock::advance(1);
+        WebImage::setImageWithURLRequest2(rows.front().get(), url, ui::Image(), nullptr, failed);
+        QTRY_COMPARE(failures, 42);
+        QCOMPARE(server->requestCount(url.path()), 2);
+    }
+
+    void unreachableServerIsAskedAgain()
+    {
+        // A transport failure says nothing of the picture: the next view asks.
+        const QUrl url("http://127.0.0.1:1/p/face.png");
+        int failures = 0;
+        auto failed = [&failures](const QUrl &, const net::Error &) { ++failures; };
+        ui::ImageView first, second;
+        WebImage::setImageWithURLRequest2(&first, url, ui::Image(), nullptr, failed);
+        QTRY_COMPARE(failures, 1);
+        QTRY_COMPARE(WebImage::client()->runningCount(), 0);
+        WebImage::setImageWithURLRequest2(&second, url, ui::Image(), nullptr, failed);
+        QCOMPARE(WebImage::client()->runningCount() + WebImage::client()->queuedCount(), 1);
+        QTRY_COMPARE(failures, 2);
     }
 
     void pictureTheAppAlreadyHas()

@@ -68,19 +68,21 @@ bool PagedListCore::isExpected(int page, int generation) const
     return m_loading && generation == m_generation && page == m_requestedPage;
 }
 
-void PagedListCore::pageArrived(int page, int count)
+void PagedListCore::pageArrived(int page, int added)
 {
     m_loading = false;
     m_currentPage = page;
-    m_pageOver = count == 0;
+    m_pageOver = added == 0;
+    // The table first: closing the header moves the content, and the table
+    // lays out the rows it then shows, which must be the new list's.
+    if (m_table)
+        m_table->reloadData();
     hideHud();
     endReloading();
-    if (page == 1 && count == 0)
+    if (page == 1 && added == 0)
         m_screen->showNoDataTips();
     else if (page == 1)
         m_screen->clearNoDataTips();
-    if (m_table)
-        m_table->reloadData();
 }
 
 void PagedListCore::pageFailed(const net::Error &error)

@@ -3,8 +3,10 @@
 // and asks the screen only for a page and for a row's cell.
 //
 // Pages are numbered from 1 with no page size: page 1 replaces the list,
-// later pages extend it, and an empty page ends paging (an empty first page
-// also shows the screen's empty-list tip). The next page is asked for when
+// later pages extend it, and a page that adds nothing ends paging (an empty
+// first page also shows the screen's empty-list tip). A record whose id is
+// already in the list is dropped, so a server that repeats records, or
+// answers every page with the first, neither doubles rows nor pages forever. The next page is asked for when
 // the table is scrolled 20 points past its end and nothing is loading;
 // pulling the table down reloads page 1. One page is under way at a time;
 // a reply that is not the page the list waits for (older than the newest
@@ -27,15 +29,19 @@
 #pragma once
 
 #include "app/server/ApiRequest.h"
+#include "app/util/RowAt.h"
 
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 class RootViewController;
 
@@ -65,7 +71,7 @@ public:
     int currentPage() const { return m_currentPage; }
     // A page is under way.
     bool isLoading() const { return m_loading; }
-    // An empty page came back: no more pages until page 1 is loaded again.
+    // A page added nothing: no more pages until page 1 is loaded again.
     bool isPageOver() const { return m_pageOver; }
     // A pull-down reload is under way (the header is held open).
     bool isReloading() const { return m_reloading; }
@@ -101,8 +107,9 @@ protected:
 
     // Whether a reply of this page and generation is the one the list waits for.
     bool isExpected(int page, int generation) const;
-    // The end of an expected reply, after the items took the page.
-    void pageArrived(int page, int count);
+    // The end of an expected reply, after the items took the page; `added`
+    // is how many records were new.
+    void pageArrived(int page, int added);
     void pageFailed(const net::Error &error);
 
 private:
@@ -124,6 +131,12 @@ private:
 // The paged list of records of type T (built by T::initWithAttributes).
 template <class T> class PagedList : public PagedListCore
 {
+    template <class U, class = void> struct HasThisId : std::false_type
+    { };
+    template <class U>
+    struct HasThisId<U, std::void_t<decltype(std::declval<const U &>().thisId())>> : std::true_type
+    { };
+
 public:
     using PageBlock = ApiRequest::ListBlock<T>;
     // Sends page n with the screen as context and hands the block on.
@@ -132,10 +145,19 @@ public:
     using CellMaker = std::function<ui::TableViewCell *(ui::TableView *, const T &item, const ui::IndexPath &)>;
     using RowHeight = std::function<qreal(const T &item, const ui::IndexPath &)>;
     using Selection = std::function<void(const T &item, const ui::IndexPath &)>;
+    // The id that makes a record the same as another; 0 for none.
+    using Identity = std::function<qint64(const T &item)>;
 
     PagedList(RootViewController *screen, PageLoader loader, CellMaker cellMaker)
         : PagedListCore(screen), m_loader(std::move(loader)), m_cellMaker(std::move(cellMaker))
-    { }
+    {
+        if constexpr (HasThisId<T>::value)
+            m_identity = [](const T &item) { return qint64(item.thisId()); };
+    }
+
+    // Records with a thisId() are told apart by it; others by this, or not
+    // at all.
+    void setIdentity(Identity identity) { m_identity = std::move(identity); }
 
     // Without one the table's rowHeight applies.
     void setRowHeight(RowHeight rowHeight) { m_rowHeight = std::move(rowHeight); }
@@ -169,35 +191,54 @@ protected:
                 pageFailed(error);
                 return;
             }
-            const QList<T> items = list.value_or(QList<T>());
             if (page == 1)
-                m_dataList = items;
-            else
-                m_dataList.append(items);
-            pageArrived(page, int(items.size()));
+                m_dataList.clear();
+            pageArrived(page, take(list.value_or(QList<T>())));
         });
     }
     int itemCount() const override { return int(m_dataList.size()); }
     ui::TableViewCell *cellAt(ui::TableView *tableView, const ui::IndexPath &indexPath) override
     {
-        return m_cellMaker(tableView, m_dataList.at(indexPath.row), indexPath);
+        const T *item = rowAt(m_dataList, indexPath.row);
+        return item ? m_cellMaker(tableView, *item, indexPath) : nullptr;
     }
     std::optional<qreal> heightAt(const ui::IndexPath &indexPath) const override
     {
-        if (!m_rowHeight)
+        const T *item = rowAt(m_dataList, indexPath.row);
+        if (!m_rowHeight || !item)
             return std::nullopt;
-        return m_rowHeight(m_dataList.at(indexPath.row), indexPath);
+        return m_rowHeight(*item, indexPath);
     }
     void selectAt(const ui::IndexPath &indexPath) override
     {
-        if (m_selection && indexPath.row < m_dataList.size())
-            m_selection(m_dataList.at(indexPath.row), indexPath);
+        if (const T *item = rowAt(m_dataList, indexPath.row); item && m_selection)
+            m_selection(*item, indexPath);
     }
 
 private:
+    // Appends the records not shown yet; returns how many that was.
+    int take(const QList<T> &items)
+    {
+        QSet<qint64> shown;
+        if (m_identity)
+            for (const T &held : std::as_const(m_dataList))
+                shown.insert(m_identity(held));
+        int added = 0;
+        for (const T &item : items) {
+            const qint64 id = m_identity ? m_identity(item) : 0;
+            if (id != 0 && shown.contains(id))
+                continue;
+            shown.insert(id);
+            m_dataList.append(item);
+            ++added;
+        }
+        return added;
+    }
+
     PageLoader m_loader;
     CellMaker m_cellMaker;
     RowHeight m_rowHeight;
     Selection m_selection;
+    Identity m_identity;
     QList<T> m_dataList;
 };

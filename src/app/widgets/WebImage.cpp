@@ -7,8 +7,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PictureCache.h"
 
-#include <QCache>
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -16,10 +18,10 @@ namespace {
 // The platform's code for an address of a scheme it will not load.
 constexpr int kUnsupportedURL = -1002;
 
-QCache<QString, ui::Image> &memoryCache()
+// About 48 MiB of decoded pictures, and the addresses that failed lately.
+ui::PictureCache<ui::Image> &memoryCache()
 {
-    // Cost in KiB; about 48 MiB of decoded pictures.
-    static QCache<QString, ui::Image> cache(48 * 1024);
+    static ui::PictureCache<ui::Image> cache(48 * 1024 * 1024);
     return cache;
 }
 
@@ -32,8 +34,7 @@ void remember(const QUrl &url, const ui::Image &image)
 {
     if (image.isNull())
         return;
-    const qint64 kib = image.qimage().sizeInBytes() / 1024;
-    memoryCache().insert(cacheKey(url), new ui::Image(image), int(qBound(qint64(1), kib, qint64(48 * 1024))));
+    memoryCache().insert(cacheKey(url), image, image.qimage().sizeInBytes());
 }
 
 bool isWebAddress(const QUrl &url)
@@ -124,10 +125,118 @@ void saveBytesToDisk(const QUrl &url, const QByteArray &data)
                                   AFLocalImageCache::extensionForURL(url));
 }
 
+// What a target does with the end of its download.
+struct Waiter
+{
+    QPointer<QWidget> owner;
+    Target target;
+    quint64 id = 0;
+    WebImage::Success success;
+    std::function<void(const net::Error &)> failed;
+};
+
+// One download of an address, shared by every target asking for it while it
+// runs (the rows of a screen showing one picture), and dropped, with its
+// request, once none of them is left.
+class Download : public QObject
+{
+public:
+    static void join(const QUrl &url, Waiter waiter)
+    {
+        if (Download *download = running().value(cacheKey(url))) {
+            download->add(std::move(waiter));
+            return;
+        }
+        auto *download = new Download(url);
+        running().insert(cacheKey(url), download);
+        download->add(std::move(waiter));
+        download->start();
+    }
+
+private:
+    static QHash<QString, Download *> &running()
+    {
+        static QHash<QString, Download *> all;
+        return all;
+    }
+
+    explicit Download(const QUrl &url) : m_url(url) { }
+
+    void start()
+    {
+        // This object is the context: once it is gone nothing here runs.
+        WebImage::client()->getData(
+            m_url, this, [this](const QByteArray &data) { arrived(data); },
+            [this](const net::Error &error) { finish(error); });
+    }
+
+    void add(Waiter waiter)
+    {
+        const QObject *owner = waiter.owner.data();
+        connect(owner, &QObject::destroyed, this, [this, owner] {
+            m_waiters.removeIf([owner](const Waiter &w) { return !w.owner || w.owner.data() == owner; });
+            if (m_waiters.isEmpty())
+                drop();
+        });
+        m_waiters.append(std::move(waiter));
+    }
+
+    void drop()
+    {
+        running().remove(cacheKey(m_url));
+        deleteLater();
+    }
+
+    void arrived(const QByteArray &data)
+    {
+        const ui::Image image = ui::Image::imageWithData(data);
+        if (image.isNull()) {
+            finish(net::Error(net::kSerializationErrorDomain, 0,
+                              {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("not a picture")}}));
+            return;
+        }
+        drop();
+        remember(m_url, image); // even when every view has moved on
+        bool saved = false;
+        for (const Waiter &w : std::as_const(m_waiters)) {
+            if (!w.owner || rememberedUrl(w.target) != m_url)
+                continue;
+            if (rememberedId(w.target) == w.id)
+                forgetRequest(w.target);
+            if (w.success)
+                w.success(m_url, image);
+            else
+                w.target.show(image);
+            if (!std::exchange(saved, true))
+                saveBytesToDisk(m_url, data);
+        }
+    }
+
+    void finish(const net::Error &error)
+    {
+        drop();
+        // The server answered and the answer was no picture (refused, too
+        // large, not an image): asking again at once would get the same.
+        if (error.domain != net::kURLErrorDomain)
+            memoryCache().rememberFailure(cacheKey(m_url));
+        for (const Waiter &w : std::as_const(m_waiters))
+            if (w.owner)
+                w.failed(error);
+    }
+
+    QUrl m_url;
+    QList<Waiter> m_waiters;
+};
+
 void load(const Target &target, const QUrl &url, const ui::Image &placeholder, WebImage::Success success,
           WebImage::Failure failure)
 {
     forgetRequest(target); // a new load replaces the running one
+    if (url.isEmpty()) {
+        // No picture: a reused row shows none of the row it drew before.
+        target.show(placeholder);
+        return;
+    }
 
     if (const ui::Image *hit = memoryCache().object(cacheKey(url))) {
         if (success)
@@ -146,8 +255,8 @@ void load(const Target &target, const QUrl &url, const ui::Image &placeholder, W
         return;
     }
 
-    if (!placeholder.isNull())
-        target.show(placeholder);
+    // Nothing of another address stays while this one loads.
+    target.show(placeholder);
     static quint64 lastId = 0;
     const quint64 id = ++lastId;
     rememberRequest(target, url, id);
@@ -161,37 +270,20 @@ void load(const Target &target, const QUrl &url, const ui::Image &placeholder, W
             failure(url, error);
     };
 
-    if (!isWebAddress(url)) {
-        // Pictures come from web servers only, never from local files.
-        QTimer::singleShot(0, target.owner, [failed, url] {
-            failed(net::Error(net::kURLErrorDomain, kUnsupportedURL,
-                              {{QStringLiteral("NSErrorFailingURLStringKey"), url.toString()}}));
-        });
+    if (!isWebAddress(url) || memoryCache().failedRecently(cacheKey(url))) {
+        // Pictures come from web servers only, never from local files; one
+        // that failed a moment ago fails again without asking.
+        const net::Error error = isWebAddress(url)
+                                     ? net::Error(net::kSerializationErrorDomain, 0,
+                                                  {{QStringLiteral("NSLocalizedDescription"),
+                                                    QStringLiteral("failed a moment ago")}})
+                                     : net::Error(net::kURLErrorDomain, kUnsupportedURL,
+                                                  {{QStringLiteral("NSErrorFailingURLStringKey"), url.toString()}});
+        QTimer::singleShot(0, target.owner, [failed, error] { failed(error); });
         return;
     }
 
-    // The widget is the context: once it is gone nothing here runs.
-    WebImage::client()->getData(
-        url, target.owner,
-        [target, url, id, success, failed](const QByteArray &data) {
-            const ui::Image image = ui::Image::imageWithData(data);
-            if (image.isNull()) {
-                failed(net::Error(net::kSerializationErrorDomain, 0,
-                                  {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("not a picture")}}));
-                return;
-            }
-            remember(url, image); // even when the view has moved on
-            if (rememberedUrl(target) != url)
-                return;
-            if (rememberedId(target) == id)
-                forgetRequest(target);
-            if (success)
-                success(url, image);
-            else
-                target.show(image);
-            saveBytesToDisk(url, data);
-        },
-        failed);
+    Download::join(url, Waiter{target.owner, target, id, std::move(success), std::move(failed)});
 }
 
 Target imageViewTarget(ui::ImageView *view)
@@ -233,8 +325,6 @@ void WebImage::setImageWithURL(ui::ImageView *view, const QUrl &url)
 
 void WebImage::setImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Image &placeholder)
 {
-    if (url.isEmpty())
-        return; // a reused cell keeps its picture
     setImageWithURLRequest2(view, url, placeholder, nullptr, nullptr);
 }
 
@@ -251,7 +341,7 @@ void WebImage::setImageWithURL(ui::ImageView *view, const QString &url, const ui
 void WebImage::setImageWithURLRequest2(ui::ImageView *view, const QUrl &request, const ui::Image &placeholder,
                                        Success success, Failure failure)
 {
-    if (!view || request.isEmpty())
+    if (!view)
         return;
     load(imageViewTarget(view), request, placeholder, std::move(success), std::move(failure));
 }
@@ -265,8 +355,6 @@ void WebImage::setImageForState(ui::Button *button, int state, const QUrl &url)
 
 void WebImage::setImageForState(ui::Button *button, int state, const QUrl &url, const ui::Image &placeholder)
 {
-    if (url.isEmpty())
-        return;
     setImageForState2(button, state, url, placeholder, nullptr, nullptr);
 }
 
@@ -282,8 +370,6 @@ void WebImage::setBackgroundImageForState(ui::Button *button, int state, const Q
 
 void WebImage::setBackgroundImageForState(ui::Button *button, int state, const QUrl &url, const ui::Image &placeholder)
 {
-    if (url.isEmpty())
-        return;
     setBackgroundImageForState2(button, state, url, placeholder, nullptr, nullptr);
 }
 
@@ -295,7 +381,7 @@ void WebImage::setBackgroundImageForState(ui::Button *button, int state, const Q
 void WebImage::setImageForState2(ui::Button *button, int state, const QUrl &request, const ui::Image &placeholder,
                                  Success success, ButtonFailure failure)
 {
-    if (!button || request.isEmpty())
+    if (!button)
         return;
     load(buttonTarget(button, state, false), request, placeholder, std::move(success),
          buttonFailure(std::move(failure)));
@@ -304,7 +390,7 @@ void WebImage::setImageForState2(ui::Button *button, int state, const QUrl &requ
 void WebImage::setBackgroundImageForState2(ui::Button *button, int state, const QUrl &request,
                                            const ui::Image &placeholder, Success success, ButtonFailure failure)
 {
-    if (!button || request.isEmpty())
+    if (!button)
         return;
     load(buttonTarget(button, state, true), request, placeholder, std::move(success),
          buttonFailure(std::move(failure)));

@@ -6,10 +6,16 @@
 // Each image view, and each state of a button's picture or background
 // picture, has at most one load of its own: a new load replaces the old one,
 // and a late reply for an address the view has moved on from never changes
-// the view (it still fills the memory cache). A view keeps what it showed
-// until its picture arrives, or shows the placeholder while it loads; a
-// failed load leaves that in place. An empty address does nothing at all.
-// Only http and https addresses are fetched.
+// the view (it still fills the memory cache). Until its picture is there a
+// view shows the placeholder, or nothing (its background): never the picture
+// of the address it showed before, so a reused row cannot keep another row's
+// picture. An empty address shows the placeholder or nothing the same way.
+// A failed load leaves that in place.
+//
+// Only http and https addresses are fetched. Views asking for one address at
+// the same time share one download; an address whose picture the server
+// refused or the decoder could not read (too large, not an image) fails
+// at once for a few minutes instead of being fetched again for every row.
 #pragma once
 
 #include <QString>

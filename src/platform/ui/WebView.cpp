@@ -1,9 +1,12 @@
 #include "WebView.h"
 
+#include "PictureCache.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -30,11 +33,33 @@ QNetworkAccessManager *network()
     return manager;
 }
 
-// Pictures fetched so far, shared by every web view of the run.
-QHash<QUrl, QImage> &imageCache()
+// Pictures fetched lately, decoded at the size they were shown, shared by
+// every web view of the run and bounded like the app's image cache; and the
+// addresses that gave no picture.
+PictureCache<QImage> &imageCache()
 {
-    static QHash<QUrl, QImage> cache;
+    static PictureCache<QImage> cache(WebView::kPictureCacheBytes);
     return cache;
+}
+
+QString cacheKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// Decodes a picture no wider than `room` pixels: a large one shrinks while it
+// is read, never held at full size.
+QImage decodeFitted(const QByteArray &data, int room)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > room)
+        reader.setScaledSize(QSize(room, std::max(1, int(qint64(size.height()) * room / size.width()))));
+    return reader.read();
 }
 
 constexpr int kMaxImageBytes = 16 * 1024 * 1024;
@@ -68,12 +93,17 @@ public:
         const QUrl url = m_owner->m_base.isValid() ? m_owner->m_base.resolved(name) : name;
         if (!WebView::isAllowedScheme(url))
             return QVariant();
-        auto it = imageCache().constFind(url);
-        if (it != imageCache().constEnd())
-            return fitted(it.value());
+        if (const QImage *cached = imageCache().object(cacheKey(url)))
+            return fitted(*cached);
+        // A picture that failed lately, or in this page already, leaves a gap.
+        if (imageCache().failedRecently(cacheKey(url)) || m_owner->m_tried.contains(url))
+            return QVariant();
         m_owner->fetchImage(url);
         return QVariant();
     }
+
+    // The width a picture is shown at, in pixels.
+    int room() const { return std::max(1, viewport()->width() - 2 * int(document()->documentMargin())); }
 
     bool scrolls = true;
 
@@ -91,10 +121,9 @@ private:
     // style would make them.
     QVariant fitted(const QImage &image) const
     {
-        const int room = std::max(1, viewport()->width() - 2 * int(document()->documentMargin()));
-        if (image.width() <= room)
+        if (image.width() <= room())
             return image;
-        return image.scaledToWidth(room, Qt::SmoothTransformation);
+        return image.scaledToWidth(room(), Qt::SmoothTransformation);
     }
 
     WebView *m_owner;
@@ -173,6 +202,7 @@ void WebView::loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl)
 
 void WebView::display(const QString &html, const QUrl &base)
 {
+    m_tried.clear();
     m_html = html;
     m_base = base;
     m_browser->document()->setBaseUrl(base);
@@ -186,6 +216,7 @@ void WebView::fetchImage(const QUrl &url)
     for (const auto &reply : std::as_const(m_imageReplies))
         if (reply && reply->url() == url)
             return;
+    m_tried.insert(url);
     QNetworkReply *reply = network()->get(QNetworkRequest(url));
     m_imageReplies.append(reply);
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
@@ -204,11 +235,19 @@ void WebView::fetchImage(const QUrl &url)
 
 void WebView::imageArrived(QNetworkReply *reply)
 {
+    const QString key = cacheKey(reply->request().url());
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->readAll());
-    // A picture that fails leaves a gap, never a stuck load.
-    imageCache().insert(reply->request().url(), image);
+    if (error == QNetworkReply::NoError)
+        image = decodeFitted(reply->readAll(), m_browser->room());
+    // A picture that fails leaves a gap, never a stuck load. One the server
+    // refused or that is no picture (too large, not an image) is not asked
+    // for again for a while, by any view.
+    if (!image.isNull())
+        imageCache().insert(key, image, image.sizeInBytes());
+    else if (answered || error == QNetworkReply::OperationCanceledError)
+        imageCache().rememberFailure(key);
     const int scroll = m_browser->verticalScrollBar()->value();
     m_browser->document()->setBaseUrl(m_base);
     m_browser->setHtml(m_html);
@@ -253,6 +292,21 @@ void WebView::linkClicked(const QUrl &link)
         && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, WebViewNavigationType::LinkClicked))
         return;
     loadRequest(url);
+}
+
+void WebView::setPictureCacheLimit(qint64 bytes)
+{
+    imageCache().setByteLimit(bytes);
+}
+
+qint64 WebView::pictureCacheBytes()
+{
+    return imageCache().bytes();
+}
+
+void WebView::clearPictureCache()
+{
+    imageCache().clear();
 }
 
 qreal WebView::contentHeight() const

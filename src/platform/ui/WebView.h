@@ -9,6 +9,7 @@
 #include "View.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <functional>
 
@@ -67,6 +68,14 @@ public:
 
     static bool isAllowedScheme(const QUrl &url);
 
+    // The pictures every web view shares are kept up to this many decoded
+    // bytes, the least recently shown going first.
+    static constexpr qint64 kPictureCacheBytes = 32 * 1024 * 1024;
+    static void setPictureCacheLimit(qint64 bytes);
+    static qint64 pictureCacheBytes();
+    // Forgets the pictures and the addresses that failed.
+    static void clearPictureCache();
+
     void layoutSubviews() override;
 
 private:
@@ -90,6 +99,9 @@ private:
     int m_generation = 0;
     QPointer<QNetworkReply> m_pageReply;
     QList<QPointer<QNetworkReply>> m_imageReplies;
+    // Pictures asked for since the page was set: one that failed is not
+    // asked for again by the layout that follows.
+    QSet<QUrl> m_tried;
 };
 
 } // namespace ui

@@ -1,0 +1,122 @@
+#include "TestRegistry.h"
+#include "FakeServer.h"
+
+#include "platform/sys/Clock.h"
+#include "platform/ui/PictureCache.h"
+#include "platform/ui/WebView.h"
+
+#include <QBuffer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString page(const QList<QUrl> &pictures)
+{
+    QString html = QStringLiteral("<p>图文</p>");
+    for (const QUrl &url : pictures)
+        html += QStringLiteral("<img src=\"%1\">").arg(url.toString());
+    return html;
+}
+
+// A web view of a phone page's width that has shown `html` with its pictures.
+std::unique_ptr<ui::WebView> shown(const QString &html, const QUrl &base)
+{
+    auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 100));
+    bool finished = false;
+    web->onLoadFinished([&finished](qreal) { finished = true; });
+    web->show();
+    web->loadHTMLStringBaseURL(html, base);
+    [&] { QTRY_VERIFY(finished); }();
+    return web;
+}
+
+} // namespace
+
+// The pictures web views share: bounded, decoded at the size shown, and a
+// picture that cannot be had asked for once in a while.
+class WebViewPicturesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<zt::FakeServer> m_server;
+
+private slots:
+    void init()
+    {
+        ui::WebView::clearPictureCache();
+        ui::WebView::setPictureCacheLimit(ui::WebView::kPictureCacheBytes);
+        m_server = std::make_unique<zt::FakeServer>();
+        QVERIFY(m_server->isListening());
+        for (int i = 1; i <= 4; ++i)
+            m_server->route("GET", QStringLiteral("/img/%1.png").arg(i), zt::Reply::text(png(300, 300), 200, "image/png"));
+        m_server->route("GET", "/img/huge.png", zt::Reply::text(png(2400, 1200), 200, "image/png"));
+        m_server->route("GET", "/img/broken.png", zt::Reply::text("not a picture", 200, "image/png"));
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        ui::WebView::clearPictureCache();
+        ui::WebView::setPictureCacheLimit(ui::WebView::kPictureCacheBytes);
+        sys::Clock::reset();
+    }
+
+    void cacheKeepsToItsBoundOldestOut()
+    {
+        // Room for two 300 x 300 pictures (360 KB each decoded).
+        const qint64 picture = 300 * 300 * 4;
+        ui::WebView::setPictureCacheLimit(2 * picture + 1024);
+        QList<QUrl> urls;
+        for (int i = 1; i <= 4; ++i)
+            urls << m_server->url(QStringLiteral("/img/%1.png").arg(i));
+        for (const QUrl &url : urls) {
+            shown(page({url}), m_server->baseUrl());
+            QVERIFY(ui::WebView::pictureCacheBytes() <= 2 * picture + 1024);
+        }
+        QVERIFY(ui::WebView::pictureCacheBytes() >= 2 * picture); // the newest two, counted in KiB
+
+        // The newest two come from memory; the first went and is fetched again.
+        shown(page({urls.at(2), urls.at(3)}), m_server->baseUrl());
+        QCOMPARE(m_server->requestCount("/img/3.png") + m_server->requestCount("/img/4.png"), 2);
+        shown(page({urls.at(0)}), m_server->baseUrl());
+        QCOMPARE(m_server->requestCount("/img/1.png"), 2);
+    }
+
+    void largePictureIsDecodedAtTheWidthShown()
+    {
+        auto web = shown(page({m_server->url("/img/huge.png")}), m_server->baseUrl());
+        // 2400 x 1200 shown in about 300 points: kept at that width, not at 11 MB.
+        QVERIFY(ui::WebView::pictureCacheBytes() > 0);
+        QVERIFY2(ui::WebView::pictureCacheBytes() <= 320 * 160 * 4,
+                 qPrintable(QString::number(ui::WebView::pictureCacheBytes())));
+        QVERIFY(web->contentHeight() > 140);
+    }
+
+    void refusedPictureIsAskedForOnceAWhile()
+    {
+        const QUrl broken = m_server->url("/img/broken.png");
+        const QString html = page({broken, broken, broken});
+        shown(html, m_server->baseUrl());
+        shown(html, m_server->baseUrl());
+        QCOMPARE(m_server->requestCount("/img/broken.png"), 1);
+
+        // Minutes later the next page asks again.
+        sys::Clock::advance(ui::PictureCache<QImage>::kFailureSeconds);
+        shown(html, m_server->baseUrl());
+        QCOMPARE(m_server->requestCount("/img/broken.png"), 2);
+    }
+};
+
+ZELVARA_TEST(WebViewPicturesTest)
+#include "tst_WebViewPictures.moc"
