@@ -361,11 +361,11 @@ ui::TableViewCell *CalorieCalculatorViewController::tableViewCellForRowAtIndexPa
 
     if (indexPath.section == CalRecordDay::kSportGroup) {
         const SportItem &item = m_day->sports().at(indexPath.row);
-        name->setText(item.title());
+        name->setText(Function::textForLabel(name, item.title()));
         amount->setText(item.amountText());
     } else {
         const FoodItem &item = m_day->meals().at(indexPath.section).at(indexPath.row);
-        name->setText(item.title());
+        name->setText(Function::textForLabel(name, item.title()));
         amount->setText(item.amountText());
     }
     return cell;
