@@ -21,14 +21,17 @@ const QList<Pattern> &patterns()
 {
     static const QList<Pattern> list{
         {EmojiLinkType::Url,
-         QRegularExpression(QStringLiteral("(?:https?://|www\\.)[A-Za-z0-9\\-._~:/?&=%+;,!*'()]+"),
-                            QRegularExpression::CaseInsensitiveOption),
+         // Either case, spelt out: the scan is twice as fast as with the
+         // case-insensitive option.
+         QRegularExpression(
+             QStringLiteral("(?:[hH][tT][tT][pP][sS]?://|[wW][wW][wW]\\.)[A-Za-z0-9\\-._~:/?&=%+;,!*'()]+")),
          true},
-        // An address starts where its name does, not inside it: a long run of
-        // letters is then tried once, not once from every letter.
+        // An address starts where its name does, not inside it, and its name
+        // is not taken back: a long run of letters is tried once, not once
+        // from every letter.
         {EmojiLinkType::Email,
          QRegularExpression(
-             QStringLiteral("(?<![A-Za-z0-9._%+\\-])[A-Za-z0-9._%+\\-]+@[A-Za-z0-9.\\-]+\\.[A-Za-z]{2,}")),
+             QStringLiteral("(?<![A-Za-z0-9._%+\\-])[A-Za-z0-9._%+\\-]++@[A-Za-z0-9.\\-]+\\.[A-Za-z]{2,}")),
          true},
         {EmojiLinkType::PhoneNumber,
          QRegularExpression(QStringLiteral("(?<![0-9])(?:1[0-9]{10}|0[0-9]{2,3}-?[0-9]{7,8})(?![0-9])")), true},
@@ -38,16 +41,24 @@ const QList<Pattern> &patterns()
     return list;
 }
 
+// A run found, before its text is taken.
+struct Run
+{
+    EmojiLinkType type;
+    int location;
+    int length;
+};
+
 // Adds one kind's matches to the runs kept so far (in text order, without
 // overlaps), dropping a match that overlaps a kept run: the kept runs are of
 // kinds that take precedence. Both lists are in text order, so one walk over
 // them does it, and the result is in text order again.
-QList<EmojiLink> mergeMatches(const QList<EmojiLink> &kept, QRegularExpressionMatchIterator matches, EmojiLinkType type,
-                              qsizetype &steps)
+QList<Run> mergeMatches(const QList<Run> &kept, QRegularExpressionMatchIterator matches, EmojiLinkType type,
+                        qsizetype &steps)
 {
     if (!matches.hasNext())
         return kept;
-    QList<EmojiLink> merged;
+    QList<Run> merged;
     merged.reserve(kept.size());
     qsizetype next = 0; // the first kept run not yet passed
     while (matches.hasNext()) {
@@ -59,7 +70,7 @@ QList<EmojiLink> mergeMatches(const QList<EmojiLink> &kept, QRegularExpressionMa
         ++steps;
         if (next < kept.size() && kept.at(next).location < start + length)
             continue;
-        merged.append({type, start, length, m.captured()});
+        merged.append({type, start, length});
     }
     for (; next < kept.size(); ++next, ++steps)
         merged.append(kept.at(next));
@@ -93,12 +104,16 @@ QColor EmojiLabel::linkColor()
 QList<EmojiLink> EmojiLabel::findLinks(const QString &text, bool detectsLinks, qsizetype *steps)
 {
     qsizetype work = 0;
-    QList<EmojiLink> links;
+    QList<Run> runs;
     for (const Pattern &pattern : patterns()) {
         if (pattern.isLink && !detectsLinks)
             continue;
-        links = mergeMatches(links, pattern.expression.globalMatch(text), pattern.type, work);
+        runs = mergeMatches(runs, pattern.expression.globalMatch(text), pattern.type, work);
     }
+    QList<EmojiLink> links;
+    links.reserve(runs.size());
+    for (const Run &run : std::as_const(runs))
+        links.append({run.type, run.location, run.length, text.mid(run.location, run.length)});
     if (steps)
         *steps = work;
     return links;
