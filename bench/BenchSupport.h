@@ -80,7 +80,19 @@ inline double worst(const std::vector<double> &values)
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-// The process's peak resident memory so far, in MB.
+// The median time (ms) of `runs` runs of `work`.
+inline double medianMs(int runs, const std::function<void()> &work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        ms.push_back(timer.nsecsElapsed() / 1.0e6);
+    }
+    return median(ms);
+}
+
 // The frame times (ms) of scrolling `table` from offset `from` to `to`, 12
 // points a frame, each frame drawn from `paint` into an image after one
 // warm-up draw (fonts and glyph caches: the screen appearing). At most
@@ -117,6 +129,7 @@ inline void printFrames(const char *name, const std::vector<double> &times, doub
         times.empty() || worst(times) < budgetMs ? "met" : "NOT met");
 }
 
+// The process's peak resident memory so far, in MB.
 inline double peakResidentMb()
 {
     rusage usage{};

@@ -39,19 +39,6 @@ QString sampleText()
     return text;
 }
 
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,9 +55,9 @@ int main(int argc, char **argv)
     }
 
     volatile qsizetype sink = 0; // keeps the work from being optimised away
-    const double copy = medianMs(runs, [&] { sink = sink + QString(text.constData(), text.size()).size(); });
-    const double write = medianMs(runs, [&] { sink = sink + EmojiWrite::stringFromEmojiIOS5(text).size(); });
-    const double read = medianMs(runs, [&] { sink = sink + EmojiRead::stringToEmojiIOS5(written).size(); });
+    const double copy = bench::medianMs(runs, [&] { sink = sink + QString(text.constData(), text.size()).size(); });
+    const double write = bench::medianMs(runs, [&] { sink = sink + EmojiWrite::stringFromEmojiIOS5(text).size(); });
+    const double read = bench::medianMs(runs, [&] { sink = sink + EmojiRead::stringToEmojiIOS5(written).size(); });
 
     std::printf("emoji_convert: %lld UTF-16 units (1 MB as UTF-8), %lld after writing; %d runs\n",
                 static_cast<long long>(text.size()), static_cast<long long>(written.size()), runs);

@@ -32,5 +32,5 @@ void AtTableViewCell::setFansAndFollow(const FansAndFollow &fansAndFollow)
 {
     m_faceImageView->setImage(ui::Image());
     WebImage::setImageWithURL(m_faceImageView, fansAndFollow.userBase().face());
-    m_usernameLabel->setText(fansAndFollow.userBase().username());
+    m_usernameLabel->setText(Function::textForLabel(m_usernameLabel, fansAndFollow.userBase().username()));
 }

@@ -44,6 +44,6 @@ void FansAndFollowTableViewCell::setFansAndFollow(const FansAndFollow &fansAndFo
 {
     m_faceImageView->setImage(ui::Image());
     WebImage::setImageWithURL(m_faceImageView, fansAndFollow.userBase().face());
-    m_usernameLabel->setText(fansAndFollow.userBase().username());
+    m_usernameLabel->setText(Function::textForLabel(m_usernameLabel, fansAndFollow.userBase().username()));
     m_fansButton->setImageForState(ui::Image::named(imageNameForState(fansAndFollow.state())));
 }

@@ -8,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextMetrics.h"
 
 #include <cmath>
 
@@ -103,7 +102,12 @@ QuanziShowMainTableViewCell::QuanziShowMainTableViewCell(QWidget *parent)
 
 qreal QuanziShowMainTableViewCell::textHeight(const QString &text, qreal width)
 {
-    return std::ceil(ui::TextMetrics::boundingSize(text, ui::Font::systemFontOfSize(kFontSize), width).height());
+    return Function::heightForLines(text, ui::Font::systemFontOfSize(kFontSize), width);
+}
+
+QString QuanziShowMainTableViewCell::shownText(const QString &text, qreal width)
+{
+    return Function::textForLines(text, ui::Font::systemFontOfSize(kFontSize), width, 0);
 }
 
 qreal QuanziShowMainTableViewCell::mjPhotoListviewHeight(int photoCount)
@@ -178,7 +182,7 @@ void QuanziShowMainTableViewCell::setQuanzi(const Quanzi &post)
 
     EmojiLabel *text = textWithTag(area, kTextTag, Function::getColorForContent4(), this);
     text->setFrame(QRectF(0, kTextTop, inner, textHeight(post.content(), inner)));
-    text->setText(post.content());
+    text->setEmojiText(shownText(post.content(), inner));
 
     const QList<QuanziImage> &images = post.images();
     const qreal g = mjPhotoListviewHeight(int(images.size()));
@@ -281,7 +285,7 @@ void QuanziShowReviewTableViewCell::setQuanziReview(const QuanziReview &review)
 
     EmojiLabel *text = textWithTag(card, kTextTag, Function::getColorForContent3(), this);
     text->setFrame(QRectF(60, 50, w - 70, h - 60));
-    text->setText(review.content());
+    text->setEmojiText(QuanziShowMainTableViewCell::shownText(review.content(), w - 70));
 
     ui::View *line = taggedView(card, 17);
     line->setFrame(QRectF(0, h - ui::View::hairline(), w, ui::View::hairline()));

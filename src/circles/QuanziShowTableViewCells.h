@@ -61,8 +61,10 @@ public:
 
     static qreal heightForCellWithPost(const Quanzi &post);
     static qreal mjPhotoListviewHeight(int photoCount);
-    // The text's height in the cell's text label at a width.
+    // The text's height in the cell's text label at a width, and the head of
+    // it the label shows (the whole of any but a huge text).
     static qreal textHeight(const QString &text, qreal width);
+    static QString shownText(const QString &text, qreal width);
 
     void tappedWithObject(TapImageView *view) override;
     void emojiLabelDidSelectLinkWithType(EmojiLabel *label, const QString &link, EmojiLinkType type) override;

@@ -696,7 +696,7 @@ void QuanziShowViewController::fillLikesCell(ui::TableViewCell *cell)
         label->show();
     }
     label->setFrame(QRectF(10, 10, w - 40, h));
-    label->setText(likesText(m_dataListLikes));
+    label->setEmojiText(QuanziTableViewCell::shownText(likesText(m_dataListLikes), kLikesFont, w - 40));
     ui::View *bottom = Function::viewFindWithView(container, 17);
     bottom->setFrame(QRectF(0, h + 38 - line, w, line));
     bottom->setBackgroundColor(Function::getColorForLine());

@@ -10,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextMetrics.h"
 
 #include <cmath>
 
@@ -94,8 +93,18 @@ QuanziTableViewCell::~QuanziTableViewCell() = default;
 
 qreal QuanziTableViewCell::textHeight(const QString &text, qreal fontSize, qreal width)
 {
-    // What an any-lines label of that font reports as its fitting height.
-    return std::ceil(ui::TextMetrics::boundingSize(text, ui::Font::systemFontOfSize(fontSize), width).height());
+    // What an any-lines label of that font reports for the head a row shows.
+    return Function::heightForLines(text, ui::Font::systemFontOfSize(fontSize), width);
+}
+
+QString QuanziTableViewCell::shownText(const QString &text, qreal fontSize, qreal width, int lines)
+{
+    return Function::textForLines(text, ui::Font::systemFontOfSize(fontSize), width, lines);
+}
+
+int QuanziTableViewCell::contentLines()
+{
+    return Function::linesForHeight(ui::Font::systemFontOfSize(kContentFont), kContentMaxHeight);
 }
 
 qreal QuanziTableViewCell::boxTextWidth(qreal cardWidth)
@@ -107,7 +116,8 @@ qreal QuanziTableViewCell::boxTextWidth(qreal cardWidth)
 qreal QuanziTableViewCell::heightForContent(const Quanzi &post)
 {
     const qreal width = Function::getScreenWidth() - 20;
-    return std::min(textHeight(post.content(), kContentFont, width), kContentMaxHeight);
+    const ui::Font font = ui::Font::systemFontOfSize(kContentFont);
+    return std::min(Function::heightForLines(post.content(), font, width, contentLines()), kContentMaxHeight);
 }
 
 qreal QuanziTableViewCell::heightMjPhotoListView(int photoCount)
@@ -291,7 +301,7 @@ void QuanziTableViewCell::setQuanzi(const Quanzi &quanzi)
 
     const qreal content = heightForContent(quanzi);
     m_emojiLabel->setFrame(QRectF(10, kTextTop, width - 20, content));
-    m_emojiLabel->setEmojiText(quanzi.content());
+    m_emojiLabel->setEmojiText(shownText(quanzi.content(), kContentFont, width - 20, contentLines()));
 
     qreal y = layoutPhotos(kTextTop + content + 10, width);
     y = layoutLikesAndReviews(y, width);
@@ -380,7 +390,7 @@ qreal QuanziTableViewCell::layoutLikesAndReviews(qreal y, qreal width)
     m_likeLabel->setHidden(likes <= 0);
     if (likes > 0) {
         m_likeLabel->setFrame(QRectF(kBoxInset, kBoxInset, boxTextWidth(width), likes));
-        m_likeLabel->setEmojiText(likesText(m_quanzi));
+        m_likeLabel->setEmojiText(shownText(likesText(m_quanzi), kBoxFont, boxTextWidth(width)));
     }
     m_lineLikeBottom->setHidden(!both);
     m_lineLikeBottom->setFrame(QRectF(kBoxInset, likes + 15, boxTextWidth(width), ui::View::hairline()));
@@ -400,7 +410,7 @@ qreal QuanziTableViewCell::layoutLikesAndReviews(qreal y, qreal width)
             EmojiLabel *label = reviewLabel(i);
             label->setHidden(false);
             label->setFrame(QRectF(0, r, innerWidth, h));
-            label->setEmojiText(text);
+            label->setEmojiText(shownText(text, kBoxFont, innerWidth));
             r += h + kReviewGap;
         }
         if (m_quanzi.reviews() > carried.size()) {

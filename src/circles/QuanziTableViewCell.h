@@ -102,10 +102,14 @@ public:
     static QString likesText(const Quanzi &post);
     // "@name: text"
     static QString reviewText(const QuanziReview &review);
-    // The height a text takes in the card's text labels at a width.
+    // The height a text takes in the card's text labels at a width, and the
+    // head of it they show (the whole of a short text); the post's text
+    // shows at most contentLines() lines.
     static qreal textHeight(const QString &text, qreal fontSize, qreal width);
     // The one width the likes and review lines are measured and drawn at.
     static qreal boxTextWidth(qreal cardWidth);
+    static QString shownText(const QString &text, qreal fontSize, qreal width, int lines = 0);
+    static int contentLines();
 
     // ---- Taps -----------------------------------------------------------------
     void tappedWithObject(TapImageView *view) override;

@@ -47,6 +47,6 @@ void TopicTableViewCell::setWeiBoTopicState(const WeiBoTopicState &state)
     m_state = state;
     m_iconImageView->setImage(ui::Image());
     WebImage::setImageWithURL(m_iconImageView, state.weiBoTopic().image());
-    m_titleLabel->setText(state.weiBoTopic().title());
-    m_summaryLabel->setText(state.weiBoTopic().content());
+    m_titleLabel->setText(Function::textForLabel(m_titleLabel, state.weiBoTopic().title()));
+    m_summaryLabel->setText(Function::textForLabel(m_summaryLabel, state.weiBoTopic().content()));
 }

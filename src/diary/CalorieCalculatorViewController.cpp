@@ -359,11 +359,11 @@ ui::TableViewCell *CalorieCalculatorViewController::tableViewCellForRowAtIndexPa
 
     if (indexPath.section == CalRecordDay::kSportGroup) {
         if (const SportItem *item = rowAt(m_day->sports(), indexPath.row)) {
-            name->setText(item->title());
+            name->setText(Function::textForLabel(name, item->title()));
             amount->setText(item->amountText());
         }
     } else if (const FoodItem *item = (m_day ? rowAt(m_day->meals(), indexPath.section, indexPath.row) : nullptr)) {
-        name->setText(item->title());
+        name->setText(Function::textForLabel(name, item->title()));
         amount->setText(item->amountText());
     }
     return cell;

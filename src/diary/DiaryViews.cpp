@@ -89,9 +89,11 @@ qreal fillSummary(QWidget *parent, const QString &image, const QString &title, c
     picture->setImage(ui::Image());
     WebImage::setImageWithURL(picture, image);
 
+    // The name is as wide as its text: of a long one, what a line can show.
+    const QString shown = Function::textForLines(title, ui::Font::systemFontOfSize(16), 0, 1);
     ui::Label *name = styled(Function::labelFindWithView(parent, NameTag), 16, Function::getColorForTitle2());
-    name->setFrame(QRectF(60, 10, textWidth(title, 16), 20));
-    name->setText(title);
+    name->setFrame(QRectF(60, 10, textWidth(shown, 16), 20));
+    name->setText(shown);
 
     const qreal energyWidth = textWidth(energy, 13);
     ui::Label *heat = styled(Function::labelFindWithView(parent, EnergyTag), 13, Function::getColorForTitle1());

@@ -34,16 +34,16 @@ void fillTitleAndContent(ui::View *card, int titleTag, const QString &title, con
 {
     ui::Label *titleLabel = Function::labelFindWithView(card, titleTag);
     titleLabel->setFrame(QRectF(62, 16, 200, 20));
-    titleLabel->setText(title);
     titleLabel->setTextColor(Function::getColorForTitle3());
     titleLabel->setFont(ui::Font::systemFontOfSize(16));
     titleLabel->setBackgroundColor(Qt::transparent);
+    titleLabel->setText(Function::textForLabel(titleLabel, title));
     ui::Label *summary = Function::labelFindWithView(card, titleTag + 1);
     summary->setFrame(QRectF(62, 36, Function::getScreenWidth() - 82, 20));
-    summary->setText(content);
     summary->setTextColor(Function::getColorForMemo2());
     summary->setFont(ui::Font::systemFontOfSize(13));
     summary->setBackgroundColor(Qt::transparent);
+    summary->setText(Function::textForLabel(summary, content));
 }
 
 ui::View *fillBoardCard(QWidget *parent, const BBSCategory &board)

@@ -8,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextMetrics.h"
 
 #include <QPainter>
 
@@ -23,9 +22,8 @@ constexpr qreal kTitleMaxHeight = 100;
 qreal titleHeight(const QString &title)
 {
     const qreal width = Function::getScreenWidth() - 20;
-    const qreal h
-        = std::ceil(ui::TextMetrics::boundingSize(title, ui::Font::boldSystemFontOfSize(kTitleFont), width).height());
-    return std::min(h, kTitleMaxHeight);
+    return std::min(Function::heightForLines(title, ui::Font::boldSystemFontOfSize(kTitleFont), width),
+                    kTitleMaxHeight);
 }
 
 } // namespace
@@ -58,7 +56,7 @@ void BBSDetailTitleView::setBbsDetailSubject(const BBSDetailSubject &subject)
     title->setNumberOfLines(0);
     title->setBackgroundColor(Qt::transparent);
     title->setFrame(QRectF(10, 10, width - 20, t));
-    title->setText(subject.title());
+    title->setText(Function::textForLines(subject.title(), title->font(), width - 20, 0));
     auto *counts = bbsrow::makeLabel(white, 12, Function::getColorForMemo2(), ui::TextAlignment::Right);
     counts->setFrame(QRectF(10, t + 10, width - 20, 26));
     counts->setText(QStringLiteral("人气: %1      评论: %2").arg(subject.chaKan()).arg(subject.huiFu()));

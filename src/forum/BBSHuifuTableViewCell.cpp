@@ -103,7 +103,7 @@ ui::View *BBSHuifuTableViewCell::createReviewsViewForCell(const QList<BBSReview>
         row->setFrame(QRectF(0, y, w - 20, t + kReviewPad));
         EmojiLabel *label = bbsrow::makeTextLabel(row, this);
         label->setFrame(QRectF(10, 14, w - 40, t));
-        label->setEmojiText(text);
+        label->setEmojiText(bbsrow::shownText(text, w - 40));
         ui::Label *time = bbsrow::makeLabel(row, 10, Function::getColorForMemo2(), ui::TextAlignment::Right);
         time->setFrame(QRectF(10, t + 14, w - 40, 34));
         time->setText(bbsrow::timeText(reviews.at(i).datetime()));

@@ -34,10 +34,20 @@ qreal titleWidth()
     return Function::getScreenWidth() - 70;
 }
 
+constexpr qreal kTitleMaxHeight = 200;
+
+// The head of the title the row shows: what its height holds.
+QString shownTitle(const BBSSubject &subject)
+{
+    const ui::Font font = ui::Font::systemFontOfSize(kTitleFontSize);
+    return Function::textForLines(BBSListViewController::decoratedTitle(subject), font, titleWidth(),
+                                  Function::linesForHeight(font, kTitleMaxHeight));
+}
+
 qreal titleHeight(const BBSSubject &subject)
 {
-    return Function::getTextHeight(BBSListViewController::decoratedTitle(subject),
-                                   ui::Font::systemFontOfSize(kTitleFontSize), titleWidth(), 200);
+    return Function::getTextHeight(shownTitle(subject), ui::Font::systemFontOfSize(kTitleFontSize), titleWidth(),
+                                   kTitleMaxHeight);
 }
 
 QColor badgeColour(const BBSSubject &s)
@@ -263,7 +273,7 @@ ui::TableViewCell *BBSListViewController::cellFor(ui::TableView *table, const BB
 
     ui::Label *title = Function::labelFindWithView(inner, 14);
     title->setFrame(QRectF(50, 0, iw - 50, h));
-    title->setText(decoratedTitle(s));
+    title->setText(shownTitle(s));
     title->setFont(ui::Font::systemFontOfSize(kTitleFontSize));
     title->setTextColor(Function::getColorForTitle2());
     title->setNumberOfLines(0);

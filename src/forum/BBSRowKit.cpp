@@ -10,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/TextMetrics.h"
 
 #include <cmath>
 
@@ -28,7 +27,12 @@ constexpr qreal kPhotoStep = 74;
 
 qreal textHeight(const QString &text, qreal width)
 {
-    return std::ceil(ui::TextMetrics::boundingSize(text, ui::Font::systemFontOfSize(kTextFont), width).height());
+    return Function::heightForLines(text, ui::Font::systemFontOfSize(kTextFont), width);
+}
+
+QString shownText(const QString &text, qreal width)
+{
+    return Function::textForLines(text, ui::Font::systemFontOfSize(kTextFont), width, 0);
 }
 
 ui::Label *makeLabel(QWidget *parent, qreal fontSize, const QColor &color, ui::TextAlignment alignment)
@@ -178,7 +182,7 @@ void PostHead::fill(const UserBase &author, int row, const QString &datetime, in
     face->setBackgroundImageForState(ui::Image());
     WebImage::setBackgroundImageForState(face, ui::ControlState::Normal, author.face());
     name->setFrame(QRectF(60, 10, 120, 18));
-    name->setText(author.username());
+    name->setText(Function::textForLabel(name, author.username()));
     if (floor) {
         floor->setFrame(QRectF(w - 70, 10, 60, 14));
         floor->setText(floorLabel(row));
@@ -187,7 +191,7 @@ void PostHead::fill(const UserBase &author, int row, const QString &datetime, in
     time->setText(timeText(datetime));
     setSourceText(source, from);
     text->setFrame(QRectF(10, 55, w - 20, t));
-    text->setEmojiText(content);
+    text->setEmojiText(shownText(content, w - 20));
     grid->setFrame(QRectF(10, t + 65, w - 20, photoGridHeight(int(images.size()))));
     layoutPhotoGrid(grid, images, photos, owner);
     const qreal line = ui::View::hairline();

@@ -25,8 +25,10 @@ namespace bbsrow {
 constexpr int kThumbnailTagBase = 5000;
 constexpr qreal kTextFont = 14;
 
-// The height a forum text takes in the rows' text labels at a width.
+// The height a forum text takes in the rows' text labels at a width, and the
+// head of it they show (the whole of any but a huge text).
 qreal textHeight(const QString &text, qreal width);
+QString shownText(const QString &text, qreal width);
 // The rows' text label: 14-point, any number of lines, links found.
 EmojiLabel *makeTextLabel(QWidget *parent, EmojiLabelDelegate *delegate);
 ui::Label *makeLabel(QWidget *parent, qreal fontSize, const QColor &color,

@@ -85,7 +85,7 @@ void BBSShowCellTableViewCell::setBbsReview(const BBSReview &review)
     const qreal t = bbsrow::textHeight(text, w - 20);
     m_panel->setFrame(QRectF(0, 0, w, t + 40));
     m_text->setFrame(QRectF(10, 10, w - 20, t));
-    m_text->setEmojiText(text);
+    m_text->setEmojiText(bbsrow::shownText(text, w - 20));
     m_time->setFrame(QRectF(10, t + 20, w - 20, 10));
     m_time->setText(bbsrow::timeText(review.datetime()));
     const qreal line = ui::View::hairline();

@@ -55,7 +55,7 @@ ui::TableViewCell *GuangboViewController::cellFor(ui::TableView *table, const Sy
     summary->setTextColor(Function::getColorForContent3());
     summary->setNumberOfLines(0);
     summary->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    summary->setText(item.summary());
+    summary->setText(Function::textForLabel(summary, item.summary()));
 
     ui::Label *footer = Function::labelFindWithView(card, FooterTag);
     footer->setFrame(QRectF(0, kCellHeight - 44, W, 44));

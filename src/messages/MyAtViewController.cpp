@@ -14,7 +14,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextMetrics.h"
 
 #include <cmath>
 
@@ -25,10 +24,16 @@ ui::Font textFont()
     return ui::Font::systemFontOfSize(16);
 }
 
-// As the emoji label lays the text out: whole points, nothing for no text.
+// As the emoji label lays the text's head out: whole points, nothing for no text.
 qreal measured(const QString &text, qreal width)
 {
-    return std::ceil(ui::TextMetrics::boundingSize(text, textFont(), width).height());
+    return Function::heightForLines(text, textFont(), width);
+}
+
+// The head of a text the row shows (the whole of any but a huge one).
+QString head(const QString &text, qreal width)
+{
+    return Function::textForLines(text, textFont(), width, 0);
 }
 
 qreal innerWidth()
@@ -154,7 +159,7 @@ ui::TableViewCell *MyAtViewController::cellFor(ui::TableView *table, const AtAnd
     const QString text = shownText(item);
     const qreal textHeight = measured(text, innerWidth());
     textLabel(inner, TextTag)->setFrame(QRectF(0, kCellContentToTopHeight, innerWidth(), textHeight));
-    textLabel(inner, TextTag)->setEmojiText(text);
+    textLabel(inner, TextTag)->setEmojiText(head(text, innerWidth()));
 
     const QString quote = quoteText(item);
     const qreal quoteHeight = quote.isEmpty() ? 0 : measured(quote, quoteWidth());
@@ -167,7 +172,7 @@ ui::TableViewCell *MyAtViewController::cellFor(ui::TableView *table, const AtAnd
     box->setCornerRadius(4);
     EmojiLabel *quoteLabel = textLabel(box, QuoteTextTag);
     quoteLabel->setFrame(QRectF(10, 10, quoteWidth(), quoteHeight));
-    quoteLabel->setEmojiText(quote);
+    quoteLabel->setEmojiText(head(quote, quoteWidth()));
 
     const QRectF blockFrame = quote.isEmpty()
                                   ? QRectF(0, boxY, innerWidth(), kCellMainContentHeight)

@@ -38,9 +38,15 @@ qreal contentMaxWidth()
     return Function::getScreenWidth() - 120;
 }
 
+// The head of a message a bubble shows (the whole of any but a huge one).
+QString shownText(const QString &text)
+{
+    return Function::textForLines(text, contentFont(), contentMaxWidth(), 0);
+}
+
 qreal textHeight(const QString &text)
 {
-    return Function::getTextHeight(text, contentFont(), float(contentMaxWidth()), 10000);
+    return Function::getTextHeight(shownText(text), contentFont(), float(contentMaxWidth()), 10000);
 }
 
 QColor underlineGrey()
@@ -401,10 +407,11 @@ void MySixinDetailViewController::drawMessage(ui::TableViewCell *cell, const Six
 {
     const qreal W = Function::getScreenWidth();
     const qreal L = ui::View::hairline();
+    const QString content = shownText(message.content());
     const qreal t = textHeight(message.content());
     // A text that fits one line gets a bubble as wide as the text.
-    const qreal oneLine = contentFont().widthOfText(message.content());
-    const bool fits = oneLine <= contentMaxWidth() && !message.content().contains(QLatin1Char('\n'));
+    const qreal oneLine = contentFont().widthOfText(content);
+    const bool fits = oneLine <= contentMaxWidth() && !content.contains(QLatin1Char('\n'));
     const qreal w = fits ? oneLine : contentMaxWidth();
 
     ui::View *row = Function::viewFindWithView(cell->contentView(), RowTag);
@@ -435,7 +442,7 @@ void MySixinDetailViewController::drawMessage(ui::TableViewCell *cell, const Six
     text->setBackgroundColor(Qt::transparent);
     text->setNumberOfLines(0);
     text->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    text->setText(message.content());
+    text->setText(content);
 
     ui::ImageView *tail = Function::imageViewFindWithView(row, TailTag);
     const ui::Image tailImage

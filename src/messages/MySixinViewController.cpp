@@ -48,17 +48,18 @@ ui::TableViewCell *MySixinViewController::cellFor(ui::TableView *table, const Si
     WebImage::setImageWithURL(avatar, item.friendSFace());
 
     const ui::Font nameFont = ui::Font::systemFontOfSize(15);
+    const QString username = Function::textForLines(item.friendUsername(), nameFont, width, 1);
     ui::Label *name = Function::labelFindWithView(row, NameTag);
-    name->setFrame(QRectF(66, 10, nameFont.widthOfText(item.friendUsername()), 20));
+    name->setFrame(QRectF(66, 10, nameFont.widthOfText(username), 20));
     name->setFont(nameFont);
     name->setTextColor(Function::getColorForTitle2());
-    name->setText(item.friendUsername());
+    name->setText(username);
 
     ui::Label *preview = Function::labelFindWithView(row, PreviewTag);
     preview->setFrame(QRectF(66, 35, width - 76, 20));
     preview->setFont(ui::Font::systemFontOfSize(13));
     preview->setTextColor(Function::getColorForMemo2());
-    preview->setText(item.content());
+    preview->setText(Function::textForLabel(preview, item.content()));
 
     ui::Label *time = Function::labelFindWithView(row, TimeTag);
     time->setFrame(QRectF(width - 110, 10, 100, 20));

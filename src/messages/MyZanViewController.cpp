@@ -55,7 +55,7 @@ ui::TableViewCell *MyZanViewController::cellFor(ui::TableView *table, const AtAn
     like->setFont(ui::Font::systemFontOfSize(16));
     like->setTextColor(Function::getColorForContent2());
     like->setNumberOfLines(1);
-    like->setText(item.post() ? item.post()->content() : QString());
+    like->setText(Function::textForLabel(like, item.post() ? item.post()->content() : QString()));
 
     ui::Button *block
         = NoticeCard::drawBlock(inner, BlockTag, BlockAuthorTag, QRectF(0, 84, W - 2 * P, 70), item.subject());

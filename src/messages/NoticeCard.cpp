@@ -21,8 +21,9 @@ ui::Button *NoticeCard::drawAuthor(QWidget *inner, const std::optional<AtAndLike
     WebImage::setBackgroundImageForState(avatar, ui::ControlState::Normal,
                                          author ? author->userBase().face() : QString());
 
-    const QString username = author ? author->userBase().username() : QString();
     const ui::Font nameFont = ui::Font::systemFontOfSize(14);
+    const QString username
+        = Function::textForLines(author ? author->userBase().username() : QString(), nameFont, 0, 1);
     ui::Label *name = Function::labelFindWithView(inner, NameTag);
     name->setFrame(QRectF(50, 0, nameFont.widthOfText(username) + nameExtraWidth, 17));
     name->setFont(nameFont);
@@ -50,7 +51,7 @@ ui::Button *NoticeCard::drawBlock(QWidget *inner, int blockTag, int firstTag, co
     author->setFrame(QRectF(10, 7, frame.width() - 20, 20));
     author->setFont(ui::Font::systemFontOfSize(15));
     author->setTextColor(Function::getColorForContent2());
-    author->setText(username.isEmpty() ? QString() : QStringLiteral("@%1").arg(username));
+    author->setText(Function::textForLabel(author, username.isEmpty() ? QString() : QStringLiteral("@%1").arg(username)));
 
     ui::Label *text = Function::labelFindWithView(block, firstTag + BlockTextTag);
     text->setFrame(QRectF(10, 27, frame.width() - 20, 40));
@@ -59,7 +60,7 @@ ui::Button *NoticeCard::drawBlock(QWidget *inner, int blockTag, int firstTag, co
     text->setNumberOfLines(0);
     text->setLineBreakMode(ui::LineBreakMode::CharWrap);
     text->setClipsToBounds(true);
-    text->setText(subject ? subject->content() : QString());
+    text->setText(Function::textForLabel(text, subject ? subject->content() : QString()));
 
     ui::Button *button = Function::buttonFindWithView(block, firstTag + BlockButtonTag);
     button->setFrame(QRectF(QPointF(0, 0), frame.size()));

@@ -6,6 +6,7 @@
 
 #include "circles/QuanziShowViewController.h"
 #include "circles/QuanziReplyViewController.h"
+#include "circles/QuanziViewController.h"
 
 #include "app/util/Function.h"
 
@@ -54,7 +55,8 @@ struct DetailServer
         const int page = r.queryValue("page").toInt();
         QJsonArray reviews;
         for (int i = (page - 1) * 3; i < std::min(int(ids.size()), page * 3); ++i)
-            reviews.append(review(ids.at(i), ids.at(i) == 2 ? kMe : 8, QStringLiteral("第%1条回复").arg(ids.at(i))));
+            reviews.append(review(ids.at(i), ids.at(i) == 2 ? kMe : 8,
+                                  QStringLiteral("第%1条回复").arg(ids.at(i)) + (ids.at(i) == 5 ? " #打卡#" : "")));
         const QJsonObject weibo{{"Id", 9},
                                 {"UserId", authorId.load()},
                                 {"Content", "今天跑了五公里 #运动日记# @小雨"},
@@ -91,6 +93,15 @@ public:
         return true;
     }
 };
+
+// A point on the first line of the label where the run is drawn.
+QPoint pointOnRun(EmojiLabel *label, const QString &run)
+{
+    for (int x = 0; x < label->width(); ++x)
+        if (const EmojiLink *link = label->linkAtPoint(QPointF(x, 8)); link && link->text == run)
+            return QPoint(x, 8);
+    return QPoint(-1, -1);
+}
 
 QList<int> reviewIds(const QuanziShowViewController *page)
 {
@@ -242,6 +253,46 @@ private slots:
         QTRY_COMPARE(reviewIds(page), (QList<int>{1, 2, 3}));
         QCOMPARE(m_server->lastRequest().queryValue("isDesc"), QString("False"));
         QCOMPARE(m_server->lastRequest().queryValue("page"), QString("1"));
+    }
+
+    // Topics and names are live in the post, its likes and its reviews, as
+    // in the feed's card: coloured, and a tapped topic opens its posts.
+    void topicsAndNamesAreLiveInTheDetail()
+    {
+        auto *opener = new Opener;
+        basescreen::Stage stage(opener);
+        QuanziShowViewController *page = open(stage, opener);
+        QTRY_COMPARE(reviewIds(page), (QList<int>{5, 4, 3}));
+        struct Row
+        {
+            ui::IndexPath path;
+            int tag; // -1: the row's only emoji label
+            QStringList runs;
+        };
+        const QList<Row> rows{
+            {{0, 0}, QuanziShowMainTableViewCell::kTextTag, {"#运动日记#", "@小雨"}},
+            {{QuanziShowViewController::kLikesSection, 0}, -1, {"@甲", "@乙"}},
+            {{QuanziShowViewController::kReviewsSection, 0}, QuanziShowReviewTableViewCell::kTextTag, {"#打卡#"}},
+        };
+        EmojiLabel *reviewText = nullptr;
+        for (const Row &row : rows) {
+            ui::TableViewCell *cell = page->tableView()->cellForRowAtIndexPath(row.path);
+            QVERIFY(cell);
+            auto *label = row.tag < 0 ? cell->findChild<EmojiLabel *>()
+                                      : qobject_cast<EmojiLabel *>(ui::View::viewWithTag(cell, row.tag));
+            QVERIFY(label);
+            QStringList runs;
+            for (const EmojiLink &link : label->links())
+                runs << link.text;
+            QCOMPARE(runs, row.runs);
+            QCOMPARE(label->attributes().size(), row.runs.size());
+            reviewText = label;
+        }
+        const QPoint onTopic = pointOnRun(reviewText, QStringLiteral("#打卡#"));
+        QVERIFY(onTopic.x() >= 0);
+        QTest::mouseClick(reviewText, Qt::LeftButton, {}, onTopic);
+        QTRY_VERIFY(qobject_cast<QuanziViewController *>(stage.nav->topViewController()));
+        QCOMPARE(stage.nav->topViewController()->title(), QStringLiteral("打卡"));
     }
 
     void aSortChangeDropsThePageItSupersedes()

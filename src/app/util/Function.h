@@ -223,6 +223,26 @@ public:
     // 0 or less means 100000), plus 1; 34 for an empty or missing text.
     static float getTextHeight(const QString &text, const ui::Font &font, float width, float maxHeight);
 
+    // ---- Other users' text in a row ---------------------------------------
+    // A row shows a text in at most this many lines; a text shown whole (a
+    // post, a floor, a message) is cut there with "…".
+    static constexpr int kMaxRowTextLines = 200;
+    // The head of the text that `lines` lines (0: kMaxRowTextLines) of `width`
+    // points (0 or less: the screen's width) in `font` can hold, ending in "…"
+    // when cut. A row measures and lays out only this head, so one huge text
+    // cannot hold a list; a label shows of it what it would of the whole text.
+    static QString textForLines(const QString &text, const ui::Font &font, qreal width, int lines);
+    // The head for a label whose font, frame and number of lines are set (a
+    // label of any number of lines shows what its height holds).
+    static QString textForLabel(const ui::Label *label, const QString &text);
+    // The height in whole points of the text's head in at most `lines` lines
+    // (0: kMaxRowTextLines) wrapped at `width`: what a row's label of any
+    // number of lines needs for it.
+    static qreal heightForLines(const QString &text, const ui::Font &font, qreal width, int lines = 0);
+    // The lines of the font a label of that height shows, counting the one
+    // it cuts off: the `lines` for a text capped at a height.
+    static int linesForHeight(const ui::Font &font, qreal height);
+
     // ---- Numbers and texts ------------------------------------------------
     // printf through the C library with "." as decimal point, so rounding is
     // the platform's ("%.0f" of 62.5 is "62"). Texts go in as "%s" of UTF-8.

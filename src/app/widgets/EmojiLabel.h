@@ -51,8 +51,10 @@ public:
     bool detectsLinks() const { return m_detectsLinks; }
     void setDetectsLinks(bool detects) { m_detectsLinks = detects; }
 
-    // The text with its runs found and coloured.
+    // The text with its runs found and coloured. setText does the same: an
+    // emoji label never shows another user's text with its runs dead.
     void setEmojiText(const QString &text);
+    void setText(const QString &text);
     const QList<EmojiLink> &links() const { return m_links; }
     // The run drawn under a point of the label, or none.
     const EmojiLink *linkAtPoint(const QPointF &point);
@@ -61,8 +63,10 @@ public:
     EmojiLabelDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(EmojiLabelDelegate *delegate) { m_delegate.set(delegate); }
 
-    // The runs of a text, in text order, without overlaps.
-    static QList<EmojiLink> findLinks(const QString &text, bool detectsLinks);
+    // The runs of a text, in text order, without overlaps. `steps`, when
+    // given, receives how many runs were compared on the way (the finder's
+    // work, for tests: it must grow with the text, not with its square).
+    static QList<EmojiLink> findLinks(const QString &text, bool detectsLinks, qsizetype *steps = nullptr);
     // The colour of the runs.
     static QColor linkColor();
 
