@@ -131,6 +131,46 @@ private slots:
         QCOMPARE(screen->applicationFrame(), QRectF(0, 0, 320, 568));
     }
 
+    // A pale screen asks for dark status text while it shows, whether pushed,
+    // presented or laid on the window by hand; the app's style comes back when
+    // it leaves or goes.
+    void aScreensStatusBarStyleHoldsWhileItShows()
+    {
+        ui::Application *app = ui::Application::sharedApplication();
+        app->setStatusBarStyle(ui::StatusBarStyle::LightContent);
+        ui::Window window;
+        auto *home = new RecordingController("Home", &m_log);
+        auto *nav = new ui::NavigationController(home);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        QSignalSpy changed(app, &ui::Application::statusBarChanged);
+        QCOMPARE(app->statusBarStyle(), ui::StatusBarStyle::LightContent);
+
+        auto *pager = new RecordingController("Pager", &m_log);
+        pager->setPreferredStatusBarStyle(ui::StatusBarStyle::Default);
+        nav->pushViewControllerAnimated(pager, false);
+        QTRY_COMPARE(app->statusBarStyle(), ui::StatusBarStyle::Default);
+        QVERIFY(changed.count() >= 1);
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(app->statusBarStyle(), ui::StatusBarStyle::LightContent);
+
+        auto *passcode = new RecordingController("Passcode", &m_log);
+        passcode->setPreferredStatusBarStyle(ui::StatusBarStyle::Default);
+        home->presentViewControllerAnimatedCompletion(new ui::NavigationController(passcode), false);
+        QTRY_COMPARE(app->statusBarStyle(), ui::StatusBarStyle::Default);
+        home->dismissViewControllerAnimatedCompletion(false);
+        QTRY_COMPARE(app->statusBarStyle(), ui::StatusBarStyle::LightContent);
+
+        // A request dies with its owner.
+        auto *lock = new QObject;
+        app->requestStatusBarStyle(lock, ui::StatusBarStyle::Default);
+        QCOMPARE(app->statusBarStyle(), ui::StatusBarStyle::Default);
+        const int before = changed.count();
+        delete lock;
+        QCOMPARE(app->statusBarStyle(), ui::StatusBarStyle::LightContent);
+        QCOMPARE(changed.count(), before + 1); // the status bar repaints
+    }
+
     void presentingCoversThePresenterUntilDismissed()
     {
         auto *a = new RecordingController("A", &m_log);

@@ -10,7 +10,10 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -102,6 +105,24 @@ private slots:
         QVERIFY(font.widthOfText("减肥") > 20);
     }
 
+    // The video mark of task titles is drawn from a font that has it (a
+    // colour emoji font reached by the fallback), not as a missing-glyph box.
+    void aVideoMarkFindsAFontWithItsGlyph()
+    {
+        const QString text = QStringLiteral("🎬 燃脂操");
+        QTextLayout layout(text, ui::Font::systemFontOfSize(15).qfont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns(0, 2); // the mark's surrogate pair
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun &run : runs) {
+            QVERIFY2(run.rawFont().supportsCharacter(0x1F3AC), qPrintable(run.rawFont().familyName()));
+            for (const quint32 glyph : run.glyphIndexes())
+                QVERIFY(glyph != 0);
+        }
+    }
+
     void textMeasuring_data()
     {
         QTest::addColumn<QString>("text");
@@ -160,6 +181,51 @@ private slots:
         QVERIFY(label.frame().width() <= 100 && label.frame().width() > 80);
         QCOMPARE(label.frame().height(), std::ceil(2 * label.font().lineHeight()));
         QVERIFY(label.isTruncated());
+    }
+
+    // Whatever its line-break mode, a label that cuts its text (at its line
+    // limit or its height) ends what it shows in "…"; only clipping does not.
+    void cutTextEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<bool>("ellipsis");
+
+        const int tail = int(ui::LineBreakMode::TruncatingTail);
+        const int word = int(ui::LineBreakMode::WordWrap);
+        const int chars = int(ui::LineBreakMode::CharWrap);
+        const int clip = int(ui::LineBreakMode::Clip);
+        QTest::newRow("one line, tail") << 1 << tail << 20.0 << true;
+        QTest::newRow("one line, word wrap") << 1 << word << 20.0 << true;
+        QTest::newRow("one line, char wrap") << 1 << chars << 20.0 << true;
+        QTest::newRow("two lines, word wrap") << 2 << word << 60.0 << true;
+        QTest::newRow("any lines, word wrap, cut by the height") << 0 << word << 40.0 << true;
+        QTest::newRow("any lines, char wrap, cut by the height") << 0 << chars << 40.0 << true;
+        QTest::newRow("one line, clip") << 1 << clip << 20.0 << false;
+    }
+
+    void cutTextEndsInAnEllipsis()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, mode);
+        QFETCH(qreal, height);
+        QFETCH(bool, ellipsis);
+        ui::Label label(QRectF(0, 0, 200, height));
+        label.setFont(ui::Font::systemFontOfSize(14));
+        label.setNumberOfLines(lines);
+        label.setLineBreakMode(ui::LineBreakMode(mode));
+        const QString text = QStringLiteral("今年夏天的减脂营开始报名啦，跟着教练一起制定属于你的饮食和运动计划，"
+                                            "二十一天养成好习惯，轻松瘦下来不反弹");
+        label.setText(text);
+        const QString shown = label.visibleText();
+        QVERIFY(label.isTruncated());
+        QVERIFY2(shown.endsWith(QChar(0x2026)) == ellipsis, qPrintable(shown));
+        QVERIFY(shown.size() < text.size() || !ellipsis);
+
+        // A text that fits is shown whole, with no ellipsis.
+        label.setText(QStringLiteral("减脂营"));
+        QCOMPARE(label.visibleText(), QStringLiteral("减脂营"));
     }
 
     void labelDrawsRunsAndShadow()

@@ -2,6 +2,7 @@
 // pickers, pull-to-refresh and the web view.
 #include "TestRegistry.h"
 #include "FakeServer.h"
+#include "Pixels.h"
 #include "Shots.h"
 
 #include "platform/ui/ActivityIndicator.h"
@@ -162,6 +163,40 @@ private slots:
         QTest::mouseClick(segments, Qt::LeftButton, {}, QPoint(105, 15)); // already selected
         QCOMPARE(changed.count(), 1);
         zt::shoot(&screen, "segments");
+    }
+
+    // The selected segment's title must read on its fill whatever the tint:
+    // a white control on a coloured bar most of all.
+    void selectedSegmentTitleReadsOnAnyTint_data()
+    {
+        QTest::addColumn<QColor>("tint");
+        QTest::addColumn<QColor>("behind");
+        QTest::newRow("white on the pink bar") << QColor(Qt::white) << QColor("#ff527b");
+        QTest::newRow("pink on white") << QColor("#ff527b") << QColor(Qt::white);
+        QTest::newRow("default blue on white") << QColor(0x00, 0x7a, 0xff) << QColor(Qt::white);
+        QTest::newRow("black on pale grey") << QColor(Qt::black) << QColor("#f0f0f0");
+    }
+
+    void selectedSegmentTitleReadsOnAnyTint()
+    {
+        QFETCH(QColor, tint);
+        QFETCH(QColor, behind);
+        ui::View bar(QRectF(0, 0, 240, 50));
+        bar.setBackgroundColor(behind);
+        auto *segments = new ui::SegmentedControl({"动态", "话题"}, &bar);
+        segments->setFrame(QRectF(45, 10, 150, 30));
+        segments->setTintColor(tint);
+        segments->setSelectedSegmentIndex(0);
+        bar.show();
+        const QImage image = bar.grab().toImage();
+        zt::shoot(&bar, QStringLiteral("segments_selected_%1").arg(tint.name().mid(1)));
+        // Inside the selected segment (its outline left out), the title's
+        // strokes stand apart from the fill; the other title from the bar.
+        const QRect selected = segments->geometry().adjusted(4, 4, -int(segments->width() / 2) - 4, -4);
+        QVERIFY2(zt::pixelsApartFrom(image, selected, tint) > 20,
+                 qPrintable(QString::number(zt::pixelsApartFrom(image, selected, tint))));
+        const QRect other = selected.translated(int(segments->width() / 2), 0);
+        QVERIFY(zt::pixelsApartFrom(image, other, behind) > 20);
     }
 
     void sliderAndPageControlFollowTaps()

@@ -2,6 +2,8 @@
 // show and hide signals.
 #include "TestRegistry.h"
 
+#include "platform/sys/Config.h"
+#include "platform/sys/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
@@ -207,6 +209,63 @@ private slots:
         QCOMPARE(willHide.first().first().value<ui::KeyboardInfo>().frameEnd, QRectF(0, 667, 375, 216));
         QVERIFY(!keyboard->isVisible());
         QCOMPARE(keyboard->firstResponder(), nullptr);
+    }
+
+    // Whether the keyboard is emulated is the device profile's: without an
+    // on-screen keyboard (the desktop app) editing shows nothing and nothing
+    // is told to move; the editor is still known, and still ends editing.
+    void withoutAnOnScreenKeyboardNothingShows()
+    {
+        sys::DeviceProfile profile;
+        profile.onScreenKeyboard = false;
+        sys::Device::setProfile(profile);
+        ui::View window(QRectF(0, 0, 375, 667));
+        auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        ui::Keyboard *keyboard = ui::Keyboard::instance();
+        QSignalSpy willShow(keyboard, &ui::Keyboard::keyboardWillShow);
+        QSignalSpy willHide(keyboard, &ui::Keyboard::keyboardWillHide);
+        QVERIFY(field->becomeFirstResponder());
+        QTest::keyClicks(field, "abc");
+        QCoreApplication::processEvents();
+        QCOMPARE(willShow.count(), 0);
+        QVERIFY(!keyboard->isVisible());
+        QCOMPARE(keyboard->frame(), QRectF());
+        QCOMPARE(keyboard->firstResponder(), field);
+        keyboard->dismiss();
+        QVERIFY(!field->isFirstResponder());
+        QCoreApplication::processEvents();
+        QCOMPARE(willHide.count(), 0);
+        sys::Device::resetProfile();
+    }
+
+    // The configuration decides: the desktop app's default is none, the
+    // phone profile the tests use emulates one.
+    void theKeyboardIsAConfigurationChoice_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("emulated");
+        QTest::newRow("desktop default") << QString() << false;
+        QTest::newRow("none") << QStringLiteral("none") << false;
+        QTest::newRow("emulated") << QStringLiteral("emulated") << true;
+    }
+
+    void theKeyboardIsAConfigurationChoice()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, emulated);
+        const QByteArray saved = qgetenv("ZELVARA_DEVICE_KEYBOARD");
+        qunsetenv("ZELVARA_DEVICE_KEYBOARD");
+        if (!setting.isEmpty())
+            sys::Config::setOverride(QStringLiteral("DEVICE_KEYBOARD"), setting);
+        sys::Device::resetProfile();
+        QCOMPARE(sys::Device::hasOnScreenKeyboard(), emulated);
+        qputenv("ZELVARA_DEVICE_KEYBOARD", saved);
+        sys::Config::clearOverrides();
+        sys::Device::resetProfile();
+        QVERIFY(sys::Device::hasOnScreenKeyboard()); // the tests' phone again
     }
 
     void clickingAFieldBeginsEditing()
