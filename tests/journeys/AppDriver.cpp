@@ -16,6 +16,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBar.h"
@@ -49,10 +51,17 @@ bool matches(const QString &shown, const QString &wanted, bool exact)
 // painting order (overlays come last).
 const ShownText *lastMatch(const QList<ShownText> &texts, const QString &text, bool exact)
 {
-    for (auto it = texts.crbegin(); it != texts.crend(); ++it)
-        if (!it->isPlaceholder && matches(it->text, text, exact))
+    // A field's hint is what it shows too, but a real text wins.
+    const ShownText *hint = nullptr;
+    for (auto it = texts.crbegin(); it != texts.crend(); ++it) {
+        if (!matches(it->text, text, exact))
+            continue;
+        if (!it->isPlaceholder)
             return &*it;
-    return nullptr;
+        if (!hint)
+            hint = &*it;
+    }
+    return hint;
 }
 
 bool isField(QWidget *w)
@@ -157,10 +166,24 @@ QString AppDriver::screenName() const
 
 QString AppDriver::title() const
 {
+    // The navigation bar on top: its title, or the text of its title view.
+    if (!window())
+        return {};
+    const QList<ShownText> texts = shownTexts(window());
     QString shown;
-    for (const ShownText &text : shownTexts(window()))
-        if (qobject_cast<ui::NavigationBar *>(text.widget))
-            shown = text.text;
+    for (auto *bar : window()->findChildren<ui::NavigationBar *>()) {
+        const QRect r = clippedRect(bar, bar->rect());
+        if (r.isEmpty() || !isSeen(window(), bar, r.center()))
+            continue;
+        if (!bar->displayedTitle().isEmpty()) {
+            shown = bar->displayedTitle();
+            continue;
+        }
+        QWidget *titleView = bar->displayedTitleView();
+        for (const ShownText &text : texts)
+            if (titleView && (text.widget == titleView || titleView->isAncestorOf(text.widget)))
+                shown = text.text;
+    }
     return shown;
 }
 
@@ -207,6 +230,16 @@ bool AppDriver::waitUntilGone(const QString &text)
     return true;
 }
 
+bool AppDriver::isBusy() const
+{
+    if (!window())
+        return false;
+    for (auto *hud : window()->findChildren<ui::ProgressHud *>())
+        if (hud->isVisible())
+            return true;
+    return false;
+}
+
 // ---- Acting -----------------------------------------------------------------------
 
 bool AppDriver::tapAt(const QPoint &point)
@@ -222,7 +255,7 @@ bool AppDriver::tapWidget(QWidget *widget)
     if (!widget)
         return fail(QStringLiteral("nothing to tap"));
     const QRect shown = clippedRect(widget, widget->rect());
-    if (shown.isEmpty() || !isOnTop(window(), widget, shown.center()))
+    if (shown.isEmpty() || !takesTapAt(window(), widget, shown.center()))
         return fail(QStringLiteral("%1 is not on screen to tap").arg(widget->metaObject()->className()));
     m_faults->inspect(window());
     return tapAt(shown.center());
@@ -230,18 +263,30 @@ bool AppDriver::tapWidget(QWidget *widget)
 
 bool AppDriver::tapText(const QString &text, bool exact)
 {
-    QList<ShownText> texts = shownTexts(window());
-    const ShownText *found = lastMatch(texts, text, exact);
-    if (!found) {
-        if (!scrollToText(text, exact))
-            return fail(QStringLiteral("no \"%1\" to tap").arg(text));
-        texts = shownTexts(window());
-        found = lastMatch(texts, text, exact);
-        if (!found)
-            return fail(QStringLiteral("no \"%1\" to tap").arg(text));
+    // As a user: looks for it (scrolling down to it if it is not there),
+    // waits while something such as a loading tip holds the tap, then taps.
+    QTest::qWaitFor([&] { return isShown(text, exact) || !isBusy(); }, kWaitMs);
+    if (!isShown(text, exact) && !scrollToText(text, exact))
+        return fail(QStringLiteral("no \"%1\" to tap").arg(text));
+    QPoint centre;
+    const bool reachable = QTest::qWaitFor(
+        [&] {
+            const QList<ShownText> texts = shownTexts(window());
+            const ShownText *found = lastMatch(texts, text, exact);
+            if (!found)
+                return false;
+            centre = found->rect.center();
+            return takesTapAt(window(), found->widget, centre);
+        },
+        kWaitMs);
+    if (!reachable) {
+        QWidget *taker = window()->childAt(centre);
+        return fail(QStringLiteral("\"%1\" is seen but a tap on it lands on %2")
+                        .arg(text, taker ? QString::fromLatin1(taker->metaObject()->className())
+                                         : QStringLiteral("nothing")));
     }
     m_faults->inspect(window());
-    return tapAt(found->rect.center());
+    return tapAt(centre);
 }
 
 bool AppDriver::typeText(const QString &text)
@@ -324,7 +369,7 @@ bool AppDriver::tapBack()
             continue;
         QWidget *back = bar->backButton();
         const QRect shown = clippedRect(back, back->rect());
-        if (!shown.isEmpty() && isOnTop(window(), back, shown.center()))
+        if (!shown.isEmpty() && takesTapAt(window(), back, shown.center()))
             return tapAt(shown.center());
     }
     return fail(QStringLiteral("no back button"));
@@ -337,6 +382,26 @@ bool AppDriver::answerAlert(const QString &buttonTitle)
     return tapText(buttonTitle);
 }
 
+bool AppDriver::turnPicker(int column, int columns, int rows)
+{
+    ui::PickerView *picker = nullptr;
+    for (auto *p : window()->findChildren<ui::PickerView *>()) {
+        const QRect r = clippedRect(p, p->rect());
+        if (!r.isEmpty() && isSeen(window(), p, r.center()))
+            picker = p;
+    }
+    if (!picker)
+        return fail(QStringLiteral("no picker on screen"));
+    const QPoint local(picker->width() * (2 * column + 1) / (2 * columns), picker->height() / 2);
+    const QPoint point = picker->mapTo(window(), local);
+    for (int i = 0; i < std::abs(rows); ++i) {
+        QWheelEvent event(local, window()->mapToGlobal(point), QPoint(), QPoint(0, rows > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picker, &event);
+    }
+    return true;
+}
+
 // ---- Scrolling ----------------------------------------------------------------------
 
 ui::ScrollView *AppDriver::mainScrollView() const
@@ -347,7 +412,7 @@ ui::ScrollView *AppDriver::mainScrollView() const
         return nullptr;
     for (auto *scroll : window()->findChildren<ui::ScrollView *>()) {
         const QRect shown = clippedRect(scroll, scroll->rect());
-        if (shown.isEmpty() || !isOnTop(window(), scroll, shown.center()))
+        if (shown.isEmpty() || !isSeen(window(), scroll, shown.center()))
             continue;
         const qint64 area = qint64(shown.width()) * shown.height();
         if (area > bestArea) {

@@ -76,6 +76,8 @@ public:
     bool waitForText(const QString &text, bool exact = true);
     bool waitForTitle(const QString &title);
     bool waitUntilGone(const QString &text);
+    // A loading tip or a message tip is on screen.
+    bool isBusy() const;
 
     // ---- Acting -------------------------------------------------------------
     // Taps the centre of what shows the text, scrolling the screen's list
@@ -93,6 +95,10 @@ public:
     bool tapBack();
     // A button of the alert, action sheet or alert controller in front.
     bool answerAlert(const QString &buttonTitle);
+
+    // Turns the wheel over column `column` of `columns` of the picker on
+    // screen: a row per notch, up (earlier) for positive `rows`.
+    bool turnPicker(int column, int columns, int rows);
 
     // ---- Scrolling ----------------------------------------------------------
     // The largest scroll view of the screen in front.

@@ -1,6 +1,7 @@
 #include "ShownText.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressHud.h"
@@ -33,6 +34,49 @@ bool related(QWidget *a, QWidget *b)
     return a == b || a->isAncestorOf(b) || b->isAncestorOf(a);
 }
 
+// Hides what lies under it: a view filled with an opaque colour, or a
+// picture. A clear view, a dimming layer or a title-less button lets the
+// eye through.
+bool isOpaque(QWidget *w)
+{
+    if (qobject_cast<ui::NavigationBar *>(w) || qobject_cast<ui::TabBar *>(w))
+        return true;
+    if (auto *image = qobject_cast<ui::ImageView *>(w))
+        return !image->image().isNull() && image->alpha() >= 1;
+    if (auto *view = qobject_cast<ui::View *>(w))
+        return view->backgroundColor().alpha() == 255 && view->alpha() >= 1;
+    return false;
+}
+
+// Whether `target` is seen at `local` of `parent`: walks what is painted
+// there from the top down and stops at the first opaque thing.
+enum class Sight { Seen, Hidden, NotHere };
+Sight sightIn(QWidget *parent, const QPoint &local, QWidget *target)
+{
+    const QObjectList children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *child = qobject_cast<QWidget *>(*it);
+        if (!child || !child->isVisible() || child->isWindow() || !child->geometry().contains(local))
+            continue;
+        if (child == target || child->isAncestorOf(target)) {
+            if (child == target)
+                return Sight::Seen;
+            const Sight inside = sightIn(child, local - child->pos(), target);
+            if (inside != Sight::NotHere)
+                return inside;
+            continue;
+        }
+        if (target->isAncestorOf(child))
+            return Sight::Seen;
+        const Sight inside = sightIn(child, local - child->pos(), target);
+        if (inside != Sight::NotHere)
+            return inside;
+        if (isOpaque(child))
+            return Sight::Hidden;
+    }
+    return parent == target ? Sight::Seen : Sight::NotHere;
+}
+
 // Adds the text if its centre is seen.
 void add(QList<ShownText> &out, QWidget *window, QWidget *widget, const QString &text, const QRect &local,
          const QFont &font, ui::Label *label = nullptr, bool placeholder = false)
@@ -40,7 +84,7 @@ void add(QList<ShownText> &out, QWidget *window, QWidget *widget, const QString 
     if (text.trimmed().isEmpty())
         return;
     const QRect shown = clippedRect(widget, local);
-    if (shown.isEmpty() || !isOnTop(window, widget, shown.center()))
+    if (shown.isEmpty() || !isSeen(window, widget, shown.center()))
         return;
     out.append({widget, text, shown, font, label, placeholder});
 }
@@ -64,10 +108,25 @@ QWidget *topmostAt(QWidget *window, const QPoint &point)
     return window->rect().contains(point) ? topmostIn(window, point) : nullptr;
 }
 
+bool isSeen(QWidget *window, QWidget *widget, const QPoint &point)
+{
+    return window->rect().contains(point) && sightIn(window, point, widget) == Sight::Seen;
+}
+
 bool isOnTop(QWidget *window, QWidget *widget, const QPoint &point)
 {
     QWidget *top = topmostAt(window, point);
     return top && related(top, widget);
+}
+
+bool takesTapAt(QWidget *window, QWidget *widget, const QPoint &point)
+{
+    QWidget *target = window->rect().contains(point) ? window->childAt(point) : nullptr;
+    if (!target)
+        target = window;
+    // A clear button laid over the text (a tip closed by a tap anywhere, a
+    // row's whole-width button) takes the tap the text invites.
+    return related(target, widget) || qobject_cast<QAbstractButton *>(target) || qobject_cast<ui::Button *>(target);
 }
 
 QList<ShownText> shownTexts(QWidget *window)

@@ -1,7 +1,7 @@
 // The texts a user sees in a window, with where they are: labels, button
 // titles, segments, tab titles, the navigation bar's title, text fields'
 // text and placeholders. Only what is on screen counts: shown, inside every
-// clipping parent, and the topmost thing at its centre.
+// clipping parent, and nothing opaque painted over its centre.
 #pragma once
 
 #include <QFont>
@@ -34,10 +34,20 @@ QList<ShownText> shownTexts(QWidget *window);
 // parents, in the window's coordinates; empty when the widget is hidden.
 QRect clippedRect(QWidget *widget, const QRect &rect);
 
-// Whether `widget` is what a tap at `point` (window coordinates) would land
-// on or see: the topmost widget there, mouse-transparent ones included, is
-// the widget, inside it, or one of its parents.
+// Whether `widget` is seen at `point` (window coordinates): nothing opaque
+// (a filled view, a picture) is painted over it there. A dimming layer or a
+// clear button over it still lets it be seen.
+bool isSeen(QWidget *window, QWidget *widget, const QPoint &point);
+
+// Whether `widget` is what is topmost at `point`: the topmost widget there,
+// mouse-transparent ones included, is the widget, inside it, or one of its
+// parents.
 bool isOnTop(QWidget *window, QWidget *widget, const QPoint &point);
+
+// Whether a tap at `point` reaches `widget`: the widget that takes the
+// click there (mouse-transparent ones skipped) is the widget, inside it, one
+// of its parents, or a button laid over it.
+bool takesTapAt(QWidget *window, QWidget *widget, const QPoint &point);
 
 // The topmost shown widget at `point` of the window, mouse-transparent ones
 // included (what is seen there).
