@@ -4,9 +4,13 @@
 #include "platform/Guard.h"
 #include "platform/sys/Config.h"
 
-#include <QFile>
-#include <QJsonDocument>
+#include "platform/net/Error.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
+
 #include <QJsonObject>
+#include <QPointer>
 
 #include <QTimer>
 #include <QUrlQuery>
@@ -38,26 +42,105 @@ QVariantMap LocalPaymentService::resultFromUrl(const QUrl &url)
     return result;
 }
 
+namespace {
+
+// A field of the order string ("key=\"value\"" parts joined by "&").
+QString orderField(const QString &order, const QString &key)
+{
+    const QString head = key + QStringLiteral("=\"");
+    for (const QString &part : order.split(QLatin1Char('&')))
+        if (part.startsWith(head) && part.endsWith(QLatin1Char('"')))
+            return part.mid(head.size(), part.size() - head.size() - 1);
+    return {};
+}
+
+QVariantMap result(const QString &status, const QString &text, const QString &memo)
+{
+    return {{QStringLiteral("resultStatus"), status}, {QStringLiteral("result"), text}, {QStringLiteral("memo"), memo}};
+}
+
+} // namespace
+
 void LocalPaymentService::payOrder(const QString &signedOrder, const QString &appScheme, QObject *context,
                                    ResultBlock block)
 {
     record(QStringLiteral("pay order (%1 characters) scheme=%2").arg(signedOrder.size()).arg(appScheme));
     if (!block)
         return;
-    QVariantMap answer = standInAnswer();
-    if (answer.isEmpty())
-        answer = QVariantMap{{QStringLiteral("resultStatus"), kCancelledStatus},
-                             {QStringLiteral("result"), QString()},
-                             {QStringLiteral("memo"), QStringLiteral("no payment app")}};
-    QTimer::singleShot(0, platform::guard(context, [block, answer]() { block(answer); }));
+    if (!ui::Application::sharedApplication()->keyWindow()) {
+        const QVariantMap cancelled = result(kCancelledStatus, QString(), QStringLiteral("no payment app"));
+        QTimer::singleShot(0, platform::guard(context, [block, cancelled]() { block(cancelled); }));
+        return;
+    }
+    // Subject and amount as the payment app shows them; one line each.
+    const QString title = QStringLiteral("演示收银台 · 不会真的付款\n%1\n¥%2")
+                              .arg(orderField(signedOrder, QStringLiteral("subject")),
+                                   orderField(signedOrder, QStringLiteral("total_fee")));
+    auto *sheet = new ui::ActionSheet(title, nullptr, kCancel, QString(), {kPay, kFail});
+    sheet->setObjectName(QStringLiteral("paymentStandInSheet"));
+    QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    sheet->setClickedHandler([this, signedOrder, guard, guarded, block](ui::ActionSheet *shown, int index) {
+        if (guarded && !guard)
+            return;
+        const QString title = shown->buttonTitleAtIndex(index);
+        answer(title == kPay    ? QStringLiteral("pay")
+               : title == kFail ? QStringLiteral("fail")
+                                : QStringLiteral("cancel"),
+               signedOrder, guard, block);
+    });
+    sheet->show();
 }
 
-QVariantMap LocalPaymentService::standInAnswer()
+QVariantMap LocalPaymentService::localAnswer(const QString &choice, const QString &signedOrder)
 {
-    QFile file(sys::Config::value(kStandInResultKey));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+    if (choice == QLatin1String("pay")) {
+        const qsizetype signAt = signedOrder.indexOf(QLatin1String("&sign="));
+        const QString order = signAt < 0 ? signedOrder : signedOrder.left(signAt);
+        return result(kPaidStatus, order + QStringLiteral("&success=\"true\"&sign_type=\"RSA\"&sign=\"stand-in\""),
+                      QString());
+    }
+    if (choice == QLatin1String("fail"))
+        return result(kFailedStatus, QString(), QStringLiteral("订单支付失败"));
+    return result(kCancelledStatus, QString(), QStringLiteral("用户中途取消"));
+}
+
+// The choice in the stand-in service's words; its refusal or silence is a
+// failed payment, with the service's message as the memo.
+void LocalPaymentService::answer(const QString &choice, const QString &signedOrder, QObject *context,
+                                 const ResultBlock &block)
+{
+    record(QStringLiteral("stand-in sheet: %1").arg(choice));
+    const QString base = sys::Config::value(kStandInBaseKey).trimmed();
+    const QUrl baseUrl(base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/'));
+    if (base.isEmpty() || !baseUrl.isValid()
+        || (baseUrl.scheme() != QLatin1String("http") && baseUrl.scheme() != QLatin1String("https"))) {
+        const QVariantMap local = localAnswer(choice, signedOrder);
+        QTimer::singleShot(0, platform::guard(context, [block, local]() { block(local); }));
+        return;
+    }
+    auto *client = new net::HttpClient(baseUrl);
+    const QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    auto deliver = [client, guard, guarded, block](const QVariantMap &answer) {
+        client->deleteLater();
+        if (!guarded || guard)
+            block(answer);
+    };
+    client->post(
+        QStringLiteral("devserver/payment"),
+        {{QStringLiteral("order"), signedOrder}, {QStringLiteral("choice"), choice}}, nullptr,
+        [deliver](const QJsonValue &json) {
+            const QJsonObject reply = json.toObject();
+            const QJsonObject content = reply.value(QStringLiteral("Content")).toObject();
+            if (reply.value(QStringLiteral("Result")).toBool())
+                deliver(content.toVariantMap());
+            else
+                deliver(result(kFailedStatus, QString(), content.value(QStringLiteral("ErrorMessage")).toString()));
+        },
+        [deliver](const net::Error &) {
+            deliver(result(kFailedStatus, QString(), QStringLiteral("stand-in payment service unreachable")));
+        });
 }
 
 void LocalPaymentService::handleOrderResultUrl(const QUrl &url, ResultBlock standby)

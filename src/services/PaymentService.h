@@ -33,18 +33,29 @@ public:
     virtual void handleAuthResultUrl(const QUrl &url, ResultBlock block) = 0;
 };
 
-// Stand-in without a payment app: an order is answered "cancelled by the
-// user" ("resultStatus" "6001") on the next turn, or with the dictionary of
-// the JSON file that the setting PAYMENT_STANDIN_RESULT names (a walk
-// through the shop by hand; nothing is paid); a result URL's query items
-// are its result dictionary, passed on at once. Orders are recorded by size
-// and results only by their arrival (they carry signatures, codes and order
-// numbers).
+// Stand-in for the payment app on a machine without one. An order shows a
+// sheet with its subject and amount and the payment app's three ways out,
+// "支付", "失败" and "取消". With PAYMENT_STANDIN_BASE set (the devserver
+// of a walk by hand or a test) the choice goes there with the signed order,
+// as a payment app reports to its service, and the service's answer is the
+// result; without it the sheet answers by itself ("9000" with a stand-in
+// signature, "4000", "6001"), so only the shop's order inquiry can say
+// whether anything was paid. Without a window to show the sheet in, an order
+// is answered "cancelled by the user" ("6001") on the next turn. A result
+// URL's query items are its result dictionary, passed on at once. Orders are
+// recorded by size and results only by their arrival (they carry
+// signatures, codes and order numbers).
 class LocalPaymentService : public PaymentService
 {
 public:
+    static inline const QString kPaidStatus = QStringLiteral("9000");
+    static inline const QString kFailedStatus = QStringLiteral("4000");
     static inline const QString kCancelledStatus = QStringLiteral("6001");
-    static inline const QString kStandInResultKey = QStringLiteral("PAYMENT_STANDIN_RESULT");
+    static inline const QString kStandInBaseKey = QStringLiteral("PAYMENT_STANDIN_BASE");
+    // The sheet's buttons, in its order.
+    static inline const QString kPay = QStringLiteral("支付");
+    static inline const QString kFail = QStringLiteral("失败");
+    static inline const QString kCancel = QStringLiteral("取消");
 
     void payOrder(const QString &signedOrder, const QString &appScheme, QObject *context, ResultBlock block) override;
     void handleOrderResultUrl(const QUrl &url, ResultBlock standby) override;
@@ -53,11 +64,14 @@ public:
 
     // The query items of a URL as a dictionary (the stand-in's result form).
     static QVariantMap resultFromUrl(const QUrl &url);
+    // The sheet's own answer to a choice ("pay", "fail", "cancel"), when no
+    // stand-in service is set.
+    static QVariantMap localAnswer(const QString &choice, const QString &signedOrder);
 
     QStringList calls() const { return m_calls; }
 
 private:
-    static QVariantMap standInAnswer();
+    void answer(const QString &choice, const QString &signedOrder, QObject *context, const ResultBlock &block);
     void record(const QString &call);
     QStringList m_calls;
 };

@@ -38,7 +38,7 @@ private slots:
         // By id, with a plan and body figures.
         const QJsonObject deer = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20417"));
         QCOMPARE(deer.value("Id").toInt(), 20417);
-        QCOMPARE(deer.value("UserBase").toObject().value("Username").toString(), QString("鹿鹿"));
+        QCOMPARE(deer.value("UserBase").toObject().value("Username").toString(), QString("小鹿"));
         QCOMPARE(deer.value("UserFitnessWayTitle").toString(), QString("地中海饮食"));
         QVERIFY(deer.value("UserFitnessWayImage").toString().endsWith("/images/fitnessway_3.png"));
         QCOMPARE(deer.value("NewBodyParam").toObject().value("LossWeight").toDouble(), 6.2);
@@ -92,9 +92,9 @@ private slots:
                 .value("PrivateMessagePosts")
                 .toArray();
         };
-        // 小雨 opens the space of 鹿鹿: her conversations hold none with
-        // 鹿鹿, and neither the other pair's conversation (7002, between
-        // the demo user and 鹿鹿) nor 鹿鹿's id as a conversation answers.
+        // 小雨 opens the space of 小鹿: her conversations hold none with
+        // 小鹿, and neither the other pair's conversation (7002, between
+        // the demo user and 小鹿) nor 小鹿's id as a conversation answers.
         const QList<int> hers = topics(kXiaoyuTicket);
         QVERIFY(hers.contains(7001));
         QVERIFY(!hers.contains(7002));

@@ -172,6 +172,12 @@ void DevServer::stop()
         http_->stop();
 }
 
+void DevServer::setPaymentPublicKey(const QByteArray &pem)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    paymentPublicKey_ = pem;
+}
+
 QString DevServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(port_);
@@ -397,6 +403,43 @@ bool DevServer::loadAccounts(QString *error)
     std::lock_guard<std::mutex> lock(mutex_);
     accounts_ = accounts;
     return true;
+}
+
+QList<QJsonObject> DevServer::accountPeople() const
+{
+    QList<QJsonObject> people;
+    for (const Account &a : accounts_) {
+        // An uploaded avatar, else the picture of the account's own state.
+        QString face = a.face.isEmpty() ? QString() : baseUrl() + a.face;
+        QString sFace = a.sFace.isEmpty() ? QString() : baseUrl() + a.sFace;
+        if (face.isEmpty()) {
+            QString error;
+            const QJsonObject base = fixture(a.stateFixture, &error)
+                                         .value("Content")
+                                         .toObject()
+                                         .value("UserInfo")
+                                         .toObject()
+                                         .value("UserBase")
+                                         .toObject();
+            face = base.value("Face").toString();
+            sFace = base.value("SFace").toString();
+        }
+        people.append(QJsonObject{{"Id", a.id},
+                                  {"Username", a.username},
+                                  {"Sex", a.sex.isEmpty() ? QStringLiteral("女") : a.sex},
+                                  {"Face", face},
+                                  {"SFace", sFace}});
+    }
+    return people;
+}
+
+QList<int> DevServer::mentionedAccounts(const QString &text, int author)
+{
+    QList<int> ids;
+    for (const Account &a : accounts_)
+        if (a.id != author && text.contains(QLatin1Char('@') + a.username) && !ids.contains(a.id))
+            ids.append(a.id);
+    return ids;
 }
 
 DevServer::Account *DevServer::accountById(int id)

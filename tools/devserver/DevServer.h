@@ -80,6 +80,10 @@ public:
 
     QString baseUrl() const; // "http://127.0.0.1:PORT"
 
+    // The public half of the demo merchant's key (DemoPayment), which the
+    // stand-in payment route checks order signatures with.
+    void setPaymentPublicKey(const QByteArray &pem);
+
     // One request through the route table, without sockets.
     DevReply handle(DevRequest request);
 
@@ -144,6 +148,15 @@ private:
         QList<Social> socials;
         QStringList clearedRedPoints;
         QMap<int, QString> planSummaries; // plans closed with a summary in this run, by plan id
+        // The plan world of this run (routes/PlanRoutes.cpp): a plan started
+        // (in the user state's form; empty: none), each task's switch and
+        // reminder as saved ("SelectedTask", "Clock"), and the day results.
+        QJsonObject startedPlan;
+        QMap<int, QJsonObject> taskChanges;
+        QMap<QString, QMap<int, int>> ranks; // "yyyy-MM-dd" -> task id -> result 1..3
+        // The body records of this run (routes/BodyRoutes.cpp), by "yyyy-MM-dd".
+        QMap<QString, double> weights;
+        QMap<QString, QJsonObject> girths;
     };
 
     // Route handlers: the request and the route's fixture (empty when none).
@@ -162,6 +175,10 @@ private:
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply paymentNotice(const DevRequest &r, const QJsonObject &fixture);
+    // The stand-in payment service: checks a signed order and records the
+    // payment sheet's choice ("pay", "cancel", "fail") as the real service's
+    // notice would, answering the result the payment app hands back.
+    DevReply standInPayment(const DevRequest &r, const QJsonObject &fixture);
     DevReply otherAppList(const DevRequest &r, const QJsonObject &fixture);
     DevReply dorvik(const DevRequest &r, const QJsonObject &fixture);
     DevReply planList(const DevRequest &r, const QJsonObject &fixture);
@@ -169,6 +186,7 @@ private:
     DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);
+    DevReply homeRead(const DevRequest &r, const QJsonObject &fixture);
     // The plan day (routes/PlanTodayRoutes.cpp): a day's tasks, a task's result, a good's tick.
     DevReply todayTaskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply todayTaskRank(const DevRequest &r, const QJsonObject &fixture);
@@ -182,13 +200,29 @@ private:
     DevReply ownTaskDelete(const DevRequest &r, const QJsonObject &fixture);
     // The reminders of the user's own tasks, for the user state.
     QJsonArray ownTaskClocks(int userId);
+    // The user's own tasks of this run in the catalogue's form.
+    QJsonArray ownTaskList(int userId);
+    // The plan world (routes/PlanRoutes.cpp); callers do not hold mutex_.
+    // A catalogue task with this run's switch and reminder.
+    QJsonObject withTaskChanges(int userId, QJsonObject task);
+    // The user state's plan and reminders: the fixture's, or the plan started
+    // in this run with its selected tasks' reminders; saved reminders and
+    // own tasks laid over them.
+    void applyPlanWorld(int userId, QJsonObject &stateContent);
+    // The day's three task groups with this run's switches, reminders,
+    // results and own tasks.
+    QJsonObject dayTasks(int userId, const QString &date, const QJsonObject &fixtureContent);
+    // Whether the user has a plan running now.
+    bool hasRunningPlan(int userId);
     DevReply weightList(const DevRequest &r, const QJsonObject &fixture);
     DevReply weiduList(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamWrite(const DevRequest &r, const QJsonObject &fixture);
     DevReply weightRank(const DevRequest &r, const QJsonObject &fixture);
-    // Page "page" of a history served from "body/<stem>_page<n>.json".
-    DevReply pagedFixture(const DevRequest &r, const QString &stem, int lastPage);
+    // Page "page" of the weight or girth history: this run's records and
+    // the demo user's "body/<stem>_page<n>.json".
+    DevReply bodyHistory(const DevRequest &r, const QString &stem, int lastPage, bool weights);
+    DevReply bodyChart(const DevRequest &r, const QJsonObject &fixture);
     DevReply diaryDay(const DevRequest &r, const QJsonObject &fixture);
     DevReply diaryFoodEntry(const DevRequest &r, const QJsonObject &fixture);
     DevReply diarySportEntry(const DevRequest &r, const QJsonObject &fixture);
@@ -226,8 +260,16 @@ private:
     DevReply circlePublish(const DevRequest &r, const QJsonObject &fixture);
     DevReply circleFindFriends(const DevRequest &r, const QJsonObject &fixture);
     DevReply circleReport(const DevRequest &r, const QJsonObject &fixture);
+    // A mention or like notice about a circle post ({"Id", "Content",
+    // "UserId", "Datetime"}); callers hold mutex_.
+    QJsonObject circleNotice(const QJsonObject &post, int actor, const QString &text, int type);
     // A user's space record (the user-state path with "userId" or "username").
     DevReply circleSpace(const DevRequest &r);
+    // The user state's counters moved by this run's posts, likes and follows.
+    QJsonObject circleCountsMoved(int userId, QJsonObject dataCount);
+    // The user state of an account with this run's changes laid over its
+    // fixture (readUserInfo's content); callers do not hold mutex_.
+    QJsonObject userStateContent(int userId, QString *error);
 
     void serve(const httplib::Request &req, httplib::Response &res);
     DevReply picture(const QString &path) const;
@@ -243,6 +285,15 @@ private:
     bool loadAccounts(QString *error);
 
     // Callers hold mutex_.
+    // Every account as the community shows her: {"Id", "Username", "Sex",
+    // "Face", "SFace"} (whole addresses), so the circles, the forum and the
+    // messages know registered users and a new avatar.
+    QList<QJsonObject> accountPeople() const;
+    // A notice for an account (a like of her post, a mention): it goes first
+    // in her likes or mentions list and counts in her user state.
+    void addNotice(int owner, bool like, QJsonObject notice, const QString &counter);
+    // The mentions ("@name") of accounts in a text, the author left out.
+    QList<int> mentionedAccounts(const QString &text, int author);
     Account *accountById(int id);
     Account *accountByTicket(const QString &ticket);
     Account *accountByName(const QString &username);
@@ -263,12 +314,14 @@ private:
     int nextSocialId_ = 900;
     int faceSerial_ = 0;
     QJsonArray orders_; // orders made in this run
+    QByteArray paymentPublicKey_;
     // The diary's entries and favourites of this run (routes/DiaryRoutes.cpp).
     struct DiaryBook;
     std::shared_ptr<DiaryBook> diary_;
     DiaryBook &diaryBook();
     QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
+    int nextPlanId_ = 6001; // plans started in this run
     // The conversations, answers and counters of this run (routes/MessageRoutes.cpp).
     struct MessageBook;
     std::shared_ptr<MessageBook> messages_;

@@ -1,9 +1,12 @@
-// zelvara_devserver [--port N] [--fixtures DIR]
+// zelvara_devserver [--port N] [--fixtures DIR] [--payment-key-file FILE]
 //
 // Serves the main API, the fallback notice server and the shop server on
 // http://127.0.0.1:N/ (default 8631; 0 picks a free port) for running the
 // app by hand. Prints the address on its first line, then one line per
-// request (method, path, status). Stops on SIGINT or SIGTERM.
+// request (method, path, status). Stops on SIGINT or SIGTERM. With
+// --payment-key-file it makes a demo merchant key for this run and writes
+// its private half to FILE, for the app's PAYMENT_KEY_FILE.
+#include "DemoPayment.h"
 #include "DevServer.h"
 #include "Pictures.h"
 
@@ -37,8 +40,15 @@ int main(int argc, char **argv)
         QString::number(kDefaultPort));
     QCommandLineOption fixturesOption(QStringLiteral("fixtures"), QStringLiteral("Folder of the JSON fixtures."),
                                       QStringLiteral("DIR"), QStringLiteral(ZELVARA_DEVSERVER_FIXTURES));
+    QCommandLineOption paymentKeyOption(
+        QStringLiteral("payment-key-file"),
+        QStringLiteral("Make a demo payment key for this run and write its private half to FILE (the app's "
+                       "PAYMENT_KEY_FILE; seller %1).")
+            .arg(DemoPayment::kSeller),
+        QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
+    parser.addOption(paymentKeyOption);
     parser.process(app);
 
     bool ok = false;
@@ -59,6 +69,19 @@ int main(int argc, char **argv)
     if (!server.prepare(&error)) {
         std::fprintf(stderr, "zelvara_devserver: %s\n", qPrintable(error));
         return 1;
+    }
+
+    if (parser.isSet(paymentKeyOption)) {
+        const std::optional<DemoPayment::KeyPair> key = DemoPayment::generate();
+        if (!key) {
+            std::fprintf(stderr, "zelvara_devserver: cannot make the demo payment key\n");
+            return 1;
+        }
+        if (!DemoPayment::writePrivateKey(parser.value(paymentKeyOption), key->privatePem, &error)) {
+            std::fprintf(stderr, "zelvara_devserver: %s\n", qPrintable(error));
+            return 1;
+        }
+        server.setPaymentPublicKey(key->publicPem);
     }
 
     // Signals go to one waiting thread, which may call stop() safely; the

@@ -40,9 +40,9 @@ const QList<KeyInfo> &keyInfos()
          "File holding the shop merchant's RSA private key (PEM, or one line of base64 PKCS #8); "
          "read for each order signature, empty: no payment"},
         {AppConfiguration::kPaymentShowUrl, "Payment service's mobile site host written into orders (may be empty)"},
-        {QStringLiteral("PAYMENT_STANDIN_RESULT"),
-         "Without a payment client: a JSON file whose dictionary answers every order (walks by hand; "
-         "empty: every order reads as cancelled)"},
+        {QStringLiteral("PAYMENT_STANDIN_BASE"),
+         "Without a payment client: the devserver (http) whose stand-in payment service takes the payment "
+         "sheet's choice (walks by hand and tests; empty: the sheet answers by itself)"},
     };
     return infos;
 }

@@ -1,8 +1,12 @@
 // The body records' routes: the weight and girth histories page by page, a
 // day's weight, the day writes, the 30-day ranking and the three charts.
+// What a run records is kept per account and read back by the histories, the
+// charts, the day read and the user state; the fixtures' long history is the
+// demo user's.
 #include "DevServer.h"
 
 #include <QDate>
+#include <QJsonArray>
 
 #include <algorithm>
 
@@ -16,6 +20,17 @@ const QStringList kGirthKeys = {"Xiongwei", "Yaowei", "Tunwei", "Datuiwei", "Xia
 
 // The demo user, the only account with friends in the ranking.
 constexpr int kRankedUserId = 10086;
+
+constexpr int kPerPage = 10;
+// The three-girth and four-limb charts' series and the girths they draw.
+const QList<QPair<QString, QString>> kSanWei = {{"XiongWei", "Xiongwei"}, {"YaoWei", "Yaowei"}, {"TunWei", "Tunwei"}};
+const QList<QPair<QString, QString>> kSiZhi
+    = {{"DatuiWei", "Datuiwei"}, {"XiaotuiWei", "Xiaotuiwei"}, {"ShoubiWei", "Shoubiwei"}};
+
+QString dayTime(const QString &day)
+{
+    return day + QStringLiteral("T00:00:00");
+}
 
 bool isPositiveNumber(const QString &text)
 {
@@ -34,58 +49,156 @@ QList<DevServer::Route> DevServer::bodyRoutes()
         {"GET", "/api/Mobile_BodyParam", "body/Mobile_BodyParam_days.json", &DevServer::bodyParamDay, Route::Ticket},
         {"PUT", "/api/Mobile_BodyParam", "body/Mobile_BodyParam_put.json", &DevServer::bodyParamWrite, Route::Ticket},
         {"GET", "/api/Mobile_WeightRank", "body/Mobile_WeightRank_all.json", &DevServer::weightRank, Route::Open},
-        {"GET", "/api/Mobile_WeightChart", "body/Mobile_WeightChart.json", nullptr, Route::Ticket},
-        {"GET", "/api/Mobile_SanWeiChart", "body/Mobile_SanWeiChart.json", nullptr, Route::Ticket},
-        {"GET", "/api/Mobile_SiZhiChart", "body/Mobile_SiZhiChart.json", nullptr, Route::Ticket},
+        {"GET", "/api/Mobile_WeightChart", "body/Mobile_WeightChart.json", &DevServer::bodyChart, Route::Ticket},
+        {"GET", "/api/Mobile_SanWeiChart", "body/Mobile_SanWeiChart.json", &DevServer::bodyChart, Route::Ticket},
+        {"GET", "/api/Mobile_SiZhiChart", "body/Mobile_SiZhiChart.json", &DevServer::bodyChart, Route::Ticket},
     };
 }
 
-// Page n of a history is its own file; pages past the last answer as the last.
-DevReply DevServer::pagedFixture(const DevRequest &r, const QString &stem, int lastPage)
+// The whole history, newest first: this run's records, then the fixture's
+// pages (the demo user's) for the days not recorded again. Ten a page.
+DevReply DevServer::bodyHistory(const DevRequest &r, const QString &stem, int lastPage, bool weights)
 {
     bool ok = false;
     const int page = r.value("page").toInt(&ok);
     if (!ok || page < 1)
         return DevReply::refuse(QStringLiteral("页码不正确。"));
-    QString error;
-    const QJsonObject reply
-        = fixture(QStringLiteral("body/%1_page%2.json").arg(stem).arg(std::min(page, lastPage)), &error);
-    return error.isEmpty() ? DevReply::json(reply) : DevReply::refuse(error, 0, 500);
+    const QString key = weights ? QStringLiteral("Weight") : QStringLiteral("WeiDus");
+    QJsonArray all;
+    QStringList recorded;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Account *a = accountById(r.userId);
+        if (weights) {
+            for (auto it = a->weights.constEnd(); it != a->weights.constBegin();) {
+                --it;
+                all.append(QJsonObject{{"Datetime", dayTime(it.key())}, {"Value", it.value()}});
+                recorded << dayTime(it.key());
+            }
+        } else {
+            for (auto it = a->girths.constEnd(); it != a->girths.constBegin();) {
+                --it;
+                QJsonObject item = it.value();
+                item.insert("Datetime", dayTime(it.key()));
+                all.append(item);
+                recorded << dayTime(it.key());
+            }
+        }
+    }
+    if (r.userId == kRankedUserId) {
+        for (int n = 1; n <= lastPage; ++n) {
+            QString error;
+            const QJsonObject part = fixture(QStringLiteral("body/%1_page%2.json").arg(stem).arg(n), &error);
+            if (!error.isEmpty())
+                return DevReply::refuse(error, 0, 500);
+            for (const QJsonValue &item : part.value("Content").toObject().value(key).toArray())
+                if (!recorded.contains(item.toObject().value("Datetime").toString()))
+                    all.append(item);
+        }
+    }
+    // Newest first, a day recorded in this run among the fixture's days.
+    QList<QJsonValue> sorted(all.begin(), all.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue &a, const QJsonValue &b) {
+        return a.toObject().value("Datetime").toString() > b.toObject().value("Datetime").toString();
+    });
+    QJsonArray items;
+    for (qsizetype i = qsizetype(page - 1) * kPerPage; i < sorted.size() && items.size() < kPerPage; ++i)
+        items.append(sorted.at(i));
+    return DevReply::ok(QJsonObject{{key, items}});
 }
 
 DevReply DevServer::weightList(const DevRequest &r, const QJsonObject &)
 {
-    return pagedFixture(r, QStringLiteral("Mobile_Weight"), kLastWeightPage);
+    return bodyHistory(r, QStringLiteral("Mobile_Weight"), kLastWeightPage, true);
 }
 
 DevReply DevServer::weiduList(const DevRequest &r, const QJsonObject &)
 {
-    return pagedFixture(r, QStringLiteral("Mobile_WeiDu"), kLastWeiduPage);
+    return bodyHistory(r, QStringLiteral("Mobile_WeiDu"), kLastWeiduPage, false);
 }
 
-// A recorded day answers its weight, any other day a null weight.
+// A day recorded in this run answers its figures; a day of the demo user's
+// history its weight; any other day a null weight.
 DevReply DevServer::bodyParamDay(const DevRequest &r, const QJsonObject &fixture)
 {
-    const QString day = r.value("Datetime");
-    if (!QDate::fromString(day, Qt::ISODate).isValid())
+    const QDate date = QDate::fromString(r.value("Datetime"), Qt::ISODate);
+    if (!date.isValid())
         return DevReply::refuse(QStringLiteral("日期不正确。"));
+    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Account *a = accountById(r.userId);
+        if (a->weights.contains(day) || a->girths.contains(day)) {
+            QJsonObject content = a->girths.value(day);
+            content.insert("Weight", a->weights.contains(day) ? QJsonValue(a->weights.value(day)) : QJsonValue());
+            return DevReply::ok(content);
+        }
+    }
     const QJsonObject days = fixture.value("Days").toObject();
-    return DevReply::json(days.contains(day) ? days.value(day).toObject() : fixture.value("Default").toObject());
+    if (r.userId == kRankedUserId && days.contains(day))
+        return DevReply::json(days.value(day).toObject());
+    return DevReply::json(fixture.value("Default").toObject());
 }
 
 // A write names its day in the query and carries either the weight or all
-// six girths, each a positive number, as the real server insists.
+// six girths, each a positive number, as the real server insists; the day
+// is kept for the run.
 DevReply DevServer::bodyParamWrite(const DevRequest &r, const QJsonObject &fixture)
 {
-    if (!QDate::fromString(r.value("Datetime"), Qt::ISODate).isValid())
+    const QDate date = QDate::fromString(r.value("Datetime"), Qt::ISODate);
+    if (!date.isValid())
         return DevReply::refuse(QStringLiteral("日期不正确。"));
-    if (r.has("Weight"))
-        return isPositiveNumber(r.value("Weight")) ? DevReply::json(fixture)
-                                                   : DevReply::refuse(QStringLiteral("体重不正确。"));
-    for (const QString &key : kGirthKeys)
+    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (r.has("Weight")) {
+        if (!isPositiveNumber(r.value("Weight")))
+            return DevReply::refuse(QStringLiteral("体重不正确。"));
+        std::lock_guard<std::mutex> lock(mutex_);
+        accountById(r.userId)->weights.insert(day, r.value("Weight").toDouble());
+        return DevReply::json(fixture);
+    }
+    QJsonObject girths;
+    for (const QString &key : kGirthKeys) {
         if (!isPositiveNumber(r.value(key)))
             return DevReply::refuse(QStringLiteral("围度不正确：%1").arg(key));
+        girths.insert(key, r.value(key).toDouble());
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    accountById(r.userId)->girths.insert(day, girths);
     return DevReply::json(fixture);
+}
+
+// The fixture's series (the demo user's) with this run's days, oldest first.
+DevReply DevServer::bodyChart(const DevRequest &r, const QJsonObject &fixture)
+{
+    QList<QPair<QString, QString>> series;
+    if (r.path.endsWith(QLatin1String("SanWeiChart")))
+        series = kSanWei;
+    else if (r.path.endsWith(QLatin1String("SiZhiChart")))
+        series = kSiZhi;
+    else
+        series = {{"Weight", "Weight"}};
+    const QJsonObject given = fixture.value("Content").toObject();
+    QJsonObject content;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Account *a = accountById(r.userId);
+    for (const auto &[name, girth] : series) {
+        QMap<QString, double> points;
+        if (r.userId == kRankedUserId)
+            for (const QJsonValue &p : given.value(name).toArray())
+                points.insert(p.toObject().value("Datetime").toString(), p.toObject().value("Value").toDouble());
+        if (name == QLatin1String("Weight")) {
+            for (auto it = a->weights.constBegin(); it != a->weights.constEnd(); ++it)
+                points.insert(dayTime(it.key()), it.value());
+        } else {
+            for (auto it = a->girths.constBegin(); it != a->girths.constEnd(); ++it)
+                points.insert(dayTime(it.key()), it.value().value(girth).toDouble());
+        }
+        QJsonArray out;
+        for (auto it = points.constBegin(); it != points.constEnd(); ++it)
+            out.append(QJsonObject{{"Datetime", it.key()}, {"Value", it.value()}});
+        content.insert(name, out);
+    }
+    return DevReply::ok(content);
 }
 
 // "pkFriend" "true" is the friends tab: the demo user's friends, empty for

@@ -52,6 +52,11 @@ template <class T> QList<T> slicePage(const QList<T> &all, int page, int perPage
     return start >= all.size() ? QList<T>() : all.mid(start, perPage);
 }
 
+QJsonObject postRef(const Post &p)
+{
+    return {{"Id", p.id}, {"Content", p.content}, {"UserId", p.userId}, {"Datetime", p.datetime}};
+}
+
 QString hoursAgo(int hours)
 {
     return QDateTime::currentDateTime().addSecs(-3600LL * hours).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
@@ -139,15 +144,52 @@ struct DevServer::CircleBook
         return nullptr;
     }
 
+    // What the circles count for a user: follows, fans, posts and the likes
+    // they received.
+    QJsonObject counts(int userId) const
+    {
+        int fans = 0;
+        for (auto it = follows.cbegin(); it != follows.cend(); ++it)
+            fans += it.value().contains(userId) ? 1 : 0;
+        int likes = 0;
+        int written = 0;
+        for (const Post &p : posts) {
+            if (p.userId == userId) {
+                likes += int(p.likers.size());
+                ++written;
+            }
+        }
+        return {{"Follow", int(follows.value(userId).size())}, {"Fans", fans}, {"Like", likes}, {"WeiBo", written}};
+    }
+    QHash<int, QJsonObject> countsAtStart; // by user, as seeded
+
+    // Everyone the other fixtures name (forum, messages) gets a space too.
+    void addPeople(const QJsonObject &fx)
+    {
+        for (const QJsonValue &v : fx.value("Users").toArray()) {
+            const QJsonObject u = v.toObject();
+            const int id = u.value("Id").toInt();
+            if (id <= 0 || users.contains(id))
+                continue;
+            // "{{BASE}}/images/face_x.png" (filled in) -> "face_x"
+            QString face = u.value("Face").toString().section(QLatin1Char('/'), -1);
+            face.chop(4);
+            users.insert(id, QJsonObject{{"Id", id},
+                                         {"Username", u.value("Username")},
+                                         {"Face", face.isEmpty() ? QStringLiteral("face_default") : face}});
+        }
+    }
+
     QJsonObject userJson(int userId, bool withCounters) const
     {
         const QJsonObject u = users.value(userId);
         const QString face = u.value("Face").toString(QStringLiteral("face_default"));
+        // An account's own picture (an upload among them) is a whole address.
         QJsonObject out{
             {"UserBase", QJsonObject{{"Id", userId},
                                      {"Username", u.value("Username").toString(QStringLiteral("用户%1").arg(userId))},
-                                     {"Face", base + "/images/" + face + ".png"},
-                                     {"SFace", base + "/images/" + face + "_s.png"},
+                                     {"Face", u.value("FaceUrl").toString(base + "/images/" + face + ".png")},
+                                     {"SFace", u.value("SFaceUrl").toString(base + "/images/" + face + "_s.png")},
                                      {"Sex", u.value("Sex").toString()}}}};
         if (withCounters) {
             out.insert("DataCount", QJsonObject{{"Level", u.value("Level").toInt(1)}});
@@ -227,6 +269,19 @@ DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
         circle_ = std::make_shared<CircleBook>();
         circle_->base = baseUrl();
         circle_->seed(fx);
+        for (const char *other : {"forum/Mobile_BBS.json", "messages/Mobile_Messages.json"}) {
+            QString error;
+            circle_->addPeople(fixture(QString::fromLatin1(other), &error));
+        }
+        for (auto it = circle_->users.cbegin(); it != circle_->users.cend(); ++it)
+            circle_->countsAtStart.insert(it.key(), circle_->counts(it.key()));
+    }
+    for (const QJsonObject &person : accountPeople()) {
+        QJsonObject &u = circle_->users[person.value("Id").toInt()];
+        u["Username"] = person.value("Username");
+        u["Sex"] = person.value("Sex");
+        u["FaceUrl"] = person.value("Face");
+        u["SFaceUrl"] = person.value("SFace");
     }
     return *circle_;
 }
@@ -322,6 +377,9 @@ DevReply DevServer::circleLikes(const DevRequest &r, const QJsonObject &fx)
         if (p->likers.contains(r.userId))
             return DevReply::refuse(QStringLiteral("您已经赞过了。"));
         p->likers.append(r.userId);
+        if (p->userId != r.userId)
+            addNotice(p->userId, true, circleNotice(postRef(*p), r.userId, QStringLiteral("赞了你的动态"), 0),
+                      "WeiBoLikeNotice");
     } else {
         p->likers.removeAll(r.userId);
     }
@@ -483,12 +541,20 @@ DevReply DevServer::circlePublish(const DevRequest &r, const QJsonObject &fx)
         if (!p)
             return DevReply::refuse(QStringLiteral("这条信息已经被删除了。"));
         p->reviews.append({book.nextId++, r.userId, content, hoursAgo(0), 1});
+        // The post's author hears of the review, and whoever it names.
+        QList<int> told = mentionedAccounts(content, r.userId);
+        if (p->userId != r.userId && !told.contains(p->userId))
+            told.prepend(p->userId);
+        for (int owner : told)
+            addNotice(owner, false, circleNotice(postRef(*p), r.userId, content, 1), "WeiBoReviewNotice");
         return DevReply::ok();
     }
     int photos = 0;
     for (const DevRequest::File &f : r.files)
         photos += f.name == QLatin1String("file");
     book.posts.prepend({book.nextId++, r.userId, content, hoursAgo(0), 1, std::min(photos, 9), {}, {}});
+    for (int owner : mentionedAccounts(content, r.userId))
+        addNotice(owner, false, circleNotice(postRef(book.posts.first()), 0, QString(), 0), "WeiBoNotice");
     return DevReply::ok();
 }
 
@@ -541,41 +607,60 @@ DevReply DevServer::circleReport(const DevRequest &r, const QJsonObject &fx)
 // GET "/api/Mobile_ReadUserInfo" with "userId" or "username": that user's
 // space record as the asking user sees it (the follow state is hers), with
 // counters from this run's follows and likes. An unknown user is refused.
+// A notice about a post: {"Subject": the post, "Post": what `actor` did
+// (a like's words, a review), "NoticeType" 0 for the post itself, 1 for a
+// review in it. Callers hold mutex_.
+QJsonObject DevServer::circleNotice(const QJsonObject &post, int actor, const QString &text, int type)
+{
+    QString error;
+    CircleBook &book = circleBook(fixture(kFixture, &error));
+    auto section = [&book](int id, const QString &content, int userId, const QString &datetime) {
+        QJsonObject out{{"Id", id}, {"Content", content}, {"UserId", userId}, {"Datetime", datetime}};
+        out.insert("UserBase", book.userJson(userId, false).value("UserBase"));
+        return out;
+    };
+    QJsonObject content{{"Subject", section(post.value("Id").toInt(), post.value("Content").toString(),
+                                            post.value("UserId").toInt(), post.value("Datetime").toString())},
+                        {"Review", QJsonValue::Null},
+                        {"Quote", QJsonValue::Null}};
+    content.insert("Post", actor ? QJsonValue(section(book.nextId++, text, actor, hoursAgo(0))) : QJsonValue());
+    return {{"NoticeType", type}, {"ContentJson", content}};
+}
+
 DevReply DevServer::circleSpace(const DevRequest &r)
 {
     QString error;
     const QJsonObject fx = fixture(kFixture, &error);
     if (!error.isEmpty())
         return DevReply::refuse(error, 0, 500);
+    // An account's space is its own state: the me tab and the space agree.
+    int accountId = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Account *a
+            = r.has("userId") ? accountById(r.value("userId").toInt()) : accountByName(r.value("username"));
+        accountId = a ? a->id : 0;
+    }
+    const QJsonObject state = accountId ? userStateContent(accountId, &error) : QJsonObject();
+    if (!error.isEmpty())
+        return DevReply::refuse(error, 0, 500);
+
     std::lock_guard<std::mutex> lock(mutex_);
     CircleBook &book = circleBook(fx);
-    int userId = r.has("userId") ? r.value("userId").toInt() : 0;
-    if (!r.has("userId"))
+    int userId = r.has("userId") ? r.value("userId").toInt() : accountId;
+    if (!r.has("userId") && !userId)
         for (auto it = book.users.cbegin(); it != book.users.cend(); ++it)
             if (it.value().value("Username").toString() == r.value("username"))
                 userId = it.key();
-    if (!book.users.contains(userId))
+    if (!book.users.contains(userId) && !accountId)
         return DevReply::refuse(QStringLiteral("该用户不存在。"));
     const QJsonObject u = book.users.value(userId);
-    int fans = 0;
-    for (auto it = book.follows.cbegin(); it != book.follows.cend(); ++it)
-        fans += it.value().contains(userId) ? 1 : 0;
-    int likes = 0;
-    int posts = 0;
-    for (const Post &p : book.posts) {
-        if (p.userId == userId) {
-            likes += int(p.likers.size());
-            ++posts;
-        }
-    }
     QJsonObject space = book.userJson(userId, false);
     space.insert("Id", userId);
     space.insert("FansAndFollowState", book.followState(r.userId, userId));
-    space.insert("DataCount", QJsonObject{{"Level", u.value("Level").toInt(1)},
-                                          {"Follow", int(book.follows.value(userId).size())},
-                                          {"Fans", fans},
-                                          {"Like", likes},
-                                          {"WeiBo", posts}});
+    QJsonObject counts = book.counts(userId);
+    counts.insert("Level", u.value("Level").toInt(1));
+    space.insert("DataCount", counts);
     space.insert("NewBodyParam", QJsonObject{{"Shengao", u.value("Shengao").toDouble()},
                                              {"Weight", u.value("Weight").toDouble()},
                                              {"LossWeight", u.value("LossWeight").toDouble()}});
@@ -586,5 +671,34 @@ DevReply DevServer::circleSpace(const DevRequest &r)
     space.insert("UserFitnessWayDay", hasPlan ? plan.value("Day") : QJsonValue());
     space.insert("UserFitnessWayImage",
                  hasPlan ? QJsonValue(book.base + "/images/" + plan.value("Image").toString() + ".png") : QJsonValue());
+    if (!state.isEmpty()) {
+        const QJsonObject info = state.value("UserInfo").toObject();
+        const QJsonObject body = info.value("NewBodyParam").toObject();
+        const QJsonObject run = state.value("UserFitnessWay").toObject();
+        const bool running = run.value("UserFitnessWayId").toInt() != 0;
+        space.insert("UserBase", info.value("UserBase"));
+        space.insert("DataCount", info.value("DataCount"));
+        space.insert("NewBodyParam", QJsonObject{{"Shengao", body.value("Shengao")},
+                                                 {"Weight", body.value("Weight")},
+                                                 {"LossWeight", body.value("LossWeight")}});
+        space.insert("UserFitnessWayTitle", running ? run.value("FitnessWayTitle") : QJsonValue());
+        space.insert("UserFitnessWayDay",
+                     running ? QJsonValue(QStringLiteral("第%1天").arg(run.value("ThisDay").toInt())) : QJsonValue());
+        space.insert("UserFitnessWayImage", running ? run.value("Image") : QJsonValue());
+    }
     return DevReply::ok(space);
+}
+
+// The fixture's counters moved by what this run did in the circles.
+QJsonObject DevServer::circleCountsMoved(int userId, QJsonObject dataCount)
+{
+    QString error;
+    const QJsonObject fx = fixture(kFixture, &error);
+    std::lock_guard<std::mutex> lock(mutex_);
+    CircleBook &book = circleBook(fx);
+    const QJsonObject now = book.counts(userId);
+    const QJsonObject then = book.countsAtStart.value(userId);
+    for (const QString &key : now.keys())
+        dataCount[key] = std::max(0, dataCount.value(key).toInt() + now.value(key).toInt() - then.value(key).toInt());
+    return dataCount;
 }

@@ -281,6 +281,9 @@ DevServer::ForumBook &DevServer::forumBook(const QJsonObject &fx)
         forum_ = std::make_shared<ForumBook>();
     if (!forum_->loaded)
         forum_->load(fx);
+    // Registered users write in the forum too, and a new avatar shows.
+    for (const QJsonObject &person : accountPeople())
+        forum_->users.insert(person.value("Id").toInt(), person);
     return *forum_;
 }
 
@@ -420,6 +423,23 @@ DevReply DevServer::bbsPostAdd(const DevRequest &r, const QJsonObject &fx)
     f.datetime = now();
     f.photos = keepForumPhotos(r, f.id);
     t->floors.append(f);
+    // Whoever the floor names hears of it, as a mention in a thread's floor.
+    for (int owner : mentionedAccounts(f.content, r.userId)) {
+        auto section = [&book](int id, const QString &content, int userId, const QString &datetime) {
+            return QJsonObject{{"Id", id},
+                               {"Content", content},
+                               {"UserId", userId},
+                               {"Datetime", datetime},
+                               {"UserBase", book.user(userId)}};
+        };
+        addNotice(owner, false,
+                  QJsonObject{{"NoticeType", 3},
+                              {"ContentJson", QJsonObject{{"Subject", section(t->id, t->title, t->userId, t->datetime)},
+                                                          {"Post", section(f.id, f.content, f.userId, f.datetime)},
+                                                          {"Review", QJsonValue::Null},
+                                                          {"Quote", QJsonValue::Null}}}},
+                  QStringLiteral("BBSPostNotice"));
+    }
     return DevReply::ok(QJsonObject());
 }
 

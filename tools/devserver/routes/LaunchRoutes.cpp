@@ -23,15 +23,23 @@ DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
     // With a user named, the same path answers that user's space.
     if (r.has("userId") || r.has("username"))
         return circleSpace(r);
+    QString error;
+    const QJsonObject content = userStateContent(r.userId, &error);
+    if (!error.isEmpty())
+        return DevReply::refuse(error, 0, 500);
+    return DevReply::ok(content);
+}
+
+QJsonObject DevServer::userStateContent(int userId, QString *error)
+{
     Account a;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        a = *accountById(r.userId);
+        a = *accountById(userId);
     }
-    QString error;
-    QJsonObject reply = fixture(a.stateFixture, &error);
-    if (!error.isEmpty())
-        return DevReply::refuse(error, 0, 500);
+    const QJsonObject reply = fixture(a.stateFixture, error);
+    if (!error->isEmpty())
+        return {};
 
     // The fixture is the user's look; what the account changed in this run
     // (profile, avatar, cleared red points) is laid over it.
@@ -60,9 +68,16 @@ DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
         body["Shengao"] = a.height;
     if (a.weight > 0)
         body["Weight"] = a.weight;
+    // The latest day recorded in this run is the body's latest figure.
+    if (!a.weights.isEmpty())
+        body["Weight"] = a.weights.last();
+    if (!a.girths.isEmpty())
+        for (auto it = a.girths.last().constBegin(); it != a.girths.last().constEnd(); ++it)
+            body[it.key()] = it.value();
     info["UserBase"] = base;
     info["NewBodyParam"] = body;
     info["NoticeCount"] = messageNoticeCount(a.id, info.value("NoticeCount").toObject());
+    info["DataCount"] = circleCountsMoved(a.id, info.value("DataCount").toObject());
     content["UserInfo"] = info;
 
     QJsonArray notices;
@@ -70,11 +85,8 @@ DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
         if (!a.clearedRedPoints.contains(n.toObject().value("Name").toString()))
             notices.append(n);
     content["RedPointNotices"] = notices;
-    // Own tasks made in this run bring their reminders.
-    QJsonArray clocks = content.value("Clocks").toArray();
-    for (const QJsonValue &clock : ownTaskClocks(a.id))
-        clocks.append(clock);
-    content["Clocks"] = clocks;
+    // The plan started, the reminders saved and the own tasks made in this run.
+    applyPlanWorld(a.id, content);
     // A plan closed with its summary in this run is over: no plan, no reminders.
     const QJsonObject plan = content.value("UserFitnessWay").toObject();
     if (a.planSummaries.contains(plan.value("UserFitnessWayId").toInt())) {
@@ -91,9 +103,7 @@ DevReply DevServer::readUserInfo(const DevRequest &r, const QJsonObject &)
                                                 {"Topic", QJsonValue::Null}};
         content["Clocks"] = ownTaskClocks(a.id);
     }
-
-    reply["Content"] = content;
-    return DevReply::json(reply);
+    return content;
 }
 
 DevReply DevServer::updateUserInfo(const DevRequest &r, const QJsonObject &)

@@ -17,6 +17,8 @@ const char *const kFixture = "messages/Mobile_Messages.json";
 constexpr int kTopicsPerPage = 10;
 constexpr int kPostsPerPage = 15;
 constexpr int kNoticesPerPage = 10;
+// The fixture's mentions and likes name the demo user: they are hers.
+constexpr int kFixtureNoticesOwner = 10086;
 
 // The counters a read list clears, by the list's path.
 const QHash<QString, QStringList> kCountersByList = {
@@ -58,6 +60,14 @@ QJsonArray slice(const QJsonArray &all, int page, int perPage)
     return out;
 }
 
+// Both lists, one after the other (QJsonArray's + would nest the second).
+QJsonArray joined(QJsonArray first, const QJsonArray &second)
+{
+    for (const QJsonValue &v : second)
+        first.append(v);
+    return first;
+}
+
 QString stamp(const QDateTime &time)
 {
     return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
@@ -74,6 +84,9 @@ struct DevServer::MessageBook
     int nextPostId = 1;
     QSet<QPair<int, int>> answered;         // (user, notice)
     QHash<int, QHash<QString, int>> counts; // user -> counter -> value laid over the state
+    QHash<int, QJsonArray> likes;           // user -> like notices of this run, newest first
+    QHash<int, QJsonArray> mentions;        // user -> mention notices of this run, newest first
+    int nextNoticeId = 20000;
 
     void load(const QJsonObject &fx)
     {
@@ -170,7 +183,42 @@ DevServer::MessageBook &DevServer::messageBook(const QJsonObject &fx)
         messages_ = std::make_shared<MessageBook>();
     if (!messages_->loaded)
         messages_->load(fx);
+    // Registered users can be written to, and a new avatar shows.
+    for (const QJsonObject &person : accountPeople())
+        messages_->users.insert(person.value("Id").toInt(), person);
     return *messages_;
+}
+
+// One more on a counter of the user state: the fixture's count the first
+// time, so a counter goes on from what the user saw.
+static void bump(QHash<QString, int> &counts, const QString &key, const QJsonObject &stateCounts)
+{
+    if (!counts.contains(key))
+        counts.insert(key, stateCounts.value(key).toInt());
+    ++counts[key];
+}
+
+void DevServer::addNotice(int owner, bool like, QJsonObject notice, const QString &counter)
+{
+    QString error;
+    const QJsonObject fx = fixture(QString::fromLatin1(kFixture), &error);
+    const Account *a = accountById(owner);
+    if (!error.isEmpty() || !a)
+        return;
+    MessageBook &book = messageBook(fx);
+    notice.insert("Id", book.nextNoticeId++);
+    notice.insert("IsRead", false);
+    notice.insert("IsReply", false);
+    notice.insert("Datetime", now());
+    (like ? book.likes : book.mentions)[owner].prepend(notice);
+    bump(book.counts[owner], counter,
+         fixture(a->stateFixture, &error)
+             .value("Content")
+             .toObject()
+             .value("UserInfo")
+             .toObject()
+             .value("NoticeCount")
+             .toObject());
 }
 
 QList<DevServer::Route> DevServer::messageRoutes()
@@ -244,8 +292,17 @@ DevReply DevServer::privateMessageSend(const DevRequest &r, const QJsonObject &f
         t = &book.topics.last();
     }
     t->posts.append({book.nextPostId++, r.userId, content, now()});
-    int &unread = book.counts[friendId]["UnReadPrivateMessage"];
-    ++unread;
+    if (const Account *receiver = accountById(friendId)) {
+        QString error;
+        bump(book.counts[friendId], QStringLiteral("UnReadPrivateMessage"),
+             fixture(receiver->stateFixture, &error)
+                 .value("Content")
+                 .toObject()
+                 .value("UserInfo")
+                 .toObject()
+                 .value("NoticeCount")
+                 .toObject());
+    }
     return DevReply::ok(QJsonObject());
 }
 
@@ -254,7 +311,8 @@ DevReply DevServer::atMeList(const DevRequest &r, const QJsonObject &fx)
     std::lock_guard<std::mutex> lock(mutex_);
     MessageBook &book = messageBook(fx);
     QJsonArray all;
-    for (const QJsonValue &v : fx.value("AtMe").toArray()) {
+    const QJsonArray given = r.userId == kFixtureNoticesOwner ? fx.value("AtMe").toArray() : QJsonArray();
+    for (const QJsonValue &v : joined(book.mentions.value(r.userId), given)) {
         QJsonObject notice = v.toObject();
         if (book.answered.contains({r.userId, notice.value("Id").toInt()}))
             notice["IsReply"] = true;
@@ -275,7 +333,8 @@ DevReply DevServer::atMeReply(const DevRequest &r, const QJsonObject &fx)
         return DevReply::refuse(QStringLiteral("回复内容不能少于2个字符。"));
     const int noticeId = r.value("NoticeId").toInt();
     bool known = false;
-    for (const QJsonValue &v : fx.value("AtMe").toArray())
+    const QJsonArray given = r.userId == kFixtureNoticesOwner ? fx.value("AtMe").toArray() : QJsonArray();
+    for (const QJsonValue &v : joined(book.mentions.value(r.userId), given))
         known = known || v.toObject().value("Id").toInt() == noticeId;
     if (!known)
         return DevReply::refuse(QStringLiteral("这条提醒不存在。"));
@@ -286,8 +345,11 @@ DevReply DevServer::atMeReply(const DevRequest &r, const QJsonObject &fx)
 DevReply DevServer::likeList(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    messageBook(fx).markRead(r.userId, r.path);
-    return DevReply::ok(QJsonObject{{"Notices", slice(fx.value("Likes").toArray(), pageOf(r), kNoticesPerPage)}});
+    MessageBook &book = messageBook(fx);
+    book.markRead(r.userId, r.path);
+    const QJsonArray given = r.userId == kFixtureNoticesOwner ? fx.value("Likes").toArray() : QJsonArray();
+    return DevReply::ok(
+        QJsonObject{{"Notices", slice(joined(book.likes.value(r.userId), given), pageOf(r), kNoticesPerPage)}});
 }
 
 DevReply DevServer::systemMessages(const DevRequest &r, const QJsonObject &fx)

@@ -4,8 +4,11 @@
 // carries their reminders and the task list shows them.
 #include "DevServer.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,32 +90,81 @@ DevReply DevServer::methodRead(const DevRequest &r, const QJsonObject &groups)
     return DevReply::ok(QJsonObject{{"FitnessWaies", out}});
 }
 
+// The started plan becomes the user's plan for the run: the user state,
+// the home, the day's tasks and the history read it from now on, and the
+// account's own plan fixtures (the plan it had) give way.
 DevReply DevServer::planStart(const DevRequest &r, const QJsonObject &)
 {
     const QString addDays = r.value("addDays");
-    if (!positive(r, "fitnesswayId") || (addDays != QLatin1String("0") && addDays != QLatin1String("1")))
+    const int methodId = positive(r, "fitnesswayId");
+    if (!methodId || (addDays != QLatin1String("0") && addDays != QLatin1String("1")))
         return DevReply::refuse(QStringLiteral("请选择减肥方法和开始日期。"));
+    QString error;
+    const QJsonObject methods = fixture(QString::fromLatin1(kMethods), &error);
+    if (!error.isEmpty())
+        return DevReply::refuse(error, 0, 500);
+    QJsonObject method;
+    for (const QJsonValue &m : methods.value("Content").toObject().value("FitnessWaies").toArray())
+        if (m.toObject().value("Id").toInt() == methodId)
+            method = m.toObject();
+    if (method.isEmpty())
+        return DevReply::refuse(QStringLiteral("没有这个减肥方法。"));
+
+    const int days = std::max(1, method.value("Time").toInt());
+    const QDate start = QDate::currentDate().addDays(addDays.toInt());
+    const QString title = method.value("Title").toString();
+    std::lock_guard<std::mutex> lock(mutex_);
+    Account *a = accountById(r.userId);
+    a->startedPlan = QJsonObject{
+        {"UserFitnessWayId", nextPlanId_++},
+        {"FitnessWayId", methodId},
+        {"FitnessWayTitle", title},
+        {"FitnessWayStartDatetime", start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00")},
+        {"FitnessWayEndDatetime",
+         start.addDays(days - 1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00")},
+        {"IsComplete", false},
+        {"Days", days},
+        {"ThisDay", addDays == QLatin1String("0") ? 1 : 0},
+        {"LossWeight", 0},
+        {"Image", method.value("Image")},
+        {"Topic", title},
+    };
+    a->planFixtures.clear();
+    a->ranks.clear();
     return DevReply::ok();
 }
 
-// Own tasks first ({"taskId"} of one, or all with no parameters), then the
-// catalogue's reads.
+// Every task (no parameters) or a category's ({"taskcategoryId"}: own
+// tasks are in the category of own tasks), or one task ({"taskId"}, own ones
+// first); each with this run's switch and reminder.
 DevReply DevServer::taskReadWithOwn(const DevRequest &r, const QJsonObject &fixture)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const OwnTaskBook &book = ownTaskBook();
     const int taskId = positive(r, "taskId");
-    if (taskId && book.tasks.contains(taskId) && book.tasks.value(taskId).value("UserId").toInt() == r.userId)
-        return DevReply::ok(QJsonObject{{"Task", book.tasks.value(taskId)}, {"ExecuteTasks", QJsonArray()}});
-    if (r.params.isEmpty()) {
-        QJsonArray tasks = fixture.value("Content").toObject().value("Tasks").toArray();
-        for (const QJsonObject &task : book.tasks)
-            if (task.value("UserId").toInt() == r.userId)
-                tasks.append(task);
+    const QJsonArray own = ownTaskList(r.userId);
+    for (const QJsonValue &task : own)
+        if (taskId && task.toObject().value("Id").toInt() == taskId)
+            return DevReply::ok(
+                QJsonObject{{"Task", withTaskChanges(r.userId, task.toObject())}, {"ExecuteTasks", QJsonArray()}});
+    if (r.params.isEmpty() || r.has("taskcategoryId")) {
+        const int category = positive(r, "taskcategoryId");
+        QJsonArray all = fixture.value("Content").toObject().value("Tasks").toArray();
+        for (const QJsonValue &task : own)
+            all.append(task);
+        QJsonArray tasks;
+        for (const QJsonValue &task : all)
+            if (r.params.isEmpty() || task.toObject().value("CategoryId").toInt() == category)
+                tasks.append(withTaskChanges(r.userId, task.toObject()));
         return DevReply::ok(QJsonObject{{"Tasks", tasks}});
     }
-    lock.unlock();
-    return taskRead(r, fixture);
+    DevReply reply = taskRead(r, fixture);
+    QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
+    QJsonObject content = envelope.value("Content").toObject();
+    if (envelope.value("Result").toBool() && content.contains("Task")) {
+        content["Task"] = withTaskChanges(r.userId, content.value("Task").toObject());
+        envelope["Content"] = content;
+        reply = DevReply::json(envelope);
+    }
+    return reply;
 }
 
 DevReply DevServer::ownTaskWrite(const DevRequest &r, const QJsonObject &)
@@ -127,6 +179,17 @@ DevReply DevServer::ownTaskWrite(const DevRequest &r, const QJsonObject &)
         || details.size() != 1)
         return DevReply::refuse(QStringLiteral("提醒设置不正确。"));
 
+    // Own tasks live in the category of own tasks.
+    QString error;
+    int ownCategory = 0;
+    for (const QJsonValue &c : fixture(QStringLiteral("Mobile_TaskCategory.json"), &error)
+                                   .value("Content")
+                                   .toObject()
+                                   .value("TaskCategories")
+                                   .toArray())
+        if (!ownCategory && c.toObject().value("IsDefine").toBool())
+            ownCategory = c.toObject().value("Id").toInt();
+
     std::lock_guard<std::mutex> lock(mutex_);
     OwnTaskBook &book = ownTaskBook();
     int id = 0;
@@ -140,6 +203,7 @@ DevReply DevServer::ownTaskWrite(const DevRequest &r, const QJsonObject &)
     book.tasks.insert(id, QJsonObject{
                               {"Id", id},
                               {"UserId", r.userId},
+                              {"CategoryId", ownCategory},
                               {"Title", title},
                               {"Summary", r.value("Summary")},
                               {"Content", r.value("Content")},
@@ -147,6 +211,7 @@ DevReply DevServer::ownTaskWrite(const DevRequest &r, const QJsonObject &)
                               {"IsDefine", true},
                               {"SelectedTask", true},
                               {"VideoCount", 0},
+                              {"TaskType", 1},
                               {"Clock", QJsonObject{{"ClockEnable", enable == QLatin1String("true")},
                                                     {"ClockNumber", 1},
                                                     {"ClockWeeks", weeks},
@@ -165,6 +230,16 @@ DevReply DevServer::ownTaskDelete(const DevRequest &r, const QJsonObject &)
         return DevReply::refuse(QStringLiteral("没有这个任务。"));
     book.tasks.remove(id);
     return DevReply::ok();
+}
+
+QJsonArray DevServer::ownTaskList(int userId)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    QJsonArray tasks;
+    for (const QJsonObject &task : ownTaskBook().tasks)
+        if (task.value("UserId").toInt() == userId)
+            tasks.append(task);
+    return tasks;
 }
 
 QJsonArray DevServer::ownTaskClocks(int userId)

@@ -1,8 +1,8 @@
 // The plan day's routes: today's (or tomorrow's) tasks in their three
 // groups with every reminder case, a task's result, and the goods checklist
-// of a plan with its ticks. Changes are checked and accepted but not
-// remembered: the next read shows the fixtures again. A demo account with a
-// plan folder is served its own tasks and goods.
+// of a plan with its ticks. Results are kept for the run (the day's tasks
+// and the home read them); goods ticks are checked but not remembered. A
+// demo account with a plan folder is served its own tasks and goods.
 #include "DevServer.h"
 
 #include <QDate>
@@ -24,9 +24,9 @@ QList<DevServer::Route> DevServer::planTodayRoutes()
 DevReply DevServer::todayTaskRead(const DevRequest &r, const QJsonObject &fixture)
 {
     const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    QJsonObject content = dayTasks(r.userId, r.value(QStringLiteral("datetime")), fixture.value("Content").toObject());
     if (r.value(QStringLiteral("datetime")) != tomorrow)
-        return DevReply::json(fixture);
-    QJsonObject content = fixture.value("Content").toObject();
+        return DevReply::ok(content);
     for (const QString &group :
          {QStringLiteral("ImportantTask"), QStringLiteral("RepeatTask"), QStringLiteral("DefineTask")}) {
         QJsonArray tasks = content.value(group).toArray();
@@ -44,10 +44,13 @@ DevReply DevServer::todayTaskRead(const DevRequest &r, const QJsonObject &fixtur
 DevReply DevServer::todayTaskRank(const DevRequest &r, const QJsonObject &)
 {
     bool idOk = false;
-    r.params.value(QStringLiteral("taskId")).toInt(&idOk);
+    const int taskId = r.params.value(QStringLiteral("taskId")).toInt(&idOk);
     const int rank = r.params.value(QStringLiteral("Rank")).toInt();
-    if (!idOk || rank < 1 || rank > 3 || r.params.value(QStringLiteral("datetime")).isEmpty())
+    const QDate day = QDate::fromString(r.params.value(QStringLiteral("datetime")), QStringLiteral("yyyy-MM-dd"));
+    if (!idOk || rank < 1 || rank > 3 || !day.isValid())
         return DevReply::refuse(QStringLiteral("任务结果不正确"));
+    std::lock_guard<std::mutex> lock(mutex_);
+    accountById(r.userId)->ranks[day.toString(QStringLiteral("yyyy-MM-dd"))].insert(taskId, rank);
     return DevReply::ok(QJsonValue::Null);
 }
 

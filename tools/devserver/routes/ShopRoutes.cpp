@@ -1,11 +1,36 @@
 // The shop server's routes: the product, orders, the order inquiry and the
-// payment service's notice that an order was paid (sent by hand with curl
-// for a walk through the shop: no payment happens anywhere).
+// payment service's notice that an order was paid; and, for walks by hand,
+// the stand-in payment service the app's payment sheet reports to (no
+// payment happens anywhere).
+#include "DemoPayment.h"
 #include "DevServer.h"
 
 #include <QJsonArray>
 
 #include <cmath>
+
+namespace {
+
+// "key=\"value\"" fields joined by "&", as the app writes a payment order.
+QMap<QString, QString> orderFields(const QString &text)
+{
+    QMap<QString, QString> fields;
+    for (const QString &part : text.split(QLatin1Char('&'))) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        QString value = part.mid(eq + 1);
+        if (eq <= 0 || value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+            continue;
+        fields.insert(part.left(eq), value.mid(1, value.size() - 2));
+    }
+    return fields;
+}
+
+QJsonObject paymentResult(const QString &status, const QString &result, const QString &memo)
+{
+    return {{"resultStatus", status}, {"result", result}, {"memo", memo}};
+}
+
+} // namespace
 
 QList<DevServer::Route> DevServer::shopRoutes()
 {
@@ -14,6 +39,8 @@ QList<DevServer::Route> DevServer::shopRoutes()
         {"POST", "/api/ZelvaraCreateOrder", "ZelvaraProduct.json", &DevServer::createOrder, Route::Open},
         {"GET", "/api/ZelvaraCheckOrder", "ZelvaraCheckOrder.json", &DevServer::checkOrder, Route::Open},
         {"POST", "/api/Alipay_Callback_Mobile", nullptr, &DevServer::paymentNotice, Route::Open},
+        // Not a path of the real servers: only the stand-in payment sheet calls it.
+        {"POST", "/devserver/payment", nullptr, &DevServer::standInPayment, Route::Open},
     };
 }
 
@@ -91,6 +118,51 @@ DevReply DevServer::paymentNotice(const DevRequest &r, const QJsonObject &)
         order.insert("OrderState", 3);
         orders_.replace(i, order);
         return DevReply::ok();
+    }
+    return DevReply::refuse(QStringLiteral("订单不存在。"));
+}
+
+// {"order": the signed order string as the app hands it to the payment app,
+// "choice": "pay", "cancel" or "fail"}. Only an order of this run, signed
+// with the demo key for the demo merchant and asking its own price, is
+// taken; "pay" makes it paid as the payment service's notice would.
+DevReply DevServer::standInPayment(const DevRequest &r, const QJsonObject &)
+{
+    const QString choice = r.value("choice");
+    if (choice != QLatin1String("pay") && choice != QLatin1String("cancel") && choice != QLatin1String("fail"))
+        return DevReply::refuse(QStringLiteral("未知的支付选择。"));
+    const QString signedOrder = r.value("order");
+    const qsizetype signAt = signedOrder.indexOf(QLatin1String("&sign=\""));
+    if (signAt <= 0)
+        return DevReply::refuse(QStringLiteral("订单没有签名。"));
+    const QString orderString = signedOrder.left(signAt);
+    const QMap<QString, QString> signature = orderFields(signedOrder.mid(signAt + 1));
+    const QMap<QString, QString> order = orderFields(orderString);
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    const QByteArray sign = QByteArray::fromPercentEncoding(signature.value("sign").toLatin1());
+    if (signature.value("sign_type") != QLatin1String("RSA")
+        || !DemoPayment::verify(paymentPublicKey_, orderString.toUtf8(), sign))
+        return DevReply::refuse(QStringLiteral("订单签名不正确。"));
+    if (order.value("partner") != DemoPayment::kPartner || order.value("seller_id") != DemoPayment::kSeller
+        || order.value("service") != QLatin1String("mobile.securitypay.pay"))
+        return DevReply::refuse(QStringLiteral("不是演示商户的订单。"));
+    for (qsizetype i = 0; i < orders_.size(); ++i) {
+        QJsonObject o = orders_.at(i).toObject();
+        if (o.value("OrderNumber").toString() != order.value("out_trade_no"))
+            continue;
+        if (QString::asprintf("%.2f", o.value("OrderPrice").toDouble()) != order.value("total_fee"))
+            return DevReply::refuse(QStringLiteral("订单金额不符。"));
+        if (choice == QLatin1String("cancel"))
+            return DevReply::ok(paymentResult(QStringLiteral("6001"), QString(), QStringLiteral("用户中途取消")));
+        if (choice == QLatin1String("fail"))
+            return DevReply::ok(paymentResult(QStringLiteral("4000"), QString(), QStringLiteral("订单支付失败")));
+        o.insert("OrderState", 3);
+        orders_.replace(i, o);
+        return DevReply::ok(paymentResult(
+            QStringLiteral("9000"),
+            orderString + QStringLiteral("&success=\"true\"&sign_type=\"RSA\"&sign=\"devserver-stand-in\""),
+            QString()));
     }
     return DevReply::refuse(QStringLiteral("订单不存在。"));
 }

@@ -1,0 +1,439 @@
+// The devserver's demo world hangs together: what one route saves, every
+// route that shows it reads back (the plan, tasks and reminders, body
+// records, the diary and the home, posts and the notices they make), every
+// person the fixtures name has a space, every notice names a post or thread
+// that exists with its own text, and every picture a fixture names is served.
+#include "DevServerProcess.h"
+#include "TestRegistry.h"
+
+#include <QDate>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const std::string kDemo = "demo-ticket-10086";
+const std::string kXiaoyu = "demo-ticket-10087";  // no plan
+const std::string kXiaoman = "demo-ticket-10088"; // day 3, her own plan fixtures
+
+QString fixturesDir()
+{
+    return QDir::cleanPath(QStringLiteral(ZELVARA_TEST_DATA "/../../tools/devserver/fixtures"));
+}
+
+QJsonObject fixtureFile(const QString &name)
+{
+    QFile file(fixturesDir() + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+std::string encoded(const QString &text)
+{
+    return QUrl::toPercentEncoding(text).toStdString();
+}
+
+QString today(int offset = 0)
+{
+    return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QJsonArray dayTasks(const QJsonObject &content)
+{
+    QJsonArray all;
+    for (const char *group : {"ImportantTask", "RepeatTask", "DefineTask"})
+        for (const QJsonValue &task : content.value(group).toArray())
+            all.append(task);
+    return all;
+}
+
+QJsonObject withId(const QJsonArray &items, int id)
+{
+    for (const QJsonValue &v : items)
+        if (v.toObject().value("Id").toInt() == id)
+            return v.toObject();
+    return {};
+}
+
+} // namespace
+
+class DemoWorldTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DevServerProcess> m_server;
+
+    QJsonObject get(const std::string &path, const std::string &ticket = kDemo)
+    {
+        return m_server->send("GET", path, httplib::MultipartFormDataItems{}, ticket).value("Content").toObject();
+    }
+    bool change(const char *method, const std::string &path, const std::string &form, const std::string &ticket = kDemo)
+    {
+        return m_server->send(method, path, form, ticket).value("Result").toBool();
+    }
+    QJsonObject state(const std::string &ticket) { return get("/api/Mobile_ReadUserInfo", ticket); }
+    int counter(const std::string &ticket, const char *key)
+    {
+        return state(ticket).value("UserInfo").toObject().value("NoticeCount").toObject().value(key).toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<DevServerProcess>();
+        QVERIFY(m_server->waitListening());
+    }
+    void cleanupTestCase() { m_server.reset(); }
+
+    // A user without a plan starts one: her state, home, day, history and
+    // space all show it; her task results and reminders follow.
+    void aStartedPlanBecomesTheUsersPlan()
+    {
+        QCOMPARE(state(kXiaoyu).value("UserFitnessWay").toObject().value("UserFitnessWayId").toInt(), 0);
+        QCOMPARE(get("/api/Mobile_Home", kXiaoyu).value("AllTaskCount").toInt(), 0);
+        QVERIFY(change("POST", "/api/Mobile_UserFitnessWay", "fitnesswayId=12&addDays=0", kXiaoyu));
+
+        const QJsonObject plan = state(kXiaoyu).value("UserFitnessWay").toObject();
+        QVERIFY(plan.value("UserFitnessWayId").toInt() > 0);
+        QCOMPARE(plan.value("FitnessWayId").toInt(), 12);
+        QCOMPARE(plan.value("ThisDay").toInt(), 1);
+        QCOMPARE(plan.value("FitnessWayStartDatetime").toString().left(10), today());
+        QCOMPARE(plan.value("FitnessWayEndDatetime").toString().left(10), today(20));
+        QVERIFY(!state(kXiaoyu).value("Clocks").toArray().isEmpty());
+
+        const QJsonArray rows
+            = m_server->send("GET", "/api/Mobile_UserFitnessWay?page=1", httplib::MultipartFormDataItems{}, kXiaoyu)
+                  .value("Content")
+                  .toArray();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().toObject().value("UserFitnessWay").toObject().value("Id"),
+                 plan.value("UserFitnessWayId"));
+
+        // A fresh day: every task without a result, none of another user's own tasks.
+        const QJsonObject day = get("/api/Mobile_TodayTask?datetime=" + today().toStdString(), kXiaoyu);
+        const QJsonArray tasks = dayTasks(day);
+        QVERIFY(!tasks.isEmpty());
+        for (const QJsonValue &t : tasks)
+            QCOMPARE(t.toObject().value("Rank").toInt(), 0);
+        QVERIFY(day.value("DefineTask").toArray().isEmpty());
+        QJsonObject home = get("/api/Mobile_Home", kXiaoyu);
+        QCOMPARE(home.value("AllTaskCount").toInt(), tasks.size());
+        QCOMPARE(home.value("ExecutedTaskCount").toInt(), 0);
+
+        // A result counts on the day and on the home.
+        const int first = tasks.first().toObject().value("Id").toInt();
+        QVERIFY(change("PUT",
+                       "/api/Mobile_TodayTask?taskId=" + std::to_string(first) + "&datetime=" + today().toStdString(),
+                       "Rank=2", kXiaoyu));
+        QCOMPARE(withId(dayTasks(get("/api/Mobile_TodayTask?datetime=" + today().toStdString(), kXiaoyu)), first)
+                     .value("Rank")
+                     .toInt(),
+                 2);
+        QCOMPARE(get("/api/Mobile_Home", kXiaoyu).value("ExecutedTaskCount").toInt(), 1);
+
+        // Her space shows the plan on its first day.
+        const QJsonObject space = get("/api/Mobile_ReadUserInfo?userId=10087");
+        QCOMPARE(space.value("UserFitnessWayTitle"), plan.value("FitnessWayTitle"));
+        QCOMPARE(space.value("UserFitnessWayDay").toString(), QString("第1天"));
+    }
+
+    // A reminder saved on a task is the task's, today's and the user
+    // state's; an own task shows in the own-task category and on the day.
+    void savedRemindersAndOwnTasksAreReadBack()
+    {
+        const QString details = QStringLiteral("[{\"Time\":\"06:40\",\"Title\":\"晨跑\",\"Content\":\"出门跑步\"}]");
+        QVERIFY(change("PUT", "/api/Mobile_Task?taskId=201",
+                       "ClockEnable=true&ClockWeeks=" + encoded("周二,周四") + "&ClockDetails=" + encoded(details),
+                       kXiaoman));
+        const QJsonObject task = get("/api/Mobile_Task?taskId=201", kXiaoman).value("Task").toObject();
+        QCOMPARE(task.value("Clock").toObject().value("ClockDetails").toString(), details);
+        QCOMPARE(task.value("Clock").toObject().value("ClockWeeks").toString(), QString("周二,周四"));
+        QCOMPARE(withId(dayTasks(get("/api/Mobile_TodayTask?datetime=" + today().toStdString(), kXiaoman)), 201)
+                     .value("Clock")
+                     .toObject()
+                     .value("ClockDetails")
+                     .toString(),
+                 details);
+        QStringList clocks;
+        for (const QJsonValue &c : state(kXiaoman).value("Clocks").toArray())
+            clocks << c.toObject().value("ClockDetails").toString();
+        QVERIFY(clocks.contains(details));
+
+        const QString ownDetails = QStringLiteral("[{\"Title\":\"时间\",\"Time\":\"21:00\",\"Content\":\"泡脚\"}]");
+        QVERIFY(change("POST", "/api/Mobile_DefineTask",
+                       "Title=" + encoded("泡脚") + "&Summary=" + encoded("睡前") + "&Content=" + encoded("热水泡脚")
+                           + "&ClockEnable=true&ClockWeeks=&ClockDetails=" + encoded(ownDetails),
+                       kXiaoman));
+        int ownCategory = 0;
+        for (const QJsonValue &c : get("/api/Mobile_TaskCategory", kXiaoman).value("TaskCategories").toArray())
+            if (c.toObject().value("IsDefine").toBool())
+                ownCategory = c.toObject().value("Id").toInt();
+        QVERIFY(ownCategory > 0);
+        QStringList titles;
+        for (const QJsonValue &t :
+             get("/api/Mobile_Task?taskcategoryId=" + std::to_string(ownCategory), kXiaoman).value("Tasks").toArray())
+            titles << t.toObject().value("Title").toString();
+        QVERIFY2(titles.contains("泡脚"), qPrintable(titles.join(',')));
+        QStringList todays;
+        for (const QJsonValue &t :
+             get("/api/Mobile_TodayTask?datetime=" + today().toStdString(), kXiaoman).value("DefineTask").toArray())
+            todays << t.toObject().value("Title").toString();
+        QVERIFY(todays.contains("泡脚"));
+    }
+
+    // Weight and girths saved for a day are in the histories, the charts,
+    // the day's read and the user state.
+    void bodyRecordsAreReadBack_data()
+    {
+        QTest::addColumn<std::string>("form");
+        QTest::addColumn<std::string>("history");
+        QTest::addColumn<QString>("listKey");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<std::string>("chart");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<double>("value");
+        QTest::newRow("weight") << std::string("Weight=54.3") << std::string("/api/Mobile_Weight") << "Weight"
+                                << "Value" << std::string("/api/Mobile_WeightChart") << "Weight" << 54.3;
+        QTest::newRow("girths") << std::string("Xiongwei=84&Yaowei=66.5&Tunwei=90&Datuiwei=50&Xiaotuiwei=33&"
+                                               "Shoubiwei=25")
+                                << std::string("/api/Mobile_WeiDu") << "WeiDus"
+                                << "Yaowei" << std::string("/api/Mobile_SanWeiChart") << "YaoWei" << 66.5;
+    }
+    void bodyRecordsAreReadBack()
+    {
+        QFETCH(std::string, form);
+        QFETCH(std::string, history);
+        QFETCH(QString, listKey);
+        QFETCH(QString, field);
+        QFETCH(std::string, chart);
+        QFETCH(QString, series);
+        QFETCH(double, value);
+        for (const std::string &ticket : {kDemo, kXiaoyu}) {
+            QVERIFY(change("PUT", "/api/Mobile_BodyParam?Datetime=" + today().toStdString(), form, ticket));
+            const QJsonObject newest = get(history + "?page=1", ticket).value(listKey).toArray().first().toObject();
+            QCOMPARE(newest.value("Datetime").toString().left(10), today());
+            QCOMPARE(newest.value(field).toDouble(), value);
+            const QJsonObject last = get(chart, ticket).value(series).toArray().last().toObject();
+            QCOMPARE(last.value("Datetime").toString().left(10), today());
+            QCOMPARE(last.value("Value").toDouble(), value);
+            const QString key = field == QLatin1String("Value") ? QStringLiteral("Weight") : field;
+            QCOMPARE(state(ticket).value("UserInfo").toObject().value("NewBodyParam").toObject().value(key).toDouble(),
+                     value);
+        }
+        // Only the demo user has the long history behind her records.
+        QVERIFY(get(history + "?page=2", kDemo).value(listKey).toArray().size() > 0);
+        QCOMPARE(get(history + "?page=1", kXiaoyu).value(listKey).toArray().size(), 1);
+        QCOMPARE(get("/api/Mobile_BodyParam?Datetime=" + today().toStdString(), kXiaoyu)
+                     .value(field == QLatin1String("Value") ? QStringLiteral("Weight") : field)
+                     .toDouble(),
+                 value);
+    }
+
+    // The home's calories are the diary's day, before and after an entry.
+    void homeFiguresAreTheDiarysDay()
+    {
+        for (const std::string &ticket : {kDemo, kXiaoman}) {
+            auto diary = [&]() {
+                return get("/api/Mobile_CalRecord?dateTime=" + today().toStdString(), ticket)
+                    .value("CalRecord")
+                    .toObject();
+            };
+            QJsonObject home = get("/api/Mobile_Home", ticket);
+            QCOMPARE(home.value("FoodHeat").toInt(), diary().value("AllShowFoodHeat").toInt());
+            QCOMPARE(home.value("SportHeat").toInt(), diary().value("SportHeat").toInt());
+            const int before = home.value("FoodHeat").toInt();
+            QVERIFY(change("POST", "/api/Mobile_CalRecordFood",
+                           "FoodId=101&Type=0&Weight=100&Datetime=" + today().toStdString(), ticket));
+            home = get("/api/Mobile_Home", ticket);
+            QVERIFY(home.value("FoodHeat").toInt() > before);
+            QCOMPARE(home.value("FoodHeat").toInt(), diary().value("AllShowFoodHeat").toInt());
+        }
+    }
+
+    // Every demo account and every person a fixture names has a space; an
+    // account's space agrees with her own state.
+    void everyoneNamedHasASpace()
+    {
+        QSet<int> people;
+        for (const QString &file : {QStringLiteral("Mobile_WeiBo.json"), QStringLiteral("forum/Mobile_BBS.json"),
+                                    QStringLiteral("messages/Mobile_Messages.json")})
+            for (const QJsonValue &u : fixtureFile(file).value("Users").toArray())
+                people << u.toObject().value("Id").toInt();
+        for (const QJsonValue &t : fixtureFile("forum/Mobile_BBS.json").value("Threads").toArray())
+            people << t.toObject().value("UserId").toInt();
+        QFile accounts(fixturesDir() + "/accounts.json");
+        QVERIFY(accounts.open(QIODevice::ReadOnly));
+        for (const QJsonValue &a : QJsonDocument::fromJson(accounts.readAll()).array())
+            people << a.toObject().value("Id").toInt();
+        QVERIFY(people.size() > 20);
+        for (int id : people) {
+            const QJsonObject reply = m_server->send("GET", "/api/Mobile_ReadUserInfo?userId=" + std::to_string(id));
+            QVERIFY2(reply.value("Result").toBool(), qPrintable(QString::number(id)));
+            QCOMPARE(reply.value("Content").toObject().value("Id").toInt(), id);
+        }
+
+        const QJsonObject own = state(kDemo);
+        const QJsonObject space = get("/api/Mobile_ReadUserInfo?userId=10086", kXiaoyu);
+        QCOMPARE(space.value("UserBase").toObject().value("Username").toString(), QString("演示用户"));
+        QCOMPARE(space.value("UserFitnessWayDay").toString(),
+                 QStringLiteral("第%1天").arg(own.value("UserFitnessWay").toObject().value("ThisDay").toInt()));
+        QCOMPARE(space.value("NewBodyParam").toObject().value("Weight"),
+                 own.value("UserInfo").toObject().value("NewBodyParam").toObject().value("Weight"));
+        QCOMPARE(space.value("DataCount").toObject().value("Fans"),
+                 own.value("UserInfo").toObject().value("DataCount").toObject().value("Fans"));
+    }
+
+    // A notice's subject is a post or thread that exists, with its text.
+    void everyNoticeNamesWhatItSays()
+    {
+        QHash<int, QString> posts;
+        for (int page = 1; page <= 4; ++page)
+            for (const QJsonValue &item : get("/api/Mobile_WeiBo?type=all&userId=10086&page=" + std::to_string(page))
+                                              .value("WeiBos")
+                                              .toArray()) {
+                const QJsonObject w = item.toObject().value("WeiBo").toObject();
+                posts.insert(w.value("Id").toInt(), w.value("Content").toString());
+            }
+        int checked = 0;
+        for (const char *list : {"/api/Mobile_AtMe?page=1", "/api/Mobile_AtMe?page=2", "/api/Mobile_WeiBoLike?page=1",
+                                 "/api/Mobile_WeiBoLike?page=2"})
+            for (const QJsonValue &v : get(list).value("Notices").toArray()) {
+                const QJsonObject notice = v.toObject();
+                const QJsonObject subject = notice.value("ContentJson").toObject().value("Subject").toObject();
+                const int id = subject.value("Id").toInt();
+                QString text;
+                if (notice.value("NoticeType").toInt() <= 1) {
+                    QVERIFY2(posts.contains(id), qPrintable(QString::number(id)));
+                    text = posts.value(id);
+                } else {
+                    const QJsonObject thread
+                        = get("/api/Mobile_BBSSubject?bbsSubjectId=" + std::to_string(id) + "&page=1&isDesc=false")
+                              .value("BBSSubject")
+                              .toObject()
+                              .value("BBSSubject")
+                              .toObject();
+                    QVERIFY2(!thread.isEmpty(), qPrintable(QString::number(id)));
+                    text = thread.value("Title").toString();
+                }
+                QCOMPARE(subject.value("Content").toString(), text);
+                ++checked;
+            }
+        QVERIFY(checked >= 10);
+        const QJsonObject newest = state(kDemo).value("NewestWeiBo").toObject();
+        QCOMPARE(newest.value("Content").toString(), posts.value(newest.value("Id").toInt()));
+    }
+
+    // A like, a review and a forum floor that names someone reach her
+    // lists and counters.
+    void likesReviewsAndMentionsReachTheirOwner()
+    {
+        // 小满 posts; 小雨 likes it and reviews it naming 小满.
+        QVERIFY(change("POST", "/api/Mobile_WeiBo", "Content=" + encoded("第一次发动态，今天走了八千步"), kXiaoman));
+        const QJsonObject post = get("/api/Mobile_WeiBo?type=my&userId=10088&page=1", kXiaoman)
+                                     .value("WeiBos")
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value("WeiBo")
+                                     .toObject();
+        QCOMPARE(post.value("UserBase").toObject().value("Username").toString(), QString("小满"));
+        const std::string id = std::to_string(post.value("Id").toInt());
+        const int likes = counter(kXiaoman, "WeiBoLikeNotice");
+        const int reviews = counter(kXiaoman, "WeiBoReviewNotice");
+        QVERIFY(change("POST", "/api/Mobile_WeiBoLike", "weiBoId=" + id + "&From=1", kXiaoyu));
+        QVERIFY(change("POST", "/api/Mobile_WeiBoReview?weiBoId=" + id, "Content=" + encoded("@小满 真棒！"), kXiaoyu));
+        QCOMPARE(counter(kXiaoman, "WeiBoLikeNotice"), likes + 1);
+        QCOMPARE(counter(kXiaoman, "WeiBoReviewNotice"), reviews + 1);
+        const QJsonObject like
+            = get("/api/Mobile_WeiBoLike?page=1", kXiaoman).value("Notices").toArray().first().toObject();
+        QCOMPARE(like.value("ContentJson").toObject().value("Subject").toObject().value("Id").toInt(),
+                 post.value("Id").toInt());
+        QCOMPARE(like.value("ContentJson")
+                     .toObject()
+                     .value("Post")
+                     .toObject()
+                     .value("UserBase")
+                     .toObject()
+                     .value("Username")
+                     .toString(),
+                 QString("小雨"));
+        QCOMPARE(counter(kXiaoman, "WeiBoLikeNotice"), 0); // read
+        const QJsonObject mention
+            = get("/api/Mobile_AtMe?page=1", kXiaoman).value("Notices").toArray().first().toObject();
+        QCOMPARE(mention.value("NoticeType").toInt(), 1);
+        QCOMPARE(mention.value("ContentJson").toObject().value("Post").toObject().value("Content").toString(),
+                 QString("@小满 真棒！"));
+        // Her counters moved in her space and her state alike.
+        QCOMPARE(get("/api/Mobile_ReadUserInfo?userId=10088", kXiaoyu).value("DataCount").toObject().value("WeiBo"),
+                 state(kXiaoman).value("UserInfo").toObject().value("DataCount").toObject().value("WeiBo"));
+
+        // A forum floor naming 小雨 is one of her mentions.
+        const int floors = counter(kXiaoyu, "BBSPostNotice");
+        QVERIFY(
+            change("POST", "/api/Mobile_BBSPost", "BBSSubjectId=61002&Content=" + encoded("@小雨 一起加油"), kXiaoman));
+        QCOMPARE(counter(kXiaoyu, "BBSPostNotice"), floors + 1);
+        const QJsonObject floor = get("/api/Mobile_AtMe?page=1", kXiaoyu).value("Notices").toArray().first().toObject();
+        QCOMPARE(floor.value("NoticeType").toInt(), 3);
+        QCOMPARE(floor.value("ContentJson").toObject().value("Subject").toObject().value("Id").toInt(), 61002);
+        // Notices are their owner's: the demo user's fixture ones are not 小雨's.
+        for (const QJsonValue &n : get("/api/Mobile_AtMe?page=1", kXiaoyu).value("Notices").toArray())
+            QVERIFY(n.toObject().value("Id").toInt() >= 20000);
+    }
+
+    // A message to a registered user is hers, under her name.
+    void registeredUsersTakePartInTheCommunity()
+    {
+        const QJsonObject signUp
+            = m_server->send("POST", "/api/Mobile_Register",
+                             "username=" + encoded("新来的") + "&password=secret99&email=new%40example.com&sex="
+                                 + encoded("女") + "&birthday=1995-01-01&area1=" + encoded("浙江省")
+                                 + "&area2=" + encoded("杭州市") + "&height=160&weight=60",
+                             "");
+        QVERIFY2(signUp.value("Result").toBool(), QJsonDocument(signUp).toJson().constData());
+        const std::string ticket = signUp.value("Content").toObject().value("Ticket").toString().toStdString();
+        const int id = signUp.value("Content").toObject().value("UserId").toInt();
+        QVERIFY(!ticket.empty() && id > 0);
+        QVERIFY(change("POST", "/api/Mobile_PrivateMessage",
+                       "Content=" + encoded("你好呀") + "&FriendUserId=" + std::to_string(id)));
+        QCOMPARE(counter(ticket, "UnReadPrivateMessage"), 1);
+        const QJsonObject topic = get("/api/Mobile_PrivateMessage?page=1", ticket)
+                                      .value("PrivateMessageTopics")
+                                      .toArray()
+                                      .first()
+                                      .toObject();
+        QCOMPARE(topic.value("Content").toString(), QString("你好呀"));
+        const QJsonObject space = get("/api/Mobile_ReadUserInfo?userId=" + std::to_string(id));
+        QCOMPARE(space.value("UserBase").toObject().value("Username").toString(), QString("新来的"));
+    }
+
+    // Every picture address a fixture names answers a picture.
+    void everyPictureAFixtureNamesIsServed()
+    {
+        static const QRegularExpression address(QStringLiteral("\\{\\{BASE\\}\\}(/images/[A-Za-z0-9_]+\\.png)"));
+        QSet<QString> paths;
+        QDirIterator files(fixturesDir(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto it = address.globalMatch(text); it.hasNext();)
+                paths << it.next().captured(1);
+        }
+        QVERIFY(paths.contains("/images/food_101.png") && paths.contains("/images/sport_201.png"));
+        httplib::Client client("127.0.0.1", m_server->port());
+        for (const QString &path : paths) {
+            const auto reply = client.Get(path.toStdString());
+            QVERIFY2(reply && reply->status == 200, qPrintable(path));
+            QVERIFY2(!QImage::fromData(QByteArray::fromStdString(reply->body)).isNull(), qPrintable(path));
+        }
+    }
+};
+
+ZELVARA_TEST(DemoWorldTest)
+#include "tst_DemoWorld.moc"
