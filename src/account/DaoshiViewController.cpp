@@ -53,6 +53,8 @@ DaoshiViewController::~DaoshiViewController() = default;
 void DaoshiViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
+    // Pale pages with no bar under the status bar: dark status text.
+    setPreferredStatusBarStyle(ui::StatusBarStyle::Default);
 
     // The pager is shown without a navigation bar, so its view fills the
     // whole screen; at load it may still be laid out under the bar of the

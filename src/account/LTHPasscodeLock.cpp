@@ -112,6 +112,8 @@ void LTHPasscodeLock::showLockScreen()
     lockView->show();
     lockView->raise();
     screen->viewDidAppear(false);
+    // Laid straight on the window, it asks for its status bar style itself.
+    ui::Application::sharedApplication()->requestStatusBarStyle(screen, ui::StatusBarStyle::Default);
 }
 
 void LTHPasscodeLock::lockFinished()
@@ -121,6 +123,8 @@ void LTHPasscodeLock::lockFinished()
         return;
     // Slides away downwards, then goes.
     ui::View *lockView = screen->view();
+    // The app is unlocked: taps reach it while the lock slides away.
+    lockView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     const QPoint below(0, int(lockView->frame().height()));
     ui::Animation::animate(lockView, "pos", below, kSlideMs, [this] {
         m_lockScreen.reset();

@@ -78,6 +78,8 @@ QList<ui::Label *> LTHPasscodeViewController::boxes() const
 void LTHPasscodeViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    // A pale page (and a pale bar in the modal modes): dark status text.
+    setPreferredStatusBarStyle(ui::StatusBarStyle::Default);
     ui::View *root = view();
     root->setBackgroundColor(Function::getColorForRootBg());
     const qreal width = Function::getScreenWidth();

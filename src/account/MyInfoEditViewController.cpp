@@ -148,6 +148,8 @@ void MyInfoEditViewController::selectDate()
         start = sys::Clock::now();
     auto *picker = new ui::DatePicker(QRectF(0, 30, Function::getScreenWidth() - 16, kPickerHeight));
     picker->setDatePickerMode(ui::DatePickerMode::Date);
+    // A birthday: no later year or day than today is offered.
+    picker->setMaximumDate(sys::Clock::today().endOfDay());
     picker->setDate(start);
     m_datePicker = picker;
     presentPicker(picker, QStringLiteral("选择日期"), 11, kDateSheetTag, [self = QPointer(this)] {

@@ -276,6 +276,8 @@ void RegisterViewController::selectDate()
 
     auto *picker = new ui::DatePicker;
     picker->setDatePickerMode(ui::DatePickerMode::Date);
+    // A birthday: no later year or day than today is offered.
+    picker->setMaximumDate(sys::Clock::today().endOfDay());
     picker->setDate(start);
     m_datePicker = picker;
     // Eleven line feeds under the alert's title, twelve as the sheet's title:

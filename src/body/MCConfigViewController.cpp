@@ -96,6 +96,8 @@ void MCConfigViewController::handleMCLastDateButtonClickEvent()
 {
     auto *picker = new ui::DatePicker;
     picker->setDatePickerMode(ui::DatePickerMode::Date);
+    // A cycle that started in the past: no later year or day is offered.
+    picker->setMaximumDate(sys::Clock::today().endOfDay());
     const QDate shown = QDate::fromString(m_mcLastDate ? m_mcLastDate->text() : QString(), kDayFormat);
     picker->setDate(shown.isValid() ? shown.startOfDay() : sys::Clock::now());
     m_datePicker = picker;

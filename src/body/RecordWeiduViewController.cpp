@@ -33,7 +33,7 @@ void RecordWeiduViewController::viewDidLoad()
         const QRectF inner(row.inset, 0, width - 2 * row.inset, row.height);
         FormViews::rowLabel(name + QStringLiteral("(cm)"), inner, background);
         ui::TextField *field = FormViews::rowField(QStringLiteral("请输入") + name, 0, inner, background);
-        field->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
+        field->setKeyboardType(ui::KeyboardType::DecimalPad);
         field->setDelegate(this);
         if (m_weidu)
             field->setText(Function::stringWithFormat("%.1f", double(m_weidu->girth(girth))));

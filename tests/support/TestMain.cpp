@@ -146,6 +146,9 @@ int main(int argc, char **argv)
     QDir().mkpath(home.path() + "/.runtime");
     QFile::setPermissions(home.path() + "/.runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The tests run the app as on a phone, whose keyboard screens make room for.
+    if (qEnvironmentVariableIsEmpty("ZELVARA_DEVICE_KEYBOARD"))
+        qputenv("ZELVARA_DEVICE_KEYBOARD", "emulated");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

@@ -57,6 +57,16 @@ inline void drawGlyph(QPainter &painter, char16_t codepoint, qreal size, const Q
     painter.fillPath(path, color);
 }
 
+// A canvas of w x h points with one glyph centred on it.
+inline QImage glyphImage(qreal w, qreal h, char16_t codepoint, qreal size, const QColor &color)
+{
+    QImage image = canvas(w, h);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawGlyph(painter, codepoint, size, QPointF(w / 2, h / 2), color);
+    return image;
+}
+
 // Text in the rectangle (points), centred unless other flags are given.
 inline void drawText(QPainter &painter, const QString &text, const QRectF &rect, qreal size, const QColor &color,
                      QFont::Weight weight, qreal letterSpacing = 0, int flags = Qt::AlignCenter)

@@ -25,15 +25,6 @@ const QColor kGrey(0x99, 0x99, 0x99);
 const QColor kAccent(0xff, 0x52, 0x7b);
 const QColor kWhite(0xff, 0xff, 0xff);
 
-QImage glyph(qreal w, qreal h, char16_t codepoint, qreal size, const QColor &color)
-{
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawGlyph(p, codepoint, size, QPointF(w / 2, h / 2), color);
-    return image;
-}
-
 QImage placeholder()
 {
     // The thumbnail shown until a photo arrives: a pale square with a picture mark.
@@ -89,21 +80,21 @@ bool drawAll(const QString &folder)
         const char *name;
         QImage image;
     } pictures[] = {
-        {"icon_zhichi", glyph(16, 16, 0xE8DC, 16, kGrey)},
-        {"icon_zhichi_ok", glyph(16, 16, 0xE8DC, 16, kAccent)},
-        {"icon_huifu", glyph(16, 16, 0xE0CB, 16, kGrey)},
-        {"icon_share", glyph(16, 16, 0xE80D, 16, kGrey)},
-        {"icon_down", glyph(18, 18, 0xE5CF, 18, QColor(0xbb, 0xbb, 0xbb))},
-        {"icon_yifu", glyph(12, 16, 0xE84E, 13, QColor(0x8f, 0xc3, 0x1f))},
-        {"icon_yifu_girl", glyph(12, 16, 0xE84E, 13, QColor(0xff, 0x89, 0xa5))},
-        {"icon_dengji", glyph(12, 16, 0xE838, 12, QColor(0xef, 0x16, 0x21))},
-        {"icon_shoucang", glyph(16, 16, 0xE83A, 17, kGrey)},
-        {"icon_shoucang_ok", glyph(16, 16, 0xE838, 17, kAccent)},
-        {"nav_write", glyph(22, 20, 0xE3C9, 20, kWhite)},
-        {"nav_plus", glyph(22, 20, 0xE145, 22, kWhite)},
-        {"nav_more", glyph(22, 20, 0xE5D3, 22, kWhite)},
-        {"luntan_top_tubiao_ni", glyph(12, 12, 0xE5DB, 12, kWhite)},
-        {"luntan_top_tubiao_shun", glyph(12, 12, 0xE5D8, 12, kWhite)},
+        {"icon_zhichi", glyphImage(16, 16, 0xE8DC, 16, kGrey)},
+        {"icon_zhichi_ok", glyphImage(16, 16, 0xE8DC, 16, kAccent)},
+        {"icon_huifu", glyphImage(16, 16, 0xE0CB, 16, kGrey)},
+        {"icon_share", glyphImage(16, 16, 0xE80D, 16, kGrey)},
+        {"icon_down", glyphImage(18, 18, 0xE5CF, 18, QColor(0xbb, 0xbb, 0xbb))},
+        {"icon_yifu", glyphImage(12, 16, 0xE84E, 13, QColor(0x8f, 0xc3, 0x1f))},
+        {"icon_yifu_girl", glyphImage(12, 16, 0xE84E, 13, QColor(0xff, 0x89, 0xa5))},
+        {"icon_dengji", glyphImage(12, 16, 0xE838, 12, QColor(0xef, 0x16, 0x21))},
+        {"icon_shoucang", glyphImage(16, 16, 0xE83A, 17, kGrey)},
+        {"icon_shoucang_ok", glyphImage(16, 16, 0xE838, 17, kAccent)},
+        {"nav_write", glyphImage(22, 20, 0xE3C9, 20, kWhite)},
+        {"nav_plus", glyphImage(22, 20, 0xE145, 22, kWhite)},
+        {"nav_more", glyphImage(22, 20, 0xE5D3, 22, kWhite)},
+        {"luntan_top_tubiao_ni", glyphImage(12, 12, 0xE5DB, 12, kWhite)},
+        {"luntan_top_tubiao_shun", glyphImage(12, 12, 0xE5D8, 12, kWhite)},
         {"zhanweitu", placeholder()},
         {"pl_jiantou", reviewsArrow()},
         {"tips_bankuai", subscribeTip()},

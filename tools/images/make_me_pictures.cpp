@@ -1,6 +1,6 @@
 // Draws the pictures of the me tab's pages into resources/images at scale 2:
 // the row icons of the me tab ("my_index_icon2" ... "my_index_icon14" and
-// "icon_app_tuijian"), the platform icons of the account security page
+// "icon_app_tuijian") and of the body menus and curves hub that open from it, the platform icons of the account security page
 // ("icon_weixin_1", "icon_qq_1", "icon_weibo_1") and the panel icons of the
 // body assessment result ("ljzj_icon_1" ... "ljzj_icon_4"): a white glyph of
 // the Material Design icon font on a round badge of the row's colour.
@@ -57,6 +57,12 @@ const Badge kBadges[] = {
     {"my_index_icon12", 0xE7FE, QColor(0x81, 0xc7, 0x84), 30},  // find friends: person_add
     {"my_index_icon5", 0xE8B8, QColor(0x90, 0xa4, 0xae), 30},   // settings
     {"icon_app_tuijian", 0xE5C3, QColor(0xba, 0x68, 0xc8), 30}, // recommended apps: apps
+    // The weight and girth menus and the curves hub (30 points), in the
+    // colours of the weight and girth rows they open from.
+    {"my_index_icon10", 0xE241, QColor(0xff, 0x8a, 0x65), 30}, // weight list: format_list_bulleted
+    {"my_index_icon11", 0xE6E1, QColor(0xff, 0x8a, 0x65), 30}, // weight curve: show_chart
+    {"my_index_icon8", 0xE922, QColor(0xff, 0xb4, 0x72), 30},  // bust, waist, hip curve: timeline
+    {"my_index_icon9", 0xE6DF, QColor(0xff, 0xb4, 0x72), 30},  // thigh, calf, arm curve: multiline_chart
     // The account page's platforms (25 points), in their own colours.
     {"icon_weixin_1", 0xE0B7, QColor(0x4c, 0xaf, 0x50), 25}, // chat
     {"icon_qq_1", 0xE7FD, QColor(0x29, 0xb6, 0xf6), 25},     // person

@@ -37,6 +37,9 @@ State::State()
     keys.append(
         {QStringLiteral("DEVICE_SCALE"), QString::number(d.scale), QStringLiteral("Screen scale (pixels per point)")});
     keys.append({QStringLiteral("DEVICE_NAME"), d.name, QStringLiteral("Device name the app reports")});
+    keys.append({QStringLiteral("DEVICE_KEYBOARD"), QStringLiteral("none"),
+                 QStringLiteral("On-screen keyboard: none (typed on a real keyboard; nothing moves out of its way) "
+                                "or emulated (a phone's keyboard shows while a field edits)")});
 }
 
 State &state()

@@ -48,6 +48,9 @@ DeviceProfile profileFromConfig()
     const double scale = Config::value(QStringLiteral("DEVICE_SCALE")).toDouble(&ok);
     if (ok && scale > 0)
         profile.scale = scale;
+
+    profile.onScreenKeyboard = Config::value(QStringLiteral("DEVICE_KEYBOARD")).trimmed().toLower()
+                               == QLatin1String("emulated");
     return profile;
 }
 
@@ -132,6 +135,11 @@ QString Device::name()
 QSizeF Device::screenSize()
 {
     return profile().screenSize;
+}
+
+bool Device::hasOnScreenKeyboard()
+{
+    return profile().onScreenKeyboard;
 }
 
 qreal Device::scale()

@@ -18,6 +18,11 @@ struct DeviceProfile
     QString name = QStringLiteral("Zelvara Phone");
     QSizeF screenSize = QSizeF(375, 667); // points, portrait
     qreal scale = 2;
+    // Whether a phone's on-screen keyboard is emulated: it "shows" while a
+    // field edits and screens move out of its way. A phone has one; the
+    // desktop app, typed on a real keyboard, is configured without
+    // (DEVICE_KEYBOARD "none"), so nothing moves for a keyboard never seen.
+    bool onScreenKeyboard = true;
 };
 
 class Device
@@ -25,7 +30,7 @@ class Device
 public:
     // The profile in use: configuration (DEVICE_MODEL, DEVICE_SYSTEM_VERSION,
     // DEVICE_IDIOM "phone"/"pad", DEVICE_SCREEN "375x667", DEVICE_SCALE,
-    // DEVICE_NAME) or the defaults above, unless a test set one. Read once and
+    // DEVICE_NAME, DEVICE_KEYBOARD "none"/"emulated") or the defaults above, unless a test set one. Read once and
     // kept; resetProfile() reads the configuration again on next use.
     static const DeviceProfile &profile();
     static void setProfile(const DeviceProfile &profile);
@@ -40,6 +45,7 @@ public:
     static QString name();
     static QSizeF screenSize();
     static qreal scale();
+    static bool hasOnScreenKeyboard();
     // "375x667" -> 375 x 667; an empty size when unreadable.
     static QSizeF parseScreenSize(const QString &text);
 

@@ -209,6 +209,7 @@ void ActionSheet::showInView(QWidget *view)
         return;
     m_showing = true;
     m_dismissing = false;
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     shownSheets().removeAll(nullptr);
     shownSheets().append(this);
     m_host = view;
@@ -278,6 +279,10 @@ void ActionSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated
     if (!m_showing || m_dismissing)
         return;
     m_dismissing = true;
+    // While it slides away, taps go to the screen beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (m_backdrop)
+        m_backdrop->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     shownSheets().removeAll(this);
     if (!tellOverlayDelegate(this, &ActionSheetDelegate::actionSheetWillDismissWithButtonIndex, index))
         return;

@@ -246,6 +246,7 @@ void AlertView::show()
         return;
     m_showing = true;
     m_dismissing = false;
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     shownAlerts().removeAll(nullptr);
     shownAlerts().append(this);
     if (Window *window = Application::sharedApplication()->keyWindow()) {
@@ -296,6 +297,8 @@ void AlertView::dismissWithClickedButtonIndexAnimated(int index, bool animated)
     if (!m_showing || m_dismissing)
         return;
     m_dismissing = true;
+    // While it fades, taps go to the screen beneath (or to an alert behind it).
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     shownAlerts().removeAll(this);
     restackAlerts();
     if (!tellOverlayDelegate(this, &AlertViewDelegate::alertViewWillDismissWithButtonIndex, index))

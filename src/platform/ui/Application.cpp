@@ -315,11 +315,47 @@ void Application::setStatusBarHidden(bool hidden, bool)
     emit statusBarChanged();
 }
 
+StatusBarStyle Application::statusBarStyle() const
+{
+    for (auto it = m_styleRequests.crbegin(); it != m_styleRequests.crend(); ++it)
+        if (it->first)
+            return it->second;
+    return m_statusBarStyle;
+}
+
 void Application::setStatusBarStyle(StatusBarStyle style, bool)
 {
-    if (m_statusBarStyle == style)
-        return;
     m_statusBarStyle = style;
+    statusBarStyleMayHaveChanged();
+}
+
+void Application::requestStatusBarStyle(QObject *owner, StatusBarStyle style)
+{
+    Q_ASSERT(owner);
+    if (!owner)
+        return;
+    const bool known = std::any_of(m_styleRequests.cbegin(), m_styleRequests.cend(),
+                                   [owner](const auto &request) { return request.first == owner; });
+    m_styleRequests.removeIf([owner](const auto &request) { return !request.first || request.first == owner; });
+    m_styleRequests.append({QPointer<QObject>(owner), style});
+    // An owner that goes without releasing takes its request with it.
+    if (!known)
+        connect(owner, &QObject::destroyed, this, [this] { releaseStatusBarStyle(nullptr); });
+    statusBarStyleMayHaveChanged();
+}
+
+void Application::releaseStatusBarStyle(QObject *owner)
+{
+    m_styleRequests.removeIf([owner](const auto &request) { return !request.first || request.first == owner; });
+    statusBarStyleMayHaveChanged();
+}
+
+void Application::statusBarStyleMayHaveChanged()
+{
+    const StatusBarStyle style = statusBarStyle();
+    if (style == m_drawnStatusBarStyle)
+        return;
+    m_drawnStatusBarStyle = style;
     emit statusBarChanged();
 }
 
@@ -433,6 +469,8 @@ void Application::reset()
     setNetworkActivityIndicatorVisible(false);
     m_statusBarHidden = false;
     m_statusBarStyle = StatusBarStyle::Default;
+    m_styleRequests.clear();
+    m_drawnStatusBarStyle = StatusBarStyle::Default;
     m_deviceOrientation = Orientation::Portrait;
     m_currentSettings = {};
     m_registeredSettings.clear();

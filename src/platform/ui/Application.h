@@ -10,6 +10,7 @@
 
 #include "DelegatePointer.h"
 #include "Orientation.h"
+#include "StatusBarStyle.h"
 
 #include <QList>
 #include <QObject>
@@ -31,7 +32,6 @@ class Application;
 class Window;
 
 enum class ApplicationState { Active, Inactive, Background };
-enum class StatusBarStyle { Default, LightContent };
 
 // Notification kinds, numbered as the phone does (all three together: 7).
 enum NotificationType : int {
@@ -168,8 +168,14 @@ public:
 
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden, bool animated = false);
-    StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    // The style drawn: the newest request of a screen still on screen, else
+    // the app's own.
+    StatusBarStyle statusBarStyle() const;
     void setStatusBarStyle(StatusBarStyle style, bool animated = false);
+    // A screen's own style while it shows (a pale page under the status
+    // bar); it ends with releaseStatusBarStyle or when the owner goes.
+    void requestStatusBarStyle(QObject *owner, StatusBarStyle style);
+    void releaseStatusBarStyle(QObject *owner);
     // 20 while shown; 0 when hidden, and in landscape from system 8 on.
     qreal statusBarHeight() const;
 
@@ -233,6 +239,8 @@ private:
     void addWindow(Window *window);
     void removeWindow(Window *window);
     void setKeyWindow(Window *window);
+    // Tells the status bar to repaint when the style it draws changed.
+    void statusBarStyleMayHaveChanged();
 
     // A delegate that is a QObject is forgotten once destroyed.
     DelegatePointer<ApplicationDelegate> m_delegate;
@@ -249,6 +257,8 @@ private:
     bool m_networkActivity = false;
     bool m_statusBarHidden = false;
     StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
+    QList<QPair<QPointer<QObject>, StatusBarStyle>> m_styleRequests;
+    StatusBarStyle m_drawnStatusBarStyle = StatusBarStyle::Default;
     Orientation m_deviceOrientation = Orientation::Portrait;
 
     UserNotificationSettings m_currentSettings;

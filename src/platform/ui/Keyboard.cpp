@@ -42,6 +42,9 @@ void Keyboard::editorDidBegin(View *editor)
         return;
     m_responder = editor;
     m_window = editor->window();
+    // Without an on-screen keyboard there is nothing to show or make room for.
+    if (!sys::Device::hasOnScreenKeyboard())
+        return;
     const KeyboardInfo info = infoFor(m_window, true);
     m_visible = true;
     m_frame = info.frameEnd;

@@ -1,7 +1,8 @@
 // The on-screen keyboard of the phone: when a text field or text view starts
 // editing it "shows" (216 points high at the bottom of the window on a phone,
 // 264 on a tablet), and when editing ends with no other editor taking over
-// it hides. Screens subscribe to its signals to move their content out of
+// it hides. Where the device profile has no on-screen keyboard it only keeps
+// track of the editor and never shows. Screens subscribe to its signals to move their content out of
 // the way, as with the phone's keyboard notifications; tests check them.
 #pragma once
 

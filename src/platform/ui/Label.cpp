@@ -39,6 +39,8 @@ void Label::configure(TextBlock &block) const
     block.setAttributes(m_attributes);
     block.setNumberOfLines(m_numberOfLines);
     block.setLineBreakMode(m_lineBreakMode);
+    // A label never cuts its text silently: what does not fit ends in "…".
+    block.setEllipsisWhenCut(true);
 }
 
 void Label::changed()
@@ -126,6 +128,12 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
     const QSizeF fits = block.size();
     // Whole points, as the phone rounds a label's fitting size up.
     return QSizeF(std::ceil(fits.width()), std::ceil(fits.height()));
+}
+
+QString Label::visibleText()
+{
+    m_block.layout(width(), height());
+    return m_block.displayedText();
 }
 
 bool Label::isTruncated()

@@ -56,6 +56,8 @@ public:
     QSizeF sizeThatFits(const QSizeF &size) const override;
     // True when the last drawn layout left text out.
     bool isTruncated();
+    // The text as drawn in the bounds: what fits, ending in "…" when cut.
+    QString visibleText();
     // The index of the character drawn under a point of the label; -1 when
     // there is none (used to find the tapped run of a text).
     int characterIndexAtPoint(const QPointF &point);

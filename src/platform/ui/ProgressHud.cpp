@@ -230,6 +230,7 @@ void ProgressHud::show(bool animated)
     Animation::stop(this, "alpha");
     m_showing = true;
     m_allowVisible = true;
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     followParent();
     layoutSubviews();
     View::setVisible(true);
@@ -251,6 +252,8 @@ void ProgressHud::hide(bool animated)
     m_showing = false;
     const int generation = ++m_generation;
     Animation::stop(this, "alpha");
+    // A fading HUD is gone for the finger: taps reach what it uncovers.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     if (animated && isVisible()) {
         QPointer<ProgressHud> self(this);
         Animation::animate(this, "alpha", 0.0, kFadeMs, [self, generation] {

@@ -1,5 +1,6 @@
 #include "SegmentedControl.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,20 +91,48 @@ void SegmentedControl::paintEvent(QPaintEvent *)
         segment.addRect(r);
         segment = segment.intersected(outline);
         if (i == m_selected) {
-            painter.fillPath(segment, tint);
-        } else if (i == m_pressed) {
-            QColor pressed = tint;
-            pressed.setAlphaF(0.15);
-            painter.fillPath(segment, pressed);
+            paintSelectedSegment(painter, segment, tint, m_items.at(i));
+        } else {
+            if (i == m_pressed) {
+                QColor pressed = tint;
+                pressed.setAlphaF(0.15);
+                painter.fillPath(segment, pressed);
+            }
+            painter.setPen(tint);
+            painter.drawText(titleRect(r), Qt::AlignCenter, m_items.at(i));
         }
-        painter.setPen(i == m_selected ? QColor(Qt::white) : tint);
-        painter.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignCenter, m_items.at(i));
         if (i > 0)
             painter.fillRect(QRectF(r.left() - 0.5, frame.top(), 1, frame.height()), tint);
     }
     painter.setPen(QPen(tint, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
+}
+
+QRectF SegmentedControl::titleRect(const QRectF &segment)
+{
+    return segment.adjusted(4, 0, -4, 0);
+}
+
+void SegmentedControl::paintSelectedSegment(QPainter &painter, const QPainterPath &segment, const QColor &tint,
+                                            const QString &title)
+{
+    // The title is cut out of the filled segment, so whatever lies behind the
+    // control shows through it: readable on any tint, white on a coloured bar
+    // included, with no second colour to keep in step with the tint.
+    const qreal ratio = devicePixelRatioF();
+    QImage fill((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    fill.setDevicePixelRatio(ratio);
+    fill.fill(Qt::transparent);
+    QPainter cut(&fill);
+    cut.setRenderHint(QPainter::Antialiasing, true);
+    cut.fillPath(segment, tint);
+    cut.setCompositionMode(QPainter::CompositionMode_Clear);
+    cut.setFont(m_font.qfont());
+    cut.setPen(Qt::black);
+    cut.drawText(titleRect(segment.boundingRect()), Qt::AlignCenter, title);
+    cut.end();
+    painter.drawImage(QPointF(0, 0), fill);
 }
 
 void SegmentedControl::mousePressEvent(QMouseEvent *event)

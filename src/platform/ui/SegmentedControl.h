@@ -1,5 +1,6 @@
 // A row of segments with titles in the phone's style: outlined in the tint
-// colour, the selected segment filled with it. A tap selects a segment and
+// colour, the selected segment filled with it and its title cut out of the
+// fill (what lies behind the control shows through). A tap selects a segment and
 // reports the change; setting the index from code reports nothing.
 #pragma once
 
@@ -7,6 +8,9 @@
 #include "View.h"
 
 #include <functional>
+
+class QPainter;
+class QPainterPath;
 
 namespace ui {
 
@@ -48,6 +52,9 @@ protected:
 
 private:
     int segmentAt(const QPointF &point) const;
+    static QRectF titleRect(const QRectF &segment);
+    void paintSelectedSegment(QPainter &painter, const QPainterPath &segment, const QColor &tint,
+                              const QString &title);
 
     QStringList m_items;
     int m_selected = noSegment;

@@ -86,6 +86,29 @@ void TextBlock::setNumberOfLines(int lines)
     invalidate();
 }
 
+void TextBlock::setEllipsisWhenCut(bool ellipsis)
+{
+    if (ellipsis == m_ellipsisWhenCut)
+        return;
+    m_ellipsisWhenCut = ellipsis;
+    invalidate();
+}
+
+QString TextBlock::displayedText() const
+{
+    if (!m_layout)
+        return {};
+    QString text = m_layout->text();
+    int end = 0;
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        end = line.textStart() + line.textLength();
+    }
+    text.truncate(end);
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 int TextBlock::lineCount() const
 {
     return m_layout ? m_layout->lineCount() : 0;
@@ -170,8 +193,9 @@ void TextBlock::layout(qreal width, qreal maxHeight)
     const bool tooWide = width > 0 && last.naturalTextWidth() > width + 0.01;
     m_truncated = moreFollows || tooWide;
 
-    const bool truncating = m_mode == LineBreakMode::TruncatingTail || m_mode == LineBreakMode::TruncatingHead
-                            || m_mode == LineBreakMode::TruncatingMiddle;
+    const bool middleOrHead = m_mode == LineBreakMode::TruncatingHead || m_mode == LineBreakMode::TruncatingMiddle;
+    const bool truncating = m_mode == LineBreakMode::TruncatingTail || middleOrHead
+                            || (m_ellipsisWhenCut && m_mode != LineBreakMode::Clip);
     if (m_truncated && truncating && width > 0) {
         // Rebuild with the last visible line shortened to fit with an ellipsis.
         const int start = last.textStart();
@@ -181,7 +205,7 @@ void TextBlock::layout(qreal width, qreal maxHeight)
         const QString rest = text.mid(start, paragraphEnd - start);
         const QFontMetricsF metrics(m_font.qfont());
         QString shortened;
-        if (m_mode == LineBreakMode::TruncatingTail || paragraphEnd < text.size())
+        if (!middleOrHead || paragraphEnd < text.size())
             shortened = elideTail(rest, metrics, width, paragraphEnd < text.size() || moreFollows);
         else
             shortened = metrics.elidedText(

@@ -62,6 +62,10 @@ public:
     void setLineBreakMode(LineBreakMode mode);
     // 0: any number of lines.
     void setNumberOfLines(int lines);
+    // Ends text that is cut off (by the lines or the height) with an ellipsis
+    // in the wrapping modes too, not only in the truncating ones; clipping
+    // still cuts without one.
+    void setEllipsisWhenCut(bool ellipsis);
 
     // Lays out in a box: a width of 0 or less is unlimited, a height of 0 or
     // less too. At least one line is kept even when it is taller than the box.
@@ -70,6 +74,8 @@ public:
     QSizeF size() const { return m_size; }
     int lineCount() const;
     bool isTruncated() const { return m_truncated; }
+    // The text as laid out (an ellipsis included), line breaks as line feeds.
+    QString displayedText() const;
 
     // Draws the laid-out lines with their top-left at `origin`, each line
     // aligned within `boxWidth` (Qt::AlignLeft, AlignHCenter or AlignRight).
@@ -89,6 +95,7 @@ private:
     QList<TextAttribute> m_attributes;
     LineBreakMode m_mode = LineBreakMode::TruncatingTail;
     int m_numberOfLines = 1;
+    bool m_ellipsisWhenCut = false;
 
     std::unique_ptr<QTextLayout> m_layout;
     bool m_valid = false;

@@ -109,6 +109,8 @@ void takeOutOfWindow(QWidget *widget)
     Animation::stop(widget, "pos");
     widget->hide();
     widget->setParent(nullptr);
+    // Taps were let through while it left; shown again anywhere, it takes them.
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
 } // namespace
@@ -300,6 +302,13 @@ QWidget *ViewController::presentationWidget()
     return view();
 }
 
+void ViewController::setPreferredStatusBarStyle(StatusBarStyle style)
+{
+    m_preferredStatusBarStyle = style;
+    if (isOnScreen())
+        Application::sharedApplication()->requestStatusBarStyle(this, style);
+}
+
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
     QPointer<ViewController> self(this);
@@ -309,12 +318,16 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         view();
         m_appearance = AppearanceState::Appearing;
         m_appearanceAnimated = animated;
+        if (m_preferredStatusBarStyle)
+            Application::sharedApplication()->requestStatusBarStyle(this, *m_preferredStatusBarStyle);
         viewWillAppear(animated);
     } else {
         if (m_appearance == AppearanceState::Disappeared || m_appearance == AppearanceState::Disappearing)
             return;
         m_appearance = AppearanceState::Disappearing;
         m_appearanceAnimated = animated;
+        if (m_preferredStatusBarStyle)
+            Application::sharedApplication()->releaseStatusBarStyle(this);
         viewWillDisappear(animated);
     }
     if (!self)
@@ -457,6 +470,10 @@ void ViewController::dismissViewControllerAnimatedCompletion(bool animated, std:
             takeOutOfWindow(chain.at(i)->presentationWidget());
 
     QWidget *topWidget = top ? top->presentationWidget() : nullptr;
+    // A leaving screen (or a clear cover) takes no more taps: they reach the
+    // screen it uncovers, as soon as the dismissal starts.
+    if (topWidget)
+        topWidget->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     for (const auto &c : chain)
         if (c)
             ++c->m_presentationGeneration;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Orientation.h"
+#include "StatusBarStyle.h"
 #include "View.h"
 
 #include <QList>
@@ -23,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -137,6 +139,10 @@ public:
     ModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
 
+    // A style of its own for the status bar while this screen shows (a pale
+    // page with no bar under it); without one the app's style is drawn.
+    void setPreferredStatusBarStyle(StatusBarStyle style);
+
     // Orientation answers for the window (portrait only by default).
     virtual int supportedInterfaceOrientations() const { return OrientationMaskPortrait; }
     virtual bool shouldAutorotate() const { return true; }
@@ -198,6 +204,7 @@ private:
     QPointer<Window> m_rootOfWindow;
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
     int m_presentationGeneration = 0;
+    std::optional<StatusBarStyle> m_preferredStatusBarStyle;
 
     AppearanceState m_appearance = AppearanceState::Disappeared;
     bool m_appearanceAnimated = false;
