@@ -6,6 +6,7 @@
 
 #include "app/server/AppConfiguration.h"
 #include "app/store/CurrentUser.h"
+#include "services/PaymentService.h"
 #include "shell/AppStart.h"
 #include "shell/ZelvaraAppDelegate.h"
 
@@ -20,6 +21,7 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -98,8 +100,15 @@ bool AppDriver::startServer()
         return fail(QStringLiteral("the devserver did not start: %1").arg(m_server->errorOutput()));
     // One devserver plays the main, notice and shop servers, as for a run
     // by hand; the shared clients and services start afresh on them.
-    for (const QString &key : {AppConfiguration::kApiBase, AppConfiguration::kNoticeBase, AppConfiguration::kShopBase})
-        sys::Config::setOverride(key, m_server->baseUrl().toString());
+    const QString base = m_server->baseUrl().toString();
+    for (const QString &key : {AppConfiguration::kApiBase, AppConfiguration::kNoticeBase, AppConfiguration::kShopBase,
+                               LocalPaymentService::kStandInBaseKey})
+        sys::Config::setOverride(key, base);
+    // The devserver's demo merchant (tools/devserver/DemoPayment.h), as
+    // scripts/run hands it to the app.
+    sys::Config::setOverride(AppConfiguration::kPaymentPartner, QStringLiteral("7315004962718843"));
+    sys::Config::setOverride(AppConfiguration::kPaymentSeller, QStringLiteral("demo-seller@devserver.invalid"));
+    sys::Config::setOverride(AppConfiguration::kPaymentKeyFile, m_server->paymentKeyFile());
     zt::FakeServices::reset();
     return true;
 }
@@ -319,23 +328,30 @@ bool AppDriver::typeText(const QString &text)
 
 bool AppDriver::typeInto(const QString &hint, const QString &text)
 {
+    QTest::qWaitFor([&] { return isShown(hint); }, kWaitMs);
     const QList<ShownText> texts = shownTexts(window());
     QWidget *field = nullptr;
     for (const ShownText &shown : texts)
         if (shown.isPlaceholder && shown.text.trimmed() == hint)
             field = shown.widget;
     if (!field) {
-        // A form row: the label, then the field on its right.
         const ShownText *label = lastMatch(texts, hint, true);
-        if (label) {
+        // A hint drawn over an empty text view.
+        for (QWidget *w : window()->findChildren<QWidget *>())
+            if (label && isField(w) && w->isVisible()
+                && w->rect().contains(w->mapFrom(window(), label->rect.center())))
+                field = w;
+        if (label && !field) {
+            // A form row: the label and the field on the same line.
             int best = INT_MAX;
-            for (const ShownText &shown : texts) {
-                if (!isField(shown.widget) || shown.rect.right() < label->rect.left())
+            for (QWidget *w : window()->findChildren<QWidget *>()) {
+                const QRect r = isField(w) ? clippedRect(w, w->rect()) : QRect();
+                if (r.isEmpty())
                     continue;
-                const int dy = std::abs(shown.rect.center().y() - label->rect.center().y());
-                if (dy < label->rect.height() && dy < best) {
+                const int dy = std::abs(r.center().y() - label->rect.center().y());
+                if (dy < std::max(label->rect.height(), 22) && dy < best) {
                     best = dy;
-                    field = shown.widget;
+                    field = w;
                 }
             }
         }
@@ -375,6 +391,26 @@ bool AppDriver::tapBack()
     return fail(QStringLiteral("no back button"));
 }
 
+bool AppDriver::tapRightBarItem()
+{
+    for (auto *bar : window()->findChildren<ui::NavigationBar *>()) {
+        const QRect r = clippedRect(bar, bar->rect());
+        if (r.isEmpty() || !isSeen(window(), bar, r.center()))
+            continue;
+        QWidget *rightmost = nullptr;
+        for (auto *item : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!item->isVisible() || item == bar->displayedTitleView() || item->geometry().center().x() < bar->width() / 2
+                || item->width() >= bar->width() / 2)
+                continue;
+            if (!rightmost || item->x() > rightmost->x())
+                rightmost = item;
+        }
+        if (rightmost)
+            return tapWidget(rightmost);
+    }
+    return fail(QStringLiteral("no item on the right of the navigation bar"));
+}
+
 bool AppDriver::answerAlert(const QString &buttonTitle)
 {
     if (!QTest::qWaitFor([&] { return isShown(buttonTitle); }, kWaitMs))
@@ -400,6 +436,39 @@ bool AppDriver::turnPicker(int column, int columns, int rows)
         QApplication::sendEvent(picker, &event);
     }
     return true;
+}
+
+bool AppDriver::turnRuler(int notches)
+{
+    for (auto *ruler : window()->findChildren<ui::ScrollView *>()) {
+        const QRect r = clippedRect(ruler, ruler->rect());
+        if (r.isEmpty() || !isSeen(window(), ruler, r.center()) || ruler->contentSize().width() <= ruler->width() + 1)
+            continue;
+        for (int i = 0; i < std::abs(notches); ++i) {
+            const QPoint local = ruler->rect().center();
+            QWheelEvent event(local, ruler->mapToGlobal(local), QPoint(), QPoint(notches > 0 ? -120 : 120, 0),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(ruler, &event);
+            if (!settleScroll(ruler))
+                return fail(QStringLiteral("the ruler never settled"));
+        }
+        return true;
+    }
+    return fail(QStringLiteral("no ruler on screen"));
+}
+
+bool AppDriver::tapSwitchBeside(const QString &text)
+{
+    const QList<ShownText> texts = shownTexts(window());
+    const ShownText *label = lastMatch(texts, text, true);
+    if (!label)
+        return fail(QStringLiteral("no \"%1\"").arg(text));
+    for (auto *control : window()->findChildren<ui::Switch *>()) {
+        const QRect r = clippedRect(control, control->rect());
+        if (!r.isEmpty() && std::abs(r.center().y() - label->rect.center().y()) < 22)
+            return tapWidget(control);
+    }
+    return fail(QStringLiteral("no switch beside \"%1\"").arg(text));
 }
 
 // ---- Scrolling ----------------------------------------------------------------------

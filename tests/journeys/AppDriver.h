@@ -93,12 +93,21 @@ public:
     bool typeText(const QString &text);
     // The back button of the navigation bar.
     bool tapBack();
+    // The rightmost item of the navigation bar (a picture without text, such
+    // as "write").
+    bool tapRightBarItem();
     // A button of the alert, action sheet or alert controller in front.
     bool answerAlert(const QString &buttonTitle);
 
     // Turns the wheel over column `column` of `columns` of the picker on
     // screen: a row per notch, up (earlier) for positive `rows`.
     bool turnPicker(int column, int columns, int rows);
+
+    // Turns the wheel sideways over the ruler on screen (a scroll view wider
+    // inside than out): right for positive notches.
+    bool turnRuler(int notches);
+    // Taps the switch on the row of the text.
+    bool tapSwitchBeside(const QString &text);
 
     // ---- Scrolling ----------------------------------------------------------
     // The largest scroll view of the screen in front.

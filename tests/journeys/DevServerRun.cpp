@@ -34,13 +34,19 @@ DevServerRun::~DevServerRun()
 bool DevServerRun::start()
 {
     m_process.setProgram(DevServerProcess::binary());
-    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    m_process.setArguments(
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--payment-key-file"), paymentKeyFile()});
     m_process.start();
     if (!m_process.waitForStarted(kStartTimeoutMs))
         return false;
     return QTest::qWaitFor([this] { return m_base.isValid() || m_process.state() == QProcess::NotRunning; },
                            kStartTimeoutMs)
            && m_base.isValid();
+}
+
+QString DevServerRun::paymentKeyFile() const
+{
+    return m_keyFolder.filePath(QStringLiteral("demo_payment_key.pem"));
 }
 
 void DevServerRun::readLines()

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <functional>
@@ -30,11 +31,15 @@ public:
     QString errorOutput() const { return QString::fromUtf8(m_stderr); }
     // Requests logged so far, as "METHOD /path -> status".
     QStringList requests() const { return m_requests; }
+    // The demo merchant's private key the server made for this run (the
+    // app's payment key), in a folder of the run.
+    QString paymentKeyFile() const;
 
 private:
     void readLines();
 
     QProcess m_process;
+    QTemporaryDir m_keyFolder;
     FailedRequest m_onFailure;
     QByteArray m_pending;
     QByteArray m_stderr;

@@ -124,11 +124,7 @@ QString ScreenFaults::undrawable(const QString &text, const QFont &font)
 
 bool ScreenFaults::isCutWithoutEllipsis(ui::Label *label)
 {
-    if (label->numberOfLines() != 1 || !label->isTruncated())
-        return false;
-    const ui::LineBreakMode mode = label->lineBreakMode();
-    return mode != ui::LineBreakMode::TruncatingTail && mode != ui::LineBreakMode::TruncatingHead
-           && mode != ui::LineBreakMode::TruncatingMiddle;
+    return label->numberOfLines() == 1 && label->isTruncated() && !label->visibleText().contains(QChar(0x2026));
 }
 
 } // namespace jt
