@@ -1,15 +1,12 @@
 // Entry point: the application loop with ZelvaraAppDelegate, which makes the
 // window and the launch screen.
 #include "app/server/AppConfiguration.h"
-#include "shell/DefaultViewController.h"
+#include "shell/AppStart.h"
 #include "shell/ZelvaraAppDelegate.h"
-#include "shell/ZelvaraShell.h"
 
 #include "platform/sys/Config.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/LaunchScreen.h"
-#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,14 +117,8 @@ int main(int argc, char **argv)
     const FontconfigStart fontconfig;
     QApplication app(argc, argv);
 
-    AppShell::install(std::make_shared<ZelvaraShell>());
-    ZelvaraAppDelegate::setPasscodeLock(std::make_shared<SharedPasscodeLock>());
     ZelvaraAppDelegate delegate;
-    // The launch picture is on screen before the app builds anything, as
-    // the phone shows it; the app starts on the turn after it has painted.
-    ui::LaunchScreen *launchScreen = ui::LaunchScreen::showThen(
-        DefaultViewController::splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height()),
-        [&delegate] { ui::Application::sharedApplication()->launchWithDelegate(&delegate); });
+    ui::LaunchScreen *launchScreen = AppStart::begin(delegate);
 
     if (sys::Config::value(kExitAfterFirstFrame) == QLatin1String("1")) {
         QObject::connect(launchScreen, &ui::LaunchScreen::painted, &app, [] {

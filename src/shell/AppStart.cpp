@@ -1,0 +1,23 @@
+#include "shell/AppStart.h"
+
+#include "shell/DefaultViewController.h"
+#include "shell/ZelvaraAppDelegate.h"
+#include "shell/ZelvaraShell.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/LaunchScreen.h"
+#include "platform/ui/Screen.h"
+
+#include <memory>
+
+ui::LaunchScreen *AppStart::begin(ZelvaraAppDelegate &delegate)
+{
+    AppShell::install(std::make_shared<ZelvaraShell>());
+    ZelvaraAppDelegate::setPasscodeLock(std::make_shared<SharedPasscodeLock>());
+    // The launch picture is on screen before the app builds anything, as
+    // the phone shows it; the app starts on the turn after it has painted.
+    ZelvaraAppDelegate *started = &delegate;
+    return ui::LaunchScreen::showThen(
+        DefaultViewController::splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height()),
+        [started] { ui::Application::sharedApplication()->launchWithDelegate(started); });
+}

@@ -1,0 +1,295 @@
+// A new user's journey through the whole app against the devserver: first
+// start, sign-up, a plan and its tasks, records, the community, the shop and
+// the me tab, logout and a second login that finds what she did. The steps
+// share one account, one home and one run of the app, in order.
+#include "Journey.h"
+#include "TestRegistry.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kNickname = QStringLiteral("晨跑的鹿");
+const QString kPassword = QStringLiteral("lu2024");
+const QString kEmail = QStringLiteral("xiaolu@example.com");
+const QString kMethod = QStringLiteral("21天轻断食减脂计划");
+const QString kRemindedTask = QStringLiteral("早餐吃够蛋白质");
+const QString kPasscode = QStringLiteral("1357");
+const QString kPostText = QStringLiteral("第一天打卡，轻断食开始啦 ok");
+const QString kReviewText = QStringLiteral("加油，一起坚持");
+const QString kAuthor = QStringLiteral("演示用户");
+const QString kMessageText = QStringLiteral("你好呀，想问问早餐怎么搭配 thanks");
+const QString kPhone = QStringLiteral("13912345678");
+
+} // namespace
+
+class NewUserJourney : public QObject
+{
+    Q_OBJECT
+public:
+    jt::AppDriver &app() { return *m_app; }
+
+private slots:
+    void initTestCase()
+    {
+        m_app = std::make_unique<jt::AppDriver>();
+        QVERIFY2(m_app->launch(), qPrintable(m_app->lastError()));
+    }
+    void cleanupTestCase() { m_app.reset(); }
+
+    void firstStartShowsThePager()
+    {
+        SEE("登录 / 注册");
+        app().shoot("pager");
+        NOTHING_BROKEN();
+    }
+
+    void signUpWithTheWizards()
+    {
+        TAP("登录 / 注册");
+        TITLE("登录");
+        TAP("注册帐号");
+        TYPE("请输入昵称", kNickname);
+        TYPE("请输入密码", kPassword);
+        TYPE("请输入邮箱", kEmail);
+        TAP("请选择出生日期");
+        // Born thirty years ago: the year wheel turned back.
+        JOURNEY_STEP(app().turnPicker(0, 3, 30));
+        app().shoot("birthday");
+        TAP("确定");
+        SEE(QDate::currentDate().addYears(-30).toString(QStringLiteral("yyyy-MM-dd")));
+        TAP("请选择地区");
+        app().shoot("area");
+        TAP("确定");
+        app().shoot("register_form");
+        TAP("继续");
+        SEE("注册信息核对");
+        ALERT("继续");
+        TITLE("性别");
+        TAP("女");
+        app().shoot("sex");
+        TAP("继续");
+        TITLE("身高");
+        app().shoot("height");
+        TAP("继续");
+        TITLE("体重");
+        app().shoot("weight");
+        TAP("注册");
+        NOTHING_BROKEN();
+    }
+
+    void chooseAMethodAndStartThePlan()
+    {
+        // The new user lands on the plan home, which offers a method.
+        TITLE("减肥");
+        SEE("定制减肥计划");
+        app().shoot("home_without_plan");
+        TAP("选择减肥方法");
+        // The first visit explains the list; a tap anywhere closes the tip.
+        TAP_PART("我为您准备了很多目前最流行的减肥方法");
+        SEE("轻断食");
+        LAST_ROW_REACHABLE();
+        app().shoot("methods");
+        JOURNEY_STEP(app().scrollToTop());
+        TAP("轻断食");
+        TITLE("选择阶段");
+        TAP(kMethod);
+        TITLE("详情");
+        TAP("我要使用此计划");
+        SEE("请选择");
+        ALERT("马上开始");
+        // Back on the home, which now runs her plan from its first day.
+        TITLE("减肥");
+        SEE_PART("第1天");
+        QVERIFY2(!app().isShown(QStringLiteral("选择减肥方法")), "the home still offers a method after the start");
+        app().shoot("home_with_plan");
+        NOTHING_BROKEN();
+    }
+
+    void todaysTasksAndAReminder()
+    {
+        TAP("执行 >");
+        TITLE("今日任务");
+        SEE("重要任务");
+        app().shoot("todays_tasks");
+        LAST_ROW_REACHABLE();
+        JOURNEY_STEP(app().scrollToTop());
+        // A task with a reminder: its time set and saved.
+        TAP(kRemindedTask);
+        TAP("提醒设置");
+        TITLE("提醒设置");
+        SEE("启用提醒");
+        JOURNEY_STEP(app().tapSwitchBeside(QStringLiteral("启用提醒")));
+        TAP("保存提醒设置");
+        SEE("保存成功");
+        app().shoot("reminder_saved");
+        BACK();
+        BACK();
+        BACK();
+        TITLE("减肥");
+        NOTHING_BROKEN();
+    }
+
+    void recordAWeight()
+    {
+        TAP("记录体重");
+        TITLE("记录体重");
+        // Half a kilo less than at sign-up, on the ruler.
+        JOURNEY_STEP(app().turnRuler(-1));
+        app().shoot("weight_ruler");
+        TAP("保存");
+        SEE("保存成功");
+        BACK();
+        TITLE("减肥");
+        SEE_PART("最新体重");
+        QVERIFY2(!app().isShown(QStringLiteral("最新体重 60.0 公斤")), "the home still shows the weight of the sign-up");
+        app().shoot("home_after_weight");
+        NOTHING_BROKEN();
+    }
+
+    void diaryAFoodAndASport()
+    {
+        TAP("今日饮食和运动情况");
+        app().shoot("diary");
+        qInfo().noquote() << app().screenName() << app().shownTextDump();
+        NOTHING_BROKEN();
+    }
+
+    void communityPostReviewAndLike()
+    {
+        TAP("交流");
+        SEE("Zelvarian圈");
+        app().shoot("community");
+        JOURNEY_STEP(app().tapRightBarItem());
+        TITLE("写动态");
+        TYPE("此刻你想说点什么...", kPostText);
+        TAP("发送");
+        SEE("发布成功");
+        // Her post heads the feed.
+        TITLE("交流");
+        SEE(kPostText);
+        app().shoot("feed_with_post");
+        TAP(kPostText);
+        SEE("还没有人回复");
+        TAP("回复");
+        TYPE("写回复...", kReviewText);
+        TAP("发送");
+        SEE(kReviewText);
+        TAP("赞");
+        SEE_PART("1 赞");
+        app().shoot("post_reviewed_liked");
+        LAST_ROW_REACHABLE();
+        BACK();
+        SEE("Zelvarian圈");
+        NOTHING_BROKEN();
+    }
+
+    void privateMessageToAnAuthor()
+    {
+        TAP("交流");
+        SEE("Zelvarian圈");
+        // The author of a post in the feed: her space, followed, then a message.
+        TAP(kAuthor);
+        TITLE(kAuthor);
+        TAP("加关注");
+        SEE("已关注");
+        TAP("私信");
+        TITLE(kAuthor);
+        TYPE("发送", kMessageText); // the field beside the send button
+        TAP("发送");
+        SEE(kMessageText);
+        app().shoot("conversation");
+        BACK();
+        BACK();
+        NOTHING_BROKEN();
+    }
+
+    void shopOrderToThePaymentSheet()
+    {
+        TAP("发现");
+        TITLE("发现");
+        LAST_ROW_REACHABLE();
+        JOURNEY_STEP(app().scrollToTop());
+        TAP("Pelmor代餐");
+        TITLE("Pelmor代餐");
+        TAP("立即购买");
+        TITLE("填写订单");
+        TYPE("请输入姓名", QStringLiteral("陈小鹿"));
+        TYPE("请输入手机号码", kPhone);
+        TYPE("地址：", QStringLiteral("北京市东城区和平里一号"));
+        TAP("+");
+        TAP("+");
+        LAST_ROW_REACHABLE();
+        app().shoot("order_form");
+        TAP("确认");
+        // The stand-in of the payment app: she pays.
+        SEE("支付");
+        app().shoot("payment_sheet");
+        TAP("支付");
+        SEE("订单支付成功！");
+        app().shoot("paid");
+        TAP("查看订单");
+        SEE_PART(kPhone);
+        app().shoot("orders");
+        NOTHING_BROKEN();
+    }
+
+    void meEditTheProfileAndThePasscode()
+    {
+        TAP("我");
+        TITLE("我");
+        LAST_ROW_REACHABLE();
+        app().shoot("me_end");
+        JOURNEY_STEP(app().scrollToTop());
+        TAP("设置");
+        TITLE("设置");
+        TAP("隐私保护");
+        TITLE("隐私保护");
+        JOURNEY_STEP(app().tapSwitchBeside(QStringLiteral("隐私保护")));
+        SEE("输入你的密码");
+        JOURNEY_STEP(app().typeText(kPasscode));
+        SEE("再次输入你的密码");
+        JOURNEY_STEP(app().typeText(kPasscode));
+        app().shoot("passcode_on");
+        TITLE("隐私保护");
+        JOURNEY_STEP(app().tapSwitchBeside(QStringLiteral("隐私保护")));
+        SEE("输入你的密码");
+        JOURNEY_STEP(app().typeText(kPasscode));
+        TITLE("隐私保护");
+        app().shoot("passcode_off");
+        BACK();
+        BACK();
+        TITLE("我");
+        NOTHING_BROKEN();
+    }
+
+    void logoutAndLogInAgainFindsHerPlan()
+    {
+        TAP("我");
+        TITLE("我");
+        TAP("退出登录");
+        SEE("要退出当前帐号吗？");
+        ALERT("确定");
+        SEE("登录 / 注册");
+        app().shoot("logged_out");
+        TAP("登录 / 注册");
+        TITLE("登录");
+        TYPE("请输入昵称", kNickname);
+        TYPE("请输入密码", kPassword);
+        TAP("登录");
+        // Her plan, and the weight she recorded, are there again.
+        TITLE("减肥");
+        SEE_PART("第1天");
+        QVERIFY(!app().isShown(QStringLiteral("选择减肥方法")));
+        QVERIFY(!app().isShown(QStringLiteral("最新体重 60.0 公斤")));
+        app().shoot("logged_in_again");
+        NOTHING_BROKEN();
+    }
+
+private:
+    std::unique_ptr<jt::AppDriver> m_app;
+};
+
+ZELVARA_TEST(NewUserJourney)
+
+#include "tst_Journeys.moc"
