@@ -90,7 +90,7 @@ private slots:
             QCOMPARE(fields.at(i)->frame().y(), 40.0 + 44 * i);
         ui::Button *done = nullptr;
         for (ui::Button *button : form->view()->findChildren<ui::Button *>())
-            if (button->currentTitle() == QLatin1String("完成"))
+            if (button->currentTitle() == QString("完成"))
                 done = button;
         QVERIFY(done);
         QCOMPARE(done->frame().y(), 231.0);

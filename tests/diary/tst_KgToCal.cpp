@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(row->frame().y(), 10.5);
         ui::Button *compute = nullptr;
         for (ui::Button *button : screen->view()->findChildren<ui::Button *>())
-            if (button->currentTitle() == QLatin1String("计算"))
+            if (button->currentTitle() == QString("计算"))
                 compute = button;
         QVERIFY(compute);
         QCOMPARE(compute->frame().y(), 65.0);
