@@ -323,28 +323,35 @@ void MyInfoEditViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *
     }
 }
 
-QVariantMap MyInfoEditViewController::saveParameters() const
+net::FormFields MyInfoEditViewController::saveParameters() const
 {
-    QVariantMap parameters;
+    // In the server's order: Sex, Area1, Area2, Birthday, Height.
+    net::FormFields fields;
     if (m_sex && !m_sex->text().isEmpty())
-        parameters.insert(QStringLiteral("Sex"), m_sex->text());
+        fields.append({QStringLiteral("Sex"), m_sex->text()});
     if (m_edited) {
         const UserInfo &info = m_edited->userInfo();
         if (!info.area1().isEmpty())
-            parameters.insert(QStringLiteral("Area1"), info.area1());
+            fields.append({QStringLiteral("Area1"), info.area1()});
         if (!info.area2().isEmpty())
-            parameters.insert(QStringLiteral("Area2"), info.area2());
+            fields.append({QStringLiteral("Area2"), info.area2()});
     }
     if (m_birthday && !m_birthday->text().isEmpty())
-        parameters.insert(QStringLiteral("Birthday"), m_birthday->text());
+        fields.append({QStringLiteral("Birthday"), m_birthday->text()});
     if (m_edited)
-        parameters.insert(QStringLiteral("Height"), double(m_edited->userInfo().userNewBodyParam().shengao()));
-    return parameters;
+        fields.append({QStringLiteral("Height"), double(m_edited->userInfo().userNewBodyParam().shengao())});
+    return fields;
 }
 
 void MyInfoEditViewController::handleSaveButtonClickEvent()
 {
-    request(&ProfileChange::updateWithParameters, saveParameters(), [this] {
+    showHud();
+    ProfileChange::updateWithFields(saveParameters(), this, [this](const net::Error &error) {
+        hideHud();
+        if (error) {
+            handleError(error);
+            return;
+        }
         successTipsWithText(QStringLiteral("保存成功"));
         m_backRefresh = true;
         updateLatestUserStateWithBlock();

@@ -60,7 +60,7 @@ public:
     // Where the ruler settles: whole points, to the nearer 10 (5 goes down).
     static double snappedOffset(double offset);
     // The parameters "保存" sends, in their order, absent values left out.
-    QVariantMap saveParameters() const;
+    net::FormFields saveParameters() const;
 
     ui::Label *birthdayLabel() const { return m_birthday.data(); }
     ui::Label *sexLabel() const { return m_sex.data(); }

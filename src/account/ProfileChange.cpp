@@ -38,6 +38,11 @@ void ProfileChange::updateWithParameters(const QVariantMap &parameters, QObject 
     ApiRequest::sendChange(ApiRequest::Method::Put, kUserInfoPath, parameters, context, std::move(block));
 }
 
+void ProfileChange::updateWithFields(const net::FormFields &fields, QObject *context, ApiRequest::ErrorBlock block)
+{
+    ApiRequest::putInOrder(kUserInfoPath, fields, context, std::move(block));
+}
+
 void ProfileChange::modifyPasswordWithParameters(const QVariantMap &parameters, QObject *context,
                                                  ApiRequest::RecordBlock<QJsonObject> block)
 {

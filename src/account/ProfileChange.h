@@ -22,6 +22,8 @@ public:
     // PUT "/api/Mobile_ReadUserInfo": profile fields ("Sex", "Area1",
     // "Area2", "Birthday", "Height") or {"Email"}.
     static void updateWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ErrorBlock block);
+    // The same with the fields sent in the order given.
+    static void updateWithFields(const net::FormFields &fields, QObject *context, ApiRequest::ErrorBlock block);
 
     // PUT "/api/Mobile_ModifyPassword" {"OldPassword", "NewPassword"}: the
     // reply's {"Ticket", "UserId"}.

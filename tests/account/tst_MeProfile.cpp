@@ -298,11 +298,12 @@ private slots:
         QTRY_COMPARE(m_server->requestCount(kUserInfo), 2);
         const zt::RecordedRequest put = m_server->requests(kUserInfo).value(0);
         QCOMPARE(put.method, QByteArray("PUT"));
-        QCOMPARE(put.formValue("Sex"), QString("男"));
-        QCOMPARE(put.formValue("Area1"), QString("浙江"));
-        QCOMPARE(put.formValue("Area2"), QString("杭州"));
-        QCOMPARE(put.formValue("Birthday"), QString("1990-03-05"));
-        QCOMPARE(put.formValue("Height"), QString("165"));
+        // Every field, in the server's order.
+        QCOMPARE(put.formItems, (QList<QPair<QString, QString>>{{"Sex", "男"},
+                                                                {"Area1", "浙江"},
+                                                                {"Area2", "杭州"},
+                                                                {"Birthday", "1990-03-05"},
+                                                                {"Height", "165"}}));
         QVERIFY(edit->backRefresh());
     }
 
@@ -372,7 +373,7 @@ private slots:
         QCOMPARE(edit->ruler()->contentOffset().x(), 1650.0);
         edit->ruler()->setContentOffset(QPointF(1712, 0));
         QCOMPARE(edit->heightLabel()->text(), QString("171cm"));
-        QCOMPARE(edit->saveParameters().value("Height").toDouble(), 171.0);
+        QCOMPARE(edit->saveParameters().last(), (QPair<QString, QVariant>("Height", 171.0)));
         // "确定" only closes: the value was applied while the ruler moved.
         topSheet()->pressButtonAtIndex(topSheet()->cancelButtonIndex());
         QCOMPARE(edit->heightLabel()->text(), QString("171cm"));

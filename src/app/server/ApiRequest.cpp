@@ -135,6 +135,18 @@ void ApiRequest::sendChange(Method method, const QString &path, const QVariantMa
         client);
 }
 
+void ApiRequest::putInOrder(const QString &path, const net::FormFields &fields, QObject *context, ErrorBlock block,
+                            net::HttpClient *client)
+{
+    net::HttpClient *http = clientOrMain(client);
+    ContentBlock content = [block = std::move(block)](const QJsonValue &, const net::Error &error) {
+        if (block)
+            block(error);
+    };
+    net::Success success = unwrapping(content);
+    http->put(path, fields, context ? context : http, std::move(success), passing(std::move(content)));
+}
+
 bool ApiRequest::isRefusal(const net::Error &error)
 {
     return error.domain == AFAppDotNetAPIClient::kErrorDomain && error.code == AFAppDotNetAPIClient::kErrorCode;

@@ -64,6 +64,9 @@ public:
     // A change: the block gets only the error (none on success).
     static void sendChange(Method method, const QString &path, const QVariantMap &parameters, QObject *context,
                            ErrorBlock block, net::HttpClient *client = nullptr);
+    // A PUT change whose form has its fields in the order given.
+    static void putInOrder(const QString &path, const net::FormFields &fields, QObject *context, ErrorBlock block,
+                           net::HttpClient *client = nullptr);
 
     // A read of one record, T::initWithAttributes("Content", or the object at
     // keyPath inside it); T = QJsonObject hands on the object itself.

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcNet, "zelvara.net", QtInfoMsg)
@@ -583,14 +584,24 @@ public:
     void call(Verb verb, const QString &path, const QVariantMap &parameters, QObject *context, Success success,
               Failure failure)
     {
+        const bool inQuery = verb == Verb::Get || verb == Verb::Delete;
+        const bool hasBody = verb == Verb::Post || verb == Verb::Put;
+        call(verb, q->urlForPath(path, inQuery ? parameters : QVariantMap()),
+             hasBody ? std::optional<QByteArray>(formEncode(parameters)) : std::nullopt, context, std::move(success),
+             std::move(failure));
+    }
+
+    // `body`: a form-encoded body, none for a call without one.
+    void call(Verb verb, const QUrl &url, const std::optional<QByteArray> &body, QObject *context, Success success,
+              Failure failure)
+    {
         auto op = std::make_shared<Operation>();
         op->verb = verb;
-        const bool inQuery = verb == Verb::Get || verb == Verb::Delete;
-        op->request = makeRequest(q->urlForPath(path, inQuery ? parameters : QVariantMap()), true);
-        if (verb == Verb::Post || verb == Verb::Put) {
+        op->request = makeRequest(url, true);
+        if (body) {
             op->request.setHeader(QNetworkRequest::ContentTypeHeader,
                                   QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
-            op->body = formEncode(parameters);
+            op->body = *body;
         }
         op->context = platform::Guard(context);
         op->success = std::move(success);
@@ -699,6 +710,12 @@ void HttpClient::del(const QString &path, const QVariantMap &parameters, QObject
     d->call(Verb::Delete, path, parameters, context, std::move(success), std::move(failure));
 }
 
+void HttpClient::put(const QString &path, const FormFields &fields, QObject *context, Success success,
+                     Failure failure)
+{
+    d->call(Verb::Put, urlForPath(path), formEncode(fields), context, std::move(success), std::move(failure));
+}
+
 void HttpClient::postMultipart(const QString &path, const QVariantMap &parameters, const QList<FormPart> &parts,
                                QObject *context, Success success, Failure failure)
 {
@@ -795,6 +812,14 @@ QByteArray HttpClient::formEncode(const QVariantMap &parameters)
     QByteArray out;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         encodePair(out, it.key().toUtf8(), it.value());
+    return out;
+}
+
+QByteArray HttpClient::formEncode(const FormFields &fields)
+{
+    QByteArray out;
+    for (const auto &[key, value] : fields)
+        encodePair(out, key.toUtf8(), value);
     return out;
 }
 

@@ -20,6 +20,9 @@ namespace net {
 using Success = std::function<void(const QJsonValue &json)>;
 using Failure = std::function<void(const Error &error)>;
 using DataSuccess = std::function<void(const QByteArray &data)>;
+// Form fields in the order they are sent; a QVariantMap sends its keys
+// sorted, which is not always the order a server's contract gives.
+using FormFields = QList<QPair<QString, QVariant>>;
 
 // One part of a multipart/form-data body: a file when fileName is set,
 // otherwise a plain field whose value is data.
@@ -69,6 +72,8 @@ public:
     void post(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
     void put(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
     void del(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
+    // A PUT whose body has the fields in the order given.
+    void put(const QString &path, const FormFields &fields, QObject *context, Success success, Failure failure);
     // multipart/form-data POST: the parameters as plain fields, then the parts.
     void postMultipart(const QString &path, const QVariantMap &parameters, const QList<FormPart> &parts,
                        QObject *context, Success success, Failure failure);
@@ -101,6 +106,7 @@ public:
     // "a=1&b=%E4%B8%AD": numbers as decimal text, booleans as given by the
     // caller (pass texts), lists as repeated keys, in the map's order.
     static QByteArray formEncode(const QVariantMap &parameters);
+    static QByteArray formEncode(const FormFields &fields);
 
 private:
     class Private;
