@@ -2,11 +2,13 @@
 
 #include "app/screens/AppShell.h"
 #include "app/screens/RootViewController.h"
+#include "app/store/ClockFunction.h"
 #include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/util/Json.h"
 
 #include "platform/net/Error.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -24,10 +26,24 @@ net::Error missingTicketError()
 bool AccountEntry::storeLogin(const QJsonObject &content)
 {
     const QJsonValue ticket = content.value(kTicketKey);
-    if (!ticket.isString() || !CurrentUser::setTicket(ticket.toString()))
+    if (!ticket.isString() || ticket.toString().isEmpty())
         return false;
-    SaveData::setValueToSettingWithName(SaveData::kUserId, Json::intValue(content, QStringLiteral("UserId")));
+    const int userId = Json::intValue(content, QStringLiteral("UserId"));
+    const QVariant previous = SaveData::getValueFromSettingWithName(SaveData::kUserId);
+    if (previous.isValid() && previous.toInt() != userId)
+        logoutOfDevice();
+    CurrentUser::setTicket(ticket.toString());
+    SaveData::setValueToSettingWithName(SaveData::kUserId, userId);
     return true;
+}
+
+void AccountEntry::logoutOfDevice()
+{
+    CurrentUser::logout();
+    ui::Application::sharedApplication()->cancelAllLocalNotifications();
+    ClockFunction::connectDatabase()->updateTable(QStringLiteral("DELETE FROM localclocks"));
+    for (const QString &key : {SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kMcDays})
+        SaveData::removeValueFromSettingWithName(key);
 }
 
 void AccountEntry::enterMainTabs()

@@ -26,7 +26,14 @@ public:
     // "Ticket" (text) and "UserId" (integer) of a login or sign-up reply's
     // "Content", stored under the settings of the same names. Without a
     // non-empty text "Ticket" nothing is stored and the answer is false.
+    // Another user than the stored one (a login after an expired ticket)
+    // first logs the previous one out of the device.
     static bool storeLogin(const QJsonObject &content);
+
+    // Forgets the user on this device: the login keys and her other settings
+    // (logoutKeys), and what the next person must not meet: the scheduled
+    // reminders, the reminder table and the menstrual-cycle settings.
+    static void logoutOfDevice();
 
     // A new main tab screen, passcode check not armed, as the root of the
     // application delegate's window (the key window when it keeps none),

@@ -1,5 +1,6 @@
 #include "MyViewController.h"
 
+#include "account/AccountEntry.h"
 #include "account/DaoshiViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyInfoViewController.h"
@@ -15,7 +16,6 @@
 
 #include "app/records/UserState.h"
 #include "app/server/StaticData.h"
-#include "app/store/ClockFunction.h"
 #include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
@@ -24,7 +24,6 @@
 #include "services/Analytics.h"
 #include "services/Services.h"
 
-#include "platform/ui/Application.h"
 #include "platform/ui/Badge.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -351,19 +350,10 @@ void MyViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertView, i
     RootViewController::alertViewClickedButtonAtIndex(alertView, buttonIndex);
     if (alertView->tag() != kLogoutAlertTag || buttonIndex != 1)
         return;
-    logoutOfDevice();
+    AccountEntry::logoutOfDevice();
     auto *pager = new DaoshiViewController;
     pager->setStopBack(true);
     pushScreen(pager, QStringLiteral("导视"));
-}
-
-void MyViewController::logoutOfDevice()
-{
-    CurrentUser::logout();
-    ui::Application::sharedApplication()->cancelAllLocalNotifications();
-    ClockFunction::connectDatabase()->updateTable(QStringLiteral("DELETE FROM localclocks"));
-    for (const QString &key : {SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kMcDays})
-        SaveData::removeValueFromSettingWithName(key);
 }
 
 // ---- Delegates -----------------------------------------------------------------------

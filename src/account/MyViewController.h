@@ -80,11 +80,6 @@ public:
     // Both bases name the back-item action; the base screen's pop applies.
     bool handleLeftItemClickEvent(QObject *sender) override;
 
-    // Logout: the login keys go, and so does what the next person on the
-    // device must not meet: the scheduled reminders, the reminder table and
-    // the menstrual-cycle settings.
-    static void logoutOfDevice();
-
 protected:
     void createContent() override { createDataList(); }
 

@@ -155,6 +155,9 @@ void CalorieCalculatorViewController::createShareButton()
     button->setCornerRadius(size.width() / 2);
     button->onTouchUpInside([this] { share(); });
     button->raise();
+    // The last group's "+" and the end of its last row scroll above it.
+    if (m_tableView)
+        m_tableView->keepEndClearOf(button->frame().adjusted(0, -10, 0, 0));
 }
 
 void CalorieCalculatorViewController::loadData()

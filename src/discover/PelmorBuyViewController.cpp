@@ -487,14 +487,17 @@ void PelmorBuyViewController::scrollToNotes()
     m_scrollView->setContentOffsetAnimated(QPointF(0, std::max<qreal>(0, y)), true);
 }
 
+// The form keeps its height and draws every row; the keyboard's overlap is
+// room at the end, so the lower rows scroll above it and nothing is cut off
+// where no keyboard is drawn.
 void PelmorBuyViewController::keyboardWillShow(const ui::KeyboardInfo &info)
 {
     m_showKeyboardHeight = info.frameEnd.height();
     if (!m_scrollView)
         return;
-    const QRectF frame = m_scrollView->frame();
-    m_scrollView->setFrame(
-        QRectF(frame.topLeft(), QSizeF(frame.width(), Function::getScreenHeight(this) - m_showKeyboardHeight)));
+    ui::EdgeInsets inset = m_scrollView->contentInset();
+    inset.bottom = std::max<qreal>(0, m_showKeyboardHeight - kBarHeight);
+    m_scrollView->setContentInset(inset);
 }
 
 void PelmorBuyViewController::keyboardWillHide()
@@ -502,7 +505,7 @@ void PelmorBuyViewController::keyboardWillHide()
     m_showKeyboardHeight = 0;
     if (!m_scrollView)
         return;
-    const QRectF frame = m_scrollView->frame();
-    m_scrollView->setFrame(
-        QRectF(frame.topLeft(), QSizeF(frame.width(), Function::getScreenHeight(this) - kBarHeight)));
+    ui::EdgeInsets inset = m_scrollView->contentInset();
+    inset.bottom = 0;
+    m_scrollView->setContentInset(inset);
 }

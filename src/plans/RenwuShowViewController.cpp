@@ -207,6 +207,9 @@ void RenwuShowViewController::createWriteButton()
     m_writeWeiboButton->onTouchUpInside([this] { writeWeibo(); });
     m_writeWeiboButton->setHidden(m_rank < 1);
     view()->addSubview(m_writeWeiboButton);
+    // The page's last lines scroll above the button, shown or still to come.
+    if (m_scrollView)
+        m_scrollView->keepEndClearOf(m_writeWeiboButton->frame().adjusted(0, -10, 0, 0));
 }
 
 void RenwuShowViewController::createChooseResultView()

@@ -27,7 +27,8 @@ const QString kAvatarNotice = QStringLiteral("上传头像");
 const QString kDot = QStringLiteral("0");
 
 // One tab: its root screen titled, in a navigation controller whose tab
-// item carries the title and the two pictures.
+// item carries the title and the two pictures. Nothing here may load a view:
+// the bar is styled once the tab controller holds the stack (styleTab).
 ui::NavigationController *makeTab(ui::ViewController *root, const QString &itemTitle, const QString &screenTitle,
                                   const QString &imageName)
 {
@@ -35,9 +36,15 @@ ui::NavigationController *makeTab(ui::ViewController *root, const QString &itemT
     auto *navigation = new ui::NavigationController(root);
     navigation->setTabBarItem(
         new ui::TabBarItem(itemTitle, ui::Image::named(imageName), ui::Image::named(imageName + QLatin1Char('_'))));
+    return navigation;
+}
+
+// Reaching the bar loads the stack's view and its root screen's, which sizes
+// its lists by the room it has: above the tab bar only once it is in a tab.
+void styleTab(ui::NavigationController *navigation)
+{
     navigation->navigationBar()->setBarStyle(ui::NavigationBar::BarStyle::Default);
     ZelvaraAppDelegate::applyNavigationStyle(navigation);
-    return navigation;
 }
 
 } // namespace
@@ -70,6 +77,9 @@ RootTabBarController::RootTabBarController(QObject *parent) : MyUITabBar(parent)
 
     setDelegate(this);
     setViewControllers({m_tab1Nav.data(), m_tab2Nav.data(), m_tab3Nav.data(), m_tab4Nav.data(), m_tab5Nav.data()});
+    for (ui::NavigationController *navigation :
+         {m_tab1Nav.data(), m_tab2Nav.data(), m_tab3Nav.data(), m_tab4Nav.data(), m_tab5Nav.data()})
+        styleTab(navigation);
     setTabBarBackGroundColor(Function::getColorForTabBarBg());
     setTitleColor(Function::getColorForTabBarTitle());
     setTitleSelectedColor(Function::getColorForTitle1());

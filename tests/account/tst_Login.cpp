@@ -2,6 +2,7 @@
 #include "tst_AccountHelpers.h"
 #include "tst_AccountLock.h"
 
+#include "account/AccountEntry.h"
 #include "account/AddInfoViewController.h"
 #include "account/ForgotPassword1ViewController.h"
 #include "account/LoginViewController.h"
@@ -639,8 +640,42 @@ private slots:
 };
 
 ZELVARA_TEST(LoginPasswordTest)
+// A login after an expired ticket: another user than the stored one must not
+// meet what the device kept for the previous one.
+class LoginOverAnotherUserTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { accounttest::resetStage(); }
+
+    void thePreviousUsersSettingsGoOnlyForAnotherUser_data()
+    {
+        QTest::addColumn<int>("userId");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same user") << 10086 << true;
+        QTest::newRow("another user") << 20000 << false;
+    }
+    void thePreviousUsersSettingsGoOnlyForAnotherUser()
+    {
+        QFETCH(int, userId);
+        QFETCH(bool, kept);
+        CurrentUser::setTicket(QStringLiteral("expired"));
+        SaveData::setValueToSettingWithName(SaveData::kUserId, 10086);
+        const QStringList keys{SaveData::kOrderName, SaveData::kOrderPhone, SaveData::kOrderAddress,
+                               SaveData::kMcCycle};
+        for (const QString &key : keys)
+            SaveData::setValueToSettingWithName(key, QStringLiteral("她的"));
+        QVERIFY(AccountEntry::storeLogin(QJsonObject{{"Ticket", "fresh"}, {"UserId", userId}}));
+        for (const QString &key : keys)
+            QVERIFY2(SaveData::hasValue(key) == kept, qPrintable(key));
+        QCOMPARE(CurrentUser::ticket(), QStringLiteral("fresh"));
+        QCOMPARE(SaveData::getValueFromSettingWithName(SaveData::kUserId).toInt(), userId);
+    }
+};
+
 ZELVARA_TEST(LoginSocialTest)
 ZELVARA_TEST(LoginQuickLoginTest)
 ZELVARA_TEST(LoginInputTest)
+ZELVARA_TEST(LoginOverAnotherUserTest)
 
 #include "tst_Login.moc"

@@ -200,6 +200,36 @@ private slots:
         QCOMPARE(info->delegateReload(), static_cast<ReloadTheDataDelegate *>(o.me.data()));
     }
 
+    // A tap anywhere on the last row asks once, also on its edges and its
+    // bottom line, not only on the button drawn in it.
+    void aTapAnywhereOnTheLogoutRowAsks_data()
+    {
+        QTest::addColumn<QPointF>("at"); // fractions of the row's width and height
+        QTest::newRow("middle") << QPointF(0.5, 0.5);
+        QTest::newRow("left edge") << QPointF(0, 0.5);
+        QTest::newRow("right edge") << QPointF(1, 0.5);
+        QTest::newRow("bottom line") << QPointF(0.5, 1);
+    }
+    void aTapAnywhereOnTheLogoutRowAsks()
+    {
+        QFETCH(QPointF, at);
+        metest::logIn();
+        Opened o;
+        ui::TableViewCell *cell = o.me->tableView()->cellForRowAtIndexPath({0, rowOf(o.me, "退出登录")});
+        QVERIFY(cell);
+        const QPoint point(std::clamp(int(cell->width() * at.x()), 1, cell->width() - 1),
+                           std::clamp(int(cell->height() * at.y()), 1, cell->height() - 1));
+        // The finger lands on whatever is drawn there.
+        const QPoint inWindow = cell->mapTo(&o.stage->window, point);
+        QWidget *hit = o.stage->window.childAt(inWindow);
+        QVERIFY(hit);
+        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&o.stage->window, inWindow));
+        accounttest::settle();
+        QCOMPARE(ui::AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(topAlert()->title(), QString("要退出当前帐号吗？"));
+        topAlert()->pressButtonAtIndex(0);
+    }
+
     void withoutAUserOnlyTheSettingsOpenAndTheLastRowLogsIn()
     {
         Opened o;
@@ -225,6 +255,10 @@ private slots:
         SaveData::setValueToSettingWithName(SaveData::kMcLastData, "2015-03-01");
         SaveData::setValueToSettingWithName(SaveData::kMcCycle, "28天");
         SaveData::setValueToSettingWithName(SaveData::kMcDays, "5天");
+        // The shop form's receiver, which the order list asks the shop by.
+        SaveData::setValueToSettingWithName(SaveData::kOrderName, "陈小姐");
+        SaveData::setValueToSettingWithName(SaveData::kOrderPhone, "13800138000");
+        SaveData::setValueToSettingWithName(SaveData::kOrderAddress, "广东省深圳市南山区科技园");
         SaveData::setValueToSettingWithName(SaveData::kCloseClock, "ok");
         ClockFunction::rebuildWithUserState(*CurrentUser::state());
         SaveData::removeValueFromSettingWithName(SaveData::kCloseClock);
@@ -243,7 +277,8 @@ private slots:
         o.me->handleLogoutButtonClickEvent();
         topAlert()->pressButtonAtIndex(1);
         accounttest::settle();
-        for (const char *key : {"Ticket", "UserId", "visitor", "UserState", "mc_LastData", "mc_Cycle", "mc_Days"})
+        for (const char *key : {"Ticket", "UserId", "visitor", "UserState", "mc_LastData", "mc_Cycle", "mc_Days",
+                                "order_name", "order_phone", "order_address"})
             QVERIFY2(!SaveData::hasValue(key), key);
         QVERIFY(ui::Application::sharedApplication()->scheduledLocalNotifications().isEmpty());
         CDbManger db(ClockFunction::kDbName);

@@ -14,8 +14,10 @@
 
 #include "platform/sys/Config.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHud.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -188,6 +190,32 @@ private slots:
         for (int i = 0; i < 120; ++i)
             form->addNum();
         QCOMPARE(form->buyNumberLabel()->text(), QStringLiteral("99"));
+    }
+
+    // With the keyboard up and the quantity changed, the form still draws
+    // every row, and its end (the notes) scrolls to just above the keyboard.
+    void theWholeFormStaysWithTheKeyboardUp()
+    {
+        basescreen::Stage stage(new PelmorViewController);
+        PelmorBuyViewController *form = openForm(stage);
+        QVERIFY(form);
+        ui::ScrollView *scroll = form->scrollView();
+        const QRectF before = scroll->frame();
+        QVERIFY(form->nameTextField()->becomeFirstResponder());
+        QTRY_VERIFY(ui::Keyboard::instance()->isVisible());
+        form->addNum();
+        form->addNum();
+        QCOMPARE(scroll->frame(), before);
+        QCOMPARE(form->memoTextView()->window(), &stage.window);
+        // Scrolled to its end, the notes box ends above the keyboard.
+        scroll->setContentOffset(scroll->maximumContentOffset());
+        const QRect notes(form->memoTextView()->mapTo(&stage.window, QPoint(0, 0)), form->memoTextView()->size());
+        QVERIFY(notes.bottom() <= ui::Keyboard::instance()->frame().top());
+        QVERIFY(notes.top() >= scroll->mapTo(&stage.window, QPoint(0, 0)).y());
+        zt::shoot(&stage.window, "order_form_keyboard");
+        form->nameTextField()->resignFirstResponder();
+        QTRY_VERIFY(!ui::Keyboard::instance()->isVisible());
+        QCOMPARE(scroll->maximumContentOffset().y(), std::max<qreal>(0, scroll->contentSize().height() - before.height()));
     }
 
     void receiverChecksComeInOrderAndSendNothing_data()

@@ -23,7 +23,8 @@ QStringList SaveData::tipKeys()
 
 QStringList SaveData::logoutKeys()
 {
-    return {kTicket, kUserId, kVisitor, kUserState};
+    // The shop form's receiver too: the order list asks the shop by that phone.
+    return {kTicket, kUserId, kVisitor, kUserState, kOrderName, kOrderPhone, kOrderAddress};
 }
 
 QVariant SaveData::getValueFromSettingWithName(const QString &name)

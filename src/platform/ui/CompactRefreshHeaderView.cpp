@@ -42,8 +42,12 @@ void CompactRefreshHeaderView::refreshScrollViewDidScroll(ScrollView *scrollView
         setState(Normal);
     else if (m_state == Normal && y < -kTriggerDistance && !loading)
         setState(Pulling);
-    if (scrollView->contentInset().top != 0)
-        scrollView->setContentInset({});
+    if (scrollView->contentInset().top != 0) {
+        // Only the header's own room goes; a bottom inset is the screen's.
+        EdgeInsets inset = scrollView->contentInset();
+        inset.top = 0;
+        scrollView->setContentInset(inset);
+    }
 }
 
 void CompactRefreshHeaderView::refreshScrollViewDidEndDragging(ScrollView *scrollView)

@@ -370,6 +370,13 @@ void ScrollView::setContentInset(const EdgeInsets &inset)
     }
 }
 
+void ScrollView::keepEndClearOf(const QRectF &overlay)
+{
+    EdgeInsets inset = m_inset;
+    inset.bottom = std::max<qreal>(inset.bottom, frame().bottom() - overlay.top());
+    setContentInset(inset);
+}
+
 QPointF ScrollView::minimumContentOffset() const
 {
     return QPointF(-m_inset.left, -m_inset.top);

@@ -54,6 +54,10 @@ public:
     void scrollRectToVisibleAnimated(const QRectF &rect, bool animated);
     EdgeInsets contentInset() const { return m_inset; }
     void setContentInset(const EdgeInsets &inset);
+    // A view floating over the scroll view's lower part (a round button) at
+    // `overlay`, in the coordinates of the scroll view's frame: the bottom
+    // inset grows so that the end of the content can be scrolled above it.
+    void keepEndClearOf(const QRectF &overlay);
     // The offsets a drag rests between.
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;
