@@ -227,18 +227,17 @@ private slots:
         QCOMPARE(picker->datePickerMode(), ui::DatePickerMode::Date);
         QCOMPARE(picker->date().date(), QDate(2015, 3, 8)); // today
         QVERIFY(!picker->minimumDate().isValid());
-        QVERIFY(!picker->maximumDate().isValid());
+        QCOMPARE(picker->maximumDate().date(), QDate(2015, 3, 8)); // no birthday after today
         zt::shoot(&opened.stage.window, "register_birthday_sheet");
 
-        // A date in the future is taken as it is.
-        picker->setDate(QDateTime(QDate(2031, 12, 1), QTime(0, 0)));
+        picker->setDate(QDateTime(QDate(1992, 12, 1), QTime(0, 0)));
         sheet->pressActionAtIndex(0);
-        QCOMPARE(screen->birthday()->text(), QString("2031-12-01"));
+        QCOMPARE(screen->birthday()->text(), QString("1992-12-01"));
 
         // Opened again, it starts at the entry's date.
         screen->selectDate();
         QTRY_VERIFY(shownSheet());
-        QCOMPARE(screen->datePicker()->date().date(), QDate(2031, 12, 1));
+        QCOMPARE(screen->datePicker()->date().date(), QDate(1992, 12, 1));
         shownSheet()->pressActionAtIndex(0);
     }
 

@@ -258,7 +258,13 @@ private slots:
         const QHash<QString, QString> defaults = AppConfiguration::builtInDefaults();
         QCOMPARE(defaults.value("API_BASE"), QStringLiteral("http://127.0.0.1:8631/"));
         QVERIFY(defaults.contains("INSTALL_TRACKING_BASE"));
+        // Test runs set an address of their own; without it, the built-in one.
+        const bool given = qEnvironmentVariableIsSet("ZELVARA_API_BASE");
+        const QByteArray address = qgetenv("ZELVARA_API_BASE");
+        qunsetenv("ZELVARA_API_BASE");
         QCOMPARE(AppConfiguration::apiBase(), QUrl("http://127.0.0.1:8631/"));
+        if (given)
+            qputenv("ZELVARA_API_BASE", address);
         AppConfiguration::declareAll();
         QVERIFY(sys::Config::helpText().contains("ZELVARA_API_BASE"));
         QVERIFY(sys::Config::helpText().contains("ZELVARA_WECHAT_APP_SECRET"));

@@ -131,7 +131,10 @@ private slots:
         screen->handleMCLastDateButtonClickEvent();
         QTRY_VERIFY(bodyscreen::topSheet());
         QCOMPARE(bodyscreen::topSheet()->title(), QStringLiteral("选择日期"));
+        // The wheels offer no later year or day than today.
+        QCOMPARE(screen->datePicker()->maximumDate().date(), QDate(2015, 3, 10));
         screen->datePicker()->setDate(picked.startOfDay());
+        QVERIFY(screen->datePicker()->date().date() <= QDate(2015, 3, 10));
         QVERIFY(bodyscreen::topSheet()->pressActionAtIndex(0));
         QCOMPARE(screen->mcLastDate()->text(), shown);
         QCOMPARE(stored(), QStringList(3, QString())); // nothing stored before "保存"

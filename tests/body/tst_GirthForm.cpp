@@ -136,6 +136,20 @@ private slots:
                  accepted);
     }
 
+    // Letters typed into any girth field are refused, as the body
+    // assessment form refuses them; digits and the decimal point go in.
+    void typedLettersAreRefused()
+    {
+        basescreen::Stage stage(new bodyscreen::Opener);
+        auto *form = open(stage);
+        for (int i = 0; i < Weidu::kGirthCount; ++i) {
+            ui::TextField *field = form->field(Weidu::Girth(i));
+            field->setText(QString());
+            QTest::keyClicks(field, "8a5.bc5cm");
+            QCOMPARE(field->text(), QStringLiteral("85.5"));
+        }
+    }
+
     void aNewRecordIsTodaysAndReloadsTheList()
     {
         auto *opener = new bodyscreen::Opener;

@@ -11,6 +11,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 
+#include "Pixels.h"
+#include "platform/ui/SegmentedControl.h"
+
 #include <QTest>
 
 #include <atomic>
@@ -268,6 +271,30 @@ private slots:
         tab->actions().showMenu(2);
         QTRY_COMPARE(ui::AlertView::visibleAlerts().size(), 1);
         QCOMPARE(ui::AlertView::visibleAlerts().first()->buttonTitleAtIndex(3), QString("关注"));
+    }
+
+    // The white segments on the pink bar: the selected one's title reads
+    // (the bar shows through it), whichever segment is selected.
+    void theSelectedSegmentsTitleReads_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::newRow("feed") << 0;
+        QTest::newRow("topics") << 1;
+    }
+    void theSelectedSegmentsTitleReads()
+    {
+        QFETCH(int, selected);
+        basescreen::Stage stage(new TopicViewController);
+        TopicViewController *tab = openTab(stage);
+        ui::SegmentedControl *segments = tab->segmentedControl();
+        QVERIFY(segments);
+        QTest::mouseClick(segments, Qt::LeftButton, {}, segments->rectForSegmentAtIndex(selected).center().toPoint());
+        QCOMPARE(segments->selectedSegmentIndex(), selected);
+        const QImage image = stage.window.grab().toImage();
+        zt::shoot(&stage.window, QStringLiteral("circles_segment_%1").arg(selected));
+        const QRectF r = segments->rectForSegmentAtIndex(selected).adjusted(4, 4, -4, -4);
+        const QRect inWindow(segments->mapTo(&stage.window, r.topLeft().toPoint()), r.size().toSize());
+        QVERIFY(zt::pixelsApartFrom(image, inWindow, segments->tintColor()) > 20);
     }
 
     void topicCircleLoadsOnceAndShowsTheTipOnce()

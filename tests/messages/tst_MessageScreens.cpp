@@ -14,6 +14,8 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Badge.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/sys/Device.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QTest>
@@ -220,6 +222,39 @@ private slots:
         chat->tableView()->setContentOffset(QPointF(0, -31));
         QTRY_COMPARE(chat->dataList().size(), 30);
         QCOMPARE(m_server->lastRequest().queryValue("page"), QString("2"));
+    }
+
+    // The input bar makes room for an on-screen keyboard only where there is
+    // one: on a desktop it stays put while the user types.
+    void theInputBarFollowsTheKeyboardOnlyWhereThereIsOne_data()
+    {
+        QTest::addColumn<bool>("onScreenKeyboard");
+        QTest::newRow("desktop, no on-screen keyboard") << false;
+        QTest::newRow("phone, emulated keyboard") << true;
+    }
+    void theInputBarFollowsTheKeyboardOnlyWhereThereIsOne()
+    {
+        QFETCH(bool, onScreenKeyboard);
+        sys::DeviceProfile profile;
+        profile.onScreenKeyboard = onScreenKeyboard;
+        sys::Device::setProfile(profile);
+        m_server->route("GET", kPath, zt::Reply::json(basescreen::ok(QJsonObject{{"PrivateMessagePosts", QJsonArray{message(1)}}})));
+        basescreen::Stage stage(new RootViewController);
+        auto *chat = new MySixinDetailViewController;
+        chat->setPrivateMessageTopicId(7001);
+        chat->setFriendUserId(10087);
+        chat->setHidesBottomBarWhenPushed(true);
+        stage.nav->pushViewControllerAnimated(chat, false);
+        QTRY_COMPARE(chat->dataList().size(), 1);
+        const qreal resting = chat->menuView()->frame().y();
+
+        QVERIFY(chat->contentTextField()->becomeFirstResponder());
+        QTest::keyClicks(chat->contentTextField(), "hello");
+        const qreal expected = onScreenKeyboard ? resting - ui::Keyboard::kPhoneHeight : resting;
+        QTRY_COMPARE(chat->menuView()->frame().y(), expected);
+        QCOMPARE(chat->contentTextField()->text(), QStringLiteral("hello"));
+        chat->contentTextField()->resignFirstResponder();
+        QTRY_COMPARE(chat->menuView()->frame().y(), resting);
     }
 
     void openedFromASpaceTheConversationIsLookedUpByFriend()
