@@ -168,7 +168,8 @@ private:
         editor->setThisId(5);
         editor->setTask(t);
         push(stage, editor, "提醒设置");
-        QTest::qWaitFor([editor] { return editor->clockView() != nullptr; });
+        // The caller checks for null: a missing editor fails its own assertion.
+        (void)QTest::qWaitFor([editor] { return editor->clockView() != nullptr; });
         return editor->clockView() ? editor : nullptr;
     }
 

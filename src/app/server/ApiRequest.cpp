@@ -144,7 +144,7 @@ void ApiRequest::putInOrder(const QString &path, const net::FormFields &fields, 
             block(error);
     };
     net::Success success = unwrapping(content);
-    http->put(path, fields, context ? context : http, std::move(success), passing(std::move(content)));
+    http->putFields(path, fields, context ? context : http, std::move(success), passing(std::move(content)));
 }
 
 bool ApiRequest::isRefusal(const net::Error &error)

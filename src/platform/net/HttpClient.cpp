@@ -710,7 +710,7 @@ void HttpClient::del(const QString &path, const QVariantMap &parameters, QObject
     d->call(Verb::Delete, path, parameters, context, std::move(success), std::move(failure));
 }
 
-void HttpClient::put(const QString &path, const FormFields &fields, QObject *context, Success success,
+void HttpClient::putFields(const QString &path, const FormFields &fields, QObject *context, Success success,
                      Failure failure)
 {
     d->call(Verb::Put, urlForPath(path), formEncode(fields), context, std::move(success), std::move(failure));

@@ -73,7 +73,7 @@ public:
     void put(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
     void del(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);
     // A PUT whose body has the fields in the order given.
-    void put(const QString &path, const FormFields &fields, QObject *context, Success success, Failure failure);
+    void putFields(const QString &path, const FormFields &fields, QObject *context, Success success, Failure failure);
     // multipart/form-data POST: the parameters as plain fields, then the parts.
     void postMultipart(const QString &path, const QVariantMap &parameters, const QList<FormPart> &parts,
                        QObject *context, Success success, Failure failure);
