@@ -15,6 +15,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -84,7 +85,10 @@ AppDriver::~AppDriver()
 
 bool AppDriver::fail(const QString &why)
 {
-    m_error = QStringLiteral("on %1: %2\nshown:\n%3").arg(screenName(), why, shownTextDump());
+    shoot(QStringLiteral("failed"));
+    const QStringList requests = m_server ? m_server->requests() : QStringList();
+    m_error = QStringLiteral("on %1: %2\nshown:\n%3\nlast requests:\n  %4")
+                  .arg(screenName(), why, shownTextDump(), requests.mid(std::max(0, int(requests.size()) - 4)).join(QStringLiteral("\n  ")));
     return false;
 }
 
@@ -232,6 +236,21 @@ bool AppDriver::waitForTitle(const QString &wanted)
     return true;
 }
 
+bool AppDriver::waitForPicture(const QString &name)
+{
+    const auto seen = [&] {
+        for (auto *view : window()->findChildren<ui::ImageView *>()) {
+            const QRect r = clippedRect(view, view->rect());
+            if (view->image().name() == name && !r.isEmpty() && isSeen(window(), view, r.center()))
+                return true;
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor(seen, kWaitMs))
+        return fail(QStringLiteral("the picture \"%1\" never showed").arg(name));
+    return true;
+}
+
 bool AppDriver::waitUntilGone(const QString &text)
 {
     if (!QTest::qWaitFor([&] { return !isShown(text); }, kWaitMs))
@@ -263,9 +282,16 @@ bool AppDriver::tapWidget(QWidget *widget)
 {
     if (!widget)
         return fail(QStringLiteral("nothing to tap"));
-    const QRect shown = clippedRect(widget, widget->rect());
-    if (shown.isEmpty() || !takesTapAt(window(), widget, shown.center()))
-        return fail(QStringLiteral("%1 is not on screen to tap").arg(widget->metaObject()->className()));
+    const QPointer<QWidget> guard(widget);
+    QRect shown;
+    const bool reachable = QTest::qWaitFor(
+        [&] {
+            shown = guard ? clippedRect(guard, guard->rect()) : QRect();
+            return !shown.isEmpty() && takesTapAt(window(), guard, shown.center());
+        },
+        kWaitMs);
+    if (!reachable)
+        return fail(QStringLiteral("%1 is not on screen to tap").arg(guard ? guard->metaObject()->className() : "a widget"));
     m_faults->inspect(window());
     return tapAt(shown.center());
 }
@@ -274,7 +300,7 @@ bool AppDriver::tapText(const QString &text, bool exact)
 {
     // As a user: looks for it (scrolling down to it if it is not there),
     // waits while something such as a loading tip holds the tap, then taps.
-    QTest::qWaitFor([&] { return isShown(text, exact) || !isBusy(); }, kWaitMs);
+    (void)QTest::qWaitFor([&] { return isShown(text, exact) || !isBusy(); }, kWaitMs);
     if (!isShown(text, exact) && !scrollToText(text, exact))
         return fail(QStringLiteral("no \"%1\" to tap").arg(text));
     QPoint centre;
@@ -328,7 +354,7 @@ bool AppDriver::typeText(const QString &text)
 
 bool AppDriver::typeInto(const QString &hint, const QString &text)
 {
-    QTest::qWaitFor([&] { return isShown(hint); }, kWaitMs);
+    (void)QTest::qWaitFor([&] { return isShown(hint); }, kWaitMs);
     const QList<ShownText> texts = shownTexts(window());
     QWidget *field = nullptr;
     for (const ShownText &shown : texts)
@@ -379,36 +405,33 @@ bool AppDriver::typeInto(const QString &hint, const QString &text)
 
 bool AppDriver::tapBack()
 {
-    for (QWidget *w : window()->findChildren<QWidget *>()) {
-        auto *bar = qobject_cast<ui::NavigationBar *>(w);
-        if (!bar || !bar->isVisible() || !bar->backButton() || !bar->backButton()->isVisible())
-            continue;
-        QWidget *back = bar->backButton();
-        const QRect shown = clippedRect(back, back->rect());
-        if (!shown.isEmpty() && takesTapAt(window(), back, shown.center()))
-            return tapAt(shown.center());
-    }
-    return fail(QStringLiteral("no back button"));
+    return tapBarItem(false, QStringLiteral("no back button"));
 }
 
-bool AppDriver::tapRightBarItem()
+bool AppDriver::tapBarItem(bool right, const QString &missing)
 {
+    // The navigation bar on screen: its back button, or the outermost item
+    // on that side (a picture without text, such as "write" or "back").
     for (auto *bar : window()->findChildren<ui::NavigationBar *>()) {
         const QRect r = clippedRect(bar, bar->rect());
         if (r.isEmpty() || !isSeen(window(), bar, r.center()))
             continue;
-        QWidget *rightmost = nullptr;
+        QWidget *back = bar->backButton();
+        if (!right && back && back->isVisible())
+            return tapWidget(back);
+        QWidget *outermost = nullptr;
         for (auto *item : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (!item->isVisible() || item == bar->displayedTitleView() || item->geometry().center().x() < bar->width() / 2
-                || item->width() >= bar->width() / 2)
+            const int x = item->geometry().center().x();
+            if (!item->isVisible() || item == bar->displayedTitleView() || item == bar->titleLabel()
+                || item->width() >= bar->width() / 2 || (right ? x < bar->width() / 2 : x > bar->width() / 2))
                 continue;
-            if (!rightmost || item->x() > rightmost->x())
-                rightmost = item;
+            if (!outermost || (right ? item->x() > outermost->x() : item->x() < outermost->x()))
+                outermost = item;
         }
-        if (rightmost)
-            return tapWidget(rightmost);
+        if (outermost)
+            return tapWidget(outermost);
     }
-    return fail(QStringLiteral("no item on the right of the navigation bar"));
+    return fail(missing);
 }
 
 bool AppDriver::answerAlert(const QString &buttonTitle)

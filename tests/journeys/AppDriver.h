@@ -76,6 +76,8 @@ public:
     bool waitForText(const QString &text, bool exact = true);
     bool waitForTitle(const QString &title);
     bool waitUntilGone(const QString &text);
+    // A picture of that name seen on screen (a tip's success mark).
+    bool waitForPicture(const QString &name);
     // A loading tip or a message tip is on screen.
     bool isBusy() const;
 
@@ -91,11 +93,11 @@ public:
     bool typeInto(const QString &hint, const QString &text);
     // Types into the field that has the focus.
     bool typeText(const QString &text);
-    // The back button of the navigation bar.
+    // The back button of the navigation bar (or its leftmost item).
     bool tapBack();
     // The rightmost item of the navigation bar (a picture without text, such
     // as "write").
-    bool tapRightBarItem();
+    bool tapRightBarItem() { return tapBarItem(true, QStringLiteral("no item on the right of the bar")); }
     // A button of the alert, action sheet or alert controller in front.
     bool answerAlert(const QString &buttonTitle);
 
@@ -135,6 +137,7 @@ public:
 
 private:
     bool fail(const QString &why);
+    bool tapBarItem(bool right, const QString &missing);
     bool settleScroll(ui::ScrollView *scrollView);
     bool wheel(ui::ScrollView *scrollView, int angle);
 

@@ -15,6 +15,8 @@
 
 #define SEE(text) JOURNEY_STEP(app().waitForText(text))
 #define SEE_PART(text) JOURNEY_STEP(app().waitForText(text, false))
+// The success tip: a mark without words.
+#define SEE_SUCCESS() JOURNEY_STEP(app().waitForPicture(QStringLiteral("success")))
 #define TITLE(text) JOURNEY_STEP(app().waitForTitle(text))
 #define TAP(text) JOURNEY_STEP(app().tapText(text))
 #define TAP_PART(text) JOURNEY_STEP(app().tapText(text, false))

@@ -124,9 +124,13 @@ bool takesTapAt(QWidget *window, QWidget *widget, const QPoint &point)
     QWidget *target = window->rect().contains(point) ? window->childAt(point) : nullptr;
     if (!target)
         target = window;
-    // A clear button laid over the text (a tip closed by a tap anywhere, a
-    // row's whole-width button) takes the tap the text invites.
-    return related(target, widget) || qobject_cast<QAbstractButton *>(target) || qobject_cast<ui::Button *>(target);
+    if (related(target, widget))
+        return true;
+    // A clear button laid over the text by the same view (a row's
+    // whole-width button, a tip closed by a tap anywhere on it) takes the tap
+    // the text invites; one from another layer (a tip over the list) does not.
+    const bool button = qobject_cast<QAbstractButton *>(target) || qobject_cast<ui::Button *>(target);
+    return button && target->parentWidget() && target->parentWidget()->isAncestorOf(widget);
 }
 
 QList<ShownText> shownTexts(QWidget *window)

@@ -46,7 +46,7 @@ bool isOnTop(QWidget *window, QWidget *widget, const QPoint &point);
 
 // Whether a tap at `point` reaches `widget`: the widget that takes the
 // click there (mouse-transparent ones skipped) is the widget, inside it, one
-// of its parents, or a button laid over it.
+// of its parents, or a button its own view laid over it.
 bool takesTapAt(QWidget *window, QWidget *widget, const QPoint &point);
 
 // The topmost shown widget at `point` of the window, mouse-transparent ones
