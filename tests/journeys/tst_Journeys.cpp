@@ -5,6 +5,7 @@
 #include "Journey.h"
 #include "TestRegistry.h"
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
 #include <QDateTime>
@@ -43,6 +44,11 @@ private slots:
     {
         for (int i = 0; i < 8 && app().window(); ++i) {
             const QPointer<ui::ViewController> before = app().topScreen();
+            // A tab's root has no way back: its left item does something else
+            // (the home's invites a friend).
+            if (before && before->navigationController() && !before->presentingViewController()
+                && before->navigationController()->viewControllers().size() <= 1)
+                break;
             if (!app().tapBack())
                 break;
             (void)QTest::qWaitFor([&] { return app().topScreen() != before; }, jt::AppDriver::kWaitMs);
@@ -189,8 +195,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app().server()->requests().contains(QStringLiteral("POST /api/Mobile_WeiBoLike -> 200")),
                                  jt::AppDriver::kWaitMs);
         app().shoot("post_reviewed_liked");
-        QEXPECT_FAIL("", "the post's last review stays under its bottom bar of actions (last rows above bottom bars)",
-                     Abort);
+        // The like's success tip lies over the list until it has faded.
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
         LAST_ROW_REACHABLE();
         BACK();
         SEE("Zelvarian圈");
