@@ -140,17 +140,17 @@ class PagedListTest : public QObject
     std::unique_ptr<zt::FakeServer> m_server;
     std::shared_ptr<PagingServer> m_paging;
 
-    RootViewController *open(basescreen::Stage &stage, const ListScreen &spec)
+    RootViewController *open(basescreen::Stage &stage, const ListScreen &entry)
     {
         auto paging = m_paging;
-        m_server->route("GET", spec.path, [paging, spec](const zt::RecordedRequest &r) {
+        m_server->route("GET", entry.path, [paging, entry](const zt::RecordedRequest &r) {
             QJsonArray items;
             for (int id : paging->idsOf(r.queryValue("page").toInt()))
-                items.append(spec.record(id));
-            return zt::Reply::json(basescreen::ok(spec.key.isEmpty() ? QJsonValue(items)
-                                                                     : QJsonValue(QJsonObject{{spec.key, items}})));
+                items.append(entry.record(id));
+            return zt::Reply::json(basescreen::ok(entry.key.isEmpty() ? QJsonValue(items)
+                                                                     : QJsonValue(QJsonObject{{entry.key, items}})));
         });
-        RootViewController *screen = spec.make();
+        RootViewController *screen = entry.make();
         screen->setHidesBottomBarWhenPushed(true);
         stage.nav->pushViewControllerAnimated(screen, false);
         return screen;
@@ -184,19 +184,19 @@ private slots:
         // Two pages on screen, then a pull-down whose page 1 holds fewer rows
         // than the table shows: closing the header must lay out the new list.
         QFETCH(int, screen);
-        const ListScreen &spec = screens().at(screen);
+        const ListScreen &entry = screens().at(screen);
         basescreen::Stage stage(new RootViewController);
-        RootViewController *list = open(stage, spec);
-        QTRY_COMPARE(spec.ids(list), range(1, 10));
-        ui::TableView *table = spec.list(list)->tableView();
+        RootViewController *list = open(stage, entry);
+        QTRY_COMPARE(entry.ids(list), range(1, 10));
+        ui::TableView *table = entry.list(list)->tableView();
         scrollPastEnd(table);
-        QTRY_COMPARE(spec.ids(list), range(1, 20));
+        QTRY_COMPARE(entry.ids(list), range(1, 20));
 
         m_paging->records = 2;
         pullDown(table);
-        QVERIFY(spec.list(list)->isReloading());
-        QTRY_COMPARE(spec.ids(list), range(1, 2));
-        QTRY_COMPARE(spec.list(list)->refreshHeader()->state(), ui::RefreshState::Normal);
+        QVERIFY(entry.list(list)->isReloading());
+        QTRY_COMPARE(entry.ids(list), range(1, 2));
+        QTRY_COMPARE(entry.list(list)->refreshHeader()->state(), ui::RefreshState::Normal);
         QCOMPARE(table->numberOfRowsInSection(0), 2);
         QVERIFY(table->cellForRowAtIndexPath({0, 1}));
         QVERIFY(!table->cellForRowAtIndexPath({0, 2}));
@@ -219,35 +219,35 @@ private slots:
         QFETCH(QList<int>, shown);
         QFETCH(int, requests);
         m_paging->mode = mode;
-        const ListScreen &spec = screens().at(2);
+        const ListScreen &entry = screens().at(2);
         basescreen::Stage stage(new RootViewController);
-        RootViewController *list = open(stage, spec);
-        QTRY_COMPARE(spec.ids(list), range(1, 10));
-        ui::TableView *table = spec.list(list)->tableView();
+        RootViewController *list = open(stage, entry);
+        QTRY_COMPARE(entry.ids(list), range(1, 10));
+        ui::TableView *table = entry.list(list)->tableView();
 
         // Scroll past the end until the list says paging is over, with a
         // bound so a list that never ends fails instead of looping.
-        for (int scrolls = 0; scrolls < 8 && !spec.list(list)->isPageOver(); ++scrolls) {
-            const int asked = m_server->requestCount(spec.path);
+        for (int scrolls = 0; scrolls < 8 && !entry.list(list)->isPageOver(); ++scrolls) {
+            const int asked = m_server->requestCount(entry.path);
             scrollPastEnd(table);
-            QTRY_COMPARE(m_server->requestCount(spec.path), asked + 1);
-            QTRY_VERIFY(!spec.list(list)->isLoading());
+            QTRY_COMPARE(m_server->requestCount(entry.path), asked + 1);
+            QTRY_VERIFY(!entry.list(list)->isLoading());
         }
-        QVERIFY(spec.list(list)->isPageOver());
-        QCOMPARE(spec.ids(list), shown);
+        QVERIFY(entry.list(list)->isPageOver());
+        QCOMPARE(entry.ids(list), shown);
         QCOMPARE(table->numberOfRowsInSection(0), int(shown.size()));
-        QCOMPARE(m_server->requestCount(spec.path), requests);
+        QCOMPARE(m_server->requestCount(entry.path), requests);
 
         scrollPastEnd(table);
         QCoreApplication::processEvents();
-        QCOMPARE(m_server->requestCount(spec.path), requests);
+        QCOMPARE(m_server->requestCount(entry.path), requests);
 
         // A pull-down starts over, still without doubles.
         pullDown(table);
-        QTRY_COMPARE(m_server->requestCount(spec.path), requests + 1);
-        QTRY_VERIFY(!spec.list(list)->isLoading());
-        QCOMPARE(spec.ids(list), range(1, 10));
-        QVERIFY(!spec.list(list)->isPageOver());
+        QTRY_COMPARE(m_server->requestCount(entry.path), requests + 1);
+        QTRY_VERIFY(!entry.list(list)->isLoading());
+        QCOMPARE(entry.ids(list), range(1, 10));
+        QVERIFY(!entry.list(list)->isPageOver());
     }
 };
 

@@ -179,16 +179,16 @@ class RowPicturesTest : public QObject
     std::unique_ptr<zt::FakeServer> m_server;
     std::shared_ptr<std::atomic<int>> m_picture;
 
-    QList<ui::Image> shownPictures(const PictureScreen &spec, RootViewController *screen)
+    QList<ui::Image> shownPictures(const PictureScreen &entry, RootViewController *screen)
     {
         QList<ui::Image> out;
-        for (ui::TableViewCell *cell : spec.table(screen)->visibleCells())
-            out << imageOfView(spec.pictureView(cell));
+        for (ui::TableViewCell *cell : entry.table(screen)->visibleCells())
+            out << imageOfView(entry.pictureView(cell));
         return out;
     }
-    bool allShown(const PictureScreen &spec, RootViewController *screen, bool withPicture)
+    bool allShown(const PictureScreen &entry, RootViewController *screen, bool withPicture)
     {
-        const QList<ui::Image> pictures = shownPictures(spec, screen);
+        const QList<ui::Image> pictures = shownPictures(entry, screen);
         return !pictures.isEmpty()
                && std::all_of(pictures.begin(), pictures.end(),
                               [withPicture](const ui::Image &p) { return p.isNull() != withPicture; });
@@ -238,36 +238,36 @@ private slots:
     void rowsDrawnAgainDropTheirOldPicture()
     {
         QFETCH(int, screen);
-        const PictureScreen &spec = screens().at(screen);
-        if (spec.content) {
+        const PictureScreen &entry = screens().at(screen);
+        if (entry.content) {
             const QString base = m_server->url("/p").toString();
             auto picture = m_picture;
-            auto content = spec.content;
-            m_server->route("GET", spec.path, [base, picture, content](const zt::RecordedRequest &) {
+            auto content = entry.content;
+            m_server->route("GET", entry.path, [base, picture, content](const zt::RecordedRequest &) {
                 return zt::Reply::json(basescreen::ok(content(base, picture->load())));
             });
         }
         basescreen::Stage stage(new RootViewController);
-        RootViewController *list = spec.make();
+        RootViewController *list = entry.make();
         list->setHidesBottomBarWhenPushed(true);
         stage.nav->pushViewControllerAnimated(list, false);
-        QTRY_VERIFY(allShown(spec, list, true));
+        QTRY_VERIFY(allShown(entry, list, true));
 
         // The same rows, now for records with no picture.
         *m_picture = NoPicture;
-        spec.show(list, NoPicture);
-        QVERIFY(allShown(spec, list, false));
+        entry.show(list, NoPicture);
+        QVERIFY(allShown(entry, list, false));
 
         // Records whose pictures are on their way when the list changes again:
         // what arrives late goes to no row.
         *m_picture = SlowFace;
-        spec.show(list, SlowFace);
+        entry.show(list, SlowFace);
         QTRY_VERIFY(m_server->requestCount("/p/slow.png") > 0);
         *m_picture = NoPicture;
-        spec.show(list, NoPicture);
+        entry.show(list, NoPicture);
         QTRY_COMPARE(WebImage::client()->runningCount(), 0);
         QTRY_VERIFY(!WebImage::cachedImageForURL(m_server->url("/p/slow.png")).isNull());
-        QVERIFY(allShown(spec, list, false));
+        QVERIFY(allShown(entry, list, false));
     }
 };
 
