@@ -5,6 +5,8 @@
 #include "Journey.h"
 #include "TestRegistry.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -262,7 +264,7 @@ private slots:
     {
         QSKIP("not walked yet: the driver does not reach this screen's controls");
         TAP("我");
-        TITLE("我");
+        TITLE("我的");
         LAST_ROW_REACHABLE();
         app().shoot("me_end");
         JOURNEY_STEP(app().scrollToTop());
@@ -284,15 +286,14 @@ private slots:
         app().shoot("passcode_off");
         BACK();
         BACK();
-        TITLE("我");
+        TITLE("我的");
         NOTHING_BROKEN();
     }
 
     void logoutAndLogInAgainFindsHerPlan()
     {
-        QSKIP("not walked yet: the driver does not reach this screen's controls");
         TAP("我");
-        TITLE("我");
+        TITLE("我的");
         TAP("退出登录");
         SEE("要退出当前帐号吗？");
         ALERT("确定");
@@ -302,7 +303,8 @@ private slots:
         TITLE("登录");
         TYPE("请输入昵称", kNickname);
         TYPE("请输入密码", kPassword);
-        TAP("登录");
+        // The form's button, not the bar's title of the same text.
+        JOURNEY_STEP(app().tapWidget(visibleButton(QStringLiteral("登录"))));
         // Her plan, and the weight she recorded, are there again.
         TITLE("减肥");
         SEE_PART("第1天");
@@ -313,6 +315,14 @@ private slots:
     }
 
 private:
+    ui::Button *visibleButton(const QString &title)
+    {
+        for (auto *button : app().window()->findChildren<ui::Button *>())
+            if (button->isVisible() && button->currentTitle() == title)
+                return button;
+        return nullptr;
+    }
+
     std::unique_ptr<jt::AppDriver> m_app;
 };
 
