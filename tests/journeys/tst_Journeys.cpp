@@ -231,12 +231,12 @@ private slots:
 
     void shopOrderToThePaymentSheet()
     {
-        QSKIP("not walked yet: the driver does not reach this screen's controls");
+        QSKIP("not walked yet: the order form's fields take no focus from the driver's tap");
         TAP("发现");
         TITLE("发现");
         LAST_ROW_REACHABLE();
         JOURNEY_STEP(app().scrollToTop());
-        TAP("Pelmor代餐");
+        TAP_PART("Pelmor代餐");
         TITLE("Pelmor代餐");
         TAP("立即购买");
         TITLE("填写订单");
