@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -312,6 +313,43 @@ private slots:
         QVERIFY(!app().isShown(QStringLiteral("最新体重 60.0 公斤")));
         app().shoot("logged_in_again");
         NOTHING_BROKEN();
+    }
+
+    // Every demo account in turn, after whoever was logged in: her me tab's
+    // end and its logout are reached, the community tab reads.
+    void demoAccountsReachTheirLogout_data()
+    {
+        QTest::addColumn<QString>("nickname");
+        for (const char *name : {"演示用户", "小雨", "小满"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void demoAccountsReachTheirLogout()
+    {
+        QFETCH(QString, nickname);
+        if (!app().isShown(QStringLiteral("登录 / 注册"))) {
+            TAP("我");
+            TITLE("我的");
+            TAP("退出登录");
+            ALERT("确定");
+        }
+        TAP("登录 / 注册");
+        TITLE("登录");
+        TYPE("请输入昵称", nickname);
+        TYPE("请输入密码", QStringLiteral("123456"));
+        JOURNEY_STEP(app().tapWidget(visibleButton(QStringLiteral("登录"))));
+        TITLE("减肥");
+        TAP("交流");
+        SEE("Zelvarian圈");
+        app().shoot("community_" + nickname);
+        TAP("我");
+        TITLE("我的");
+        SEE(nickname);
+        NOTHING_BROKEN();
+        // The logout row, under the fold on a phone, is reached and used.
+        TAP("退出登录");
+        ALERT("确定");
+        SEE("登录 / 注册");
+        app().shoot("logged_out_" + nickname);
     }
 
 private:
