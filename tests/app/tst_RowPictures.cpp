@@ -1,3 +1,4 @@
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -47,13 +48,7 @@ QJsonValue pictureValue(const QString &base, int picture)
 
 QByteArray png()
 {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return zt::pngBytes(8, 8, Qt::red);
 }
 
 ui::Image imageOfView(QWidget *view)

@@ -1,3 +1,4 @@
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
 
@@ -14,13 +15,7 @@ namespace {
 
 QByteArray png(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return zt::pngBytes(width, height, Qt::darkGreen);
 }
 
 QString page(const QList<QUrl> &pictures)
