@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "Shots.h"
 
+#include "platform/ui/Badge.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 
+#include <QApplication>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -81,6 +83,41 @@ private slots:
         QCOMPARE(shown->superview(), nullptr);
         root.addSubview(shown); // added again after removal: shows again
         QVERIFY(shown->isVisible());
+    }
+
+    // Shown before it has a superview (a badge given its text, a label
+    // unhidden), a view opens no window of its own, which would take the
+    // focus from the app's window; it shows once added.
+    void aViewShownBeforeItIsAddedOpensNoWindow_data()
+    {
+        QTest::addColumn<bool>("hiddenFirst");
+        QTest::newRow("new") << false;
+        QTest::newRow("hidden, then shown") << true;
+    }
+    void aViewShownBeforeItIsAddedOpensNoWindow()
+    {
+        QFETCH(bool, hiddenFirst);
+        ui::View root(QRectF(0, 0, 100, 100));
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        auto *badge = new ui::Badge;
+        auto *label = new ui::Label(QRectF(0, 0, 20, 10));
+        for (ui::View *view : {static_cast<ui::View *>(badge), static_cast<ui::View *>(label)}) {
+            if (hiddenFirst)
+                view->setHidden(true);
+            if (view == badge)
+                badge->setBadgeText(QStringLiteral("3"));
+            else
+                view->setHidden(false);
+            QVERIFY(!view->isVisible());
+            QCOMPARE(QApplication::activeWindow(), &root);
+            root.addSubview(view);
+            QVERIFY(view->isVisible());
+        }
+        // Hidden on purpose it stays hidden when added.
+        auto *dot = new ui::Badge;
+        root.addSubview(dot);
+        QVERIFY(dot->isHidden());
     }
 
     void convertsRectsWithFractions()

@@ -179,6 +179,15 @@ void View::setUserInteractionEnabled(bool enabled)
     setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
 }
 
+void View::setHidden(bool hidden)
+{
+    if (!hidden && !parentWidget()) {
+        setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+        return;
+    }
+    setVisible(!hidden);
+}
+
 void View::addSubview(QWidget *view)
 {
     Q_ASSERT(view && view != this);

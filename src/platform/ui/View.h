@@ -77,7 +77,10 @@ public:
     void setAlpha(qreal alpha);
 
     bool isHidden() const { return QWidget::isHidden(); }
-    void setHidden(bool hidden) { setVisible(!hidden); }
+    // A view not yet added anywhere only remembers being shown: shown now, a
+    // parentless widget would open a window of its own and take the focus
+    // from the app's window. addSubview shows it.
+    void setHidden(bool hidden);
 
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
