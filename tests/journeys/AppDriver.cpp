@@ -14,6 +14,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
@@ -480,16 +481,45 @@ bool AppDriver::turnRuler(int notches)
     return fail(QStringLiteral("no ruler on screen"));
 }
 
+bool AppDriver::tapFaceOf(const QString &text)
+{
+    if (!waitForText(text))
+        return false;
+    // The picture button left of the name, on its line.
+    for (const ShownText &label : shownTexts(window())) {
+        if (!matches(label.text, text, true))
+            continue;
+        QWidget *face = nullptr;
+        int best = INT_MAX;
+        for (auto *button : window()->findChildren<ui::Button *>()) {
+            const QRect r = clippedRect(button, button->rect());
+            if (r.isEmpty() || !button->currentTitle().isEmpty() || r.right() > label.rect.left() + 4
+                || label.rect.center().y() < r.top() - 4 || label.rect.center().y() > r.bottom() + 4)
+                continue;
+            const int distance = label.rect.left() - r.right();
+            if (distance < best) {
+                best = distance;
+                face = button;
+            }
+        }
+        if (face)
+            return tapWidget(face);
+    }
+    return fail(QStringLiteral("no picture beside \"%1\"").arg(text));
+}
+
 bool AppDriver::tapSwitchBeside(const QString &text)
 {
-    const QList<ShownText> texts = shownTexts(window());
-    const ShownText *label = lastMatch(texts, text, true);
-    if (!label)
-        return fail(QStringLiteral("no \"%1\"").arg(text));
-    for (auto *control : window()->findChildren<ui::Switch *>()) {
-        const QRect r = clippedRect(control, control->rect());
-        if (!r.isEmpty() && std::abs(r.center().y() - label->rect.center().y()) < 22)
-            return tapWidget(control);
+    // The text may show twice (a row named as its screen's title): the one
+    // with a switch on its line.
+    for (const ShownText &label : shownTexts(window())) {
+        if (!matches(label.text, text, true))
+            continue;
+        for (auto *control : window()->findChildren<ui::Switch *>()) {
+            const QRect r = clippedRect(control, control->rect());
+            if (!r.isEmpty() && std::abs(r.center().y() - label.rect.center().y()) < 22)
+                return tapWidget(control);
+        }
     }
     return fail(QStringLiteral("no switch beside \"%1\"").arg(text));
 }
@@ -530,10 +560,16 @@ bool AppDriver::wheel(ui::ScrollView *scrollView, int angle)
     QWidget *target = window()->childAt(point);
     if (!target)
         target = window();
-    const QPoint local = target->mapFrom(window(), point);
-    QWheelEvent event(local, window()->mapToGlobal(point), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
+    // As a real wheel does: offered to the widget under the pointer, then to
+    // each parent until one takes it (a sent wheel event would stop at the
+    // first widget).
+    for (QWidget *w = target; w; w = w->parentWidget()) {
+        QWheelEvent event(w->mapFrom(window(), point), window()->mapToGlobal(point), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const bool taken = QApplication::sendEvent(w, &event);
+        if ((taken && event.isAccepted()) || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+    }
     return settleScroll(scrollView);
 }
 
@@ -617,12 +653,13 @@ bool AppDriver::lastRowVisible(ui::ScrollView *scrollView)
         }
     }
     if (!lastWidget) {
-        // Not a table, or an empty one: the lowest shown child of the content.
-        for (QWidget *child : scrollView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (!child->isVisible() || child->height() <= 2)
+        // Not a table, or an empty one: the lowest thing shown in the content
+        // (a part of the page, not the page holding it).
+        for (QWidget *child : scrollView->findChildren<QWidget *>()) {
+            if (!child->isVisibleTo(scrollView) || child->height() <= 2 || child->height() > scrollView->height() / 2)
                 continue;
             const QRect r(child->mapTo(scrollView, QPoint(0, 0)), child->size());
-            if (!lastWidget || r.bottom() > last.bottom()) {
+            if (!lastWidget || r.bottom() > last.bottom() || (r.bottom() == last.bottom() && r.height() < last.height())) {
                 lastWidget = child;
                 last = r;
             }

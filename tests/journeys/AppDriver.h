@@ -108,6 +108,8 @@ public:
     // Turns the wheel sideways over the ruler on screen (a scroll view wider
     // inside than out): right for positive notches.
     bool turnRuler(int notches);
+    // Taps the picture button (a face) left of the name on its line.
+    bool tapFaceOf(const QString &text);
     // Taps the switch on the row of the text.
     bool tapSwitchBeside(const QString &text);
 

@@ -208,14 +208,13 @@ private slots:
 
     void privateMessageToAnAuthor()
     {
-        QSKIP("not walked yet: the driver does not reach this screen's controls");
         TAP("交流");
         SEE("Zelvarian圈");
         // The author of a post in the feed: her space, followed, then a message.
-        // Her name on the post leads to her space.
         TAP(kAuthor);
         SEE("还没有人回复");
-        TAP(kAuthor);
+        // Her face on the post leads to her space.
+        JOURNEY_STEP(app().tapFaceOf(kAuthor));
         TITLE(kAuthor);
         TAP("加关注");
         SEE("已关注");
@@ -232,7 +231,6 @@ private slots:
 
     void shopOrderToThePaymentSheet()
     {
-        QSKIP("not walked yet: the order form's fields take no focus from the driver's tap");
         TAP("发现");
         TITLE("发现");
         LAST_ROW_REACHABLE();
@@ -263,7 +261,6 @@ private slots:
 
     void meEditTheProfileAndThePasscode()
     {
-        QSKIP("not walked yet: the driver does not reach this screen's controls");
         TAP("我");
         TITLE("我的");
         LAST_ROW_REACHABLE();
@@ -277,6 +274,8 @@ private slots:
         SEE("输入你的密码");
         JOURNEY_STEP(app().typeText(kPasscode));
         SEE("再次输入你的密码");
+        // The boxes empty before the second entry is taken.
+        JOURNEY_STEP(app().waitUntilGone(QStringLiteral("●")));
         JOURNEY_STEP(app().typeText(kPasscode));
         app().shoot("passcode_on");
         TITLE("隐私保护");
