@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <QPropertyAnimation>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -356,6 +357,20 @@ void ScrollView::scrollRectToVisibleAnimated(const QRectF &rect, bool animated)
     setContentOffsetAnimated(clampedOffset(target), animated);
 }
 
+namespace {
+// An offset animation (ui::Animation parents it to its target) running to
+// `target`.
+bool isSlidingTo(const QObject *scrollView, const QPointF &target)
+{
+    for (const auto *animation :
+         scrollView->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+        if (animation->propertyName() == "contentOffset" && animation->state() == QAbstractAnimation::Running
+            && animation->endValue().toPointF() == target)
+            return true;
+    return false;
+}
+} // namespace
+
 void ScrollView::setContentInset(const EdgeInsets &inset)
 {
     m_inset = inset;
@@ -363,7 +378,10 @@ void ScrollView::setContentInset(const EdgeInsets &inset)
     // within them, as the phone does.
     if (!m_dragging && !m_decelerating && !m_tracking) {
         const QPointF target = clampedOffset(m_offset);
-        if (target != m_offset) {
+        // Each step of the slide scrolls, and a refresh header answers a
+        // scroll with the same inset: a slide already under way is kept, as
+        // starting it again from each step would creep along for seconds.
+        if (target != m_offset && !isSlidingTo(this, target)) {
             stopMotion();
             Animation::animate(this, "contentOffset", target, kScrollAnimationMs);
         }
