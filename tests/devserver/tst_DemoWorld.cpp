@@ -235,6 +235,32 @@ private slots:
                  value);
     }
 
+    // What she lost follows her weights: since she joined, and since her
+    // plan started (the home's two lines).
+    void lostWeightFollowsHerWeights()
+    {
+        const QJsonObject signUp
+            = m_server->send("POST", "/api/Mobile_Register",
+                             "username=" + encoded("称重的人") + "&password=secret99&email=scale%40example.com&sex="
+                                 + encoded("女") + "&birthday=1995-01-01&area1=" + encoded("浙江省")
+                                 + "&area2=" + encoded("杭州市") + "&height=160&weight=60",
+                             "");
+        QVERIFY2(signUp.value("Result").toBool(), QJsonDocument(signUp).toJson().constData());
+        const std::string ticket = signUp.value("Content").toObject().value("Ticket").toString().toStdString();
+        QVERIFY(change("POST", "/api/Mobile_UserFitnessWay", "fitnesswayId=12&addDays=0", ticket));
+        const auto losses = [&] {
+            const QJsonObject s = state(ticket);
+            return std::make_pair(
+                s.value("UserInfo").toObject().value("NewBodyParam").toObject().value("LossWeight").toDouble(),
+                s.value("UserFitnessWay").toObject().value("LossWeight").toDouble());
+        };
+        QCOMPARE(losses(), std::make_pair(0.0, 0.0));
+        QVERIFY(change("PUT", "/api/Mobile_BodyParam?Datetime=" + today().toStdString(), "Weight=59.2", ticket));
+        QCOMPARE(losses(), std::make_pair(0.8, 0.8));
+        QVERIFY(change("PUT", "/api/Mobile_BodyParam?Datetime=" + today().toStdString(), "Weight=61", ticket));
+        QCOMPARE(losses(), std::make_pair(-1.0, -1.0));
+    }
+
     // The home's calories are the diary's day, before and after an entry.
     void homeFiguresAreTheDiarysDay()
     {

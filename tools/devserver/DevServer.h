@@ -152,6 +152,7 @@ private:
         // (in the user state's form; empty: none), each task's switch and
         // reminder as saved ("SelectedTask", "Clock"), and the day results.
         QJsonObject startedPlan;
+        double planStartWeight = 0; // her weight when she started it (0: the fixture's)
         QMap<int, QJsonObject> taskChanges;
         QMap<QString, QMap<int, int>> ranks; // "yyyy-MM-dd" -> task id -> result 1..3
         // The body records of this run (routes/BodyRoutes.cpp), by "yyyy-MM-dd".

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 QList<DevServer::Route> DevServer::launchRoutes()
 {
     return {
@@ -68,9 +70,14 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
         body["Shengao"] = a.height;
     if (a.weight > 0)
         body["Weight"] = a.weight;
-    // The latest day recorded in this run is the body's latest figure.
-    if (!a.weights.isEmpty())
+    // The latest day recorded in this run is the body's latest figure, and
+    // what she lost counts from the weight she had before.
+    const double weightBefore = body.value("Weight").toDouble();
+    const auto lossTo = [](double from, double to) { return std::round((from - to) * 10) / 10; };
+    if (!a.weights.isEmpty()) {
         body["Weight"] = a.weights.last();
+        body["LossWeight"] = lossTo(weightBefore + body.value("LossWeight").toDouble(), a.weights.last());
+    }
     if (!a.girths.isEmpty())
         for (auto it = a.girths.last().constBegin(); it != a.girths.last().constEnd(); ++it)
             body[it.key()] = it.value();
@@ -87,6 +94,12 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
     content["RedPointNotices"] = notices;
     // The plan started, the reminders saved and the own tasks made in this run.
     applyPlanWorld(a.id, content);
+    QJsonObject running = content.value("UserFitnessWay").toObject();
+    if (!a.startedPlan.isEmpty() && !a.weights.isEmpty()
+        && running.value("UserFitnessWayId") == a.startedPlan.value("UserFitnessWayId")) {
+        running["LossWeight"] = lossTo(a.planStartWeight > 0 ? a.planStartWeight : weightBefore, a.weights.last());
+        content["UserFitnessWay"] = running;
+    }
     // A plan closed with its summary in this run is over: no plan, no reminders.
     const QJsonObject plan = content.value("UserFitnessWay").toObject();
     if (a.planSummaries.contains(plan.value("UserFitnessWayId").toInt())) {

@@ -129,6 +129,7 @@ DevReply DevServer::planStart(const DevRequest &r, const QJsonObject &)
         {"Image", method.value("Image")},
         {"Topic", title},
     };
+    a->planStartWeight = a->weights.isEmpty() ? a->weight : a->weights.last();
     a->planFixtures.clear();
     a->ranks.clear();
     return DevReply::ok();
