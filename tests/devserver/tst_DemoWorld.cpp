@@ -261,6 +261,37 @@ private slots:
         QCOMPARE(losses(), std::make_pair(-1.0, -1.0));
     }
 
+    // Someone who has just joined has written nothing in the diary: her day,
+    // her history and her favourites are empty until she adds to them.
+    void aNewUsersDiaryStartsEmpty()
+    {
+        const QJsonObject signUp
+            = m_server->send("POST", "/api/Mobile_Register",
+                             "username=" + encoded("新日记") + "&password=secret99&email=diary%40example.com&sex="
+                                 + encoded("女") + "&birthday=1995-01-01&area1=" + encoded("浙江省")
+                                 + "&area2=" + encoded("杭州市") + "&height=160&weight=60",
+                             "");
+        QVERIFY2(signUp.value("Result").toBool(), QJsonDocument(signUp).toJson().constData());
+        const std::string fresh = signUp.value("Content").toObject().value("Ticket").toString().toStdString();
+        for (const std::string &ticket : {fresh, kXiaoyu}) {
+            const QJsonObject day = get("/api/Mobile_CalRecord?dateTime=" + today().toStdString(), ticket);
+            QVERIFY(day.value("FoodItems").toArray().isEmpty());
+            QVERIFY(day.value("SportItems").toArray().isEmpty());
+            QCOMPARE(get("/api/Mobile_Home", ticket).value("FoodHeat").toInt(), 0);
+            for (const QJsonValue &record : get("/api/Mobile_CalRecord?page=1", ticket).value("CalRecords").toArray())
+                QCOMPARE(record.toObject().value("AllShowFoodHeat").toInt(), 0);
+        }
+        QVERIFY(change("POST", "/api/Mobile_CalRecordFood",
+                       "FoodId=101&Type=0&Weight=100&Datetime=" + today().toStdString(), fresh));
+        QCOMPARE(get("/api/Mobile_CalRecord?dateTime=" + today().toStdString(), fresh)
+                     .value("FoodItems")
+                     .toArray()
+                     .size(),
+                 1);
+        // The demo user keeps the diary she is shown with.
+        QVERIFY(!get("/api/Mobile_CalRecord?dateTime=" + today(-1).toStdString()).value("FoodItems").toArray().isEmpty());
+    }
+
     // The home's calories are the diary's day, before and after an entry.
     void homeFiguresAreTheDiarysDay()
     {

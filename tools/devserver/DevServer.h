@@ -61,6 +61,10 @@ struct DevReply
 class DevServer
 {
 public:
+    // The user state of an account that has just joined (registered in the
+    // run, or a demo account shown as new).
+    static constexpr char kNewUserState[] = "Mobile_ReadUserInfo_NewUser.json";
+
     // pictures: request path ("/images/x.png") to PNG bytes.
     DevServer(const QString &fixturesDir, const QHash<QString, QByteArray> &pictures);
     ~DevServer();
@@ -319,7 +323,9 @@ private:
     // The diary's entries and favourites of this run (routes/DiaryRoutes.cpp).
     struct DiaryBook;
     std::shared_ptr<DiaryBook> diary_;
-    DiaryBook &diaryBook();
+    // The diary kept for the run (the caller holds mutex_); it knows which
+    // users start with an empty one.
+    DiaryBook &diaryBook(int user);
     QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
     int nextPlanId_ = 6001; // plans started in this run

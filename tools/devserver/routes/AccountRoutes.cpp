@@ -11,7 +11,6 @@
 
 namespace {
 
-const char kNewUserState[] = "Mobile_ReadUserInfo_NewUser.json";
 const QSet<QString> kPlatforms = {QStringLiteral("wxsession"), QStringLiteral("qq"), QStringLiteral("sina")};
 
 QJsonValue textOrNull(const QString &text)

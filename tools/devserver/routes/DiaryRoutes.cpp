@@ -62,6 +62,10 @@ struct DevServer::DiaryBook
     QSet<int> seededFavourites;
     int nextId = 5000;
 
+    // A user who has just joined (the new-user state) starts with an empty
+    // diary and no favourites; the others with the fixture's.
+    QSet<int> freshUsers;
+
     // The user's day, seeded from the fixture the first time it is asked for.
     Day &day(int user, const QString &date, const QJsonObject &fx)
     {
@@ -71,7 +75,8 @@ struct DevServer::DiaryBook
             return *found;
         Day d;
         d.recordId = nextId++;
-        const QJsonObject seed = fx.value("Days").toObject().value(date).toObject();
+        const QJsonObject seed
+            = freshUsers.contains(user) ? QJsonObject() : fx.value("Days").toObject().value(date).toObject();
         for (const QJsonValue &f : seed.value("Foods").toArray()) {
             const QJsonArray a = f.toArray();
             d.foods.append({nextId++, a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt()});
@@ -96,7 +101,8 @@ struct DevServer::DiaryBook
     {
         if (!seededFavourites.contains(user)) {
             seededFavourites.insert(user);
-            favourites[user] = {101, 103, 106, 108, 109, 110, 112, 115, 102, 105, 114};
+            if (!freshUsers.contains(user))
+                favourites[user] = {101, 103, 106, 108, 109, 110, 112, 115, 102, 105, 114};
         }
         return favourites[user];
     }
@@ -123,10 +129,12 @@ QList<DevServer::Route> DevServer::diaryRoutes()
     };
 }
 
-DevServer::DiaryBook &DevServer::diaryBook()
+DevServer::DiaryBook &DevServer::diaryBook(int user)
 {
     if (!diary_)
         diary_ = std::make_shared<DiaryBook>();
+    if (const Account *a = accountById(user); a && a->stateFixture == QLatin1String(kNewUserState))
+        diary_->freshUsers.insert(user);
     return *diary_;
 }
 
@@ -135,7 +143,7 @@ DevServer::DiaryBook &DevServer::diaryBook()
 // entry of another type counts in the total but in no meal).
 QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJsonObject &fx)
 {
-    const Day &d = diaryBook().day(user, date, fx);
+    const Day &d = diaryBook(user).day(user, date, fx);
     const QJsonArray foods = fx.value("Foods").toArray();
     const QJsonArray sports = fx.value("Sports").toArray();
     const double bodyWeight = fx.value("BodyWeight").toDouble();
@@ -211,7 +219,7 @@ DevReply DevServer::diaryDay(const DevRequest &r, const QJsonObject &fx)
 DevReply DevServer::diaryFoodEntry(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    DiaryBook &book = diaryBook();
+    DiaryBook &book = diaryBook(r.userId);
     if (r.method == "POST") {
         const QDate day = QDate::fromString(r.value("Datetime"), QStringLiteral("yyyy-MM-dd"));
         const int grams = r.value("Weight").toInt();
@@ -239,7 +247,7 @@ DevReply DevServer::diaryFoodEntry(const DevRequest &r, const QJsonObject &fx)
 DevReply DevServer::diarySportEntry(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    DiaryBook &book = diaryBook();
+    DiaryBook &book = diaryBook(r.userId);
     if (r.method == "POST") {
         const QDate day = QDate::fromString(r.value("Datetime"), QStringLiteral("yyyy-MM-dd"));
         const int minutes = r.value("Time").toInt();
@@ -272,7 +280,7 @@ DevReply DevServer::diaryFood(const DevRequest &r, const QJsonObject &fx)
         if (food.isEmpty())
             return DevReply::refuse(QStringLiteral("没有这种食物。"));
         std::lock_guard<std::mutex> lock(mutex_);
-        const bool fav = diaryBook().favouritesOf(r.userId).contains(food.value("Id").toInt());
+        const bool fav = diaryBook(r.userId).favouritesOf(r.userId).contains(food.value("Id").toInt());
         return DevReply::ok(QJsonObject{{"Food", food}, {"FoodUnits", food.value("Units")}, {"IsFav", fav}});
     }
     QJsonArray matching;
@@ -299,7 +307,7 @@ DevReply DevServer::diaryFood(const DevRequest &r, const QJsonObject &fx)
 DevReply DevServer::diaryFoodFav(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    QSet<int> &favs = diaryBook().favouritesOf(r.userId);
+    QSet<int> &favs = diaryBook(r.userId).favouritesOf(r.userId);
     if (r.method == "POST") {
         favs.insert(r.value("FoodId").toInt());
         return DevReply::ok();
