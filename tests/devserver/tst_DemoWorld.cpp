@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
+
 namespace {
 
 const std::string kDemo = "demo-ticket-10086";
@@ -261,8 +263,8 @@ private slots:
         QCOMPARE(losses(), std::make_pair(-1.0, -1.0));
     }
 
-    // Someone who has just joined has written nothing in the diary: her day,
-    // her history and her favourites are empty until she adds to them.
+    // Someone who has just joined has written nothing in the diary: her day
+    // and her history are empty until she adds to them.
     void aNewUsersDiaryStartsEmpty()
     {
         const QJsonObject signUp
@@ -288,6 +290,18 @@ private slots:
                      .toArray()
                      .size(),
                  1);
+        // A sport burns by her own weight (60 kg here), as the app reckons it.
+        QVERIFY(change("POST", "/api/Mobile_CalRecordSport",
+                       "SportId=201&Time=60&Datetime=" + today().toStdString(), fresh));
+        const double meituo = withId(fixtureFile("Mobile_Diary.json").value("Sports").toArray(), 201)
+                                  .value("Meituo")
+                                  .toDouble();
+        QCOMPARE(get("/api/Mobile_CalRecord?dateTime=" + today().toStdString(), fresh)
+                     .value("CalRecord")
+                     .toObject()
+                     .value("SportHeat")
+                     .toInt(),
+                 int(std::lround(meituo * 60 * 60)));
         // The demo user keeps the diary she is shown with.
         QVERIFY(!get("/api/Mobile_CalRecord?dateTime=" + today(-1).toStdString()).value("FoodItems").toArray().isEmpty());
     }

@@ -326,6 +326,8 @@ private:
     // The diary kept for the run (the caller holds mutex_); it knows which
     // users start with an empty one.
     DiaryBook &diaryBook(int user);
+    // Her weight as her user state shows it (the caller holds mutex_).
+    double currentWeight(int user, double fallback);
     QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
     int nextPlanId_ = 6001; // plans started in this run

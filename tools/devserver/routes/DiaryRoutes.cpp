@@ -129,6 +129,24 @@ QList<DevServer::Route> DevServer::diaryRoutes()
     };
 }
 
+double DevServer::currentWeight(int user, double fallback)
+{
+    const Account *a = accountById(user);
+    if (!a)
+        return fallback;
+    if (!a->weights.isEmpty())
+        return a->weights.last();
+    if (a->weight > 0)
+        return a->weight;
+    QString error;
+    const double shown = fixture(a->stateFixture, &error)
+                             .value("Content").toObject()
+                             .value("UserInfo").toObject()
+                             .value("NewBodyParam").toObject()
+                             .value("Weight").toDouble();
+    return error.isEmpty() && shown > 0 ? shown : fallback;
+}
+
 DevServer::DiaryBook &DevServer::diaryBook(int user)
 {
     if (!diary_)
@@ -146,7 +164,8 @@ QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJso
     const Day &d = diaryBook(user).day(user, date, fx);
     const QJsonArray foods = fx.value("Foods").toArray();
     const QJsonArray sports = fx.value("Sports").toArray();
-    const double bodyWeight = fx.value("BodyWeight").toDouble();
+    // A sport burns by her own weight, as the app reckons it from her state.
+    const double bodyWeight = currentWeight(user, fx.value("BodyWeight").toDouble());
     int meals[4] = {0, 0, 0, 0};
     int all = 0;
     QJsonArray foodItems;
