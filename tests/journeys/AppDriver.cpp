@@ -353,6 +353,15 @@ bool AppDriver::typeText(const QString &text)
     return true;
 }
 
+bool AppDriver::pressKey(Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return fail(QStringLiteral("no field has the focus for a key"));
+    QTest::keyClick(focus, key);
+    return true;
+}
+
 bool AppDriver::typeInto(const QString &hint, const QString &text)
 {
     (void)QTest::qWaitFor([&] { return isShown(hint); }, kWaitMs);
@@ -481,29 +490,30 @@ bool AppDriver::turnRuler(int notches)
     return fail(QStringLiteral("no ruler on screen"));
 }
 
-bool AppDriver::tapFaceOf(const QString &text)
+bool AppDriver::tapPictureBeside(const QString &text, Side side)
 {
     if (!waitForText(text))
         return false;
-    // The picture button left of the name, on its line.
+    // The nearest button without a title on the text's line, on that side.
     for (const ShownText &label : shownTexts(window())) {
         if (!matches(label.text, text, true))
             continue;
-        QWidget *face = nullptr;
+        QWidget *nearest = nullptr;
         int best = INT_MAX;
         for (auto *button : window()->findChildren<ui::Button *>()) {
             const QRect r = clippedRect(button, button->rect());
-            if (r.isEmpty() || !button->currentTitle().isEmpty() || r.right() > label.rect.left() + 4
-                || label.rect.center().y() < r.top() - 4 || label.rect.center().y() > r.bottom() + 4)
+            if (r.isEmpty() || !button->currentTitle().isEmpty() || label.rect.center().y() < r.top() - 4
+                || label.rect.center().y() > r.bottom() + 4)
                 continue;
-            const int distance = label.rect.left() - r.right();
-            if (distance < best) {
+            const int distance
+                = side == Side::Left ? label.rect.left() - r.right() : r.left() - label.rect.right();
+            if (distance >= -4 && distance < best) {
                 best = distance;
-                face = button;
+                nearest = button;
             }
         }
-        if (face)
-            return tapWidget(face);
+        if (nearest)
+            return tapWidget(nearest);
     }
     return fail(QStringLiteral("no picture beside \"%1\"").arg(text));
 }

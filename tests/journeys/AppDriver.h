@@ -93,6 +93,9 @@ public:
     bool typeInto(const QString &hint, const QString &text);
     // Types into the field that has the focus.
     bool typeText(const QString &text);
+    // A key of the keyboard (return, the search key) on the field that has
+    // the focus.
+    bool pressKey(Qt::Key key);
     // The back button of the navigation bar (or its leftmost item).
     bool tapBack();
     // The rightmost item of the navigation bar (a picture without text, such
@@ -108,8 +111,10 @@ public:
     // Turns the wheel sideways over the ruler on screen (a scroll view wider
     // inside than out): right for positive notches.
     bool turnRuler(int notches);
-    // Taps the picture button (a face) left of the name on its line.
-    bool tapFaceOf(const QString &text);
+    // Taps the nearest picture button (a face, a "+") on the text's line, on
+    // that side of it.
+    enum class Side { Left, Right };
+    bool tapPictureBeside(const QString &text, Side side);
     // Taps the switch on the row of the text.
     bool tapSwitchBeside(const QString &text);
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -206,6 +207,53 @@ private slots:
         NOTHING_BROKEN();
     }
 
+    // Her day in the diary: an egg for breakfast and half an hour's jog;
+    // the day's totals and the home's figures agree.
+    void diaryAFoodAndASport()
+    {
+        TAP("减肥");
+        TITLE("减肥");
+        TAP("去记录饮食 >");
+        SEE("早餐");
+        app().shoot("diary_day");
+        TAP("早餐");
+        TITLE("食物搜索");
+        TYPE("请输入食物名称", QStringLiteral("鸡蛋"));
+        JOURNEY_STEP(app().pressKey(Qt::Key_Return));
+        TAP("鸡蛋");
+        TITLE("鸡蛋");
+        SEE("大卡/100克");
+        app().shoot("food_amount");
+        TAP("保存");
+        SEE_SUCCESS();
+        // Back from the search on her day: a hundred grams of egg.
+        TITLE("食物搜索");
+        BACK();
+        SEE("144大卡");
+        app().shoot("diary_with_food");
+        TAP("运动");
+        TITLE("运动搜索");
+        TAP("慢跑");
+        TITLE("慢跑");
+        app().shoot("sport_amount");
+        // An hour, as the ruler starts: 7.8 a minute.
+        SEE("7.8");
+        TAP("保存");
+        SEE_SUCCESS();
+        TITLE("运动搜索");
+        BACK();
+        SEE("468大卡");
+        app().shoot("diary_with_sport");
+        LAST_ROW_REACHABLE();
+        BACK();
+        // The home reads the same day.
+        TITLE("减肥");
+        SEE("摄入144大卡");
+        SEE("消耗468大卡");
+        app().shoot("home_with_diary");
+        NOTHING_BROKEN();
+    }
+
     void privateMessageToAnAuthor()
     {
         TAP("交流");
@@ -214,7 +262,7 @@ private slots:
         TAP(kAuthor);
         SEE("还没有人回复");
         // Her face on the post leads to her space.
-        JOURNEY_STEP(app().tapFaceOf(kAuthor));
+        JOURNEY_STEP(app().tapPictureBeside(kAuthor, jt::AppDriver::Side::Left));
         TITLE(kAuthor);
         TAP("加关注");
         SEE("已关注");
@@ -222,6 +270,12 @@ private slots:
         TITLE(kAuthor);
         TYPE("发送", kMessageText); // the field beside the send button
         TAP("发送");
+        // Sent: the field empties and the message is a bubble of the talk.
+        QTRY_VERIFY_WITH_TIMEOUT(app().server()->requests().contains(
+                                     QStringLiteral("POST /api/Mobile_PrivateMessage -> 200")),
+                                 jt::AppDriver::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<ui::TextField *>(app().findVisibleByText(kMessageText)),
+                                 jt::AppDriver::kWaitMs);
         SEE(kMessageText);
         app().shoot("conversation");
         BACK();
