@@ -113,6 +113,7 @@ private slots:
         const QJsonObject mine = newest.first().toObject()["BBSPost"].toObject();
         QCOMPARE(mine["Content"].toString(), QString("测试回复"));
         QCOMPARE(mine["Images"].toArray().size(), 1);
+        QCOMPARE(mine["From"].toInt(), 1); // written on the phone, shown as such
 
         // Someone else's floor and subject are refused; the user's own floor goes.
         int othersFloor = 0;

@@ -208,6 +208,14 @@ QWidget *AppDriver::findVisibleByText(const QString &text, bool exact) const
     return found ? found->widget.data() : nullptr;
 }
 
+QString AppDriver::shownTextMatching(const QRegularExpression &pattern) const
+{
+    for (const ShownText &text : shownTexts(window()))
+        if (pattern.match(text.text).hasMatch())
+            return text.text;
+    return {};
+}
+
 QString AppDriver::shownTextDump() const
 {
     QStringList lines;

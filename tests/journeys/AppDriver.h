@@ -20,6 +20,7 @@
 #include "ScreenFaults.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QString>
 #include <QUrl>
 
@@ -69,6 +70,8 @@ public:
     // part of it when `exact` is false), or nullptr.
     QWidget *findVisibleByText(const QString &text, bool exact = true) const;
     bool isShown(const QString &text, bool exact = true) const { return findVisibleByText(text, exact); }
+    // The first text on screen matching the pattern, or an empty string.
+    QString shownTextMatching(const QRegularExpression &pattern) const;
     // Every text on screen, one a line (for messages).
     QString shownTextDump() const;
 

@@ -1,7 +1,9 @@
 // A new user's journey through the whole app against the devserver: first
-// start, sign-up, a plan and its tasks, records, the community, the shop and
-// the me tab, logout and a second login that finds what she did. The steps
-// share one account, one home and one run of the app, in order.
+// start, sign-up, a plan and its tasks, records and the diary, the
+// community and a private message, the shop and its payment sheet, the me
+// tab's profile and passcode, logout and a second login that finds what she
+// did; then the forum, reached through a mention of a demo account, and each
+// demo account in and out. The steps share one run of the app, in order.
 #include "Journey.h"
 #include "TestRegistry.h"
 
@@ -27,6 +29,7 @@ const QString kReviewText = QStringLiteral("加油，一起坚持");
 const QString kAuthor = QStringLiteral("演示用户");
 const QString kMessageText = QStringLiteral("你好呀，想问问早餐怎么搭配 thanks");
 const QString kPhone = QStringLiteral("13912345678");
+const QString kForumReply = QStringLiteral("我也是这样搭配的，一起加油 ok");
 
 } // namespace
 
@@ -236,20 +239,25 @@ private slots:
         TAP("慢跑");
         TITLE("慢跑");
         app().shoot("sport_amount");
-        // An hour, as the ruler starts: 7.8 a minute.
-        SEE("7.8");
+        // An hour, as the ruler starts, at the rate her weight burns.
+        const QRegularExpression perMinute(QStringLiteral("^\\d+\\.\\d$"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app().shownTextMatching(perMinute).isEmpty(), jt::AppDriver::kWaitMs);
+        const double rate = app().shownTextMatching(perMinute).toDouble();
         TAP("保存");
         SEE_SUCCESS();
         TITLE("运动搜索");
         BACK();
-        SEE("468大卡");
+        const QRegularExpression hour(QStringLiteral("^(\\d+)大卡\\(60分钟\\)$"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app().shownTextMatching(hour).isEmpty(), jt::AppDriver::kWaitMs);
+        const int burnt = hour.match(app().shownTextMatching(hour)).captured(1).toInt();
+        QVERIFY2(std::abs(burnt - rate * 60) <= 3, qPrintable(QStringLiteral("%1 burnt at %2 a minute").arg(burnt).arg(rate)));
         app().shoot("diary_with_sport");
         LAST_ROW_REACHABLE();
         BACK();
         // The home reads the same day.
         TITLE("减肥");
         SEE("摄入144大卡");
-        SEE("消耗468大卡");
+        SEE(QStringLiteral("消耗%1大卡").arg(burnt));
         app().shoot("home_with_diary");
         NOTHING_BROKEN();
     }
@@ -320,6 +328,28 @@ private slots:
         LAST_ROW_REACHABLE();
         app().shoot("me_end");
         JOURNEY_STEP(app().scrollToTop());
+        // Her profile: two centimetres taller on the ruler.
+        TAP(kNickname);
+        TITLE("个人信息");
+        TAP("修改资料");
+        TITLE("修改资料");
+        TAP("身高");
+        JOURNEY_STEP(app().turnRuler(2));
+        app().shoot("height_ruler");
+        TAP("确定");
+        SEE("168cm");
+        TAP("保存");
+        SEE_SUCCESS();
+        app().shoot("profile_saved");
+        // The profile page reads the new height back.
+        BACK();
+        TITLE("个人信息");
+        TAP("修改资料");
+        SEE("168cm");
+        BACK();
+        TITLE("个人信息");
+        BACK();
+        TITLE("我的");
         TAP("设置");
         TITLE("设置");
         TAP("隐私保护");
@@ -364,7 +394,35 @@ private slots:
         SEE_PART("第1天");
         QVERIFY(!app().isShown(QStringLiteral("选择减肥方法")));
         QVERIFY(!app().isShown(QStringLiteral("最新体重 60.0 公斤")));
+        // Her day in the diary too, further down the home.
+        QVERIFY2(app().scrollToText(QStringLiteral("摄入144大卡")), qPrintable(app().shownTextDump()));
         app().shoot("logged_in_again");
+        NOTHING_BROKEN();
+    }
+
+    // The forum has no door on the tabs: a mention of the demo user in a
+    // thread leads there, and she replies to its first post.
+    void forumReplyFromAMention()
+    {
+        logInAs(kAuthor);
+        if (QTest::currentTestFailed())
+            return;
+        TAP("消息");
+        TAP("提到我的");
+        TAP_PART("一个月瘦了四斤");
+        SEE_PART("一个月瘦了四斤，分享我的早餐搭配");
+        app().shoot("thread");
+        TAP("回复楼主");
+        TYPE("写内容...", kForumReply);
+        TAP("发送");
+        // Her floor is the thread's newest, at its end.
+        QTRY_VERIFY_WITH_TIMEOUT(app().server()->requests().contains(QStringLiteral("POST /api/Mobile_BBSPost -> 200")),
+                                 jt::AppDriver::kWaitMs);
+        // The thread loads again, and its loading tip goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        LAST_ROW_REACHABLE();
+        SEE_PART(kForumReply);
+        app().shoot("thread_replied");
         NOTHING_BROKEN();
     }
 
@@ -379,18 +437,9 @@ private slots:
     void demoAccountsReachTheirLogout()
     {
         QFETCH(QString, nickname);
-        if (!app().isShown(QStringLiteral("登录 / 注册"))) {
-            TAP("我");
-            TITLE("我的");
-            TAP("退出登录");
-            ALERT("确定");
-        }
-        TAP("登录 / 注册");
-        TITLE("登录");
-        TYPE("请输入昵称", nickname);
-        TYPE("请输入密码", QStringLiteral("123456"));
-        JOURNEY_STEP(app().tapWidget(visibleButton(QStringLiteral("登录"))));
-        TITLE("减肥");
+        logInAs(nickname);
+        if (QTest::currentTestFailed())
+            return;
         TAP("交流");
         SEE("Zelvarian圈");
         app().shoot("community_" + nickname);
@@ -406,6 +455,25 @@ private slots:
     }
 
 private:
+    // From wherever she is: out of the account logged in, into a demo
+    // account, on the plan home.
+    void logInAs(const QString &nickname)
+    {
+        init();
+        if (!app().isShown(QStringLiteral("登录 / 注册"))) {
+            TAP("我");
+            TITLE("我的");
+            TAP("退出登录");
+            ALERT("确定");
+        }
+        TAP("登录 / 注册");
+        TITLE("登录");
+        TYPE("请输入昵称", nickname);
+        TYPE("请输入密码", QStringLiteral("123456"));
+        JOURNEY_STEP(app().tapWidget(visibleButton(QStringLiteral("登录"))));
+        TITLE("减肥");
+    }
+
     ui::Button *visibleButton(const QString &title)
     {
         for (auto *button : app().window()->findChildren<ui::Button *>())

@@ -35,6 +35,7 @@ struct Floor
     QString datetime;
     QStringList photos;
     QList<Review> reviews;
+    int from = -1; // the client a floor was written on; -1: a sample floor, spread over the clients
 };
 
 struct Thread
@@ -244,7 +245,7 @@ struct DevServer::ForumBook
                                {"Content", f.content},
                                {"UserId", f.userId},
                                {"Datetime", f.datetime},
-                               {"From", (f.id % 4)},
+                               {"From", f.from >= 0 ? f.from : (f.id % 4)},
                                {"Reviews", f.reviews.size()},
                                {"Images", photosJson(f.photos, f.id, base)},
                                {"UserBase", user(f.userId)},
@@ -422,6 +423,7 @@ DevReply DevServer::bbsPostAdd(const DevRequest &r, const QJsonObject &fx)
     f.content = field(r, "Content");
     f.datetime = now();
     f.photos = keepForumPhotos(r, f.id);
+    f.from = field(r, "From").toInt();
     t->floors.append(f);
     // Whoever the floor names hears of it, as a mention in a thread's floor.
     for (int owner : mentionedAccounts(f.content, r.userId)) {
