@@ -76,10 +76,13 @@ public:
     qreal alpha() const { return m_alpha; }
     void setAlpha(qreal alpha);
 
-    bool isHidden() const { return QWidget::isHidden(); }
     // A view not yet added anywhere only remembers being shown: shown now, a
     // parentless widget would open a window of its own and take the focus
     // from the app's window. addSubview shows it.
+    bool isHidden() const
+    {
+        return QWidget::isHidden() && (parentWidget() || testAttribute(Qt::WA_WState_ExplicitShowHide));
+    }
     void setHidden(bool hidden);
 
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
