@@ -86,7 +86,6 @@ AppDriver::~AppDriver()
 
 bool AppDriver::fail(const QString &why)
 {
-    shoot(QStringLiteral("failed"));
     const QStringList requests = m_server ? m_server->requests() : QStringList();
     m_error = QStringLiteral("on %1: %2\nshown:\n%3\nlast requests:\n  %4")
                   .arg(screenName(), why, shownTextDump(), requests.mid(std::max(0, int(requests.size()) - 4)).join(QStringLiteral("\n  ")));

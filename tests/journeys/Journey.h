@@ -9,8 +9,10 @@
 
 #define JOURNEY_STEP(expr)                                                                                             \
     do {                                                                                                               \
-        if (!(expr))                                                                                                   \
+        if (!(expr)) {                                                                                                 \
+            app().shoot(QStringLiteral("failed"));                                                                     \
             QFAIL(qPrintable(app().lastError()));                                                                      \
+        }                                                                                                              \
     } while (false)
 
 #define SEE(text) JOURNEY_STEP(app().waitForText(text))

@@ -454,10 +454,30 @@ private slots:
         app().shoot("logged_out_" + nickname);
     }
 
+    // 阿青's plan ran out unfinished: after her login its summary takes the
+    // place of the home.
+    void anEndedPlanShowsItsSummary()
+    {
+        logInAs(QStringLiteral("阿青"), QStringLiteral("减肥计划已结束"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        app().shoot("plan_ended");
+        LAST_ROW_REACHABLE();
+        JOURNEY_STEP(app().scrollToTop());
+        // Her summary closes the plan: the home offers a new method.
+        TYPE("这一刻的想法...", QStringLiteral("坚持了一周，下次继续 ok"));
+        TAP("确定");
+        TITLE("减肥");
+        SEE("选择减肥方法");
+        app().shoot("plan_ended_home");
+        NOTHING_BROKEN();
+    }
+
 private:
     // From wherever she is: out of the account logged in, into a demo
     // account, on the plan home.
-    void logInAs(const QString &nickname)
+    void logInAs(const QString &nickname, const QString &firstTitle = QStringLiteral("减肥"))
     {
         init();
         if (!app().isShown(QStringLiteral("登录 / 注册"))) {
@@ -471,7 +491,7 @@ private:
         TYPE("请输入昵称", nickname);
         TYPE("请输入密码", QStringLiteral("123456"));
         JOURNEY_STEP(app().tapWidget(visibleButton(QStringLiteral("登录"))));
-        TITLE("减肥");
+        TITLE(firstTitle);
     }
 
     ui::Button *visibleButton(const QString &title)
