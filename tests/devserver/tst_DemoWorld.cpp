@@ -80,6 +80,21 @@ class DemoWorldTest : public QObject
         return m_server->send(method, path, form, ticket).value("Result").toBool();
     }
     QJsonObject state(const std::string &ticket) { return get("/api/Mobile_ReadUserInfo", ticket); }
+    // A new account, weighing 60 kg: its ticket and id (empty and 0 when refused).
+    std::pair<std::string, int> signUp(const QString &nickname)
+    {
+        static int accounts = 0;
+        const QJsonObject reply = m_server->send(
+            "POST", "/api/Mobile_Register",
+            "username=" + encoded(nickname) + "&password=secret99&email=new" + std::to_string(++accounts)
+                + "%40example.com&sex=" + encoded("女") + "&birthday=1995-01-01&area1=" + encoded("浙江省")
+                + "&area2=" + encoded("杭州市") + "&height=160&weight=60",
+            "");
+        const QJsonObject content = reply.value("Content").toObject();
+        if (!reply.value("Result").toBool())
+            qWarning("sign-up refused: %s", QJsonDocument(reply).toJson().constData());
+        return {content.value("Ticket").toString().toStdString(), content.value("UserId").toInt()};
+    }
     int counter(const std::string &ticket, const char *key)
     {
         return state(ticket).value("UserInfo").toObject().value("NoticeCount").toObject().value(key).toInt();
@@ -241,14 +256,8 @@ private slots:
     // plan started (the home's two lines).
     void lostWeightFollowsHerWeights()
     {
-        const QJsonObject signUp
-            = m_server->send("POST", "/api/Mobile_Register",
-                             "username=" + encoded("称重的人") + "&password=secret99&email=scale%40example.com&sex="
-                                 + encoded("女") + "&birthday=1995-01-01&area1=" + encoded("浙江省")
-                                 + "&area2=" + encoded("杭州市") + "&height=160&weight=60",
-                             "");
-        QVERIFY2(signUp.value("Result").toBool(), QJsonDocument(signUp).toJson().constData());
-        const std::string ticket = signUp.value("Content").toObject().value("Ticket").toString().toStdString();
+        const std::string ticket = signUp(QStringLiteral("称重的人")).first;
+        QVERIFY(!ticket.empty());
         QVERIFY(change("POST", "/api/Mobile_UserFitnessWay", "fitnesswayId=12&addDays=0", ticket));
         const auto losses = [&] {
             const QJsonObject s = state(ticket);
@@ -267,14 +276,8 @@ private slots:
     // and her history are empty until she adds to them.
     void aNewUsersDiaryStartsEmpty()
     {
-        const QJsonObject signUp
-            = m_server->send("POST", "/api/Mobile_Register",
-                             "username=" + encoded("新日记") + "&password=secret99&email=diary%40example.com&sex="
-                                 + encoded("女") + "&birthday=1995-01-01&area1=" + encoded("浙江省")
-                                 + "&area2=" + encoded("杭州市") + "&height=160&weight=60",
-                             "");
-        QVERIFY2(signUp.value("Result").toBool(), QJsonDocument(signUp).toJson().constData());
-        const std::string fresh = signUp.value("Content").toObject().value("Ticket").toString().toStdString();
+        const std::string fresh = signUp(QStringLiteral("新日记")).first;
+        QVERIFY(!fresh.empty());
         for (const std::string &ticket : {fresh, kXiaoyu}) {
             const QJsonObject day = get("/api/Mobile_CalRecord?dateTime=" + today().toStdString(), ticket);
             QVERIFY(day.value("FoodItems").toArray().isEmpty());
@@ -460,15 +463,7 @@ private slots:
     // A message to a registered user is hers, under her name.
     void registeredUsersTakePartInTheCommunity()
     {
-        const QJsonObject signUp
-            = m_server->send("POST", "/api/Mobile_Register",
-                             "username=" + encoded("新来的") + "&password=secret99&email=new%40example.com&sex="
-                                 + encoded("女") + "&birthday=1995-01-01&area1=" + encoded("浙江省")
-                                 + "&area2=" + encoded("杭州市") + "&height=160&weight=60",
-                             "");
-        QVERIFY2(signUp.value("Result").toBool(), QJsonDocument(signUp).toJson().constData());
-        const std::string ticket = signUp.value("Content").toObject().value("Ticket").toString().toStdString();
-        const int id = signUp.value("Content").toObject().value("UserId").toInt();
+        const auto [ticket, id] = signUp(QStringLiteral("新来的"));
         QVERIFY(!ticket.empty() && id > 0);
         QVERIFY(change("POST", "/api/Mobile_PrivateMessage",
                        "Content=" + encoded("你好呀") + "&FriendUserId=" + std::to_string(id)));
