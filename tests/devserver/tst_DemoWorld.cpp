@@ -309,6 +309,26 @@ private slots:
         QVERIFY(!get("/api/Mobile_CalRecord?dateTime=" + today(-1).toStdString()).value("FoodItems").toArray().isEmpty());
     }
 
+    // A good ticked or unticked on the checklist stays so when it is read again.
+    void goodsTicksAreKept()
+    {
+        const int plan
+            = state(kDemo).value("UserFitnessWay").toObject().value("UserFitnessWayId").toInt();
+        const std::string path = "/api/Mobile_GoodsReady?userFitnessWayId=" + std::to_string(plan);
+        const auto ready = [&](int id) {
+            for (const QJsonValue &c : get(path).value("MallChannelGoodCategories").toArray())
+                for (const QJsonValue &g : c.toObject().value("MallChannelGoods").toArray())
+                    if (g.toObject().value("Id").toInt() == id)
+                        return g.toObject().value("IsReady").toBool();
+            return false;
+        };
+        QVERIFY(ready(11) && !ready(12));
+        const std::string good = "&mallChannelGoodId=";
+        QVERIFY(change("POST", path + good + "12", ""));
+        QVERIFY(change("DELETE", path + good + "11", ""));
+        QVERIFY(!ready(11) && ready(12));
+    }
+
     // The home's calories are the diary's day, before and after an entry.
     void homeFiguresAreTheDiarysDay()
     {

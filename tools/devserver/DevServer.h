@@ -159,6 +159,7 @@ private:
         double planStartWeight = 0; // her weight when she started it (0: the fixture's)
         QMap<int, QJsonObject> taskChanges;
         QMap<QString, QMap<int, int>> ranks; // "yyyy-MM-dd" -> task id -> result 1..3
+        QMap<int, bool> goodsReady;          // good id -> ticked, as changed in this run
         // The body records of this run (routes/BodyRoutes.cpp), by "yyyy-MM-dd".
         QMap<QString, double> weights;
         QMap<QString, QJsonObject> girths;
@@ -195,6 +196,7 @@ private:
     // The plan day (routes/PlanTodayRoutes.cpp): a day's tasks, a task's result, a good's tick.
     DevReply todayTaskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply todayTaskRank(const DevRequest &r, const QJsonObject &fixture);
+    DevReply goodsReadyRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply goodsReadyChange(const DevRequest &r, const QJsonObject &fixture);
     // The method catalogue, the start of a plan and the user's own tasks
     // (routes/PlanMethodRoutes.cpp).

@@ -132,6 +132,7 @@ DevReply DevServer::planStart(const DevRequest &r, const QJsonObject &)
     a->planStartWeight = a->weights.isEmpty() ? a->weight : a->weights.last();
     a->planFixtures.clear();
     a->ranks.clear();
+    a->goodsReady.clear();
     return DevReply::ok();
 }
 

@@ -1,7 +1,7 @@
 // The plan day's routes: today's (or tomorrow's) tasks in their three
 // groups with every reminder case, a task's result, and the goods checklist
-// of a plan with its ticks. Results are kept for the run (the day's tasks
-// and the home read them); goods ticks are checked but not remembered. A
+// of a plan with its ticks. Results and ticks are kept for the run (the
+// day's tasks and the home read the results, the checklist its ticks). A
 // demo account with a plan folder is served its own tasks and goods.
 #include "DevServer.h"
 
@@ -13,7 +13,7 @@ QList<DevServer::Route> DevServer::planTodayRoutes()
     return {
         {"GET", "/api/Mobile_TodayTask", "Mobile_TodayTask.json", &DevServer::todayTaskRead, Route::Ticket},
         {"PUT", "/api/Mobile_TodayTask", nullptr, &DevServer::todayTaskRank, Route::Ticket},
-        {"GET", "/api/Mobile_GoodsReady", "Mobile_GoodsReady.json", nullptr, Route::Ticket},
+        {"GET", "/api/Mobile_GoodsReady", "Mobile_GoodsReady.json", &DevServer::goodsReadyRead, Route::Ticket},
         {"POST", "/api/Mobile_GoodsReady", nullptr, &DevServer::goodsReadyChange, Route::Ticket},
         {"DELETE", "/api/Mobile_GoodsReady", nullptr, &DevServer::goodsReadyChange, Route::Ticket},
     };
@@ -54,11 +54,43 @@ DevReply DevServer::todayTaskRank(const DevRequest &r, const QJsonObject &)
     return DevReply::ok(QJsonValue::Null);
 }
 
-// {"userFitnessWayId", "mallChannelGoodId"}: marks or unmarks one good.
+// The checklist with the ticks she changed in this run.
+DevReply DevServer::goodsReadyRead(const DevRequest &r, const QJsonObject &fixture)
+{
+    QMap<int, bool> ticks;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ticks = accountById(r.userId)->goodsReady;
+    }
+    QJsonObject reply = fixture;
+    QJsonObject content = reply.value("Content").toObject();
+    QJsonArray categories = content.value("MallChannelGoodCategories").toArray();
+    for (QJsonValueRef category : categories) {
+        QJsonObject c = category.toObject();
+        QJsonArray goods = c.value("MallChannelGoods").toArray();
+        for (QJsonValueRef good : goods) {
+            QJsonObject g = good.toObject();
+            const int id = g.value("Id").toInt();
+            if (ticks.contains(id))
+                g["IsReady"] = ticks.value(id);
+            good = g;
+        }
+        c["MallChannelGoods"] = goods;
+        category = c;
+    }
+    content["MallChannelGoodCategories"] = categories;
+    reply["Content"] = content;
+    return DevReply::json(reply);
+}
+
+// {"userFitnessWayId", "mallChannelGoodId"}: marks (POST) or unmarks
+// (DELETE) one good.
 DevReply DevServer::goodsReadyChange(const DevRequest &r, const QJsonObject &)
 {
-    if (r.params.value(QStringLiteral("mallChannelGoodId")).toInt() <= 0
-        || r.params.value(QStringLiteral("userFitnessWayId")).toInt() <= 0)
+    const int good = r.params.value(QStringLiteral("mallChannelGoodId")).toInt();
+    if (good <= 0 || r.params.value(QStringLiteral("userFitnessWayId")).toInt() <= 0)
         return DevReply::refuse(QStringLiteral("没有这个物品"));
+    std::lock_guard<std::mutex> lock(mutex_);
+    accountById(r.userId)->goodsReady.insert(good, r.method == "POST");
     return DevReply::ok(QJsonValue::Null);
 }
