@@ -587,7 +587,8 @@ bool AppDriver::wheel(ui::ScrollView *scrollView, int angle)
         if ((taken && event.isAccepted()) || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
             break;
     }
-    return settleScroll(scrollView);
+    // A page loading at the end holds the list under its tip until it is in.
+    return settleScroll(scrollView) && QTest::qWaitFor([this] { return !isBusy(); }, kWaitMs);
 }
 
 bool AppDriver::scrollToEnd(ui::ScrollView *scrollView)
@@ -704,9 +705,17 @@ bool AppDriver::lastRowVisible(ui::ScrollView *scrollView)
 
 bool AppDriver::scrollToEndAndSeeLastRow(ui::ScrollView *scrollView)
 {
+    // As a user: the loading tip gone first, and again before looking.
+    const auto settled = [this] { return QTest::qWaitFor([this] { return !isBusy(); }, kWaitMs); };
+    if (!settled())
+        return fail(QStringLiteral("the loading tip never went"));
     if (!scrollView)
         scrollView = mainScrollView();
-    return scrollToEnd(scrollView) && lastRowVisible(scrollView);
+    if (!scrollToEnd(scrollView))
+        return false;
+    if (!settled())
+        return fail(QStringLiteral("the loading tip never went"));
+    return lastRowVisible(scrollView);
 }
 
 // ---- Faults and pictures --------------------------------------------------------------

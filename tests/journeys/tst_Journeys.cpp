@@ -124,6 +124,8 @@ private slots:
         TAP_PART("我们还细分出不同的减肥阶段");
         SEE_PART("阶段有对应的评分供您参考");
         TAP_PART("阶段有对应的评分供您参考");
+        LAST_ROW_REACHABLE();
+        JOURNEY_STEP(app().scrollToTop());
         TAP(kMethod);
         TITLE("详情");
         TAP("我要使用此计划");
@@ -143,6 +145,8 @@ private slots:
         TITLE("今日任务");
         SEE("重要任务");
         app().shoot("todays_tasks");
+        LAST_ROW_REACHABLE();
+        JOURNEY_STEP(app().scrollToTop());
         // A task with a reminder: its time set and saved.
         TAP(kRemindedTask);
         TAP("提醒设置");
@@ -223,6 +227,10 @@ private slots:
         TITLE("食物搜索");
         TYPE("请输入食物名称", QStringLiteral("鸡蛋"));
         JOURNEY_STEP(app().pressKey(Qt::Key_Return));
+        // The search's rows (the field shows the word too).
+        SEE("大卡/100克");
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        LAST_ROW_REACHABLE();
         TAP("鸡蛋");
         TITLE("鸡蛋");
         SEE("大卡/100克");
@@ -236,6 +244,9 @@ private slots:
         app().shoot("diary_with_food");
         TAP("运动");
         TITLE("运动搜索");
+        SEE("慢跑");
+        LAST_ROW_REACHABLE();
+        JOURNEY_STEP(app().scrollToTop());
         TAP("慢跑");
         TITLE("慢跑");
         app().shoot("sport_amount");
@@ -286,6 +297,7 @@ private slots:
                                  jt::AppDriver::kWaitMs);
         SEE(kMessageText);
         app().shoot("conversation");
+        LAST_ROW_REACHABLE();
         BACK();
         BACK();
         NOTHING_BROKEN();
@@ -318,6 +330,7 @@ private slots:
         TAP("查看订单");
         SEE_PART(kPhone);
         app().shoot("orders");
+        LAST_ROW_REACHABLE();
         NOTHING_BROKEN();
     }
 
