@@ -4,6 +4,7 @@
 // person the fixtures name has a space, every notice names a post or thread
 // that exists with its own text, and every picture a fixture names is served.
 #include "DevServerProcess.h"
+#include "app/util/Bmr.h"
 #include "TestRegistry.h"
 
 #include <QDate>
@@ -305,6 +306,14 @@ private slots:
                      .value("SportHeat")
                      .toInt(),
                  int(std::lround(meituo * 60 * 60)));
+        // Her day's budget is her basal rate, as the home reckons it: born
+        // 1995, 160 cm, 60 kg, a woman.
+        QCOMPARE(get("/api/Mobile_CalRecord?dateTime=" + today().toStdString(), fresh)
+                     .value("CalRecord")
+                     .toObject()
+                     .value("Bmr")
+                     .toInt(),
+                 Bmr::kcalPerDay(QDate::currentDate().year() - 1995, false, 160, 60));
         // The demo user keeps the diary she is shown with.
         QVERIFY(!get("/api/Mobile_CalRecord?dateTime=" + today(-1).toStdString()).value("FoodItems").toArray().isEmpty());
     }

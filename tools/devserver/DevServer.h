@@ -330,6 +330,8 @@ private:
     DiaryBook &diaryBook(int user);
     // Her weight as her user state shows it (the caller holds mutex_).
     double currentWeight(int user, double fallback);
+    // Her basal rate, the diary's daily budget, reckoned as the app does.
+    int bmrOf(int user, int fallback);
     QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
     int orderSerial_ = 0;
     int nextPlanId_ = 6001; // plans started in this run

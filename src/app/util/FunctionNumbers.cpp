@@ -1,5 +1,6 @@
 // Texts and numbers, files, versions, body formulas and digests of Function.
 #include "app/util/Function.h"
+#include "app/util/Bmr.h"
 
 #include "platform/sys/Paths.h"
 
@@ -470,35 +471,7 @@ bool Function::versionCompareWithLocalVersion(const QString &localVersion, const
 
 int Function::getBmrWithAge(int age, const QString &sex, float height, float weight)
 {
-    // Hourly rate in kcal per square metre of body surface, by age band:
-    // {last age of the band, man, woman}, youngest first.
-    struct Band
-    {
-        unsigned upTo;
-        double man;
-        double woman;
-    };
-    static const Band bands[] = {
-        {2, 53.0, 53.0},  {4, 51.3, 51.2},  {6, 49.3, 48.4},  {8, 47.3, 45.4},  {10, 45.2, 42.8}, {12, 43.0, 42.0},
-        {14, 42.3, 40.3}, {16, 41.8, 37.9}, {18, 40.8, 36.3}, {19, 39.2, 35.5}, {24, 38.6, 35.3}, {29, 37.5, 35.2},
-        {34, 36.8, 35.1}, {39, 36.5, 35.0}, {44, 36.3, 34.9}, {49, 36.2, 34.5}, {54, 35.8, 33.9}, {59, 35.4, 33.3},
-        {64, 34.9, 32.7}, {69, 34.4, 32.2}, {74, 33.8, 31.7}, {80, 33.2, 31.3},
-    };
-    const bool man = isMan(sex);
-    double rate = man ? 33.0 : 30.9;
-    // Taken as unsigned, as the bands were always tested: a negative age
-    // lands in the last row.
-    const unsigned years = unsigned(age);
-    for (const Band &band : bands) {
-        if (years <= band.upTo) {
-            rate = man ? band.man : band.woman;
-            break;
-        }
-    }
-    if (weight == 0)
-        return 0;
-    const double surface = 0.0061 * double(height) + 0.0128 * double(weight) - 0.1529;
-    return int(surface * rate * 24);
+    return Bmr::kcalPerDay(age, isMan(sex), double(height), double(weight));
 }
 
 int Function::getXinlvSmallWithAge(int age)

@@ -4,6 +4,8 @@
 // and favourites are kept per user in memory for the run.
 #include "DevServer.h"
 
+#include "app/util/Bmr.h"
+
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
@@ -139,12 +141,30 @@ double DevServer::currentWeight(int user, double fallback)
     if (a->weight > 0)
         return a->weight;
     QString error;
-    const double shown = fixture(a->stateFixture, &error)
-                             .value("Content").toObject()
-                             .value("UserInfo").toObject()
-                             .value("NewBodyParam").toObject()
-                             .value("Weight").toDouble();
+    const double shown
+        = fixture(a->stateFixture, &error).value("Content").toObject().value("UserInfo").toObject()
+              .value("NewBodyParam").toObject().value("Weight").toDouble();
     return error.isEmpty() && shown > 0 ? shown : fallback;
+}
+
+int DevServer::bmrOf(int user, int fallback)
+{
+    const Account *a = accountById(user);
+    if (!a)
+        return fallback;
+    QString error;
+    const QJsonObject info
+        = fixture(a->stateFixture, &error).value("Content").toObject().value("UserInfo").toObject();
+    const QString birthday = !a->birthday.isEmpty() ? a->birthday : info.value("Birthday").toString().left(10);
+    const QString sex = !a->sex.isEmpty() ? a->sex : info.value("UserBase").toObject().value("Sex").toString();
+    const double height
+        = a->height > 0 ? a->height : info.value("NewBodyParam").toObject().value("Shengao").toDouble();
+    const QDate born = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
+    if (!born.isValid() || height <= 0)
+        return fallback;
+    // Age in calendar years, as the app counts it.
+    const int age = QDate::currentDate().year() - born.year();
+    return Bmr::kcalPerDay(age, sex == QStringLiteral("男"), height, currentWeight(user, 0));
 }
 
 DevServer::DiaryBook &DevServer::diaryBook(int user)
@@ -205,7 +225,7 @@ QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJso
     const QJsonObject record{{"Id", d.recordId},
                              {"UserId", user},
                              {"Datetime", date + "T00:00:00"},
-                             {"Bmr", fx.value("Bmr").toInt()},
+                             {"Bmr", bmrOf(user, fx.value("Bmr").toInt())},
                              {"SportHeat", sportHeat},
                              {"AllShowFoodHeat", all},
                              {"ZaocanShowFoodHeat", meals[0]},
