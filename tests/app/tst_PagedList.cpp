@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "ListGestures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "forum/BBSListViewController.h"
@@ -17,6 +18,9 @@
 #include <memory>
 
 namespace {
+
+using zt::scrollPastEnd;
+using zt::pullDown;
 
 constexpr int kPageSize = 10;
 
@@ -111,23 +115,6 @@ QList<int> range(int first, int last)
     for (int id = first; id <= last; ++id)
         ids << id;
     return ids;
-}
-
-void scrollPastEnd(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = std::max(table->frame().height(), table->contentSize().height());
-    table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
-}
-
-// Pulls the table down past the header's threshold and lets go.
-void pullDown(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    table->beginDrag(QPointF(100, 100));
-    for (int y = 120; y <= 300; y += 20)
-        table->dragTo(QPointF(100, y));
-    table->endDrag();
 }
 
 } // namespace

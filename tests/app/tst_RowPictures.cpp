@@ -1,5 +1,6 @@
 #include "Pngs.h"
 #include "TestRegistry.h"
+#include "ListGestures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "forum/BBSListViewController.h"
@@ -24,6 +25,8 @@
 #include <memory>
 
 namespace {
+
+using zt::pullDown;
 
 // What the rows of the fake server's lists carry as their picture (for the
 // catalogue: the category at that position).
@@ -73,15 +76,6 @@ struct PictureScreen
     std::function<QWidget *(ui::TableViewCell *)> pictureView;
     std::function<ui::TableView *(RootViewController *)> table;
 };
-
-void pullDown(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    table->beginDrag(QPointF(100, 100));
-    for (int y = 120; y <= 300; y += 20)
-        table->dragTo(QPointF(100, y));
-    table->endDrag();
-}
 
 template <class Screen> PictureScreen pagedScreen(const QString &path,
                                                  std::function<QJsonValue(const QString &, int)> content,

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "ListGestures.h"
 #include "tst_BodyScreenHelpers.h"
 
 #include "body/MyGirthListViewController.h"
@@ -17,6 +18,8 @@
 #include <atomic>
 
 namespace {
+
+using zt::scrollPastEnd;
 
 const QString kWeightPath = QStringLiteral("/api/Mobile_Weight");
 const QString kGirthPath = QStringLiteral("/api/Mobile_WeiDu");
@@ -56,13 +59,6 @@ QJsonObject girthItem(int n)
 {
     return {{"Datuiwei", 52.0},  {"Xiaotuiwei", 34.0},   {"Yaowei", 68.0},        {"Tunwei", 92.0},
             {"Shoubiwei", 26.0}, {"Xiongwei", 88.0 + n}, {"Datetime", dayText(n)}};
-}
-
-void scrollPastEnd(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = std::max(table->frame().height(), table->contentSize().height());
-    table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
 }
 
 ui::Label *labelOfRow(ui::TableView *table, int row, int tag)

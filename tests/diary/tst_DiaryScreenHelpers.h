@@ -2,6 +2,7 @@
 // an opener that records what it is told, and the table and network waits.
 #pragma once
 
+#include "ListGestures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "app/screens/PagedList.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 
 namespace diarytest {
+
+using zt::scrollPastEnd;
 
 // Records what a child screen tells its opener.
 class RecordingOpener : public QObject,
@@ -60,13 +63,6 @@ inline zt::FakeServer::Handler pagedRoute(const QString &listKey, const QString 
         const QString name = r.hasQueryItem("keyword") ? r.queryValue("keyword") + prefix : prefix;
         return zt::Reply::json(basescreen::ok(QJsonObject{{listKey, items(name, first, count, extra)}}));
     };
-}
-
-inline void scrollPastEnd(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = std::max(table->frame().height(), table->contentSize().height());
-    table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
 }
 
 inline bool networkIdle()

@@ -2,6 +2,7 @@
 // paged with their query, an empty first page, row heights and the avatar.
 #include "ForumFixtures.h"
 #include "TestRegistry.h"
+#include "ListGestures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "forum/BBSShowCellAllViewController.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 namespace {
+
+using zt::scrollPastEnd;
 
 const QString kPath = QStringLiteral("/api/Mobile_BBSReview");
 
@@ -28,13 +31,6 @@ zt::Reply reviewsReply(const zt::RecordedRequest &r)
             forumfx::review(id, 3000 + id, QStringLiteral("用户%1").arg(id), QStringLiteral("评论%1").arg(id)));
     }
     return zt::Reply::json(basescreen::ok(QJsonObject{{"Reviews", reviews}}));
-}
-
-void scrollPastEnd(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = std::max(table->frame().height(), table->contentSize().height());
-    table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
 }
 
 BBSPost floorWithPhotos(int id, int photos)

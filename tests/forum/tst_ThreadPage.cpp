@@ -5,6 +5,7 @@
 // and review menus with deletions by id.
 #include "ForumFixtures.h"
 #include "TestRegistry.h"
+#include "ListGestures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "forum/BBSShowCellAllViewController.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 namespace {
+
+using zt::scrollPastEnd;
 
 const QString kPath = QStringLiteral("/api/Mobile_BBSSubject");
 
@@ -47,13 +50,6 @@ zt::Reply threadReply(const zt::RecordedRequest &r)
     const int page = r.queryValue("page").toInt();
     const bool desc = r.queryValue("isDesc") == "True";
     return zt::Reply::json(basescreen::ok(forumfx::thread(pageOfFloors(page, desc))));
-}
-
-void scrollPastEnd(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = std::max(table->frame().height(), table->contentSize().height());
-    table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
 }
 
 // The cell of a row, scrolled into view first (tall rows leave few on screen).

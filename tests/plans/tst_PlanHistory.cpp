@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "ListGestures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "plans/Period.h"
@@ -17,6 +18,9 @@
 #include <memory>
 
 namespace {
+
+using zt::scrollPastEnd;
+using zt::pullDown;
 
 const QString kPath = QStringLiteral("/api/Mobile_UserFitnessWay");
 constexpr int kPageSize = 10;
@@ -71,25 +75,6 @@ QStringList titlesFrom(int first, int last)
     for (int n = first; n <= last; ++n)
         out << QStringLiteral("计划%1").arg(n);
     return out;
-}
-
-// Scrolls the table back to the top, then down until it rests past the end
-// of the list by more than the distance that asks for the next page.
-void scrollPastEnd(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = std::max(table->frame().height(), table->contentSize().height());
-    table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
-}
-
-// Pulls the table down past the header's threshold and lets go.
-void pullDown(ui::TableView *table)
-{
-    table->setContentOffset(QPointF(0, 0));
-    table->beginDrag(QPointF(100, 100));
-    for (int y = 120; y <= 300; y += 20)
-        table->dragTo(QPointF(100, y));
-    table->endDrag();
 }
 
 bool networkIdle()

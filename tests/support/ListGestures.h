@@ -1,0 +1,31 @@
+// What a finger does to a list in the screen tests: scroll past its end far
+// enough to ask for the next page, or pull it down to refresh.
+#pragma once
+
+#include "app/screens/PagedList.h"
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+
+namespace zt {
+
+// Back to the top, then down until the list rests past its end by more
+// than the distance that asks for the next page.
+inline void scrollPastEnd(ui::TableView *table)
+{
+    table->setContentOffset(QPointF(0, 0));
+    const qreal end = std::max(table->frame().height(), table->contentSize().height());
+    table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
+}
+
+// Pulls the list down past the refresh header's threshold and lets go.
+inline void pullDown(ui::TableView *table)
+{
+    table->setContentOffset(QPointF(0, 0));
+    table->beginDrag(QPointF(100, 100));
+    for (int y = 120; y <= 300; y += 20)
+        table->dragTo(QPointF(100, y));
+    table->endDrag();
+}
+
+} // namespace zt
