@@ -1,3 +1,4 @@
+#include "Pngs.h"
 #include "TestRegistry.h"
 
 #include "FakeServer.h"
@@ -27,13 +28,7 @@ namespace {
 
 QByteArray pngOf(const QColor &color, const QSize &size = QSize(8, 6))
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return zt::pngBytes(size.width(), size.height(), color);
 }
 
 ui::Image imageOf(const QColor &color)

@@ -1,3 +1,4 @@
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "app/store/CurrentUser.h"
 #include "tst_LaunchHelpers.h"
@@ -19,13 +20,7 @@ namespace {
 
 QByteArray pngOfSize(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(QColor(0xff, 0x52, 0x7b));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return zt::pngBytes(width, height, QColor(0xff, 0x52, 0x7b));
 }
 
 } // namespace

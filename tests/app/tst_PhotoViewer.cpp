@@ -1,6 +1,7 @@
 // The photo viewer: thumbnails that report taps, the full-screen view's
 // fitting and zoom, and opening from a thumbnail and closing on a tap the
 // way the community screens do it, with the big photo from a fake server.
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "Shots.h"
 
@@ -38,14 +39,7 @@ QImage photo(const QSize &size, const QColor &from, const QColor &to)
     return image;
 }
 
-QByteArray pngBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using zt::pngBytes;
 
 bool fuzzyRect(const QRectF &a, const QRectF &b)
 {

@@ -1,6 +1,7 @@
 // The devserver run as the app meets it: the real binary on a free port of
 // 127.0.0.1, talked to over HTTP.
 #include "DevServerProcess.h"
+#include "Pngs.h"
 #include "TestRegistry.h"
 
 #include <httplib.h>
@@ -154,11 +155,7 @@ QByteArray pngBytes()
 {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::magenta);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return zt::pngBytes(image);
 }
 
 Pairs signUp(const QString &username, const QString &email)

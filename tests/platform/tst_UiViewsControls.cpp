@@ -1,5 +1,6 @@
 // Controls and ready-made views: switch, segments, slider, badge, search bar,
 // pickers, pull-to-refresh and the web view.
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
 #include "Pixels.h"
@@ -107,11 +108,7 @@ QByteArray png(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return zt::pngBytes(image);
 }
 
 } // namespace

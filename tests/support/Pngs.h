@@ -8,15 +8,20 @@
 
 namespace zt {
 
-inline QByteArray pngBytes(int width, int height, const QColor &colour)
+inline QByteArray pngBytes(const QImage &image)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+inline QByteArray pngBytes(int width, int height, const QColor &colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return pngBytes(image);
 }
 
 } // namespace zt
