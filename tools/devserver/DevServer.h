@@ -328,11 +328,15 @@ private:
     // The diary kept for the run (the caller holds mutex_); it knows which
     // users start with an empty one.
     DiaryBook &diaryBook(int user);
-    // Her weight as her user state shows it (the caller holds mutex_).
-    double currentWeight(int user, double fallback);
-    // Her basal rate, the diary's daily budget, reckoned as the app does.
-    int bmrOf(int user, int fallback);
-    QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx);
+    // Her weight (a sport's burn) and basal rate (the day's budget) as her
+    // user state shows them; the caller holds mutex_.
+    struct BodyFigures
+    {
+        double weight = 0;
+        int bmr = 0;
+    };
+    BodyFigures bodyFigures(int user, const QJsonObject &diaryFixture);
+    QJsonObject diaryDayContent(int user, const QString &date, const QJsonObject &fx, const BodyFigures &body);
     int orderSerial_ = 0;
     int nextPlanId_ = 6001; // plans started in this run
     // The conversations, answers and counters of this run (routes/MessageRoutes.cpp).

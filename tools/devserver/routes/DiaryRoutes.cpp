@@ -131,40 +131,34 @@ QList<DevServer::Route> DevServer::diaryRoutes()
     };
 }
 
-double DevServer::currentWeight(int user, double fallback)
+// Her weight and basal rate as her user state shows them (the run's
+// records over the account and its state fixture, read once); the diary
+// fixture's figures where she has none.
+DevServer::BodyFigures DevServer::bodyFigures(int user, const QJsonObject &fx)
 {
+    BodyFigures body{fx.value("BodyWeight").toDouble(), fx.value("Bmr").toInt()};
     const Account *a = accountById(user);
     if (!a)
-        return fallback;
-    if (!a->weights.isEmpty())
-        return a->weights.last();
-    if (a->weight > 0)
-        return a->weight;
-    QString error;
-    const double shown
-        = fixture(a->stateFixture, &error).value("Content").toObject().value("UserInfo").toObject()
-              .value("NewBodyParam").toObject().value("Weight").toDouble();
-    return error.isEmpty() && shown > 0 ? shown : fallback;
-}
-
-int DevServer::bmrOf(int user, int fallback)
-{
-    const Account *a = accountById(user);
-    if (!a)
-        return fallback;
+        return body;
     QString error;
     const QJsonObject info
         = fixture(a->stateFixture, &error).value("Content").toObject().value("UserInfo").toObject();
+    const QJsonObject shown = info.value("NewBodyParam").toObject();
+    double weight = !a->weights.isEmpty() ? a->weights.last() : a->weight;
+    if (weight <= 0)
+        weight = shown.value("Weight").toDouble();
+    if (weight > 0)
+        body.weight = weight;
     const QString birthday = !a->birthday.isEmpty() ? a->birthday : info.value("Birthday").toString().left(10);
     const QString sex = !a->sex.isEmpty() ? a->sex : info.value("UserBase").toObject().value("Sex").toString();
-    const double height
-        = a->height > 0 ? a->height : info.value("NewBodyParam").toObject().value("Shengao").toDouble();
+    const double height = a->height > 0 ? a->height : shown.value("Shengao").toDouble();
     const QDate born = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
-    if (!born.isValid() || height <= 0)
-        return fallback;
-    // Age in calendar years, as the app counts it.
-    const int age = QDate::currentDate().year() - born.year();
-    return Bmr::kcalPerDay(age, sex == QStringLiteral("男"), height, currentWeight(user, 0));
+    if (born.isValid() && height > 0 && weight > 0) {
+        // Age in calendar years, as the app counts it.
+        const int age = QDate::currentDate().year() - born.year();
+        body.bmr = Bmr::kcalPerDay(age, sex == QStringLiteral("男"), height, weight);
+    }
+    return body;
 }
 
 DevServer::DiaryBook &DevServer::diaryBook(int user)
@@ -179,13 +173,14 @@ DevServer::DiaryBook &DevServer::diaryBook(int user)
 // The day's record and entries with the totals the real server computes:
 // the meal totals of types 0 to 3 and the food total of every entry (an
 // entry of another type counts in the total but in no meal).
-QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJsonObject &fx)
+QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJsonObject &fx,
+                                       const BodyFigures &body)
 {
     const Day &d = diaryBook(user).day(user, date, fx);
     const QJsonArray foods = fx.value("Foods").toArray();
     const QJsonArray sports = fx.value("Sports").toArray();
     // A sport burns by her own weight, as the app reckons it from her state.
-    const double bodyWeight = currentWeight(user, fx.value("BodyWeight").toDouble());
+    const double bodyWeight = body.weight;
     int meals[4] = {0, 0, 0, 0};
     int all = 0;
     QJsonArray foodItems;
@@ -225,7 +220,7 @@ QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJso
     const QJsonObject record{{"Id", d.recordId},
                              {"UserId", user},
                              {"Datetime", date + "T00:00:00"},
-                             {"Bmr", bmrOf(user, fx.value("Bmr").toInt())},
+                             {"Bmr", body.bmr},
                              {"SportHeat", sportHeat},
                              {"AllShowFoodHeat", all},
                              {"ZaocanShowFoodHeat", meals[0]},
@@ -242,15 +237,16 @@ DevReply DevServer::diaryDay(const DevRequest &r, const QJsonObject &fx)
         const QDate day = QDate::fromString(r.value("dateTime"), QStringLiteral("yyyy-MM-dd"));
         if (!day.isValid())
             return DevReply::refuse(QStringLiteral("日期不正确。"));
-        return DevReply::ok(diaryDayContent(r.userId, r.value("dateTime"), fx));
+        return DevReply::ok(diaryDayContent(r.userId, r.value("dateTime"), fx, bodyFigures(r.userId, fx)));
     }
     // The history: the last days before today, newest first, ten to a page.
     const int days = fx.value("HistoryDays").toInt();
     QJsonArray records;
     const QDate today = QDate::currentDate();
+    const BodyFigures body = bodyFigures(r.userId, fx);
     for (int n = 1; n <= days; ++n) {
         const QString date = today.addDays(-n).toString(QStringLiteral("yyyy-MM-dd"));
-        records.append(diaryDayContent(r.userId, date, fx).value("CalRecord"));
+        records.append(diaryDayContent(r.userId, date, fx, body).value("CalRecord"));
     }
     return DevReply::ok(QJsonObject{{"CalRecords", slicePage(records, pageOf(r))}});
 }

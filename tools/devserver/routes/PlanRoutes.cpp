@@ -399,7 +399,7 @@ DevReply DevServer::homeRead(const DevRequest &r, const QJsonObject &fixture)
     if (!error.isEmpty())
         return DevReply::refuse(error, 0, 500);
     std::lock_guard<std::mutex> lock(mutex_);
-    const QJsonObject record = diaryDayContent(r.userId, today, diary).value("CalRecord").toObject();
+    const QJsonObject record = diaryDayContent(r.userId, today, diary, bodyFigures(r.userId, diary)).value("CalRecord").toObject();
     content["FoodHeat"] = record.value("AllShowFoodHeat");
     content["SportHeat"] = record.value("SportHeat");
     return DevReply::ok(content);
