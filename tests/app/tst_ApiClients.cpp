@@ -237,7 +237,7 @@ private slots:
         m_server->stop();
         Outcome out;
         sendGet("/api/Mobile_X", &out);
-        QTRY_VERIFY_WITH_TIMEOUT(out.called, 15000);
+        QTRY_VERIFY(out.called);
         QCOMPARE(out.error.domain, QStringLiteral("NSURLErrorDomain"));
     }
 
@@ -374,7 +374,7 @@ private slots:
                 ++calls;
             },
             {}, ApiRequest::OnTransportFailure::NoList);
-        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 15000);
+        QTRY_COMPARE(calls, 2);
         QVERIFY(empty && empty->isEmpty());
         QVERIFY(!none);
     }
@@ -532,13 +532,14 @@ private slots:
         QTRY_COMPARE(m_server->requestCount(), 2);
 
         // A screen that is gone before the reply gets no callback.
-        m_server->route("GET", "/api/Mobile_Slow", zt::Reply::json(ok(QJsonObject{})).withDelay(200));
+        m_server->route("GET", "/api/Mobile_Slow", zt::Reply::json(ok(QJsonObject{})).heldUntilRelease());
         auto *screen = new QObject;
         bool called = false;
         ApiRequest::sendChange(ApiRequest::Method::Get, "/api/Mobile_Slow", {}, screen,
                                [&](const net::Error &) { called = true; });
         QTRY_COMPARE(m_server->requestCount("/api/Mobile_Slow"), 1);
         delete screen;
+        m_server->release();
         bool after = false;
         ApiRequest::sendChange(ApiRequest::Method::Get, "/api/Mobile_Slow", {}, nullptr,
                                [&](const net::Error &) { after = true; });
