@@ -278,8 +278,10 @@ private slots:
         QTest::newRow("https") << "https://api.example.test:8443/" << QUrl("https://api.example.test:8443/");
         QTest::newRow("slash added") << "https://api.example.test/v2" << QUrl("https://api.example.test/v2/");
         QTest::newRow("blanks") << "  http://h.test/  " << QUrl("http://h.test/");
-        QTest::newRow("not web") << "ftp://h.test/" << QUrl("http://127.0.0.1:8631/");
-        QTest::newRow("garbage") << "not an address" << QUrl("http://127.0.0.1:8631/");
+        QTest::newRow("empty: the built-in one") << "" << QUrl("http://127.0.0.1:8631/");
+        // The start refuses these; read anyway, no address rather than the built-in one.
+        QTest::newRow("not web") << "ftp://h.test/" << QUrl();
+        QTest::newRow("garbage") << "not an address" << QUrl();
     }
 
     void baseAddresses()
@@ -287,7 +289,7 @@ private slots:
         QFETCH(QString, configured);
         QFETCH(QUrl, used);
         sys::Config::setOverride("SHOP_BASE", configured);
-        if (used.host() == "127.0.0.1")
+        if (used.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SHOP_BASE is not an http or https address"));
         QCOMPARE(AppConfiguration::shopBase(), used);
     }
