@@ -337,8 +337,16 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
         std::reverse(floors.begin(), floors.end());
     QJsonArray posts;
     const QString base = baseUrl();
-    for (const Floor &f : slice(floors, page, kFloorsPerPage))
-        posts.append(book.floorJson(*t, f, base));
+    for (const Floor &f : slice(floors, page, kFloorsPerPage)) {
+        // Each writer with her own level and figures.
+        QJsonObject floor = book.floorJson(*t, f, base);
+        floor["BBSPost"] = withPersonFigures(floor.value("BBSPost").toObject());
+        QJsonArray reviews = floor.value("BBSReviews").toArray();
+        for (QJsonValueRef review : reviews)
+            review = withPersonFigures(review.toObject());
+        floor["BBSReviews"] = reviews;
+        posts.append(floor);
+    }
     const QJsonObject inner{{"Id", t->id},
                             {"BBSCategoryId", t->boardId},
                             {"Title", t->title},
@@ -468,7 +476,7 @@ DevReply DevServer::bbsReviewRead(const DevRequest &r, const QJsonObject &fx)
     QJsonArray out;
     if (f)
         for (const Review &v : slice(f->reviews, pageOf(r), kReviewsPerPage))
-            out.append(book.reviewJson(v, f->id));
+            out.append(withPersonFigures(book.reviewJson(v, f->id)));
     return DevReply::ok(QJsonObject{{"Reviews", out}});
 }
 
