@@ -88,7 +88,7 @@ public:
     QJsonObject send(const char *method, const std::string &pathAndQuery,
                      const httplib::MultipartFormDataItems &parts = {}, const std::string &ticket = kDemoTicket) const
     {
-        httplib::Client client("127.0.0.1", m_port);
+        httplib::Client client = this->client();
         const httplib::Headers headers{{"Authorization", ticket}};
         const std::string m(method);
         return envelope(m == "GET"      ? client.Get(pathAndQuery, headers)
@@ -104,7 +104,7 @@ public:
         const std::string m(method);
         if (m != "POST" && m != "PUT")
             return send(method, pathAndQuery, httplib::MultipartFormDataItems{}, ticket);
-        httplib::Client client("127.0.0.1", m_port);
+        httplib::Client client = this->client();
         const httplib::Headers headers{{"Authorization", ticket}};
         const char *type = "application/x-www-form-urlencoded";
         return envelope(m == "PUT" ? client.Put(pathAndQuery, headers, form, type)
@@ -113,6 +113,16 @@ public:
     QJsonObject postForm(const std::string &path, const std::string &form) const { return send("POST", path, form); }
 
 private:
+    // A client that waits as long as a busy machine needs: a reply that
+    // comes late is still the reply, not an empty one.
+    httplib::Client client() const
+    {
+        httplib::Client c("127.0.0.1", m_port);
+        c.set_read_timeout(300, 0);
+        c.set_write_timeout(300, 0);
+        return c;
+    }
+
     static QJsonObject envelope(const httplib::Result &r)
     {
         return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();

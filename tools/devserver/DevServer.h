@@ -190,12 +190,6 @@ private:
     double planLoss(const Account &a, const QString &start, const QString &end, double fallback) const;
     // What she lost since she started the plan of this run.
     double startedPlanLoss(const Account &a) const;
-    // Anyone's figures: an account's, else those of a person of the
-    // fixtures (routes/CircleRoutes.cpp). Callers hold mutex_.
-    UserFigures personFigures(int userId);
-    // A record naming its "UserId" with that person's level and body
-    // figures ("DataCount", "NewBodyParam"). Callers hold mutex_.
-    QJsonObject withPersonFigures(QJsonObject item);
     // The user's next task by its reminder time: today's next one without a
     // result, else tomorrow's first ({"Hour", "Minute", "Title", "Image"}),
     // or null. Callers do not hold mutex_.
@@ -272,8 +266,9 @@ private:
     DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamWrite(const DevRequest &r, const QJsonObject &fixture);
     DevReply weightRank(const DevRequest &r, const QJsonObject &fixture);
-    // A ranking row with the person's own weights; callers do not hold mutex_.
-    QJsonObject rankRow(QJsonObject row);
+    // A ranking row with the person's own weights (`weight`: her weight,
+    // for a person who is not an account); callers do not hold mutex_.
+    QJsonObject rankRow(QJsonObject row, double weight);
     // Page "page" of the weight or girth history: this run's records and
     // the demo user's "body/<stem>_page<n>.json".
     DevReply bodyHistory(const DevRequest &r, const QString &stem, int lastPage, bool weights);
@@ -396,6 +391,14 @@ private:
     struct CircleBook;
     std::shared_ptr<CircleBook> circle_;
     CircleBook &circleBook(const QJsonObject &fx);
+    // The circles' people with their figures (an account's her own), read
+    // once per request; callers hold mutex_.
+    CircleBook &circlePeople();
+    // A person's figures among `people` (routes/CircleRoutes.cpp).
+    static UserFigures personFigures(const CircleBook &people, int userId);
+    // A record naming its "UserId" with that person's level and body
+    // figures ("DataCount", "NewBodyParam").
+    static QJsonObject withPersonFigures(QJsonObject item, const CircleBook &people);
     // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
     struct ForumBook;
     std::shared_ptr<ForumBook> forum_;

@@ -6,6 +6,7 @@
 #include "DevServer.h"
 
 #include <QDate>
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -226,9 +227,19 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
     if (!error.isEmpty())
         return DevReply::refuse(error, 0, 500);
     QJsonObject content = reply.value("Content").toObject();
+    // Every other person's weight, read once.
+    QHash<int, double> weights;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const CircleBook &people = circlePeople();
+        for (const QJsonValue &v : content.value("Ranks").toArray()) {
+            const int id = v.toObject().value("UserId").toInt();
+            weights.insert(id, personFigures(people, id).weight);
+        }
+    }
     QList<QJsonObject> rows;
     for (const QJsonValue &v : content.value("Ranks").toArray())
-        rows.append(rankRow(v.toObject()));
+        rows.append(rankRow(v.toObject(), weights.value(v.toObject().value("UserId").toInt())));
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value("Day30LossWeight").toDouble() > b.value("Day30LossWeight").toDouble();
     });
@@ -242,7 +253,7 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
     return DevReply::json(reply);
 }
 
-QJsonObject DevServer::rankRow(QJsonObject row)
+QJsonObject DevServer::rankRow(QJsonObject row, double weight)
 {
     const auto tenths = [](double v) { return std::round(v * 10) / 10; };
     Account account;
@@ -257,8 +268,6 @@ QJsonObject DevServer::rankRow(QJsonObject row)
     if (!isAccount) {
         // A person of the fixtures: her losses as written, ending at her
         // weight (a person the circles do not know keeps her row).
-        std::lock_guard<std::mutex> lock(mutex_);
-        const double weight = personFigures(row.value("UserId").toInt()).weight;
         if (weight <= 0)
             return row;
         row["EndWeight"] = weight;

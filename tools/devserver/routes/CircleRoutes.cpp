@@ -611,7 +611,7 @@ DevReply DevServer::circleFindFriends(const DevRequest &r, const QJsonObject &fx
         if (!r.has("username") && type == QLatin1String("fitnessway") && index % 2 == 1)
             continue;
         QJsonObject user = book.userJson(id, true);
-        const UserFigures figures = personFigures(id);
+        const UserFigures figures = personFigures(book, id);
         user.insert("Bmi", figures.bmi);
         user.insert("FansAndFollowState", book.followState(r.userId, id));
         rows.append(QJsonObject{{"User", user}, {"LastFitnessWay", QJsonValue::Null}});
@@ -716,10 +716,15 @@ DevReply DevServer::circleSpace(const DevRequest &r)
     return DevReply::ok(space);
 }
 
-DevServer::UserFigures DevServer::personFigures(int userId)
+DevServer::CircleBook &DevServer::circlePeople()
 {
     QString error;
-    const QJsonObject u = circleBook(fixture(kFixture, &error)).users.value(userId);
+    return circleBook(fixture(kFixture, &error));
+}
+
+DevServer::UserFigures DevServer::personFigures(const CircleBook &people, int userId)
+{
+    const QJsonObject u = people.users.value(userId);
     UserFigures f;
     f.weight = u.value("Weight").toDouble();
     f.height = u.value("Shengao").toDouble();
@@ -729,9 +734,9 @@ DevServer::UserFigures DevServer::personFigures(int userId)
     return f;
 }
 
-QJsonObject DevServer::withPersonFigures(QJsonObject item)
+QJsonObject DevServer::withPersonFigures(QJsonObject item, const CircleBook &people)
 {
-    const UserFigures f = personFigures(item.value("UserId").toInt());
+    const UserFigures f = personFigures(people, item.value("UserId").toInt());
     QJsonObject counts = item.value("DataCount").toObject();
     counts["Level"] = f.level;
     item["DataCount"] = counts;

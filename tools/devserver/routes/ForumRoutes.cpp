@@ -337,13 +337,14 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
         std::reverse(floors.begin(), floors.end());
     QJsonArray posts;
     const QString base = baseUrl();
+    // Each writer with her own level and figures.
+    const CircleBook &people = circlePeople();
     for (const Floor &f : slice(floors, page, kFloorsPerPage)) {
-        // Each writer with her own level and figures.
         QJsonObject floor = book.floorJson(*t, f, base);
-        floor["BBSPost"] = withPersonFigures(floor.value("BBSPost").toObject());
+        floor["BBSPost"] = withPersonFigures(floor.value("BBSPost").toObject(), people);
         QJsonArray reviews = floor.value("BBSReviews").toArray();
         for (QJsonValueRef review : reviews)
-            review = withPersonFigures(review.toObject());
+            review = withPersonFigures(review.toObject(), people);
         floor["BBSReviews"] = reviews;
         posts.append(floor);
     }
@@ -474,9 +475,11 @@ DevReply DevServer::bbsReviewRead(const DevRequest &r, const QJsonObject &fx)
     ForumBook &book = forumBook(fx);
     const Floor *f = book.floor(r.value("bbsPostId").toInt());
     QJsonArray out;
-    if (f)
+    if (f) {
+        const CircleBook &people = circlePeople();
         for (const Review &v : slice(f->reviews, pageOf(r), kReviewsPerPage))
-            out.append(withPersonFigures(book.reviewJson(v, f->id)));
+            out.append(withPersonFigures(book.reviewJson(v, f->id), people));
+    }
     return DevReply::ok(QJsonObject{{"Reviews", out}});
 }
 
