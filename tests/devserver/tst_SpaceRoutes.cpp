@@ -44,12 +44,13 @@ private slots:
         QCOMPARE(deer.value("NewBodyParam").toObject().value("LossWeight").toDouble(), 6.2);
         QCOMPARE(deer.value("DataCount").toObject().value("WeiBo").toInt(), 5);
 
-        // By name, without a plan or figures: the plan texts are null.
+        // By name, without a plan: the plan texts are null; the fixtures give
+        // her no figures, so she has steady ones of her own.
         const QJsonObject quiet = content(server.send("GET", "/api/Mobile_ReadUserInfo?username=%E6%85%A2%E6%85%A2"));
         QCOMPARE(quiet.value("Id").toInt(), 20420);
         QVERIFY(quiet.value("UserFitnessWayTitle").isNull());
         QVERIFY(quiet.value("UserFitnessWayDay").isNull());
-        QCOMPARE(quiet.value("NewBodyParam").toObject().value("Weight").toDouble(), 0.0);
+        QVERIFY(quiet.value("NewBodyParam").toObject().value("Weight").toDouble() > 0);
         QCOMPARE(content(server.send("GET", "/api/Mobile_WeiBo?type=my&page=1&userId=20420"))
                      .value("WeiBos")
                      .toArray()

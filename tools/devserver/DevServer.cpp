@@ -374,6 +374,7 @@ bool DevServer::loadAccounts(QString *error)
         a.ticket = o.value("Ticket").toString();
         a.stateFixture = o.value("UserState").toString();
         a.planFixtures = o.value("PlanFixtures").toString();
+        a.weightFixture = o.value("Weights").toString();
         a.joinDatetime = o.value("JoinDatetime").toString();
         a.sex = o.value("Sex").toString();
         a.birthday = o.value("Birthday").toString();
@@ -394,6 +395,13 @@ bool DevServer::loadAccounts(QString *error)
         fixture(a.stateFixture, &problem);
         if (problem.isEmpty() && !a.planFixtures.isEmpty())
             problem = planFolderProblem(a.planFixtures);
+        static const QRegularExpression weightsName(QStringLiteral("^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*\\.json$"));
+        if (problem.isEmpty() && !a.weightFixture.isEmpty()) {
+            if (weightsName.match(a.weightFixture).hasMatch())
+                fixture(a.weightFixture, &problem);
+            else
+                problem = QStringLiteral("accounts.json: weights fixture not found: %1").arg(a.weightFixture);
+        }
         if (!problem.isEmpty()) {
             *error = problem;
             return false;

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -194,7 +195,8 @@ struct DevServer::CircleBook
         if (withCounters) {
             out.insert("DataCount", QJsonObject{{"Level", u.value("Level").toInt(1)}});
             out.insert("NewBodyParam", QJsonObject{{"Shengao", u.value("Shengao").toDouble()},
-                                                   {"Weight", u.value("Weight").toDouble()}});
+                                                   {"Weight", u.value("Weight").toDouble()},
+                                                   {"LossWeight", u.value("LossWeight").toDouble()}});
         }
         return out;
     }
@@ -273,8 +275,28 @@ DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
             QString error;
             circle_->addPeople(fixture(QString::fromLatin1(other), &error));
         }
+        // The rankings' people too, so that each row has a person with figures.
+        for (const char *ranking : {"body/Mobile_WeightRank_all.json", "body/Mobile_WeightRank_friends.json"}) {
+            QString error;
+            QJsonArray people;
+            for (const QJsonValue &row :
+                 fixture(QString::fromLatin1(ranking), &error).value("Content").toObject().value("Ranks").toArray())
+                people.append(row.toObject().value("UserBase"));
+            circle_->addPeople(QJsonObject{{"Users", people}});
+        }
         for (auto it = circle_->users.cbegin(); it != circle_->users.cend(); ++it)
             circle_->countsAtStart.insert(it.key(), circle_->counts(it.key()));
+        // A person the fixtures give no figures gets steady ones of her own.
+        for (auto it = circle_->users.begin(); it != circle_->users.end(); ++it)
+            if (!it.value().contains("Shengao") || !it.value().contains("Weight")) {
+                const int id = it.key();
+                const double height = 150 + id % 21;
+                const double bmi = 19 + (id % 50) / 10.0;
+                it.value()["Shengao"] = height;
+                it.value()["Weight"] = std::round(bmi * height * height / 1000) / 10;
+                it.value()["LossWeight"] = (id % 37) / 10.0;
+                it.value()["Level"] = it.value().value("Level").toInt(1 + id % 8);
+            }
     }
     for (const QJsonObject &person : accountPeople()) {
         QJsonObject &u = circle_->users[person.value("Id").toInt()];
@@ -282,6 +304,15 @@ DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
         u["Sex"] = person.value("Sex");
         u["FaceUrl"] = person.value("Face");
         u["SFaceUrl"] = person.value("SFace");
+    }
+    // An account's figures are her own, as her state shows them.
+    for (const Account &a : accounts_) {
+        const UserFigures f = accountFigures(a);
+        QJsonObject &u = circle_->users[a.id];
+        u["Weight"] = f.weight;
+        u["Shengao"] = f.height;
+        u["LossWeight"] = f.loss;
+        u["Level"] = f.level;
     }
     return *circle_;
 }
@@ -580,13 +611,9 @@ DevReply DevServer::circleFindFriends(const DevRequest &r, const QJsonObject &fx
         if (!r.has("username") && type == QLatin1String("fitnessway") && index % 2 == 1)
             continue;
         QJsonObject user = book.userJson(id, true);
-        const double weight = book.users.value(id).value("Weight").toDouble();
-        const double height = book.users.value(id).value("Shengao").toDouble() / 100;
-        user.insert("Bmi", height > 0 ? weight / (height * height) : 0);
+        const UserFigures figures = personFigures(book, id);
+        user.insert("Bmi", figures.bmi);
         user.insert("FansAndFollowState", book.followState(r.userId, id));
-        QJsonObject body = user.value("NewBodyParam").toObject();
-        body.insert("LossWeight", index % 3 == 0 ? 0.0 : 1.5 * index);
-        user.insert("NewBodyParam", body);
         rows.append(QJsonObject{{"User", user}, {"LastFitnessWay", QJsonValue::Null}});
     }
     return DevReply::ok(QJsonObject{{"Users", rows}});
@@ -687,6 +714,34 @@ DevReply DevServer::circleSpace(const DevRequest &r)
         space.insert("UserFitnessWayImage", running ? run.value("Image") : QJsonValue());
     }
     return DevReply::ok(space);
+}
+
+DevServer::CircleBook &DevServer::circlePeople()
+{
+    QString error;
+    return circleBook(fixture(kFixture, &error));
+}
+
+DevServer::UserFigures DevServer::personFigures(const CircleBook &people, int userId)
+{
+    const QJsonObject u = people.users.value(userId);
+    UserFigures f;
+    f.weight = u.value("Weight").toDouble();
+    f.height = u.value("Shengao").toDouble();
+    f.loss = u.value("LossWeight").toDouble();
+    f.level = u.value("Level").toInt(1);
+    f.bmi = bmiOf(f.weight, f.height);
+    return f;
+}
+
+QJsonObject DevServer::withPersonFigures(QJsonObject item, const CircleBook &people)
+{
+    const UserFigures f = personFigures(people, item.value("UserId").toInt());
+    QJsonObject counts = item.value("DataCount").toObject();
+    counts["Level"] = f.level;
+    item["DataCount"] = counts;
+    item["NewBodyParam"] = QJsonObject{{"Shengao", f.height}, {"Weight", f.weight}, {"LossWeight", f.loss}};
+    return item;
 }
 
 // The fixture's counters moved by what this run did in the circles.

@@ -337,8 +337,17 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
         std::reverse(floors.begin(), floors.end());
     QJsonArray posts;
     const QString base = baseUrl();
-    for (const Floor &f : slice(floors, page, kFloorsPerPage))
-        posts.append(book.floorJson(*t, f, base));
+    // Each writer with her own level and figures.
+    const CircleBook &people = circlePeople();
+    for (const Floor &f : slice(floors, page, kFloorsPerPage)) {
+        QJsonObject floor = book.floorJson(*t, f, base);
+        floor["BBSPost"] = withPersonFigures(floor.value("BBSPost").toObject(), people);
+        QJsonArray reviews = floor.value("BBSReviews").toArray();
+        for (QJsonValueRef review : reviews)
+            review = withPersonFigures(review.toObject(), people);
+        floor["BBSReviews"] = reviews;
+        posts.append(floor);
+    }
     const QJsonObject inner{{"Id", t->id},
                             {"BBSCategoryId", t->boardId},
                             {"Title", t->title},
@@ -466,9 +475,11 @@ DevReply DevServer::bbsReviewRead(const DevRequest &r, const QJsonObject &fx)
     ForumBook &book = forumBook(fx);
     const Floor *f = book.floor(r.value("bbsPostId").toInt());
     QJsonArray out;
-    if (f)
+    if (f) {
+        const CircleBook &people = circlePeople();
         for (const Review &v : slice(f->reviews, pageOf(r), kReviewsPerPage))
-            out.append(book.reviewJson(v, f->id));
+            out.append(withPersonFigures(book.reviewJson(v, f->id), people));
+    }
     return DevReply::ok(QJsonObject{{"Reviews", out}});
 }
 
