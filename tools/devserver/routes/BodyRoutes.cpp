@@ -207,8 +207,10 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
 {
     if (r.value("days") != QLatin1String("30"))
         return DevReply::refuse(QStringLiteral("只支持近30天的榜单。"));
-    if (r.value("pkFriend") != QLatin1String("true"))
-        return DevReply::json(fixture);
+    if (r.value("pkFriend") != QLatin1String("true")) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return DevReply::json(withPeople(fixture).toObject());
+    }
     int userId = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -219,5 +221,8 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
     const QString name = userId == kRankedUserId ? QStringLiteral("body/Mobile_WeightRank_friends.json")
                                                  : QStringLiteral("body/Mobile_WeightRank_empty.json");
     const QJsonObject reply = this->fixture(name, &error);
-    return error.isEmpty() ? DevReply::json(reply) : DevReply::refuse(error, 0, 500);
+    if (!error.isEmpty())
+        return DevReply::refuse(error, 0, 500);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return DevReply::json(withPeople(reply).toObject());
 }
