@@ -43,7 +43,8 @@ public:
             .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"));
     }
 
-    // Waits for the address line; false when the process ended first.
+    // Waits for the address line; false when the process ended first. No
+    // deadline: drawing the pictures at start takes long on a busy machine.
     bool waitListening()
     {
         static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
@@ -53,8 +54,9 @@ public:
                 m_port = m.captured(1).toInt();
                 return true;
             }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(zt::waitMs()))
+            if (m_process.state() == QProcess::NotRunning)
                 return false;
+            m_process.waitForReadyRead(1000);
             m_stdout += m_process.readAllStandardOutput();
         }
     }

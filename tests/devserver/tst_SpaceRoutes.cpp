@@ -58,13 +58,13 @@ private slots:
                  0);
 
         // The follow state is the asking user's, and follows show in the counters.
-        QCOMPARE(
-            content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20418")).value("FansAndFollowState").toInt(),
-            0);
-        QVERIFY(server.postForm("/api/Mobile_Fans", "FriendUserId=20418").value("Result").toBool());
-        const QJsonObject followed = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20418"));
+        const QJsonObject before = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20420"));
+        QCOMPARE(before.value("FansAndFollowState").toInt(), 0);
+        QVERIFY(server.postForm("/api/Mobile_Fans", "FriendUserId=20420").value("Result").toBool());
+        const QJsonObject followed = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20420"));
         QCOMPARE(followed.value("FansAndFollowState").toInt(), 1);
-        QCOMPARE(followed.value("DataCount").toObject().value("Fans").toInt(), 1);
+        QCOMPARE(followed.value("DataCount").toObject().value("Fans").toInt(),
+                 before.value("DataCount").toObject().value("Fans").toInt() + 1);
 
         // An unknown user is refused; the user's own state is still there without one.
         const QJsonObject nobody = server.send("GET", "/api/Mobile_ReadUserInfo?username=nobody");

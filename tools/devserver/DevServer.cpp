@@ -148,7 +148,7 @@ bool DevServer::prepare(QString *error)
             return false;
         }
     }
-    return loadAccounts(error);
+    return loadAccounts(error) && loadPeople(error);
 }
 
 int DevServer::bind(int port)
@@ -411,34 +411,6 @@ bool DevServer::loadAccounts(QString *error)
     std::lock_guard<std::mutex> lock(mutex_);
     accounts_ = accounts;
     return true;
-}
-
-QList<QJsonObject> DevServer::accountPeople() const
-{
-    QList<QJsonObject> people;
-    for (const Account &a : accounts_) {
-        // An uploaded avatar, else the picture of the account's own state.
-        QString face = a.face.isEmpty() ? QString() : baseUrl() + a.face;
-        QString sFace = a.sFace.isEmpty() ? QString() : baseUrl() + a.sFace;
-        if (face.isEmpty()) {
-            QString error;
-            const QJsonObject base = fixture(a.stateFixture, &error)
-                                         .value("Content")
-                                         .toObject()
-                                         .value("UserInfo")
-                                         .toObject()
-                                         .value("UserBase")
-                                         .toObject();
-            face = base.value("Face").toString();
-            sFace = base.value("SFace").toString();
-        }
-        people.append(QJsonObject{{"Id", a.id},
-                                  {"Username", a.username},
-                                  {"Sex", a.sex.isEmpty() ? QStringLiteral("女") : a.sex},
-                                  {"Face", face},
-                                  {"SFace", sFace}});
-    }
-    return people;
 }
 
 QList<int> DevServer::mentionedAccounts(const QString &text, int author)

@@ -215,6 +215,10 @@ private:
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply paymentNotice(const DevRequest &r, const QJsonObject &fixture);
+    // Whether the base64 signature of type "RSA" is the run's demo key's
+    // signature of the message: the one check of a signed order and of a
+    // payment notice. Callers hold mutex_.
+    bool signedWithRunKey(const QString &signType, const QByteArray &message, const QByteArray &signature) const;
     // The stand-in payment service: checks a signed order and records the
     // payment sheet's choice ("pay", "cancel", "fail") as the real service's
     // notice would, answering the result the payment app hands back.
@@ -315,7 +319,8 @@ private:
     QJsonObject circleNotice(const QJsonObject &post, int actor, const QString &text, int type);
     // A user's space record (the user-state path with "userId" or "username").
     DevReply circleSpace(const DevRequest &r);
-    // The user state's counters moved by this run's posts, likes and follows.
+    // The user state's counters: posts and likes moved by this run's, follows
+    // and fans the follow graph's.
     QJsonObject circleCountsMoved(int userId, QJsonObject dataCount);
     // The user state of an account with this run's changes laid over its
     // fixture (readUserInfo's content); callers do not hold mutex_.
@@ -334,14 +339,25 @@ private:
     QString planFolderProblem(const QString &folder) const;
     bool loadAccounts(QString *error);
 
+    // The people of the community (People.cpp): people.json, read at start.
+    bool loadPeople(QString *error);
     // Callers hold mutex_.
-    // Every account as the community shows her: {"Id", "Username", "Sex",
-    // "Face", "SFace"} (whole addresses), so the circles, the forum and the
-    // messages know registered users and a new avatar.
-    QList<QJsonObject> accountPeople() const;
+    // A person as every route shows her: {"Id", "Username", "Sex", "Face",
+    // "SFace"} (whole addresses): an account's uploaded avatar, else her
+    // picture in people.json, else the default one.
+    QJsonObject person(int id);
+    // Every person of people.json and every account, so the circles, the
+    // forum and the messages know registered users and a new avatar.
+    QList<QJsonObject> people();
+    // The value with every "UserBase" (by its "Id", else its holder's
+    // "UserId") filled in as person() shows her.
+    QJsonValue withPeople(const QJsonValue &value);
     // A notice for an account (a like of her post, a mention): it goes first
     // in her likes or mentions list and counts in her user state.
     void addNotice(int owner, bool like, QJsonObject notice, const QString &counter);
+    // One more on a counter of an account's user state ("NewFans" ...), or
+    // none when she has read what it counts; other people have no counters.
+    void countNotice(int owner, const QString &counter, bool read = false);
     // The mentions ("@name") of accounts in a text, the author left out.
     QList<int> mentionedAccounts(const QString &text, int author);
     Account *accountById(int id);
@@ -360,6 +376,7 @@ private:
     mutable std::mutex mutex_; // guards everything below
     QHash<QString, QByteArray> pictures_;
     QList<Account> accounts_;
+    QHash<int, QJsonObject> people_; // people.json by id
     int nextAccountId_ = 20001;
     int nextSocialId_ = 900;
     int faceSerial_ = 0;

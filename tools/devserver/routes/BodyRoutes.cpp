@@ -250,7 +250,8 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
     }
     content["Ranks"] = ranks;
     reply["Content"] = content;
-    return DevReply::json(reply);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return DevReply::json(withPeople(reply).toObject());
 }
 
 QJsonObject DevServer::rankRow(QJsonObject row, double weight)

@@ -82,7 +82,8 @@ QString field(const DevRequest &r, const QString &key)
 struct DevServer::ForumBook
 {
     bool loaded = false;
-    QHash<int, QJsonObject> users;
+    QHash<int, QJsonObject> users; // the people table's, laid over by forumBook()
+    QList<int> writers;            // who write the fixture's floors and reviews
     QList<Thread> threads;
     QJsonArray groups;
     QHash<int, QSet<int>> favs;          // user -> subjects
@@ -92,8 +93,9 @@ struct DevServer::ForumBook
     void load(const QJsonObject &fx)
     {
         loaded = true;
-        for (const QJsonValue &u : fx.value("Users").toArray())
-            users.insert(u.toObject().value("Id").toInt(), u.toObject());
+        for (const QJsonValue &id : fx.value("Writers").toArray())
+            writers.append(id.toInt());
+        std::sort(writers.begin(), writers.end());
         groups = fx.value("Groups").toArray();
         for (const QJsonValue &v : fx.value("Subscribed").toArray())
             subscriptions[10086].insert(v.toInt());
@@ -112,8 +114,7 @@ struct DevServer::ForumBook
     // fifth hot, every other with a photo, up to three floors each.
     void fillBoard(const QJsonObject &o, const QJsonArray &titles, const QJsonArray &phrases, const QJsonArray &photos)
     {
-        QList<int> people = users.keys();
-        std::sort(people.begin(), people.end());
+        const QList<int> &people = writers;
         const int board = o.value("BoardId").toInt();
         for (int i = 1; i <= o.value("Count").toInt() && !people.isEmpty() && !titles.isEmpty(); ++i) {
             const QJsonObject subject{
@@ -169,8 +170,7 @@ struct DevServer::ForumBook
         t.huo = o.value("Huo").toBool();
         t.views = o.value("ChaKan").toInt();
         t.photos = photoNames(photos, t.id, o.value("Photos").toInt());
-        QList<int> people = users.keys();
-        std::sort(people.begin(), people.end());
+        const QList<int> &people = writers;
         const int count = o.value("Floors").toInt();
         for (int i = 1; i <= count && !people.isEmpty(); ++i) {
             Floor f;
@@ -282,8 +282,9 @@ DevServer::ForumBook &DevServer::forumBook(const QJsonObject &fx)
         forum_ = std::make_shared<ForumBook>();
     if (!forum_->loaded)
         forum_->load(fx);
-    // Registered users write in the forum too, and a new avatar shows.
-    for (const QJsonObject &person : accountPeople())
+    // Everyone shows as the people table shows her; registered users write
+    // in the forum too, and a new avatar shows.
+    for (const QJsonObject &person : people())
         forum_->users.insert(person.value("Id").toInt(), person);
     return *forum_;
 }

@@ -54,9 +54,12 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
     base["Username"] = a.username;
     if (!a.sex.isEmpty())
         base["Sex"] = a.sex;
-    if (!a.face.isEmpty()) {
-        base["Face"] = baseUrl() + a.face;
-        base["SFace"] = baseUrl() + a.sFace;
+    {
+        // Her avatar as every route shows her.
+        std::lock_guard<std::mutex> lock(mutex_);
+        const QJsonObject shown = person(a.id);
+        base["Face"] = shown.value("Face");
+        base["SFace"] = shown.value("SFace");
     }
     if (!a.birthday.isEmpty())
         info["Birthday"] = a.birthday + QStringLiteral("T00:00:00");
