@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -216,12 +217,8 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("itemsKey");
         QTest::addColumn<int>("count");
-        QTest::newRow("weight page 1") << "Mobile_Weight_page1.json"
-                                       << "Weight" << 10;
-        QTest::newRow("weight page 3") << "Mobile_Weight_page3.json"
-                                       << "Weight" << 5;
-        QTest::newRow("weight page 4 ends paging") << "Mobile_Weight_page4.json"
-                                                   << "Weight" << 0;
+        // The weight list and chart are worked out by the devserver from each
+        // user's weight history (its own tests read them served).
         QTest::newRow("girth page 1") << "Mobile_WeiDu_page1.json"
                                       << "WeiDus" << 10;
         QTest::newRow("girth page 3 ends paging") << "Mobile_WeiDu_page3.json"
@@ -232,8 +229,6 @@ private slots:
                                  << "Ranks" << 3;
         QTest::newRow("no friends") << "Mobile_WeightRank_empty.json"
                                     << "Ranks" << 0;
-        QTest::newRow("weight chart") << "Mobile_WeightChart.json"
-                                      << "Weight" << 15;
         QTest::newRow("bust chart") << "Mobile_SanWeiChart.json"
                                     << "XiongWei" << 12;
         QTest::newRow("arm chart") << "Mobile_SiZhiChart.json"
@@ -263,10 +258,13 @@ private slots:
     void devserverDayWeights()
     {
         const QJsonObject fixture = devserverFixture(QStringLiteral("Mobile_BodyParam_days.json"));
-        const QJsonObject recorded = fixture.value("Days").toObject().value("2015-06-30").toObject();
-        QVERIFY(Json::floatValue(recorded, "Content.Weight") > 0.0f);
         // A day without a record answers a null weight.
         QVERIFY(Json::isNull(fixture.value("Default").toObject(), "Content.Weight"));
+        // The recorded days are the demo user's weight history.
+        const QJsonArray history = devserverFixture(QStringLiteral("Mobile_Weight.json")).value("Weight").toArray();
+        QVERIFY(!history.isEmpty());
+        for (const QJsonValue &day : history)
+            QVERIFY(Json::floatValue(day.toObject(), "Value") > 0.0f);
     }
 };
 ZELVARA_TEST(BodyRecordsTest)
