@@ -18,12 +18,6 @@
 #include <mutex>
 #include <thread>
 
-#include <cstdlib>
-
-#include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 namespace zt {
 
 namespace {
@@ -59,42 +53,6 @@ std::string toStd(const QByteArray &b)
 bool isServerAddedHeader(const std::string &name)
 {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
-}
-
-int portOf(const sockaddr_storage &address)
-{
-    return address.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port) : -1;
-}
-
-// Closes the server's end of the connection a request came on, before any
-// of the reply is written. httplib hands its handlers no socket, so it is
-// found among the process's descriptors by its two ports; the connection
-// stays open while its handler runs, so the descriptor cannot change hands.
-bool closeConnection(const httplib::Request &request)
-{
-    DIR *fds = opendir("/proc/self/fd");
-    if (!fds)
-        return false;
-    bool closed = false;
-    while (const dirent *entry = readdir(fds)) {
-        char *end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0')
-            continue;
-        sockaddr_storage local{};
-        sockaddr_storage peer{};
-        socklen_t localLength = sizeof local;
-        socklen_t peerLength = sizeof peer;
-        if (getsockname(int(fd), reinterpret_cast<sockaddr *>(&local), &localLength) != 0
-            || getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
-            continue;
-        if (portOf(local) == request.local_port && portOf(peer) == request.remote_port) {
-            closed = ::shutdown(int(fd), SHUT_RDWR) == 0;
-            break;
-        }
-    }
-    closedir(fds);
-    return closed;
 }
 
 } // namespace
@@ -300,10 +258,10 @@ struct FakeServer::Impl
         for (const auto &h : reply.headers)
             res.set_header(toStd(h.first), toStd(h.second));
         if (reply.drop) {
-            if (!closeConnection(req))
-                qWarning("FakeServer: cannot find the connection to drop");
-            // Whatever httplib then writes goes nowhere.
-            res.set_content_provider(1, toStd(reply.contentType),
+            // Headers go out, then the provider refuses to write: the
+            // connection closes before the promised body.
+            const size_t length = size_t(std::max<qsizetype>(reply.body.size(), 1));
+            res.set_content_provider(length, toStd(reply.contentType),
                                      [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }

@@ -40,10 +40,8 @@ struct Reply
     // Wait until the test calls FakeServer::release() (or the server stops):
     // a reply late for exactly as long as the test needs.
     bool held = false;
-    // Close the connection at once, before a byte of the reply: the client
-    // sees the connection lost. (Headers first and then a close would be
-    // read as a lost connection or as a complete empty reply, depending on
-    // whether the close comes in the same read as the headers.)
+    // Send the status line and headers, then close the connection before the
+    // body: the client sees the connection lost mid-reply.
     bool drop = false;
     // When above 0: send the status line and headers, then one byte of the
     // body every dripMs until the client gives up or the server stops. The
