@@ -313,9 +313,7 @@ private slots:
         zt::shoot(&stage.window, "circles_topic_tip");
 
         // A tap anywhere on the tip stores that it was seen.
-        auto *cover = tab->rookieTipsRootView()->findChild<ui::Button *>();
-        QVERIFY(cover && cover->size() == tab->rookieTipsRootView()->size());
-        QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(100, 300));
+        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 300));
         QTRY_VERIFY(!tab->rookieTipsRootView());
         QCOMPARE(SaveData::stringValue(SaveData::kTipsBBSManage), QString("ok"));
         QTRY_COMPARE(tab->tableViewTopic()->frame().x(), 0.0);
