@@ -4,6 +4,7 @@
 #include "circles/QuanziTableViewCell.h"
 #include "circles/QuanziViewController.h"
 #include "circles/TopicTableViewCell.h"
+#include "circles/TopicClassViewController.h"
 #include "circles/TopicViewController.h"
 
 #include "app/util/Function.h"
@@ -295,6 +296,23 @@ private slots:
         const QRectF r = segments->rectForSegmentAtIndex(selected).adjusted(4, 4, -4, -4);
         const QRect inWindow(segments->mapTo(&stage.window, r.topLeft().toPoint()), r.size().toSize());
         QVERIFY(zt::pixelsApartFrom(image, inWindow, segments->tintColor()) > 20);
+    }
+
+    // The tip rings the bar's plus: a tap on the ring ends the tip and
+    // opens the topic management at once, not on a second tap.
+    void aTapOnTheRingedPlusOpensTheManagement()
+    {
+        basescreen::Stage stage(new TopicViewController);
+        TopicViewController *tab = openTab(stage);
+        QTRY_COMPARE(tab->feed().dataList().size(), 3);
+        tab->segmentAction(1);
+        QTRY_VERIFY(tab->rookieTipsRootView());
+        const QPoint ring(int(stage.window.width()) - 22, 20 + 22);
+        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {}, ring);
+        QTRY_VERIFY(!tab->rookieTipsRootView());
+        QCOMPARE(SaveData::stringValue(SaveData::kTipsBBSManage), QString("ok"));
+        QTRY_COMPARE(stage.nav->viewControllers().size(), 2);
+        QVERIFY(qobject_cast<TopicClassViewController *>(stage.nav->topViewController()));
     }
 
     void topicCircleLoadsOnceAndShowsTheTipOnce()
