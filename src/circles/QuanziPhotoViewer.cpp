@@ -25,7 +25,7 @@ QuanziPhotoViewer::~QuanziPhotoViewer() = default;
 
 bool QuanziPhotoViewer::isOpen() const
 {
-    return m_panel && m_panel->alpha() > 0;
+    return m_panel && !m_panel->isHidden() && m_panel->alpha() > 0;
 }
 
 ImgScrollView *QuanziPhotoViewer::page(int index) const
@@ -71,7 +71,8 @@ void QuanziPhotoViewer::build(QWidget *host)
     m_saveButton->setAlpha(0.5);
     m_saveButton->setHidden(true);
     m_saveButton->onTouchUpInside([this] { saveImaButtonClick(); });
-    panel->show();
+    // Out of the way of the screen's taps until a photo opens.
+    panel->setHidden(true);
 }
 
 QRectF QuanziPhotoViewer::rectOfThumbnail(int index) const
@@ -102,6 +103,10 @@ void QuanziPhotoViewer::open(TapImageView *thumbnail, const QList<QuanziImage> &
         QWidget *host = tabs ? tabs->view() : nav ? nav->view() : m_screen->view();
         build(host);
     }
+    // A photo tapped while the last one still fades out: that closing ends here.
+    ui::Animation::stop(m_markView, "alpha");
+    m_panel->setHidden(false);
+    m_panel->setUserInteractionEnabled(true);
     m_panel->raise();
     m_panel->setAlpha(1);
     m_scrollView->setAlpha(1);
@@ -158,11 +163,15 @@ void QuanziPhotoViewer::tapImageViewTappedWithObject(ImgScrollView *page)
         m_saveButton->setHidden(true);
     if (page)
         page->rechangeInitRdct();
+    // While it fades, taps already reach the screen it uncovers.
+    if (m_panel)
+        m_panel->setUserInteractionEnabled(false);
     QPointer<QuanziPhotoViewer> self = this;
     ui::Animation::animate(m_markView, "alpha", 0.0, kCloseMs, [self] {
         if (!self || !self->m_panel)
             return;
         self->m_panel->setAlpha(0);
+        self->m_panel->setHidden(true);
         self->m_scrollView->setAlpha(0);
         self->setDragBack(true);
         self->removePages();

@@ -35,8 +35,11 @@ void BBSPhotoViewer::open(QWidget *host, TapImageView *thumb, const QList<Quanzi
 
 void BBSPhotoViewer::close()
 {
-    if (m_panel)
+    // Out of sight and reach at once; deleted after the tap that closed it.
+    if (m_panel) {
+        m_panel->hide();
         m_panel->deleteLater();
+    }
     m_panel = nullptr;
     m_pager = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "app/widgets/PlusButtonTip.h"
+#include "app/widgets/TipOverlay.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
 
@@ -110,19 +111,14 @@ void BBSViewController::handleRightItemClickEvent()
 
 void BBSViewController::rookieTips1()
 {
-    if (m_rookieTipsRootView)
-        m_rookieTipsRootView->deleteLater();
-    ui::TabBarController *tabs = tabBarController();
-    ui::View *host = tabs ? tabs->view() : (navigationController() ? navigationController()->view() : view());
-    m_rookieTipsRootView = PlusButtonTip::show(host, [this] { handleTips1ClickEvent(); });
+    TipOverlay::dismiss(m_rookieTipsRootView);
+    m_rookieTipsRootView = PlusButtonTip::show(TipOverlay::hostFor(this), [this] { handleTips1ClickEvent(); });
 }
 
 void BBSViewController::handleTips1ClickEvent()
 {
     SaveData::setValueToSettingWithName(SaveData::kTipsBBSManage, kTipsDone);
-    if (m_rookieTipsRootView)
-        m_rookieTipsRootView->deleteLater();
-    m_rookieTipsRootView = nullptr;
+    TipOverlay::dismiss(m_rookieTipsRootView);
 }
 
 // ---- Table --------------------------------------------------------------------------------

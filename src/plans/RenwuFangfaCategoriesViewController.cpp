@@ -5,6 +5,7 @@
 #include "app/util/RowAt.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
+#include "app/widgets/TipOverlay.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -173,20 +174,13 @@ void RenwuFangfaCategoriesViewController::tableViewDidSelectRowAtIndexPath(ui::T
 
 QWidget *RenwuFangfaCategoriesViewController::tipHost()
 {
-    // Over the bars too: the tab screen's view, else the navigation stack's.
-    if (ui::TabBarController *tabs = tabBarController())
-        return tabs->view();
-    if (navigationController())
-        return navigationController()->view();
-    return view();
+    // Over the bars too.
+    return TipOverlay::hostFor(this);
 }
 
 void RenwuFangfaCategoriesViewController::rookieTips1()
 {
-    if (m_rookieTipsRootView) {
-        m_rookieTipsRootView->hide();
-        m_rookieTipsRootView->deleteLater();
-    }
+    TipOverlay::dismiss(m_rookieTipsRootView);
     const QSizeF screen = ui::Screen::mainScreen()->bounds().size();
     m_rookieTipsRootView = new ui::View(QRectF(QPointF(0, 0), screen));
     m_rookieTipsRootView->setBackgroundColor(Function::getColorForTipDim());
@@ -216,24 +210,11 @@ void RenwuFangfaCategoriesViewController::rookieTips1()
                                                Function::getColorForTitle1())});
     box->addSubview(text);
 
-    auto *close = new ui::Button(QRectF(QPointF(0, 0), screen));
-    close->onTouchUpInside([this] { handleTips1ClickEvent(); });
-    m_rookieTipsRootView->addSubview(close);
-    if (auto *host = qobject_cast<ui::View *>(tipHost()))
-        host->addSubview(m_rookieTipsRootView);
-    else
-        m_rookieTipsRootView->setParent(tipHost());
-    m_rookieTipsRootView->show();
-    m_rookieTipsRootView->raise();
+    TipOverlay::present(tipHost(), m_rookieTipsRootView, [this] { handleTips1ClickEvent(); });
 }
 
 void RenwuFangfaCategoriesViewController::handleTips1ClickEvent()
 {
     SaveData::setValueToSettingWithName(kTipKey, QStringLiteral("ok"));
-    // Gone at once; deleted later, as the tap that asked is still in it.
-    if (m_rookieTipsRootView) {
-        m_rookieTipsRootView->hide();
-        m_rookieTipsRootView->deleteLater();
-    }
-    m_rookieTipsRootView = nullptr;
+    TipOverlay::dismiss(m_rookieTipsRootView);
 }

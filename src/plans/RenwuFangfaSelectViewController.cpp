@@ -7,6 +7,7 @@
 #include "app/util/RowAt.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
+#include "app/widgets/TipOverlay.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -237,28 +238,13 @@ ui::View *RenwuFangfaSelectViewController::newTipOverlay(const QColor &backgroun
     const QSizeF screen = ui::Screen::mainScreen()->bounds().size();
     auto *overlay = new ui::View(QRectF(QPointF(0, 0), screen));
     overlay->setBackgroundColor(background);
-    // Over the bars too: the tab screen's view, else the navigation stack's.
-    QWidget *host = view();
-    if (ui::TabBarController *tabs = tabBarController())
-        host = tabs->view();
-    else if (navigationController())
-        host = navigationController()->view();
-    if (auto *hostView = qobject_cast<ui::View *>(host))
-        hostView->addSubview(overlay);
-    else
-        overlay->setParent(host);
     m_rookieTipsRootView = overlay;
     return overlay;
 }
 
 void RenwuFangfaSelectViewController::removeTip()
 {
-    // Gone at once; deleted later, as the tap that asked may still be in it.
-    if (m_rookieTipsRootView) {
-        m_rookieTipsRootView->hide();
-        m_rookieTipsRootView->deleteLater();
-    }
-    m_rookieTipsRootView = nullptr;
+    TipOverlay::dismiss(m_rookieTipsRootView);
 }
 
 void RenwuFangfaSelectViewController::rookieTips1()
@@ -295,11 +281,8 @@ void RenwuFangfaSelectViewController::rookieTips1()
     bubble->addSubview(text);
     container->addSubview(bubble);
 
-    auto *close = new ui::Button(QRectF(QPointF(0, 0), screen));
-    close->onTouchUpInside([this] { handleTips1ClickEvent(); });
-    overlay->addSubview(close);
-    overlay->show();
-    overlay->raise();
+    // Over the bars too; a tap anywhere ends it.
+    TipOverlay::present(TipOverlay::hostFor(this), overlay, [this] { handleTips1ClickEvent(); });
 }
 
 void RenwuFangfaSelectViewController::rookieTips2()
@@ -331,11 +314,9 @@ void RenwuFangfaSelectViewController::rookieTips2()
     text->setText(kTip2Text);
     lower->addSubview(text);
 
-    auto *close = new ui::Button(QRectF(QPointF(0, 0), screen));
-    close->onTouchUpInside([this] { handleTips2ClickEvent(); });
-    overlay->addSubview(close);
-    overlay->show();
-    overlay->raise();
+    // A tap anywhere ends it; one on the first row it shows also opens the row.
+    TipOverlay::present(TipOverlay::hostFor(this), overlay, [this] { handleTips2ClickEvent(); },
+                        {QRectF(0, kTip2BandTop, screen.width(), kTip2BandBottom - kTip2BandTop)});
 }
 
 void RenwuFangfaSelectViewController::handleTips1ClickEvent()

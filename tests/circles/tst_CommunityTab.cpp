@@ -4,6 +4,7 @@
 #include "circles/QuanziTableViewCell.h"
 #include "circles/QuanziViewController.h"
 #include "circles/TopicTableViewCell.h"
+#include "circles/TopicClassViewController.h"
 #include "circles/TopicViewController.h"
 
 #include "app/util/Function.h"
@@ -297,6 +298,23 @@ private slots:
         QVERIFY(zt::pixelsApartFrom(image, inWindow, segments->tintColor()) > 20);
     }
 
+    // The tip rings the bar's plus: a tap on the ring ends the tip and
+    // opens the topic management at once, not on a second tap.
+    void aTapOnTheRingedPlusOpensTheManagement()
+    {
+        basescreen::Stage stage(new TopicViewController);
+        TopicViewController *tab = openTab(stage);
+        QTRY_COMPARE(tab->feed().dataList().size(), 3);
+        tab->segmentAction(1);
+        QTRY_VERIFY(tab->rookieTipsRootView());
+        const QPoint ring(int(stage.window.width()) - 22, 20 + 22);
+        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {}, ring);
+        QTRY_VERIFY(!tab->rookieTipsRootView());
+        QCOMPARE(SaveData::stringValue(SaveData::kTipsBBSManage), QString("ok"));
+        QTRY_COMPARE(stage.nav->viewControllers().size(), 2);
+        QVERIFY(qobject_cast<TopicClassViewController *>(stage.nav->topViewController()));
+    }
+
     void topicCircleLoadsOnceAndShowsTheTipOnce()
     {
         basescreen::Stage stage(new TopicViewController);
@@ -313,9 +331,7 @@ private slots:
         zt::shoot(&stage.window, "circles_topic_tip");
 
         // A tap anywhere on the tip stores that it was seen.
-        auto *cover = tab->rookieTipsRootView()->findChild<ui::Button *>();
-        QVERIFY(cover && cover->size() == tab->rookieTipsRootView()->size());
-        QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(100, 300));
+        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 300));
         QTRY_VERIFY(!tab->rookieTipsRootView());
         QCOMPARE(SaveData::stringValue(SaveData::kTipsBBSManage), QString("ok"));
         QTRY_COMPARE(tab->tableViewTopic()->frame().x(), 0.0);

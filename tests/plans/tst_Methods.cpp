@@ -189,8 +189,7 @@ private slots:
         zt::shoot(&stage.window, "method_select_tip1");
 
         // Tip 1 dismissed brings tip 2 at once; each is stored.
-        QTest::mouseClick(screen->rookieTipsRootView()->findChildren<ui::Button *>().last(), Qt::LeftButton, {},
-                          QPoint(10, 10));
+        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(SaveData::stringValue(SaveData::kTipsFangfaSelect1), QString("ok"));
         QTRY_COMPARE(screen->shownTip(), 2);
         zt::shoot(&stage.window, "method_select_tip2");

@@ -148,8 +148,7 @@ private slots:
         QCOMPARE(screen->rookieTipsRootView()->parentWidget(), stage.nav->view());
         zt::shoot(&stage.window, "method_categories_tip");
 
-        auto *close = screen->rookieTipsRootView()->findChild<ui::Button *>();
-        QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!screen->rookieTipsRootView());
         QCOMPARE(SaveData::stringValue(SaveData::kTipsFangfaCategorie1), QString("ok"));
         zt::shoot(&stage.window, "method_categories");

@@ -1,15 +1,15 @@
 #include "app/widgets/PlusButtonTip.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/TipOverlay.h"
 
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
 namespace PlusButtonTip {
 
-ui::View *show(ui::View *host, std::function<void()> done)
+ui::View *show(QWidget *host, std::function<void()> done)
 {
     const QRectF bounds = ui::Screen::mainScreen()->bounds();
     auto *overlay = new ui::View;
@@ -29,10 +29,9 @@ ui::View *show(ui::View *host, std::function<void()> done)
     tip->setImage(ui::Image::named(QStringLiteral("tips_bankuai")));
     const QSizeF tipSize = tip->image().size();
     tip->setFrame(QRectF(QPointF(bounds.width() - 25 - tipSize.width(), 50), tipSize));
-    auto *button = new ui::Button(ui::ButtonType::Custom, overlay);
-    button->setFrame(overlay->bounds());
-    button->onTouchUpInside(std::move(done));
-    host->addSubview(overlay);
+    // The ringed plus is a window onto the bar's own: a tap there ends the
+    // tip and opens the management as well.
+    TipOverlay::present(host, overlay, std::move(done), {circle->frame()});
     return overlay;
 }
 

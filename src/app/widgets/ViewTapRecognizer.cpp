@@ -44,7 +44,10 @@ bool ViewTapRecognizer::counts(QWidget *widget) const
 
 bool ViewTapRecognizer::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
+    // The second press of a quick double tap comes as a double click.
+    QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick)
+        type = QEvent::MouseButtonPress;
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);

@@ -4,6 +4,7 @@
 
 #include "platform/sys/Device.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -29,6 +30,30 @@ QRect roundedGeometry(const QRectF &frame)
     if (frame.height() > 0 && height < 1)
         height = 1;
     return QRect(left, top, std::max(width, 0), std::max(height, 0));
+}
+
+// Below this alpha a view is out of sight and, as on the phone, out of reach:
+// taps, touches and the wheel go to what lies beneath it.
+constexpr qreal kTouchableAlpha = 0.01;
+
+// A view gone out of sight keeps no keyboard focus: an editor in it puts its
+// keyboard away, and whatever else holds the focus there loses it.
+void giveUpFocus(View *view)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus != view && !view->isAncestorOf(focus)))
+        return;
+    view->endEditing(true);
+    if (QWidget *still = QApplication::focusWidget(); still && (still == view || view->isAncestorOf(still)))
+        still->clearFocus();
+}
+
+// Views below one whose alpha crossed 1 (or newly put below one) weigh
+// again whether they hide what lies beneath; setting a colour again does it.
+void reweighOpaqueness(QWidget *root)
+{
+    for (View *view : root->findChildren<View *>())
+        view->setBackgroundColor(view->backgroundColor());
 }
 
 View *findTagged(const QWidget *parent, int tag)
@@ -132,8 +157,14 @@ void View::setCornerRadius(qreal radius)
 void View::updateOpaque()
 {
     // A view that fills all of itself spares Qt painting what lies beneath
-    // (rows over a table, for one).
-    setAttribute(Qt::WA_OpaquePaintEvent, m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0 && m_alpha >= 1);
+    // (rows over a table, for one). Not inside a translucent view, though:
+    // Qt would take it to hide what lies beneath that one, and stop
+    // painting there while it shows through.
+    bool opaque = m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0 && m_alpha >= 1;
+    for (QWidget *w = parentWidget(); opaque && w && !w->isWindow(); w = w->parentWidget())
+        if (auto *view = qobject_cast<View *>(w); view && view->alpha() < 1)
+            opaque = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void View::setClipsToBounds(bool clips)
@@ -157,8 +188,12 @@ void View::setBorderColor(const QColor &color)
 
 void View::setAlpha(qreal alpha)
 {
+    const bool wasOutOfSight = m_alpha < kTouchableAlpha;
+    const bool wasTranslucent = m_alpha < 1;
     m_alpha = std::clamp<qreal>(alpha, 0, 1);
     updateOpaque();
+    if ((m_alpha < 1) != wasTranslucent)
+        reweighOpaqueness(this);
     if (m_alpha >= 1) {
         if (qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect()))
             setGraphicsEffect(nullptr);
@@ -170,13 +205,22 @@ void View::setAlpha(qreal alpha)
         }
         effect->setOpacity(m_alpha);
     }
+    // Only a crossing of the line changes what the view takes: an overlay
+    // on its way out may have let go of the finger already, and its fade
+    // must not take it back.
+    const bool outOfSight = m_alpha < kTouchableAlpha;
+    if (outOfSight == wasOutOfSight)
+        return;
+    setAttribute(Qt::WA_TransparentForMouseEvents, outOfSight || !m_userInteractionEnabled);
+    if (outOfSight)
+        giveUpFocus(this);
 }
 
 void View::setUserInteractionEnabled(bool enabled)
 {
     m_userInteractionEnabled = enabled;
     // Touches pass through to what lies below, as on the phone.
-    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled || m_alpha < kTouchableAlpha);
 }
 
 void View::setHidden(bool hidden)
@@ -447,6 +491,11 @@ void View::moveEvent(QMoveEvent *event)
 void View::childEvent(QChildEvent *event)
 {
     QWidget::childEvent(event);
+    if (event->added() && m_alpha < 1)
+        if (auto *view = qobject_cast<View *>(event->child())) {
+            view->setBackgroundColor(view->backgroundColor());
+            reweighOpaqueness(view);
+        }
     if ((event->added() || event->removed()) && m_clipsToBounds && m_cornerRadius > 0)
         updateMask();
 }

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -38,7 +39,8 @@ void drawActivitySpinner(QPainter &painter, const QPointF &center, qreal radius,
 
 // The phone's status bar: time in the middle, signal dots, the carrier and
 // the network activity spinner, and a battery, in dark or light content; it
-// never takes a touch.
+// never takes a touch. Its clock keeps time by itself, whether or not
+// anything else on the screen repaints.
 class StatusBarView : public View
 {
 public:
@@ -48,6 +50,15 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(Application::sharedApplication(), &Application::networkActivityIndicatorVisibleChanged, this,
                 [this] { update(); });
+        // A clock a test sets or moves shows at once.
+        connect(sys::Clock::instance(), &sys::Clock::changed, this, [this] { update(); });
+        m_minute.setSingleShot(true);
+        m_minute.setTimerType(Qt::PreciseTimer);
+        connect(&m_minute, &QTimer::timeout, this, [this] {
+            update();
+            armMinute();
+        });
+        armMinute();
     }
 
 protected:
@@ -94,6 +105,17 @@ protected:
         painter.drawRoundedRect(battery.adjusted(2, 2, -6, -2), 1, 1);
         painter.drawRect(QRectF(battery.right() + 1, battery.center().y() - 2, 1.5, 4));
     }
+
+private:
+    // Wakes when the shown minute turns.
+    void armMinute()
+    {
+        constexpr int kMinuteMs = 60 * 1000;
+        const int intoMinute = sys::Clock::now().time().msecsSinceStartOfDay() % kMinuteMs;
+        m_minute.start(kMinuteMs - intoMinute);
+    }
+
+    QTimer m_minute;
 };
 
 } // namespace
