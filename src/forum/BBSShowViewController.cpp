@@ -24,7 +24,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -78,12 +80,22 @@ void BBSThreadList::requestPage(int page, int generation)
             }
             if (page == 1) {
                 m_subject = detail->bbsDetailSubject();
-                m_floors = detail->bbsHuifus();
-            } else {
-                m_floors.append(detail->bbsHuifus());
+                m_floors.clear();
+            }
+            // A floor shown already (a server repeating itself) is dropped,
+            // so that it neither doubles nor keeps paging on.
+            int added = 0;
+            for (const BBSHuifu &floor : detail->bbsHuifus()) {
+                const int id = floor.bbsPost().thisId();
+                if (id != 0
+                    && std::any_of(m_floors.cbegin(), m_floors.cend(),
+                                [id](const BBSHuifu &f) { return f.bbsPost().thisId() == id; }))
+                    continue;
+                m_floors.append(floor);
+                ++added;
             }
             m_screen->threadArrived(*detail, page);
-            pageArrived(page, int(detail->bbsHuifus().size()));
+            pageArrived(page, added);
             // The subject is a row of its own: a thread without floors is not empty.
             m_screen->clearNoDataTips();
         });
@@ -255,9 +267,44 @@ void BBSShowViewController::tellOpener()
 
 bool BBSShowViewController::reloadTheData(bool flag)
 {
-    if (flag)
+    if (!flag)
+        return true;
+    // A composer sent: the rows are read again up to what she wrote, which
+    // is then shown where it belongs.
+    if (std::exchange(m_composer, nullptr) && m_writing)
+        m_list.reloadToShow(std::exchange(m_writing, nullptr), m_writingPastPageOne,
+                            ui::TableViewScrollPosition::Bottom);
+    else
         m_list.reloadData();
     return true;
+}
+
+void BBSShowViewController::expectOwnFloor()
+{
+    // A new floor is the last one of the oldest-first order, the first of
+    // the newest-first one.
+    m_writingPastPageOne = !m_isDesc;
+    m_writing = [this](bool listEnded) -> std::optional<ui::IndexPath> {
+        const QList<BBSHuifu> &floors = m_list.floors();
+        const std::optional<int> index = ListLanding::newestOwnIndex(
+            int(floors.size()), m_isDesc, listEnded, [&floors](int i) { return isOwn(floors.at(i).bbsPost().userId()); });
+        if (!index)
+            return std::nullopt;
+        return ui::IndexPath{0, *index + 1}; // row 0 is the subject
+    };
+}
+
+void BBSShowViewController::expectFloor(int postId)
+{
+    // A review shows in its floor's row, below the floor's text.
+    m_writingPastPageOne = true;
+    m_writing = [this, postId](bool) -> std::optional<ui::IndexPath> {
+        const QList<BBSHuifu> &floors = m_list.floors();
+        for (int i = 0; i < floors.size(); ++i)
+            if (floors.at(i).bbsPost().thisId() == postId)
+                return ui::IndexPath{0, i + 1};
+        return std::nullopt;
+    };
 }
 
 void BBSShowViewController::didSelectItemAtIndex(int index)
@@ -281,6 +328,8 @@ void BBSShowViewController::bottomBarHuifuButtonClickEvent()
     composer->setBbsSubjectId(m_list.subject()->thisId());
     composer->setFollowUserId(m_list.subject()->userId());
     composer->setDelegateReload(this);
+    expectOwnFloor();
+    m_composer = composer;
     presentInNavigation(composer);
 }
 
@@ -467,6 +516,8 @@ void BBSShowViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertVi
                     }
             }
             composer->setDelegateReload(this);
+            expectFloor(m_checkPostId);
+            m_composer = composer;
             presentInNavigation(composer);
         }
         break;
