@@ -232,8 +232,9 @@ bool SpaceViewController::reloadTheData(bool flag)
         m_landing.expect(
             [this](bool listEnded) -> std::optional<ui::IndexPath> {
                 const int me = QuanziPostActions::storedUserId();
-                const std::optional<int> index = ListLanding::newestOwnIndex(
-                    int(m_posts.size()), true, listEnded, [this, me](int i) { return m_posts.at(i).isOwnWithUserId(me); });
+                const std::optional<int> index
+                    = ListLanding::newestOwnIndex(int(m_posts.size()), true, listEnded,
+                                                  [this, me](int i) { return m_posts.at(i).isOwnWithUserId(me); });
                 if (!index)
                     return std::nullopt;
                 return ui::IndexPath{0, *index + 1};

@@ -87,9 +87,9 @@ void BBSThreadList::requestPage(int page, int generation)
             int added = 0;
             for (const BBSHuifu &floor : detail->bbsHuifus()) {
                 const int id = floor.bbsPost().thisId();
-                if (id != 0
-                    && std::any_of(m_floors.cbegin(), m_floors.cend(),
-                                [id](const BBSHuifu &f) { return f.bbsPost().thisId() == id; }))
+                if (id != 0 && std::any_of(m_floors.cbegin(), m_floors.cend(), [id](const BBSHuifu &f) {
+                        return f.bbsPost().thisId() == id;
+                    }))
                     continue;
                 m_floors.append(floor);
                 ++added;
@@ -286,8 +286,9 @@ void BBSShowViewController::expectOwnFloor()
     m_writingPastPageOne = !m_isDesc;
     m_writing = [this](bool listEnded) -> std::optional<ui::IndexPath> {
         const QList<BBSHuifu> &floors = m_list.floors();
-        const std::optional<int> index = ListLanding::newestOwnIndex(
-            int(floors.size()), m_isDesc, listEnded, [&floors](int i) { return isOwn(floors.at(i).bbsPost().userId()); });
+        const std::optional<int> index
+            = ListLanding::newestOwnIndex(int(floors.size()), m_isDesc, listEnded,
+                                          [&floors](int i) { return isOwn(floors.at(i).bbsPost().userId()); });
         if (!index)
             return std::nullopt;
         return ui::IndexPath{0, *index + 1}; // row 0 is the subject

@@ -104,12 +104,14 @@ struct World
         }
         return zt::Reply::json(basescreen::ok(forumfx::thread(out)));
     }
-    zt::Reply addFloor(const zt::RecordedRequest &r)
+    // Her new item at the end of `items`.
+    zt::Reply addTo(QList<Item> &items, const zt::RecordedRequest &r)
     {
         QMutexLocker lock(&mutex);
-        floors.append({nextId++, kMe, field(r, "Content"), {}});
+        items.append({nextId++, kMe, field(r, "Content"), {}});
         return zt::Reply::json(basescreen::ok(QJsonValue::Null));
     }
+    zt::Reply addFloor(const zt::RecordedRequest &r) { return addTo(floors, r); }
     zt::Reply addFloorReview(const zt::RecordedRequest &r)
     {
         QMutexLocker lock(&mutex);
@@ -137,12 +139,7 @@ struct World
         return zt::Reply::json(basescreen::ok(QJsonObject{
             {"WeiBo", weibo}, {"IsFav", false}, {"IsLike", false}, {"Likes", QJsonArray()}, {"Reviews", reviews}}));
     }
-    zt::Reply addCircleReview(const zt::RecordedRequest &r)
-    {
-        QMutexLocker lock(&mutex);
-        circleReviews.append({nextId++, kMe, field(r, "Content"), {}});
-        return zt::Reply::json(basescreen::ok(QJsonValue::Null));
-    }
+    zt::Reply addCircleReview(const zt::RecordedRequest &r) { return addTo(circleReviews, r); }
 
     zt::Reply feed(const zt::RecordedRequest &r)
     {
@@ -156,12 +153,7 @@ struct World
                                                          {"UserBase", QJsonObject{{"Username", "小雨"}}}}}});
         return zt::Reply::json(basescreen::ok(QJsonObject{{"WeiBos", out}}));
     }
-    zt::Reply addPost(const zt::RecordedRequest &r)
-    {
-        QMutexLocker lock(&mutex);
-        posts.append({nextId++, kMe, field(r, "Content"), {}});
-        return zt::Reply::json(basescreen::ok(QJsonValue::Null));
-    }
+    zt::Reply addPost(const zt::RecordedRequest &r) { return addTo(posts, r); }
 
     zt::Reply notices(const zt::RecordedRequest &r)
     {
@@ -272,16 +264,15 @@ struct Journey
 QMap<QString, Journey> journeys()
 {
     QMap<QString, Journey> out;
+    auto openThread = [](basescreen::Stage &stage) {
+        auto *page = new BBSShowViewController;
+        page->setBbsSubjectId(500);
+        stage.nav->pushViewControllerAnimated(page, false);
+        (void)QTest::qWaitFor([page] { return page->list().floors().size() == kPageSize; });
+        return page->tableView();
+    };
     out.insert("forum thread: a review of 15楼",
-               {kHerText,
-                [](basescreen::Stage &stage) {
-                    auto *page = new BBSShowViewController;
-                    page->setBbsSubjectId(500);
-                    stage.nav->pushViewControllerAnimated(page, false);
-                    (void)QTest::qWaitFor([page] { return page->list().floors().size() == kPageSize; });
-                    return page->tableView();
-                },
-                [](ui::ViewController *list, ui::TableView *table) {
+               {kHerText, openThread, [](ui::ViewController *list, ui::TableView *table) {
                     auto *page = static_cast<BBSShowViewController *>(list);
                     QVERIFY(loadRows(table, 16));
                     ui::TableViewCell *cell = scrollTo(table, {0, 15});
@@ -296,15 +287,7 @@ QMap<QString, Journey> journeys()
                     send(composer, composer->contentView(), kHerText);
                 }});
     out.insert("forum thread: a reply to the thread",
-               {kHerText,
-                [](basescreen::Stage &stage) {
-                    auto *page = new BBSShowViewController;
-                    page->setBbsSubjectId(500);
-                    stage.nav->pushViewControllerAnimated(page, false);
-                    (void)QTest::qWaitFor([page] { return page->list().floors().size() == kPageSize; });
-                    return page->tableView();
-                },
-                [](ui::ViewController *list, ui::TableView *table) {
+               {kHerText, openThread, [](ui::ViewController *list, ui::TableView *table) {
                     QVERIFY(loadRows(table, 16));
                     scrollTo(table, {0, 15});
                     static_cast<BBSShowViewController *>(list)->bottomBarHuifuButtonClickEvent();
@@ -411,7 +394,8 @@ private slots:
         m_world = std::make_shared<World>();
         m_server = zt::FakeServices::serve();
         auto world = m_world;
-        auto on = [this, world](const char *method, const char *path, zt::Reply (World::*handler)(const zt::RecordedRequest &)) {
+        auto on = [this, world](const char *method, const char *path,
+                                zt::Reply (World::*handler)(const zt::RecordedRequest &)) {
             m_server->route(method, QString::fromLatin1(path),
                             [world, handler](const zt::RecordedRequest &r) { return ((*world).*handler)(r); });
         };
@@ -449,8 +433,9 @@ private slots:
         QFETCH(QString, journey);
         const Journey j = journeys().value(journey);
         SaveData::setAllTabbarNeedRefresh(); // the community tab loads its feed
-        basescreen::Stage stage(journey.startsWith("community") ? static_cast<ui::ViewController *>(new TopicViewController)
-                                                                : new RootViewController);
+        basescreen::Stage stage(journey.startsWith("community")
+                                    ? static_cast<ui::ViewController *>(new TopicViewController)
+                                    : new RootViewController);
         ui::TableView *table = j.openList(stage);
         QVERIFY(table);
         auto *list = qobject_cast<ui::ViewController *>(stage.nav->topViewController());
@@ -465,7 +450,9 @@ private slots:
         QVERIFY2(table->contentOffset().y() <= table->maximumContentOffset().y(), "not scrolled past the rows");
         QVERIFY(!table->visibleCells().isEmpty());
         const QImage shot = stage.window.grab().toImage();
-        zt::shoot(shot, QStringLiteral("composer_return_%1").arg(QString(journey).replace(QRegularExpression("[^\\w]+"), "_")));
+        zt::shoot(
+            shot,
+            QStringLiteral("composer_return_%1").arg(QString(journey).replace(QRegularExpression("[^\\w]+"), "_")));
         const QRect viewport(table->mapTo(&stage.window, QPoint(0, 0)) * shot.devicePixelRatio(),
                              table->size() * shot.devicePixelRatio());
         QVERIFY2(zt::pixelsApartFrom(shot, viewport, Function::getColorForRootBg()) > 500, "rows are painted");

@@ -41,9 +41,9 @@ void ListLanding::scrollIntoView(ui::TableView *table, const ui::IndexPath &row,
     const qreal insetTop = table->contentInset().top;
     const QPointF offset = table->contentOffset();
     if (header > 0 && rowTop < offset.y() + insetTop + header)
-        table->setContentOffset(QPointF(offset.x(), std::clamp(rowTop - header - insetTop,
-                                                               table->minimumContentOffset().y(),
-                                                               table->maximumContentOffset().y())));
+        table->setContentOffset(
+            QPointF(offset.x(), std::clamp(rowTop - header - insetTop, table->minimumContentOffset().y(),
+                                           table->maximumContentOffset().y())));
 }
 
 void ListLanding::keepInsideRows(ui::TableView *table)
