@@ -8,10 +8,12 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal kFollowFontSize = 14;
-constexpr qreal kFollowBoxRoom = 24; // the check box and its two gaps of 4
+constexpr qreal kFollowBoxRoom = 24; // the check box and the gap after it
 constexpr qreal kFollowTitleSlack = 2;
 constexpr qreal kFollowRightMargin = 10;
 constexpr qreal kFollowGap = 4;
@@ -54,23 +56,44 @@ ui::Button *addMenuButton(ui::View *menuView, qreal x, const QString &imageName,
     return button;
 }
 
-qreal followBoxWidth(qreal titleWidth, bool withBox)
-{
-    return titleWidth + (withBox ? kFollowBoxRoom : kFollowTitleSlack);
-}
+namespace {
 
+// Title and mark of the box. The mark is drawn in the room the box's width
+// leaves it beside the title (24 less the gap), whatever the picture's own
+// size: a larger picture would take the title's room and cut the name off.
 void dressFollowBox(ui::Button *button, const QString &title, bool withBox)
 {
-    const ui::Font font = ui::Font::systemFontOfSize(kFollowFontSize);
     button->setTitleColorForState(Function::getColorForContent3());
-    button->setTitleFont(font);
+    button->setTitleFont(ui::Font::systemFontOfSize(kFollowFontSize));
     button->setTitleForState(title);
+    const qreal titleWidth = ui::TextMetrics::sizeOfText(title, button->titleLabel()->font()).width();
+    const qreal width = titleWidth + (withBox ? kFollowBoxRoom : kFollowTitleSlack);
+    const qreal mark = kFollowBoxRoom - kFollowGap;
+    const qreal markMargin = std::max<qreal>(0, (kMenuViewHeight - mark) / 2);
     button->setImageForState(withBox ? ui::Image::named(QStringLiteral("icon_select_no")) : ui::Image());
+    // The image's room is as high as the mark (the kit fits a picture into
+    // its room); the title's inset and the image's share the gap between them.
     button->setTitleEdgeInsets(withBox ? ui::EdgeInsets{0, kFollowGap, 0, 0} : ui::EdgeInsets{});
-    button->setImageEdgeInsets(withBox ? ui::EdgeInsets{0, 0, 0, kFollowGap} : ui::EdgeInsets{});
-    const qreal width = followBoxWidth(ui::TextMetrics::sizeOfText(title, font).width(), withBox);
-    button->setFrame(
-        QRectF(Function::getScreenWidth() - width - kFollowRightMargin, 0, width, kMenuViewHeight));
+    button->setImageEdgeInsets(withBox ? ui::EdgeInsets{markMargin, 0, markMargin, kFollowGap} : ui::EdgeInsets{});
+    button->setFrame(QRectF(Function::getScreenWidth() - width - kFollowRightMargin, 0, width, kMenuViewHeight));
+}
+
+} // namespace
+
+ui::Button *addFollowBox(ui::View *menuView, const QString &username, bool followed, std::function<void()> onTap)
+{
+    auto *box = new ui::Button(ui::ButtonType::Custom);
+    box->onTouchUpInside(std::move(onTap));
+    menuView->addSubview(box);
+    dressFollowBox(box, followed ? QStringLiteral("已关注%1").arg(username) : QStringLiteral("关注%1").arg(username),
+                   !followed);
+    return box;
+}
+
+void markFollowed(ui::Button *box)
+{
+    const QString title = box->titleForState(ui::ControlState::Normal);
+    dressFollowBox(box, title.startsWith(QStringLiteral("已")) ? title : QStringLiteral("已") + title, false);
 }
 
 } // namespace QuanziComposerParts

@@ -28,12 +28,14 @@ ui::View *makeMenuView(ui::View *parent, qreal y, qreal width, std::function<voi
 // An image button of the bottom bar at x.
 ui::Button *addMenuButton(ui::View *menuView, qreal x, const QString &imageName, std::function<void()> action);
 
-// Dresses the follow box at the right end of a composer's bar (every composer
-// alike): `title` in 14 points, with the empty check box before it when
-// `withBox`; as wide as the title + 24 with the box, + 2 without, ending 10
-// points from the screen's right edge.
-void dressFollowBox(ui::Button *button, const QString &title, bool withBox);
-// The box's width for a title of `titleWidth` points.
-qreal followBoxWidth(qreal titleWidth, bool withBox);
+// The follow box at the right end of a composer's bar, every composer alike:
+// "关注<name>" in 14 points after an empty check box, or "已关注<name>"
+// without one when she follows already. It is as wide as its title + 24 with
+// the box (the box and its gap included), + 2 without, and ends 10 points
+// from the screen's right edge; the title always gets its whole width.
+// `onTap` runs on every tap (the caller knows whether a follow is due).
+ui::Button *addFollowBox(ui::View *menuView, const QString &username, bool followed, std::function<void()> onTap);
+// After a follow: the title becomes "已" + the current one, without the box.
+void markFollowed(ui::Button *box);
 
 } // namespace QuanziComposerParts

@@ -79,3 +79,18 @@ void QuanziFeedTaps::loadAllPostsPage(int page, const PagedList<Quanzi> &list, P
                 SaveData::setValueToSettingWithName(SaveData::kLastWeiboDatetime, posts->first().datetime());
         });
 }
+
+void QuanziFeedTaps::reloadToShowOwnNewestPost(PagedList<Quanzi> &list)
+{
+    list.reloadToShow(
+        [&list](bool listEnded) -> std::optional<ui::IndexPath> {
+            const QList<Quanzi> &posts = list.dataList();
+            const int me = QuanziPostActions::storedUserId();
+            const std::optional<int> index = ListLanding::newestOwnIndex(
+                int(posts.size()), true, listEnded, [&posts, me](int i) { return posts.at(i).isOwnWithUserId(me); });
+            if (!index)
+                return std::nullopt;
+            return ui::IndexPath{0, *index};
+        },
+        false);
+}

@@ -33,6 +33,9 @@ protected:
     // Page `page` of every post into `list`; a page 1 the list took marks
     // the newest post seen (the community tab's dot).
     void loadAllPostsPage(int page, const PagedList<Quanzi> &list, PagedList<Quanzi>::PageBlock block);
+    // After her post composer returns: page 1 again, her new post (the
+    // first of hers, newest first) scrolled into view.
+    static void reloadToShowOwnNewestPost(PagedList<Quanzi> &list);
 
     virtual QuanziPostActions &feedActions() = 0;
     virtual QuanziPhotoViewer &feedPhotoViewer() = 0;

@@ -109,14 +109,9 @@ void QuanziReplyViewController::makeGuanzhuButton()
 {
     if (!m_menuView)
         return;
-    m_guanzhuButton = new ui::Button;
-    m_menuView->addSubview(m_guanzhuButton);
-    const QString name = m_userSpaceInfo->userBase().username();
-    const bool followed = m_userSpaceInfo->fansAndFollowState() > 0;
-    QuanziComposerParts::dressFollowBox(
-        m_guanzhuButton, followed ? QStringLiteral("已关注%1").arg(name) : QStringLiteral("关注%1").arg(name), !followed);
-    if (!followed)
-        m_guanzhuButton->onTouchUpInside([this] { handleGuanzhuButtonClickEvent(); });
+    m_guanzhuButton = QuanziComposerParts::addFollowBox(m_menuView, m_userSpaceInfo->userBase().username(),
+                                                        m_userSpaceInfo->fansAndFollowState() > 0,
+                                                        [this] { handleGuanzhuButtonClickEvent(); });
 }
 
 void QuanziReplyViewController::handleGuanzhuButtonClickEvent()
@@ -136,9 +131,7 @@ void QuanziReplyViewController::handleGuanzhuButtonClickEvent()
                                          m_userSpaceInfo->setFansAndFollowState(FansAndFollow::stateInReply(content));
                                          if (m_userSpaceInfo->fansAndFollowState() <= 0 || !m_guanzhuButton)
                                              return;
-                                         QuanziComposerParts::dressFollowBox(
-                                             m_guanzhuButton,
-                                             QStringLiteral("已%1").arg(m_guanzhuButton->currentTitle()), false);
+                                         QuanziComposerParts::markFollowed(m_guanzhuButton);
                                      });
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationItem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -223,6 +224,7 @@ void QuanziShowViewController::loadData()
                     m_refreshHeader->refreshScrollViewDataSourceDidFinishedLoading(m_tableView);
             }
             if (error || !post) {
+                m_landing.cancel();
                 showLoadError(error);
                 return;
             }
@@ -257,6 +259,9 @@ void QuanziShowViewController::pageArrived(int page, const Quanzi &post, const Q
         m_pageOver = true;
     if (m_tableView)
         m_tableView->reloadData();
+    // Page 1 may have replaced a longer list; a landing walks on from here.
+    if ((page == 1 || m_landing.isExpecting()) && m_landing.pageShown(m_tableView, m_pageOver))
+        loadMoreData();
 }
 
 void QuanziShowViewController::showLoadError(const net::Error &error)
@@ -282,10 +287,27 @@ void QuanziShowViewController::didSelectItemAtIndex(int index)
 
 bool QuanziShowViewController::reloadTheData(bool flag)
 {
-    if (flag) {
-        m_backRefresh = true;
-        reloadData();
+    if (!flag)
+        return true;
+    m_backRefresh = true;
+    if (std::exchange(m_composer, nullptr)) {
+        // Her review is the first of the newest-first order, the last of
+        // the oldest-first one.
+        const bool newestFirst = m_isDesc;
+        m_landing.expect(
+            [this, newestFirst](bool listEnded) -> std::optional<ui::IndexPath> {
+                const int me = QuanziPostActions::storedUserId();
+                const std::optional<int> index
+                    = ListLanding::newestOwnIndex(int(m_dataList.size()), newestFirst, listEnded, [this, me](int i) {
+                          return me != 0 && m_dataList.at(i).userId() == me;
+                      });
+                if (!index)
+                    return std::nullopt;
+                return ui::IndexPath{kReviewsSection, *index};
+            },
+            !newestFirst);
     }
+    reloadData();
     return true;
 }
 
@@ -361,6 +383,7 @@ void QuanziShowViewController::presentReply(int quoteReviewId, int followUserId,
     composer->setUserList(names);
     composer->setTitle(kReply);
     composer->setDelegateReload(this);
+    m_composer = composer;
     presentInNavigation(composer);
 }
 

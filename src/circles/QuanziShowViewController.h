@@ -10,6 +10,7 @@
 #include "circles/QuanziShowTableViewCells.h"
 
 #include "app/records/Quanzi.h"
+#include "app/screens/ListLanding.h"
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
 
@@ -183,6 +184,10 @@ private:
     int m_checkCellRow = -1;
     bool m_favouriteSending = false;
     QDateTime m_lastUpdated;
+    // The reply composer while it is open: on its return the reviews are
+    // read again up to her new one, which is then shown.
+    QPointer<QObject> m_composer;
+    ListLanding m_landing;
 
     QuanziPostActions m_actions;
     QuanziPhotoViewer m_photoViewer{this};

@@ -10,6 +10,8 @@
 
 #include "platform/ui/NavigationController.h"
 
+#include <utility>
+
 namespace {
 
 const QString kWriteTitle = QStringLiteral("写动态");
@@ -78,7 +80,10 @@ ui::TableViewCell *QuanziViewController::cellFor(ui::TableView *table, const Qua
 
 bool QuanziViewController::reloadTheData(bool flag)
 {
-    if (flag)
+    const bool wrote = std::exchange(m_composer, nullptr) != nullptr;
+    if (flag && wrote)
+        reloadToShowOwnNewestPost(m_list);
+    else if (flag)
         m_list.reloadData();
     return true;
 }
@@ -112,5 +117,6 @@ void QuanziViewController::handleRightItemClickEvent()
     composer->setDelegateReload(this);
     if (!m_topicTitle.isEmpty())
         composer->setTopicList({QStringLiteral("#%1#").arg(m_topicTitle)});
+    m_composer = composer;
     presentInNavigation(composer);
 }

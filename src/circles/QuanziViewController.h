@@ -57,6 +57,8 @@ private:
 
     QString m_topicTitle;
     bool m_isFav = false;
+    // The post composer while it is open: what it sends is shown on return.
+    QPointer<QObject> m_composer;
     PagedList<Quanzi> m_list;
     QuanziPostActions m_actions;
     QuanziPhotoViewer m_photoViewer{this};

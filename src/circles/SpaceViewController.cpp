@@ -19,6 +19,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -177,6 +178,7 @@ void SpaceViewController::requestPosts(int page)
                 m_refreshHeader->refreshLastUpdatedDate();
             // A failed page keeps the loading mark: no further page until page 1 again.
             if (error) {
+                m_landing.cancel();
                 handleError(error);
                 return;
             }
@@ -203,6 +205,9 @@ void SpaceViewController::postsArrived(int page, const QList<Quanzi> &posts)
     m_loading = false;
     if (m_tableView)
         m_tableView->reloadData();
+    // Page 1 may have replaced a longer list; a landing walks on from here.
+    if ((page == 1 || m_landing.isExpecting()) && m_landing.pageShown(m_tableView, m_pageOver))
+        loadMorePosts();
 }
 
 void SpaceViewController::setPostsLoading(bool loading)
@@ -219,8 +224,24 @@ void SpaceViewController::setPostsLoading(bool loading)
 
 bool SpaceViewController::reloadTheData(bool flag)
 {
-    if (flag)
-        reloadPosts();
+    const bool wrote = std::exchange(m_composer, nullptr) != nullptr;
+    if (!flag)
+        return true;
+    if (wrote) {
+        // Her new post is the first of hers (row 0 is the space's header).
+        m_landing.expect(
+            [this](bool listEnded) -> std::optional<ui::IndexPath> {
+                const int me = QuanziPostActions::storedUserId();
+                const std::optional<int> index
+                    = ListLanding::newestOwnIndex(int(m_posts.size()), true, listEnded,
+                                                  [this, me](int i) { return m_posts.at(i).isOwnWithUserId(me); });
+                if (!index)
+                    return std::nullopt;
+                return ui::IndexPath{0, *index + 1};
+            },
+            false);
+    }
+    reloadPosts();
     return true;
 }
 
@@ -436,5 +457,6 @@ void SpaceViewController::handleRightItemClickEvent()
     auto *composer = new QuanziPubViewController;
     composer->setTitle(kWriteTitle);
     composer->setDelegateReload(this);
+    m_composer = composer;
     presentInNavigation(composer);
 }

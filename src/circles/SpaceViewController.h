@@ -13,6 +13,7 @@
 #include "circles/UserSpaceInfo.h"
 
 #include "app/records/Quanzi.h"
+#include "app/screens/ListLanding.h"
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
 
@@ -130,6 +131,9 @@ private:
     bool m_reloading = false;
     // Goes up with every page-1 request; older replies are dropped.
     int m_postsGeneration = 0;
+    // The post composer while it is open: her new post is shown on return.
+    QPointer<QObject> m_composer;
+    ListLanding m_landing;
 
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::ImageView> m_background;

@@ -125,7 +125,12 @@ void TopicViewController::reloadData()
 
 bool TopicViewController::reloadTheData(bool flag)
 {
-    if (flag)
+    const bool wrote = std::exchange(m_composer, nullptr) != nullptr;
+    if (!flag)
+        return true;
+    if (wrote && m_weiboTypeSelect == 0)
+        reloadToShowOwnNewestPost(m_feed);
+    else
         reloadData();
     return true;
 }
@@ -328,6 +333,7 @@ void TopicViewController::writeWeiBo()
     auto *composer = new QuanziPubViewController;
     composer->setTitle(kWriteTitle);
     composer->setDelegateReload(this);
+    m_composer = composer;
     presentInNavigation(composer);
 }
 

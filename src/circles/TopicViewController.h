@@ -100,6 +100,8 @@ private:
     void removePost(int postId);
 
     int m_weiboTypeSelect = 0;
+    // The post composer while it is open: what it sends is shown on return.
+    QPointer<QObject> m_composer;
     bool m_topicEventLogged = false;
     int m_topicGeneration = 0;
     PagedList<Quanzi> m_feed;

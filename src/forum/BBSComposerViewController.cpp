@@ -322,14 +322,8 @@ void BBSComposerViewController::showFollowState(const QString &username, int sta
     if (!m_menuView)
         return;
     m_fansAndFollowState = state;
-    if (!m_followButton) {
-        m_followButton = new ui::Button;
-        m_followButton->onTouchUpInside([this] { handleGuanzhuButtonClickEvent(); });
-        m_menuView->addSubview(m_followButton);
-    }
-    const QString title = state > 0 ? QStringLiteral("已关注%1").arg(username) : QStringLiteral("关注%1").arg(username);
-    QuanziComposerParts::dressFollowBox(m_followButton, title, state == 0);
-    m_followButton->setProperty("username", username);
+    m_followButton = QuanziComposerParts::addFollowBox(m_menuView, username, state > 0,
+                                                       [this] { handleGuanzhuButtonClickEvent(); });
 }
 
 void BBSComposerViewController::handleGuanzhuButtonClickEvent()
@@ -346,7 +340,8 @@ void BBSComposerViewController::handleGuanzhuButtonClickEvent()
                                          const int state = Json::toInt(content.value("FansAndFollowState"));
                                          if (error || state <= 0 || !m_followButton)
                                              return;
-                                         showFollowState(m_followButton->property("username").toString(), state);
+                                         m_fansAndFollowState = state;
+                                         QuanziComposerParts::markFollowed(m_followButton);
                                      });
 }
 

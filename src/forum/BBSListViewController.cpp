@@ -19,6 +19,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopupMenu.h"
 
+#include <utility>
+
 const QStringList BBSListViewController::kMenuTitles
     = {QStringLiteral("全部"), QStringLiteral("推荐"), QStringLiteral("精华"), QStringLiteral("我的收藏")};
 
@@ -184,8 +186,27 @@ void BBSListViewController::loadPage(int page, PagedList<BBSSubject>::PageBlock 
 
 bool BBSListViewController::reloadTheData(bool flag)
 {
-    if (flag)
+    const bool wrote = std::exchange(m_composer, nullptr) != nullptr;
+    if (!flag)
+        return true;
+    if (!wrote) {
         m_list.reloadData();
+        return true;
+    }
+    // Her new thread is the first of hers on page 1 (the board lists its
+    // newest first), or not in this choice of the menu at all.
+    m_list.reloadToShow(
+        [this](bool listEnded) -> std::optional<ui::IndexPath> {
+            const QList<BBSSubject> &subjects = m_list.dataList();
+            const std::optional<int> index
+                = ListLanding::newestOwnIndex(int(subjects.size()), true, listEnded, [&subjects](int i) {
+                      return BBSShowViewController::isOwn(subjects.at(i).userId());
+                  });
+            if (!index)
+                return std::nullopt;
+            return ui::IndexPath{0, *index};
+        },
+        false);
     return true;
 }
 
@@ -195,6 +216,7 @@ void BBSListViewController::handleRightItemClickEvent()
     composer->setTitle(QStringLiteral("发帖子"));
     composer->setBbsCategoryId(m_bbsCategory.thisId());
     composer->setDelegateReload(this);
+    m_composer = composer;
     presentInNavigation(composer);
 }
 

@@ -57,4 +57,6 @@ private:
     int m_type = 0;
     PagedList<BBSSubject> m_list;
     QPointer<ui::Button> m_navMenu;
+    // The new-thread composer while it is open: its thread is shown on return.
+    QPointer<QObject> m_composer;
 };

@@ -24,7 +24,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -256,9 +258,45 @@ void BBSShowViewController::tellOpener()
 
 bool BBSShowViewController::reloadTheData(bool flag)
 {
-    if (flag)
+    if (!flag)
+        return true;
+    // A composer sent: the rows are read again up to what she wrote, which
+    // is then shown where it belongs.
+    if (std::exchange(m_composer, nullptr) && m_writing)
+        m_list.reloadToShow(std::exchange(m_writing, nullptr), m_writingPastPageOne,
+                            ui::TableViewScrollPosition::Bottom);
+    else
         m_list.reloadData();
     return true;
+}
+
+void BBSShowViewController::expectOwnFloor()
+{
+    // A new floor is the last one of the oldest-first order, the first of
+    // the newest-first one.
+    m_writingPastPageOne = !m_isDesc;
+    m_writing = [this](bool listEnded) -> std::optional<ui::IndexPath> {
+        const QList<BBSHuifu> &floors = m_list.floors();
+        const std::optional<int> index
+            = ListLanding::newestOwnIndex(int(floors.size()), m_isDesc, listEnded,
+                                          [&floors](int i) { return isOwn(floors.at(i).bbsPost().userId()); });
+        if (!index)
+            return std::nullopt;
+        return ui::IndexPath{0, *index + 1}; // row 0 is the subject
+    };
+}
+
+void BBSShowViewController::expectFloor(int postId)
+{
+    // A review shows in its floor's row, below the floor's text.
+    m_writingPastPageOne = true;
+    m_writing = [this, postId](bool) -> std::optional<ui::IndexPath> {
+        const QList<BBSHuifu> &floors = m_list.floors();
+        for (int i = 0; i < floors.size(); ++i)
+            if (floors.at(i).bbsPost().thisId() == postId)
+                return ui::IndexPath{0, i + 1};
+        return std::nullopt;
+    };
 }
 
 void BBSShowViewController::didSelectItemAtIndex(int index)
@@ -282,6 +320,8 @@ void BBSShowViewController::bottomBarHuifuButtonClickEvent()
     composer->setBbsSubjectId(m_list.subject()->thisId());
     composer->setFollowUserId(m_list.subject()->userId());
     composer->setDelegateReload(this);
+    expectOwnFloor();
+    m_composer = composer;
     presentInNavigation(composer);
 }
 
@@ -468,6 +508,8 @@ void BBSShowViewController::alertViewClickedButtonAtIndex(ui::AlertView *alertVi
                     }
             }
             composer->setDelegateReload(this);
+            expectFloor(m_checkPostId);
+            m_composer = composer;
             presentInNavigation(composer);
         }
         break;

@@ -137,6 +137,10 @@ private:
     void openPhotos(TapImageView *thumb, const QList<QuanziImage> &images, QWidget *cell);
     void closePhotos();
     void tellOpener();
+    // Where what the composer opened last will be once it returns: her
+    // newest floor, or the floor she reviewed.
+    void expectOwnFloor();
+    void expectFloor(int postId);
     void reportChecked(bool review);
     void report(int infoId, int userId, const QString &username, const QString &content, int channel);
 
@@ -154,4 +158,8 @@ private:
     QPointer<BBSDetailTitleView> m_fixHeadView;
     QPointer<ui::Button> m_favButton, m_replyButton, m_orderButton;
     BBSPhotoViewer m_photos;
+    // Armed when a composer opens, used when it returns having sent.
+    QPointer<QObject> m_composer;
+    ListLanding::Finder m_writing;
+    bool m_writingPastPageOne = false;
 };

@@ -236,19 +236,8 @@ void MyAtReplyViewController::showFollowBox(const QString &username)
 {
     if (!m_menuView)
         return;
-    m_followButton = new ui::Button(ui::ButtonType::Custom);
-    m_followButton->setTitleForState(QStringLiteral("关注%1").arg(username));
-    m_followButton->onTouchUpInside([this] { handleGuanzhuButtonClickEvent(); });
-    m_menuView->addSubview(m_followButton);
-    layoutFollowBox(m_fansAndFollowState > 0);
-}
-
-void MyAtReplyViewController::layoutFollowBox(bool followed)
-{
-    QString title = m_followButton->titleForState(ui::ControlState::Normal);
-    if (followed && !title.startsWith(QStringLiteral("已")))
-        title.prepend(QStringLiteral("已"));
-    QuanziComposerParts::dressFollowBox(m_followButton, title, !followed);
+    m_followButton = QuanziComposerParts::addFollowBox(m_menuView, username, m_fansAndFollowState > 0,
+                                                       [this] { handleGuanzhuButtonClickEvent(); });
 }
 
 void MyAtReplyViewController::handleGuanzhuButtonClickEvent()
@@ -263,7 +252,7 @@ void MyAtReplyViewController::handleGuanzhuButtonClickEvent()
                                              return;
                                          m_fansAndFollowState = Json::intValue(content, "FansAndFollowState");
                                          if (m_fansAndFollowState > 0 && m_followButton)
-                                             layoutFollowBox(true);
+                                             QuanziComposerParts::markFollowed(m_followButton);
                                      });
 }
 

@@ -86,7 +86,6 @@ private:
     void insertAtCursor(const QString &text);
     void getFollowUserState();
     void showFollowBox(const QString &username);
-    void layoutFollowBox(bool followed);
     void keyboardWillShow(const ui::KeyboardInfo &info);
     void keyboardWillHide(const ui::KeyboardInfo &info);
     void placeForKeyboard(qreal keyboardHeight);

@@ -45,6 +45,12 @@ void PagedListCore::reloadData()
     send(1);
 }
 
+void PagedListCore::reloadToShow(ListLanding::Finder finder, bool walkPages, ui::TableViewScrollPosition position)
+{
+    m_landing.expect(std::move(finder), walkPages, position);
+    reloadData();
+}
+
 void PagedListCore::loadMoreData()
 {
     if (m_loading || m_pageOver)
@@ -83,12 +89,16 @@ void PagedListCore::pageArrived(int page, int added)
         m_screen->showNoDataTips();
     else if (page == 1)
         m_screen->clearNoDataTips();
+    // Page 1 may have replaced a longer list; a landing walks on from here.
+    if ((page == 1 || m_landing.isExpecting()) && m_landing.pageShown(m_table, m_pageOver))
+        loadMoreData();
 }
 
 void PagedListCore::pageFailed(const net::Error &error)
 {
     // The page shown stays; the failed one is asked for again next time.
     m_loading = false;
+    m_landing.cancel();
     hideHud();
     endReloading();
     m_screen->handleError(error);

@@ -32,6 +32,7 @@
 // outlives it.
 #pragma once
 
+#include "app/screens/ListLanding.h"
 #include "app/server/ApiRequest.h"
 #include "app/util/RowAt.h"
 
@@ -126,8 +127,14 @@ public:
     // Goes up with every request of page 1; replies of older ones are dropped.
     int generation() const { return m_generation; }
 
-    // Page 1, whatever is under way (its reply replaces the list).
+    // Page 1, whatever is under way (its reply replaces the list). A list
+    // that comes back shorter is never left scrolled past its end.
     void reloadData();
+    // Page 1 (and the pages after it with `walkPages`) until `finder` finds
+    // the row of what the user wrote (a composer she opened from here
+    // returned), which is then scrolled into view at `position`.
+    void reloadToShow(ListLanding::Finder finder, bool walkPages,
+                      ui::TableViewScrollPosition position = ui::TableViewScrollPosition::None);
     // The page after the last one shown, unless one is loading or paging ended.
     void loadMoreData();
 
@@ -174,6 +181,7 @@ private:
     bool m_pageOver = false;
     bool m_reloading = false;
     int m_generation = 0;
+    ListLanding m_landing;
 };
 
 // The paged list of records of type T (built by T::initWithAttributes).
