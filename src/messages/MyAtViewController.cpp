@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr qreal kEstimatedCardHeight = 170;
+
 ui::Font textFont()
 {
     return ui::Font::systemFontOfSize(16);
@@ -69,6 +71,8 @@ void MyAtViewController::viewDidLoad()
 {
     MessageListViewController::viewDidLoad();
     startList(m_list);
+    // Cards are as tall as their texts: only those near sight are measured.
+    tableView()->setEstimatedRowHeight(kEstimatedCardHeight);
 }
 
 bool MyAtViewController::reloadTheData(bool flag)
