@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr qreal kEstimatedCardHeight = 170;
-
 ui::Font textFont()
 {
     return ui::Font::systemFontOfSize(16);
@@ -71,8 +69,6 @@ void MyAtViewController::viewDidLoad()
 {
     MessageListViewController::viewDidLoad();
     startList(m_list);
-    // Cards are as tall as their texts: only those near sight are measured.
-    tableView()->setEstimatedRowHeight(kEstimatedCardHeight);
 }
 
 bool MyAtViewController::reloadTheData(bool flag)

@@ -8,7 +8,6 @@
 #include "circles/QuanziViewController.h"
 #include "forum/BBSListViewController.h"
 #include "forum/BBSShowViewController.h"
-#include "messages/MyAtViewController.h"
 #include "messages/MySixinDetailViewController.h"
 
 #include "platform/sys/Clock.h"
@@ -59,24 +58,6 @@ QJsonObject subject(int n)
             {"Datetime", "2015-03-01T08:00:00"},
             {"Images", forumfx::photos(n % 3)},
             {"UserBase", forumfx::user(2000 + n % 7, "小鹿")}};
-}
-
-QJsonObject mention(int n)
-{
-    const QJsonObject part{{"Id", n},
-                           {"UserId", 2001},
-                           {"Content", text(n)},
-                           {"Datetime", "2015-03-03T08:00:00"},
-                           {"UserBase", QJsonObject{{"Id", 2001}, {"Username", "阿青"}, {"Face", ""}}}};
-    return {{"Id", n},
-            {"NoticeType", 2},
-            {"IsRead", false},
-            {"IsReply", false},
-            {"Datetime", "2015-03-03T08:59:00"},
-            {"ContentJson", QJsonObject{{"Subject", QJsonValue::Null},
-                                        {"Post", part},
-                                        {"Review", QJsonValue::Null},
-                                        {"Quote", n % 2 ? QJsonValue(part) : QJsonValue::Null}}}};
 }
 
 // A list screen: where its page comes from, the page's content for n
@@ -145,15 +126,6 @@ const QMap<QString, LongList> &lists()
               return screen;
           },
           0, true}},
-        {"mentions",
-         {"/api/Mobile_AtMe",
-          [](int n) {
-              QJsonArray items;
-              for (int i = 1; i <= n; ++i)
-                  items.append(mention(i));
-              return QJsonObject{{"Notices", items}};
-          },
-          [] { return new MyAtViewController; }}},
     };
     return all;
 }

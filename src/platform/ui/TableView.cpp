@@ -365,12 +365,13 @@ bool TableView::measureRows(QList<IndexPath> rows)
     stackSections(rows.first().section);
     placeTableHeaderFooter();
 
-    // What is in sight stays: the anchor row where it was, or the end at the
-    // bottom when the table was shown to its end.
+    // What is in sight stays: the anchor row where it was, or the end where
+    // it was in sight when the table was shown to (or past) its end.
     qreal target = y;
     const qreal newMax = maximumContentOffset().y();
-    if (atEnd) {
-        target = newMax;
+    if (atEnd || beyond) {
+        // As far past the end as before (a pull that asks for more).
+        target = newMax + (y - max);
     } else {
         if (anchor.isValid())
             target += rectForRowAtIndexPath(anchor).top() - anchorTop;

@@ -208,7 +208,8 @@ private:
     };
     Place placeInSight() const;
     void restorePlace(const Place &place);
-    QList<IndexPath> rowsBetween(qreal top, qreal bottom, int *firstSection = nullptr, int *lastSection = nullptr) const;
+    QList<IndexPath> rowsBetween(qreal top, qreal bottom, int *firstSection = nullptr,
+                                 int *lastSection = nullptr) const;
     qreal askRowHeight(const IndexPath &indexPath);
     bool isMeasured(const IndexPath &indexPath) const;
     // Asks the heights of the rows not measured yet and keeps what is in
