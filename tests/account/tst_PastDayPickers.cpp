@@ -90,6 +90,8 @@ private slots:
             picker = cycle->datePicker();
         }
         QVERIFY(picker);
+        // Her finger needs the sheet on screen, its wheels laid out.
+        QTRY_VERIFY(picker->pickerView()->isVisible() && picker->pickerView()->width() > 0);
         const QDate today(2015, 3, 8);
         QVERIFY(picker->date().date() <= today);
 
@@ -98,24 +100,28 @@ private slots:
         QCOMPARE(lastRow(picker, Wheel::Year), QStringLiteral("2015年"));
         QCOMPARE(lastRow(picker, Wheel::Month), QStringLiteral("3月"));
         QCOMPARE(lastRow(picker, Wheel::Day), QStringLiteral("8日"));
+        // Turned on, the day and month wheels stay at their last rows.
         turn(picker, Wheel::Day, 5);
         turn(picker, Wheel::Month, 5);
+        QCOMPARE(picker->pickerView()->selectedRowInComponent(int(Wheel::Day)), 7);
+        QCOMPARE(picker->pickerView()->selectedRowInComponent(int(Wheel::Month)), 2);
         QCOMPARE(picker->date().date(), today);
 
-        // An earlier month has all its days, an earlier year all its months.
+        // An earlier month has all its days, an earlier year all its months
+        // (a wheel may glide before it rests).
         turn(picker, Wheel::Month, -1);
-        QCOMPARE(picker->date().date(), QDate(2015, 2, 8));
+        QTRY_COMPARE(picker->date().date(), QDate(2015, 2, 8));
         QCOMPARE(lastRow(picker, Wheel::Day), QStringLiteral("28日"));
         turn(picker, Wheel::Year, -1);
-        QCOMPARE(picker->date().date(), QDate(2014, 2, 8));
+        QTRY_COMPARE(picker->date().date(), QDate(2014, 2, 8));
         QCOMPARE(lastRow(picker, Wheel::Month), QStringLiteral("12月"));
         turn(picker, Wheel::Month, 10);
-        QCOMPARE(picker->date().date(), QDate(2014, 12, 8));
+        QTRY_COMPARE(picker->date().date(), QDate(2014, 12, 8));
         QCOMPARE(lastRow(picker, Wheel::Day), QStringLiteral("31日"));
 
         // Back in this year, a later month comes back to this one.
         turn(picker, Wheel::Year, 1);
-        QCOMPARE(picker->date().date(), today);
+        QTRY_COMPARE(picker->date().date(), today);
         QCOMPARE(lastRow(picker, Wheel::Month), QStringLiteral("3月"));
         QCOMPARE(picker->pickerView()->selectedRowInComponent(int(Wheel::Month)), 2);
     }
