@@ -56,8 +56,11 @@ inline std::unique_ptr<QTemporaryDir> prepareProcess()
     return home;
 }
 
-// Runs the event loop until `done` or the time-out; whether it is done.
-inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
+// Runs the event loop until `done` or the time-out; whether it is done. The
+// default is the tests' shared deadline (tests/support/Waits.h): the smoke
+// runs under the sanitizers on whatever machine runs the suite, and a wait
+// given up early fails them, however sound the code.
+inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();

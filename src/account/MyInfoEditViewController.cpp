@@ -8,6 +8,7 @@
 #include "app/widgets/FormViews.h"
 #include "app/widgets/PastDayPicker.h"
 #include "app/widgets/RowStacker.h"
+#include "app/widgets/SlidingRuler.h"
 #include "app/widgets/Styles.h"
 #include "app/widgets/TSLocateView.h"
 
@@ -220,8 +221,9 @@ ui::View *MyInfoEditViewController::createChiziViewWithFrame(const QRectF &frame
     const int shown = m_height ? m_height->text().remove(QStringLiteral("cm")).toInt() : 0;
     scroll->setContentOffset(
         QPointF(m_height && !m_height->text().isEmpty() ? shown * keduSpacing : kDefaultRulerOffset, 0));
-    // Only now: setting the start offset is not a choice.
-    scroll->setDelegate(this);
+    // Only now: setting the start offset is not a choice. At rest it stands
+    // on a centimetre.
+    RulerRest::attach(scroll, Qt::Horizontal, snappedOffset, this);
     m_ruler = scroll;
 
     const QColor accent = Function::getColorForTitle1();
@@ -261,17 +263,6 @@ void MyInfoEditViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
         info.setUserNewBodyParam(body);
         m_edited->setUserInfo(info);
     }
-}
-
-void MyInfoEditViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate)
-{
-    if (scrollView->tag() == kRulerTag && !decelerate)
-        scrollView->setContentOffsetAnimated(QPointF(snappedOffset(scrollView->contentOffset().x()), 0), true);
-}
-
-void MyInfoEditViewController::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
-{
-    scrollViewDidEndDraggingWillDecelerate(scrollView, false);
 }
 
 void MyInfoEditViewController::writeDate()

@@ -70,9 +70,8 @@ public:
     TSLocateView *locateView() const;
     ui::ScrollView *ruler() const { return m_ruler.data(); }
 
+    // The ruler settles on centimetres by itself (RulerRest).
     void scrollViewDidScroll(ui::ScrollView *scrollView) override;
-    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
 
 private:
     ui::Label *addRow(class RowStacker &rows, const QString &caption, const QString &value,

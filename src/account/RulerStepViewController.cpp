@@ -61,17 +61,6 @@ void RulerStepViewController::viewDidLoad()
     m_bottomButton->onTouchUpInside([this] { handleButtonClickEvent(); });
 }
 
-void RulerStepViewController::scrollToTheSpecifiedLocation()
-{
-    const double offset = SlidingRuler::snappedOffset(SlidingRuler::offsetAlongRuler(m_kind, m_sv));
-    QPointF target = m_sv->contentOffset();
-    if (m_kind == SlidingRuler::Kind::Height)
-        target.setY(offset);
-    else
-        target.setX(offset);
-    m_sv->setContentOffsetAnimated(target, true);
-}
-
 void RulerStepViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
     if (scrollView != m_sv || !m_value)
@@ -79,16 +68,4 @@ void RulerStepViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
     const double offset = SlidingRuler::offsetAlongRuler(m_kind, scrollView);
     m_value->setText(m_kind == SlidingRuler::Kind::Height ? SlidingRuler::heightTextForOffset(offset, m_keduLength)
                                                           : SlidingRuler::weightTextForOffset(offset));
-}
-
-void RulerStepViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate)
-{
-    if (scrollView == m_sv && !decelerate)
-        scrollToTheSpecifiedLocation();
-}
-
-void RulerStepViewController::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
-{
-    if (scrollView == m_sv)
-        scrollToTheSpecifiedLocation();
 }

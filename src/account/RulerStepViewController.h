@@ -39,12 +39,9 @@ public:
 
     // The bottom button.
     virtual void handleButtonClickEvent() = 0;
-    // Settles the ruler on the nearer step.
-    void scrollToTheSpecifiedLocation();
 
+    // The ruler settles on its steps by itself (RulerRest).
     void scrollViewDidScroll(ui::ScrollView *scrollView) override;
-    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
 
 protected:
     // Where the parts stand and what they say.

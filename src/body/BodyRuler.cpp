@@ -122,10 +122,16 @@ ui::View *BodyRuler::create(const Scale &scale, const QRectF &frame, double star
         container = SlidingRuler::createRuler(SlidingRuler::Kind::Weight, frame, scale.length, nullptr, &sv, parent);
         container->setBackgroundColor(Qt::white);
     }
-    sv->setContentOffset(QPointF(startOffset, 0));
+    // The sliding ruler's notches are the weight's 5-point steps; the day
+    // rulers have their own.
+    RulerRest *rest = RulerRest::of(sv);
+    if (!rest)
+        rest = RulerRest::attach(sv, Qt::Horizontal, nullptr, nullptr);
+    rest->setSnap([scale](double offset) { return snappedOffset(scale, offset); });
+    rest->setOffset(startOffset);
     if (scale.tag)
         sv->setTag(scale.tag);
-    sv->setDelegate(delegate);
+    rest->setDelegate(delegate);
     if (scrollView)
         *scrollView = sv;
     return container;

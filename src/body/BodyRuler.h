@@ -50,8 +50,9 @@ public:
     static double startOffsetForText(const Scale &scale, const QString &text);
 
     // Builds the ruler in a container at `frame` in `parent`: set to the
-    // start offset before the delegate is attached (so building it writes
-    // nothing), then tagged and given the delegate. The scroll view is
+    // notch of the start offset before the delegate is attached (so building
+    // it writes nothing), then tagged, and resting on the scale's notches
+    // (RulerRest) with its calls passed on to `delegate`. The scroll view is
     // handed back through `scrollView`.
     static ui::View *create(const Scale &scale, const QRectF &frame, double startOffset,
                             ui::ScrollViewDelegate *delegate, ui::ScrollView **scrollView, QWidget *parent = nullptr);

@@ -145,24 +145,6 @@ void MCConfigViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
         field->setText(BodyRuler::textAtOffset(*scale, scrollView->contentOffset().x()));
 }
 
-void MCConfigViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate)
-{
-    if (!decelerate)
-        scrollToTheSpecifiedLocation(scrollView);
-}
-
-void MCConfigViewController::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
-{
-    scrollToTheSpecifiedLocation(scrollView);
-}
-
-void MCConfigViewController::scrollToTheSpecifiedLocation(ui::ScrollView *scrollView)
-{
-    if (const BodyRuler::Scale *scale = scaleOf(scrollView))
-        scrollView->setContentOffsetAnimated(
-            QPointF(BodyRuler::snappedOffset(*scale, scrollView->contentOffset().x()), 0), true);
-}
-
 // ---- Saving -----------------------------------------------------------------------
 
 void MCConfigViewController::handleSaveButtonClickEvent()

@@ -52,11 +52,9 @@ public:
     // "取消".
     void handleCancel();
 
-    // The day rulers (tags 2000, 3000) write their fields as they move.
+    // The day rulers (tags 2000, 3000) write their fields as they move,
+    // and settle on their steps by themselves (RulerRest).
     void scrollViewDidScroll(ui::ScrollView *scrollView) override;
-    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
-    void scrollToTheSpecifiedLocation(ui::ScrollView *scrollView);
 
 private:
     ui::TextField *addRow(class RowStacker &rows, const QString &label, std::function<void()> tap);

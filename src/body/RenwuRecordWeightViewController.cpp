@@ -229,24 +229,3 @@ void RenwuRecordWeightViewController::scrollViewDidScroll(ui::ScrollView *scroll
     if (scrollView == m_sv && m_weight)
         m_weight->setText(BodyRuler::textAtOffset(BodyRuler::kWeight, scrollView->contentOffset().x()));
 }
-
-void RenwuRecordWeightViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView,
-                                                                             bool decelerate)
-{
-    if (scrollView == m_sv && !decelerate)
-        scrollToTheSpecifiedLocation();
-}
-
-void RenwuRecordWeightViewController::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
-{
-    if (scrollView == m_sv)
-        scrollToTheSpecifiedLocation();
-}
-
-void RenwuRecordWeightViewController::scrollToTheSpecifiedLocation()
-{
-    if (!m_sv)
-        return;
-    const double target = BodyRuler::snappedOffset(BodyRuler::kWeight, m_sv->contentOffset().x());
-    m_sv->setContentOffsetAnimated(QPointF(target, 0), true);
-}

@@ -61,11 +61,8 @@ public:
     // The date field is never typed into: a tap opens the date sheet.
     bool textFieldShouldBeginEditing(ui::TextField *textField) override;
 
+    // The ruler settles on tenths of a kilogram by itself (RulerRest).
     void scrollViewDidScroll(ui::ScrollView *scrollView) override;
-    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
-    // Settles the ruler on the nearer tenth of a kilogram.
-    void scrollToTheSpecifiedLocation();
 
 private:
     void addDateRow(class RowStacker &rows, qreal width);

@@ -187,6 +187,12 @@ QDate Weidu::day() const
     return date().date();
 }
 
+qint64 Weidu::identity() const
+{
+    const QDate d = day();
+    return d.isValid() ? d.toJulianDay() : 0;
+}
+
 QString Weidu::dateTextWithFormat(const QString &format) const
 {
     return DateHelper::stringWithFormat(date(), format);

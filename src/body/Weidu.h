@@ -69,6 +69,9 @@ public:
     // datetime read as a server date, and its calendar day (invalid when unreadable).
     QDateTime date() const;
     QDate day() const;
+    // A history holds one set of girths a day: the day is the record's
+    // identity (its Julian day; 0 when unreadable).
+    qint64 identity() const;
     // datetime in a fixed pattern: "MM-dd" rows, "yyyy-MM-dd" the form's title.
     QString dateTextWithFormat(const QString &format) const;
 };

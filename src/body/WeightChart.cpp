@@ -74,6 +74,17 @@ QDateTime WeightChart::date() const
     return Function::dateWithJsonString(datetime());
 }
 
+QDate WeightChart::day() const
+{
+    return date().date();
+}
+
+qint64 WeightChart::identity() const
+{
+    const QDate d = day();
+    return d.isValid() ? d.toJulianDay() : 0;
+}
+
 QString WeightChart::dateTextWithFormat(const QString &format) const
 {
     return DateHelper::stringWithFormat(date(), format);

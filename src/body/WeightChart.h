@@ -44,8 +44,12 @@ public:
     ZELVARA_PROPERTY(QString, datetime, setDatetime) // "Datetime", the JSON date text as received
 
 public:
-    // datetime read as a server date (invalid when unreadable).
+    // datetime read as a server date, and its calendar day (invalid when unreadable).
     QDateTime date() const;
+    QDate day() const;
+    // A history holds one weight a day: the day is the record's identity
+    // (its Julian day; 0 when unreadable).
+    qint64 identity() const;
     // datetime in a fixed pattern: "yyyy-MM-dd" rows, "MM.dd" chart labels.
     QString dateTextWithFormat(const QString &format) const;
 };

@@ -19,8 +19,6 @@ AtListViewController::AtListViewController(QObject *parent)
               return cellFor(table, item, indexPath);
           })
 {
-    // One row a user, whatever the server repeats.
-    m_list.setIdentity(&FansAndFollow::userId);
     m_list.setRowHeight(
         [](const FansAndFollow &item, const ui::IndexPath &) { return AtTableViewCell::heightForCellWithPost(item); });
     m_list.setSelection([this](const FansAndFollow &item, const ui::IndexPath &indexPath) { pick(item, indexPath); });

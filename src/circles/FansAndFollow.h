@@ -27,6 +27,9 @@ public:
     ZELVARA_PROPERTY(UserDataCount, userDataCount, setUserDataCount) // "DataCount"
 
 public:
+    // One row a user: the other user is the row's identity in a list.
+    qint64 identity() const { return userId(); }
+
     using FollowBlock = std::function<void(const QJsonObject &content, const net::Error &error)>;
     // GET "/api/Mobile_Fans": "page", "userId" and "type" ("fans" or
     // "follow"; none for the friend picker); the rows of "Users".

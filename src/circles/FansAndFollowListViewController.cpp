@@ -27,8 +27,6 @@ FansAndFollowListViewController::FansAndFollowListViewController(const QString &
               return cellFor(table, item, indexPath);
           })
 {
-    // One row a user, whatever the server repeats.
-    m_list.setIdentity(&FansAndFollow::userId);
     m_list.setRowHeight([](const FansAndFollow &item, const ui::IndexPath &) {
         return FansAndFollowTableViewCell::heightForCellWithPost(item);
     });

@@ -25,8 +25,8 @@ ui::View *filled(const QRectF &frame, const QColor &color, QWidget *parent)
 
 ValueRuler::~ValueRuler()
 {
-    if (m_sv)
-        m_sv->setDelegate(nullptr);
+    if (m_rest)
+        m_rest->setDelegate(nullptr);
 }
 
 int ValueRuler::valueForOffset(double offset)
@@ -95,6 +95,8 @@ void ValueRuler::buildInPanel(ui::View *panel, qreal y, qreal width, int startOf
     sv->setShowsHorizontalScrollIndicator(false);
     sv->setShowsVerticalScrollIndicator(false);
     m_sv = sv;
+    m_rest = RulerRest::attach(sv, Qt::Horizontal, [this](double offset) { return snappedOffset(offset, step()); },
+                               nullptr);
 
     const qreal scaleHeight = kStripHeight - 16;
     m_keduView = createScale(keduLength, keduBigIntervalLength, keduSmallIntervalLength, keduSmallIntervalLength,
@@ -110,7 +112,7 @@ void ValueRuler::buildInPanel(ui::View *panel, qreal y, qreal width, int startOf
     filled(QRectF(innerWidth * 0.5 - 2, kStripHeight - 3, 5, 3), pointer, inner)->setCornerRadius(1.5);
 
     // The delegate comes last, so building reports no scroll.
-    sv->setDelegate(this);
+    m_rest->setDelegate(this);
 }
 
 ui::View *ValueRuler::createScale(int length, int big, int small, int divisor, qreal innerWidth, qreal height)
@@ -145,10 +147,9 @@ void ValueRuler::putScale(ui::View *scale, int offset)
         if (other && other != scale)
             other->hide();
     m_sv->setContentSize(scale->frame().size());
-    // Moved while detached from the delegate: the editor writes the labels.
-    m_sv->setDelegate(nullptr);
-    m_sv->setContentOffset(QPointF(offset, 0));
-    m_sv->setDelegate(this);
+    // Moved without telling the editor: it writes the labels.
+    if (m_rest)
+        m_rest->setOffset(offset);
     scale->show();
 }
 
@@ -188,27 +189,19 @@ QString ValueRuler::gramsLabelText() const
     return m_useKeduViewTwo ? gramsText(servings(), m_unitWeight) : QString::number(value()) + QStringLiteral("克");
 }
 
+int ValueRuler::step() const
+{
+    return m_useKeduViewTwo ? keduSmallIntervalLength2 : keduSmallIntervalLength;
+}
+
 void ValueRuler::scrollToTheSpecifiedLocation()
 {
-    if (!m_sv)
-        return;
-    const int step = m_useKeduViewTwo ? keduSmallIntervalLength2 : keduSmallIntervalLength;
-    m_sv->setContentOffsetAnimated(QPointF(snappedOffset(m_sv->contentOffset().x(), step), 0), true);
+    if (m_rest)
+        m_rest->settle();
 }
 
 void ValueRuler::scrollViewDidScroll(ui::ScrollView *)
 {
     if (m_changed)
         m_changed();
-}
-
-void ValueRuler::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *, bool decelerate)
-{
-    if (!decelerate)
-        scrollToTheSpecifiedLocation();
-}
-
-void ValueRuler::scrollViewDidEndDecelerating(ui::ScrollView *)
-{
-    scrollToTheSpecifiedLocation();
 }

@@ -2,9 +2,11 @@
 // fixed centre pointer, read as whole grams or minutes (1 to 1000, 10 points
 // a step) or, for a food's serving unit, as servings (0.5 to 20 in half
 // steps, 50 points a step). The editor owns it, builds it into its bottom
-// panel and is told after every change of value.
+// panel and is told after every change of value; at rest the ruler stands on
+// a step of the scale shown (RulerRest).
 #pragma once
 
+#include "app/widgets/SlidingRuler.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QPointer>
@@ -80,14 +82,15 @@ public:
     void scrollToTheSpecifiedLocation();
 
     void scrollViewDidScroll(ui::ScrollView *scrollView) override;
-    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
 
 private:
     ui::View *createScale(int length, int big, int small, int divisor, qreal innerWidth, qreal height);
     void putScale(ui::View *scale, int offset);
 
+    int step() const;
+
     QPointer<ui::ScrollView> m_sv;
+    QPointer<RulerRest> m_rest;
     QPointer<ui::View> m_keduView;
     QPointer<ui::View> m_keduViewTwo;
     bool m_useKeduViewTwo = false;

@@ -12,4 +12,8 @@ public:
     ZELVARA_PROPERTY(BBSPost, bbsPost, setBbsPost)                // "BBSPost"
     ZELVARA_PROPERTY(QList<BBSReview>, bbsReviews, setBbsReviews) // "BBSReviews", the first reviews
     ZELVARA_PROPERTY(bool, isMore, setIsMore)                     // "IsMore": the server holds more
+
+public:
+    // A floor is its post: the post's id tells repeated floors apart.
+    qint64 identity() const { return bbsPost().thisId(); }
 };

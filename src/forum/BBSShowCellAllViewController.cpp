@@ -115,13 +115,13 @@ void BBSReviewList::requestPage(int page, int generation)
                 pageFailed(error);
                 return;
             }
-            const QList<BBSReview> reviews = list.value_or(QList<BBSReview>());
             if (page == 1)
-                m_reviews = reviews;
-            else
-                m_reviews.append(reviews);
+                m_reviews.clear();
+            // A review the server repeats is shown once; a page of none new ends paging.
+            const QList<BBSReview> fresh = paging::unseen(m_reviews, list.value_or(QList<BBSReview>()));
+            m_reviews.append(fresh);
             m_shown = true;
-            pageArrived(page, int(reviews.size()));
+            pageArrived(page, int(fresh.size()));
         });
 }
 

@@ -78,12 +78,13 @@ void BBSThreadList::requestPage(int page, int generation)
             }
             if (page == 1) {
                 m_subject = detail->bbsDetailSubject();
-                m_floors = detail->bbsHuifus();
-            } else {
-                m_floors.append(detail->bbsHuifus());
+                m_floors.clear();
             }
+            // A floor the server repeats is shown once; a page of none new ends paging.
+            const QList<BBSHuifu> fresh = paging::unseen(m_floors, detail->bbsHuifus());
+            m_floors.append(fresh);
             m_screen->threadArrived(*detail, page);
-            pageArrived(page, int(detail->bbsHuifus().size()));
+            pageArrived(page, int(fresh.size()));
             // The subject is a row of its own: a thread without floors is not empty.
             m_screen->clearNoDataTips();
         });

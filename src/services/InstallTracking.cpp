@@ -3,6 +3,7 @@
 #include "ServicesLog.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/sys/Config.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ QUrl InstallTracking::pingUrl(const QString &endpoint, const QString &appKey, co
                               const QString &mac, const QString &idfa, const QString &idfv)
 {
     const QString base = endpoint.trimmed();
-    if (base.isEmpty())
-        return {};
-    QUrl host(base);
-    const QString scheme = host.scheme().toLower();
-    if (!host.isValid() || host.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!sys::Config::isWebAddress(base))
         return {};
     QString root = base;
     while (root.endsWith(QLatin1Char('/')))

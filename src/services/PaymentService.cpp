@@ -113,8 +113,7 @@ void LocalPaymentService::answer(const QString &choice, const QString &signedOrd
     record(QStringLiteral("stand-in sheet: %1").arg(choice));
     const QString base = sys::Config::value(kStandInBaseKey).trimmed();
     const QUrl baseUrl(base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/'));
-    if (base.isEmpty() || !baseUrl.isValid()
-        || (baseUrl.scheme() != QLatin1String("http") && baseUrl.scheme() != QLatin1String("https"))) {
+    if (!sys::Config::isWebAddress(base)) {
         const QVariantMap local = localAnswer(choice, signedOrder);
         QTimer::singleShot(0, platform::guard(context, [block, local]() { block(local); }));
         return;

@@ -114,6 +114,16 @@ int main(int argc, char **argv)
         }
     }
 
+    // A server address that is set but cannot be used stops the start, before
+    // any window: the requests must not go to the built-in address (where a
+    // developer's own devserver may listen) in its place.
+    if (const QStringList errors = sys::Config::addressErrors(); !errors.isEmpty()) {
+        for (const QString &error : errors)
+            std::fprintf(stderr, "zelvara: %s\n", error.toUtf8().constData());
+        std::fprintf(stderr, "zelvara: not started; unset it or give an http or https address (zelvara --help)\n");
+        return 2;
+    }
+
     const FontconfigStart fontconfig;
     QApplication app(argc, argv);
 

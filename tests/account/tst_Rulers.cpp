@@ -202,7 +202,7 @@ private slots:
         ui::ScrollView *sv = screen->sv();
         sv->setContentOffset(QPointF(0, offset));
         QCOMPARE(screen->height()->text(), moving);
-        screen->scrollViewDidEndDraggingWillDecelerate(sv, false);
+        sv->delegate()->scrollViewDidEndDraggingWillDecelerate(sv, false);
         QTRY_COMPARE(sv->contentOffset(), QPointF(0, resting));
         QCOMPARE(screen->height()->text(), rested);
     }
@@ -233,7 +233,7 @@ private slots:
         sv->setContentOffset(QPointF(offset, 0));
         QCOMPARE(screen->weight()->text(), moving);
         // A glide that ends settles the same way as a drag let go.
-        screen->scrollViewDidEndDecelerating(sv);
+        sv->delegate()->scrollViewDidEndDecelerating(sv);
         QTRY_COMPARE(sv->contentOffset(), QPointF(resting, 0));
         QCOMPARE(screen->weight()->text(), rested);
     }

@@ -237,7 +237,7 @@ private slots:
         m_server->stop();
         Outcome out;
         sendGet("/api/Mobile_X", &out);
-        QTRY_VERIFY_WITH_TIMEOUT(out.called, 15000);
+        QTRY_VERIFY(out.called);
         QCOMPARE(out.error.domain, QStringLiteral("NSURLErrorDomain"));
     }
 
@@ -278,8 +278,10 @@ private slots:
         QTest::newRow("https") << "https://api.example.test:8443/" << QUrl("https://api.example.test:8443/");
         QTest::newRow("slash added") << "https://api.example.test/v2" << QUrl("https://api.example.test/v2/");
         QTest::newRow("blanks") << "  http://h.test/  " << QUrl("http://h.test/");
-        QTest::newRow("not web") << "ftp://h.test/" << QUrl("http://127.0.0.1:8631/");
-        QTest::newRow("garbage") << "not an address" << QUrl("http://127.0.0.1:8631/");
+        QTest::newRow("empty: the built-in one") << "" << QUrl("http://127.0.0.1:8631/");
+        // The start refuses these; read anyway, no address rather than the built-in one.
+        QTest::newRow("not web") << "ftp://h.test/" << QUrl();
+        QTest::newRow("garbage") << "not an address" << QUrl();
     }
 
     void baseAddresses()
@@ -287,7 +289,7 @@ private slots:
         QFETCH(QString, configured);
         QFETCH(QUrl, used);
         sys::Config::setOverride("SHOP_BASE", configured);
-        if (used.host() == "127.0.0.1")
+        if (used.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SHOP_BASE is not an http or https address"));
         QCOMPARE(AppConfiguration::shopBase(), used);
     }
@@ -374,7 +376,7 @@ private slots:
                 ++calls;
             },
             {}, ApiRequest::OnTransportFailure::NoList);
-        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 15000);
+        QTRY_COMPARE(calls, 2);
         QVERIFY(empty && empty->isEmpty());
         QVERIFY(!none);
     }
@@ -532,13 +534,14 @@ private slots:
         QTRY_COMPARE(m_server->requestCount(), 2);
 
         // A screen that is gone before the reply gets no callback.
-        m_server->route("GET", "/api/Mobile_Slow", zt::Reply::json(ok(QJsonObject{})).withDelay(200));
+        m_server->route("GET", "/api/Mobile_Slow", zt::Reply::json(ok(QJsonObject{})).heldUntilRelease());
         auto *screen = new QObject;
         bool called = false;
         ApiRequest::sendChange(ApiRequest::Method::Get, "/api/Mobile_Slow", {}, screen,
                                [&](const net::Error &) { called = true; });
         QTRY_COMPARE(m_server->requestCount("/api/Mobile_Slow"), 1);
         delete screen;
+        m_server->release();
         bool after = false;
         ApiRequest::sendChange(ApiRequest::Method::Get, "/api/Mobile_Slow", {}, nullptr,
                                [&](const net::Error &) { after = true; });

@@ -169,7 +169,7 @@ private slots:
         launchtest::resetPhone();
         m_server = zt::FakeServices::serve();
         // Keep the launch screen where it is: the advertisement never answers.
-        m_server->route("GET", launchtest::kAdPath, zt::Reply::json(launchtest::adReply()).withDelay(60000));
+        m_server->route("GET", launchtest::kAdPath, zt::Reply::json(launchtest::adReply()).heldUntilRelease());
         sys::Config::setOverride(AppConfiguration::kAppKey, QStringLiteral("0123456789abcdef01234567"));
         sys::Config::setOverride(AppConfiguration::kChatAppKey, QStringLiteral("fedcba9876543210fedcba98"));
         sys::Config::setOverride(AppConfiguration::kWechatAppId, QStringLiteral("wx0123456789abcdef"));

@@ -139,7 +139,7 @@ private slots:
         picker->setBackgroundColor(Qt::transparent);
         sheet.addSubview(picker);
         sheet.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet, zt::waitMs()));
 
         // A tap one row below the centre of the province wheel picks the next one.
         const QRectF provinceColumn = picker->rectForComponent(0);

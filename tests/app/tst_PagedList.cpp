@@ -2,7 +2,12 @@
 #include "ListGestures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
+#include "body/MyGirthListViewController.h"
+#include "body/MyWeightListViewController.h"
 #include "forum/BBSListViewController.h"
+#include "forum/BBSShowCellAllViewController.h"
+#include "forum/BBSShowViewController.h"
+#include "forum/ForumFixtures.h"
 #include "messages/MySixinViewController.h"
 #include "plans/RenwuAllZhouqiViewController.h"
 
@@ -19,20 +24,21 @@
 
 namespace {
 
-using zt::scrollPastEnd;
 using zt::pullDown;
+using zt::scrollPastEnd;
 
 constexpr int kPageSize = 10;
 
 // How the fake server pages a list of records with ids 1..records.
 struct PagingServer
 {
-    enum Mode { Pages, Overlapping, IgnoresPage };
+    enum Mode { Pages, Overlapping, IgnoresPage, Doubled };
     std::atomic<int> records{25};
     std::atomic<int> mode{Pages};
 
     // The ids of a page: ten a page; overlapping pages start five back;
-    // a server that ignores "page" sends the first page every time.
+    // a server that ignores "page" sends the first page every time; a
+    // doubling one sends each record of the page twice.
     QList<int> idsOf(int page) const
     {
         int first = (page - 1) * kPageSize + 1;
@@ -41,38 +47,77 @@ struct PagingServer
         if (mode == IgnoresPage)
             first = 1;
         QList<int> ids;
-        for (int id = first; id < first + kPageSize && id <= records; ++id)
+        for (int id = first; id < first + kPageSize && id <= records; ++id) {
             ids << id;
+            if (mode == Doubled)
+                ids << id;
+        }
         return ids;
     }
 };
+
+// Body records have no id: record n is of day n after this one.
+const QDate kDayZero(2015, 1, 1);
+
+// The n-th copy of record id in a body history: the same day, at another hour.
+QString dayText(int id, int copy)
+{
+    return QStringLiteral("%1T%2:00:00")
+        .arg(kDayZero.addDays(id).toString(Qt::ISODate))
+        .arg(8 + copy, 2, 10, QLatin1Char('0'));
+}
 
 // A list screen as the table drives it: where its records come from and how
 // they are shown.
 struct ListScreen
 {
     QString path;
-    // Where the records sit in "Content" (empty: "Content" is the list).
-    QString key;
-    std::function<QJsonObject(int id)> record;
+    // "Content" of a page of records.
+    std::function<QJsonValue(const QJsonArray &records)> content;
+    // The record of an id, for the copy-th time in the page.
+    std::function<QJsonObject(int id, int copy)> record;
     std::function<RootViewController *()> make;
     std::function<const PagedListCore *(RootViewController *)> list;
     std::function<QList<int>(RootViewController *)> ids;
+    // Rows above the records (a thread's subject, the floor of its reviews).
+    int headRows = 0;
 };
+
+// The id a row was made from.
+template <class T> int rowId(const T &item)
+{
+    return item.thisId();
+}
+int rowId(const WeightChart &item)
+{
+    return int(kDayZero.daysTo(item.date().date()));
+}
+int rowId(const Weidu &item)
+{
+    return int(kDayZero.daysTo(item.day()));
+}
 
 template <class Screen> QList<int> idsOf(RootViewController *screen)
 {
     QList<int> ids;
     for (const auto &item : static_cast<Screen *>(screen)->list().dataList())
-        ids << item.thisId();
+        ids << rowId(item);
     return ids;
 }
 
-template <class Screen> ListScreen listScreen(const QString &path, const QString &key,
-                                             std::function<QJsonObject(int)> record)
+// "Content" holding the records under key (empty: "Content" is the list).
+std::function<QJsonValue(const QJsonArray &)> under(const QString &key)
+{
+    return [key](const QJsonArray &records) {
+        return key.isEmpty() ? QJsonValue(records) : QJsonValue(QJsonObject{{key, records}});
+    };
+}
+
+template <class Screen>
+ListScreen listScreen(const QString &path, const QString &key, std::function<QJsonObject(int, int)> record)
 {
     return ListScreen{path,
-                      key,
+                      under(key),
                       std::move(record),
                       [] { return new Screen; },
                       [](RootViewController *s) -> const PagedListCore * { return &static_cast<Screen *>(s)->list(); },
@@ -84,27 +129,80 @@ const QList<ListScreen> &screens()
     static const QList<ListScreen> all{
         listScreen<RenwuAllZhouqiViewController>(
             "/api/Mobile_UserFitnessWay", QString(),
-            [](int id) {
+            [](int id, int) {
                 return QJsonObject{{"Title", QStringLiteral("计划%1").arg(id)},
                                    {"UserFitnessWay", QJsonObject{{"Id", id},
                                                                   {"StartDateTime", "2015-03-01T00:00:00"},
                                                                   {"EndDateTime", "2015-03-21T00:00:00"}}}};
             }),
         listScreen<BBSListViewController>("/api/Mobile_BBSSubject", "BBSSubjects",
-                                          [](int id) {
+                                          [](int id, int) {
                                               return QJsonObject{{"Id", id},
                                                                  {"Title", QStringLiteral("第%1帖").arg(id)},
                                                                  {"UserId", 2000 + id},
                                                                  {"LastDatetime", "2015-03-01T09:00:00"}};
                                           }),
         listScreen<MySixinViewController>("/api/Mobile_PrivateMessage", "PrivateMessageTopics",
-                                          [](int id) {
+                                          [](int id, int) {
                                               return QJsonObject{{"Id", id},
                                                                  {"FriendUserId", 3000 + id},
                                                                  {"FriendUsername", QStringLiteral("好友%1").arg(id)},
                                                                  {"Content", "你好"},
                                                                  {"Datetime", "2015-03-01T09:00:00"}};
                                           }),
+        listScreen<MyWeightListViewController>(
+            "/api/Mobile_Weight", "Weight",
+            [](int id, int copy) {
+                return QJsonObject{{"Datetime", dayText(id, copy)}, {"Value", 50 + id / 10.0}};
+            }),
+        listScreen<MyGirthListViewController>("/api/Mobile_WeiDu", "WeiDus",
+                                              [](int id, int copy) {
+                                                  return QJsonObject{{"Datetime", dayText(id, copy)},
+                                                                     {"Xiongwei", 80},
+                                                                     {"Yaowei", 60 + id / 10.0},
+                                                                     {"Tunwei", 90},
+                                                                     {"Datuiwei", 50},
+                                                                     {"Xiaotuiwei", 35},
+                                                                     {"Shoubiwei", 25}};
+                                              }),
+        // Lists of their own kind: a thread's floors under its subject, and
+        // all reviews of a floor.
+        ListScreen{"/api/Mobile_BBSSubject",
+                   [](const QJsonArray &floors) { return QJsonValue(forumfx::thread(floors)); },
+                   [](int id, int) { return forumfx::floor(id, 2000 + id, QStringLiteral("第%1条").arg(id)); },
+                   [] {
+                       auto *thread = new BBSShowViewController;
+                       thread->setBbsSubjectId(500);
+                       return thread;
+                   },
+                   [](RootViewController *s) -> const PagedListCore * {
+                       return &static_cast<BBSShowViewController *>(s)->list();
+                   },
+                   [](RootViewController *s) {
+                       QList<int> ids;
+                       for (const BBSHuifu &floor : static_cast<BBSShowViewController *>(s)->list().floors())
+                           ids << floor.bbsPost().thisId();
+                       return ids;
+                   },
+                   1},
+        ListScreen{"/api/Mobile_BBSReview", under("Reviews"),
+                   [](int id, int) { return forumfx::review(id, 3000 + id, QStringLiteral("用户%1").arg(id), "顶"); },
+                   [] {
+                       auto *reviews = new BBSShowCellAllViewController;
+                       reviews->setBbsPost(
+                           BBSPost::initWithAttributes(forumfx::floor(9, 77, "这一层")["BBSPost"].toObject()));
+                       return reviews;
+                   },
+                   [](RootViewController *s) -> const PagedListCore * {
+                       return &static_cast<BBSShowCellAllViewController *>(s)->list();
+                   },
+                   [](RootViewController *s) {
+                       QList<int> ids;
+                       for (const BBSReview &review : static_cast<BBSShowCellAllViewController *>(s)->list().reviews())
+                           ids << review.thisId();
+                       return ids;
+                   },
+                   1},
     };
     return all;
 }
@@ -132,10 +230,10 @@ class PagedListTest : public QObject
         auto paging = m_paging;
         m_server->route("GET", entry.path, [paging, entry](const zt::RecordedRequest &r) {
             QJsonArray items;
+            QHash<int, int> copies;
             for (int id : paging->idsOf(r.queryValue("page").toInt()))
-                items.append(entry.record(id));
-            return zt::Reply::json(basescreen::ok(entry.key.isEmpty() ? QJsonValue(items)
-                                                                     : QJsonValue(QJsonObject{{entry.key, items}})));
+                items.append(entry.record(id, copies[id]++));
+            return zt::Reply::json(basescreen::ok(entry.content(items)));
         });
         RootViewController *screen = entry.make();
         screen->setHidesBottomBarWhenPushed(true);
@@ -192,21 +290,34 @@ private slots:
 
     void repeatedRecordsAreShownOnceAndEndPaging_data()
     {
+        QTest::addColumn<int>("screen");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QList<int>>("shown");
         QTest::addColumn<int>("requests");
-        // Pages 1-10, 6-15 and 16-25 each repeat five, then an empty page ends it.
-        QTest::newRow("overlapping pages") << int(PagingServer::Overlapping) << range(1, 25) << 4;
-        // Page 2 is page 1 again: nothing new, so no page 3.
-        QTest::newRow("page ignored") << int(PagingServer::IgnoresPage) << range(1, 10) << 2;
+        // Every kind of identity: a server id, and a body record's day.
+        const QList<std::pair<int, const char *>> lists{{2, "private messages"},
+                                                        {3, "weight history"},
+                                                        {4, "girth history"},
+                                                        {5, "thread floors"},
+                                                        {6, "all reviews"}};
+        for (const auto &[screen, name] : lists) {
+            // Pages 1-10, 6-15 and 16-25 each repeat five, then an empty page ends it.
+            QTest::addRow("%s, overlapping pages", name)
+                << screen << int(PagingServer::Overlapping) << range(1, 25) << 4;
+            // Page 2 is page 1 again: nothing new, so no page 3.
+            QTest::addRow("%s, page ignored", name) << screen << int(PagingServer::IgnoresPage) << range(1, 10) << 2;
+            // Each record twice in its page (a body record at another hour of its day).
+            QTest::addRow("%s, records doubled", name) << screen << int(PagingServer::Doubled) << range(1, 25) << 4;
+        }
     }
     void repeatedRecordsAreShownOnceAndEndPaging()
     {
+        QFETCH(int, screen);
         QFETCH(int, mode);
         QFETCH(QList<int>, shown);
         QFETCH(int, requests);
         m_paging->mode = mode;
-        const ListScreen &entry = screens().at(2);
+        const ListScreen &entry = screens().at(screen);
         basescreen::Stage stage(new RootViewController);
         RootViewController *list = open(stage, entry);
         QTRY_COMPARE(entry.ids(list), range(1, 10));
@@ -222,7 +333,7 @@ private slots:
         }
         QVERIFY(entry.list(list)->isPageOver());
         QCOMPARE(entry.ids(list), shown);
-        QCOMPARE(table->numberOfRowsInSection(0), int(shown.size()));
+        QCOMPARE(table->numberOfRowsInSection(0), entry.headRows + int(shown.size()));
         QCOMPARE(m_server->requestCount(entry.path), requests);
 
         scrollPastEnd(table);

@@ -212,7 +212,7 @@ private slots:
         PostPage page({server->url("/big/wide.png").toString(), server->url("/big/tall.png").toString()},
                       {QSize(600, 400), QSize(400, 1200)});
         page.root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page.root));
+        QVERIFY(QTest::qWaitForWindowExposed(&page.root, zt::waitMs()));
         zt::shoot(&page.root, QStringLiteral("photo_viewer_thumbnails"));
 
         // A tap on the second thumbnail opens its photo.
@@ -249,7 +249,7 @@ private slots:
     {
         PostPage page({server->url("/big/wide.png").toString()}, {QSize(600, 400)});
         page.root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page.root));
+        QVERIFY(QTest::qWaitForWindowExposed(&page.root, zt::waitMs()));
         QTest::mouseClick(page.root.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(45, 105));
         QVERIFY(page.viewer);
         page.viewer->setZoomScale(2.25); // 720 x 480: room to pan sideways
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(thumb->clipsToBounds());
         QVERIFY(thumb->isUserInteractionEnabled());
         root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(QTest::qWaitForWindowExposed(&root, zt::waitMs()));
 
         // No delegate, or one that does not answer: nothing happens.
         QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));

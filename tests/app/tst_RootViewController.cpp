@@ -460,7 +460,7 @@ private slots:
         QCOMPARE(mark->image().name(), QString("success"));
         QCOMPARE(tip->labelText(), QString());
         zt::shoot(&stage.window, "base_screen_success");
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+        QTRY_VERIFY(guard.isNull());
     }
 };
 

@@ -384,7 +384,7 @@ private slots:
     {
         SwipeList list;
         list.table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table, zt::waitMs()));
         TableViewCellCustom *cell = list.cellAt(1);
         QVERIFY(cell);
 
@@ -409,7 +409,7 @@ private slots:
     {
         SwipeList list;
         list.table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table, zt::waitMs()));
         drag(&list.table, QPoint(250, 35), QPoint(-120, 0));
         QTRY_COMPARE(list.active.data(), list.cellAt(0));
 
@@ -424,7 +424,7 @@ private slots:
     {
         SwipeList list;
         list.table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table, zt::waitMs()));
         TableViewCellCustom *cell = list.cellAt(2);
 
         drag(&list.table, QPoint(200, 140 + 35), QPoint(3, -100));
@@ -447,7 +447,7 @@ private slots:
     {
         SwipeList list;
         list.table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table, zt::waitMs()));
         TableViewCellCustom *cell = list.cellAt(0);
         auto *button = qobject_cast<ui::Button *>(cell->menuView()->subviews().at(1));
         QVERIFY(button);
@@ -468,7 +468,7 @@ private slots:
     {
         SwipeList list;
         list.table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table, zt::waitMs()));
         TableViewCellCustom *cell = list.cellAt(0);
         drag(&list.table, QPoint(250, 35), QPoint(-120, 0));
         QTRY_COMPARE(contentX(cell), -kSlide);

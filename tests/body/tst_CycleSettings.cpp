@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(ruler->contentOffset().x(), 620.0);
         QCOMPARE(shown.screen->mcCycleDays()->text(), QStringLiteral("31天")); // untouched until moved
         ruler->setContentOffset(QPointF(555, 0));
-        shown.screen->scrollViewDidEndDraggingWillDecelerate(ruler, false);
+        ruler->delegate()->scrollViewDidEndDraggingWillDecelerate(ruler, false);
         QTRY_COMPARE(ruler->contentOffset().x(), 560.0);
         QCOMPARE(shown.screen->mcCycleDays()->text(), QStringLiteral("28天"));
         QVERIFY(bodyscreen::topSheet()->pressActionAtIndex(0));

@@ -114,7 +114,7 @@ private slots:
         auto *screen = open(stage);
         screen->sv()->setContentOffset(QPointF(offset, 0));
         QCOMPARE(screen->weightLabel()->text(), resting);
-        screen->scrollViewDidEndDraggingWillDecelerate(screen->sv(), false);
+        screen->sv()->delegate()->scrollViewDidEndDraggingWillDecelerate(screen->sv(), false);
         QTRY_COMPARE(screen->sv()->contentOffset().x(), snapped);
         QCOMPARE(screen->weightLabel()->text(), settled);
     }

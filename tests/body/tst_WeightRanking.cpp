@@ -33,7 +33,7 @@ struct RankServer
 {
     std::atomic<bool> friendsEmpty{false};
     std::atomic<int> friendFailuresLeft{0};
-    std::atomic<bool> allSlow{false}; // "总榜" answers late
+    std::atomic<bool> allSlow{false}; // "总榜" answers when the server is released
 
     zt::Reply answer(const zt::RecordedRequest &request)
     {
@@ -48,7 +48,7 @@ struct RankServer
             rows = {rankRow(8, 1, 3.0, "阿梅")};
         }
         zt::Reply reply = zt::Reply::json(basescreen::ok(QJsonObject{{"Ranks", rows}}));
-        return !friends && allSlow ? reply.withDelay(300) : reply;
+        return !friends && allSlow ? reply.heldUntilRelease() : reply;
     }
 };
 
@@ -203,6 +203,7 @@ private slots:
         screen->handleMenu2ButtonClickEvent();
         QTRY_COMPARE(screen->dataList().size(), 1);
         // The late "总榜" reply is kept for its tab, not shown over "好友榜".
+        m_server->release();
         QTRY_VERIFY(net::NetworkActivity::instance()->activeCount() == 0);
         QCOMPARE(screen->dataList().size(), 1);
         screen->handleMenu1ButtonClickEvent();

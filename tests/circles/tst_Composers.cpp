@@ -225,7 +225,7 @@ private slots:
                  QJsonArray{QJsonObject{{"Title", "结果"}, {"Topics", QJsonArray{QJsonObject{{"Title", title}}}}}}}}));
             // The first search answers late, after the second.
             if (title == "跑")
-                reply.withDelay(300);
+                reply.heldUntilRelease();
             return reply;
         });
         basescreen::Stage stage(new Opener);
@@ -247,7 +247,10 @@ private slots:
         picker->searchBar()->setText(QStringLiteral("跑步"));
         picker->searchTopic();
         QTRY_COMPARE(m_server->requestCount(kTopicPath), 3);
+        QTRY_VERIFY(!picker->dataList().isEmpty() && !picker->dataList().first().topics().isEmpty()
+                    && picker->dataList().first().topics().first().title() == QStringLiteral("跑步"));
         // The late reply of "跑" arrives last and never joins the list.
+        m_server->release();
         QTRY_COMPARE(net::NetworkActivity::instance()->activeCount(), 0);
         QCOMPARE(picker->dataList().size(), 1);
         QCOMPARE(picker->dataList().size(), 1);

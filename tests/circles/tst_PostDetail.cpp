@@ -70,7 +70,7 @@ struct DetailServer
             {"WeiBo", weibo}, {"IsFav", false}, {"IsLike", false}, {"Likes", likes}, {"Reviews", reviews}}));
         // A slow newest-first page lets a later choice overtake it.
         if (slowNewestFirst && r.queryValue("isDesc") == "True")
-            reply.withDelay(300);
+            reply.heldUntilRelease();
         return reply;
     }
 };
@@ -307,6 +307,7 @@ private slots:
         page->reloadData();
         page->didSelectItemAtIndex(1);
         QTRY_COMPARE(reviewIds(page), (QList<int>{1, 2, 3}));
+        m_server->release();
         QTRY_COMPARE(net::NetworkActivity::instance()->activeCount(), 0);
         QCOMPARE(reviewIds(page), (QList<int>{1, 2, 3}));
         QVERIFY(!page->isLoading());

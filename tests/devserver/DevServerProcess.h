@@ -1,7 +1,11 @@
 // One devserver process for a test: the real binary on a free port of
 // 127.0.0.1 (or the arguments given), its address read from its first output
-// line, and small HTTP helpers that send the demo user's ticket.
+// line, and small HTTP helpers that send the demo user's ticket. Every wait
+// (the start, a reply, the stop) runs within the shared test deadline: a
+// reply given up early would read as an empty one.
 #pragma once
+
+#include "Waits.h"
 
 #include <httplib.h>
 
@@ -49,7 +53,7 @@ public:
                 m_port = m.captured(1).toInt();
                 return true;
             }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(15000))
+            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(zt::waitMs()))
                 return false;
             m_stdout += m_process.readAllStandardOutput();
         }
@@ -60,9 +64,9 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
-            if (!m_process.waitForFinished(15000)) {
+            if (!m_process.waitForFinished(zt::waitMs())) {
                 m_process.kill();
-                m_process.waitForFinished(5000);
+                m_process.waitForFinished(zt::waitMs());
             }
         }
         m_stdout += m_process.readAllStandardOutput();
@@ -73,7 +77,7 @@ public:
     // For a process expected to end by itself (a refused start).
     int waitExit()
     {
-        if (!m_process.waitForFinished(15000))
+        if (!m_process.waitForFinished(zt::waitMs()))
             return -1;
         m_stderr += m_process.readAllStandardError();
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
@@ -83,12 +87,24 @@ public:
     int port() const { return m_port; }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
+    // A client of this server that waits for its replies as long as the
+    // tests wait for anything (httplib's own 5 s gives up on a busy machine).
+    httplib::Client client() const
+    {
+        httplib::Client client("127.0.0.1", m_port);
+        const auto deadline = std::chrono::milliseconds(zt::waitMs());
+        client.set_connection_timeout(deadline);
+        client.set_read_timeout(deadline);
+        client.set_write_timeout(deadline);
+        return client;
+    }
+
     // The reply envelope of GET, DELETE, or a multipart POST, sent with
     // `ticket` (the demo user's unless another user's is given).
     QJsonObject send(const char *method, const std::string &pathAndQuery,
                      const httplib::MultipartFormDataItems &parts = {}, const std::string &ticket = kDemoTicket) const
     {
-        httplib::Client client("127.0.0.1", m_port);
+        httplib::Client client = this->client();
         const httplib::Headers headers{{"Authorization", ticket}};
         const std::string m(method);
         return envelope(m == "GET"      ? client.Get(pathAndQuery, headers)
@@ -104,7 +120,7 @@ public:
         const std::string m(method);
         if (m != "POST" && m != "PUT")
             return send(method, pathAndQuery, httplib::MultipartFormDataItems{}, ticket);
-        httplib::Client client("127.0.0.1", m_port);
+        httplib::Client client = this->client();
         const httplib::Headers headers{{"Authorization", ticket}};
         const char *type = "application/x-www-form-urlencoded";
         return envelope(m == "PUT" ? client.Put(pathAndQuery, headers, form, type)

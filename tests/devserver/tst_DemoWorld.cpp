@@ -521,7 +521,7 @@ private slots:
                 paths << it.next().captured(1);
         }
         QVERIFY(paths.contains("/images/food_101.png") && paths.contains("/images/sport_201.png"));
-        httplib::Client client("127.0.0.1", m_server->port());
+        httplib::Client client = m_server->client();
         for (const QString &path : paths) {
             const auto reply = client.Get(path.toStdString());
             QVERIFY2(reply && reply->status == 200, qPrintable(path));

@@ -76,7 +76,7 @@ public:
     Reply send(const QByteArray &method, const QString &path, const Pairs &params = {}, const QString &ticket = {},
                const httplib::MultipartFormDataItems &parts = {}) const
     {
-        httplib::Client client("127.0.0.1", port());
+        httplib::Client client = this->client();
         client.set_url_encode(false);
         client.set_keep_alive(false);
         httplib::Headers headers;

@@ -101,7 +101,7 @@ private slots:
         m_server->route("GET", kPath, [slowDay](const zt::RecordedRequest &r) {
             const QDate day = QDate::fromString(r.queryValue("dateTime"), "yyyy-MM-dd");
             zt::Reply reply = zt::Reply::json(basescreen::ok(dayContent(1300 + day.day())));
-            return day.day() == *slowDay ? reply.withDelay(300) : reply;
+            return day.day() == *slowDay ? reply.heldUntilRelease() : reply;
         });
     }
     void cleanup()
@@ -158,6 +158,8 @@ private slots:
         screen->didSelectItemAtIndex(1);
         screen->didSelectItemAtIndex(2);
         QTRY_COMPARE(m_server->requestCount(kPath), 3);
+        QTRY_COMPARE(screen->footerTexts().first(), QString("1301"));
+        m_server->release();
         QTRY_COMPARE(net::NetworkActivity::instance()->activeCount(), 0);
         QCOMPARE(screen->footerTexts().first(), QString("1301"));
         QCOMPARE(screen->dateTime(), QString("2015-03-01"));
@@ -173,7 +175,7 @@ private slots:
         m_server->route("GET", kPath, [](const zt::RecordedRequest &r) {
             if (r.queryValue("dateTime") == QLatin1String("2015-03-02"))
                 return zt::Reply::json(basescreen::refused({{"ErrorMessage", "服务器忙"}, {"ErrorType", 0}}));
-            return zt::Reply::json(basescreen::ok(dayContent(1301))).withDelay(1000);
+            return zt::Reply::json(basescreen::ok(dayContent(1301))).heldUntilRelease();
         });
         screen->didSelectItemAtIndex(1);
         screen->didSelectItemAtIndex(2);
@@ -181,6 +183,7 @@ private slots:
         QTRY_COMPARE(net::NetworkActivity::instance()->activeCount(), 1); // the refusal is in
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
         QVERIFY(screen->HUD()->isShowing());
+        m_server->release();
         QTRY_COMPARE(screen->footerTexts().first(), QString("1301"));
         QVERIFY(!screen->HUD()->isShowing());
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());

@@ -57,14 +57,13 @@ class FoodPathTest : public QObject
 private:
     std::unique_ptr<zt::FakeServer> m_server;
 
-    void serveDetail(bool withUnits, bool isFav = false, int delay = 0)
+    // `held`: the page answers when the server is released.
+    void serveDetail(bool withUnits, bool isFav = false, bool held = false)
     {
         zt::Reply reply = zt::Reply::json(basescreen::ok(detailContent(withUnits, isFav)));
-        m_server->route("GET", kFoodPath, [reply, delay](const zt::RecordedRequest &r) {
-            (void)r;
-            zt::Reply answer = reply;
-            return delay ? answer.withDelay(delay) : answer;
-        });
+        if (held)
+            reply.heldUntilRelease();
+        m_server->route("GET", kFoodPath, reply);
     }
 
     FoodSearchViewController *openPicker(basescreen::Stage &stage, RecordingOpener *opener = nullptr)
@@ -312,7 +311,7 @@ private slots:
 
     void saveWaitsForTheFoodsPage()
     {
-        serveDetail(false, false, 400);
+        serveDetail(false, false, true);
         basescreen::Stage stage(new RootViewController);
         FoodAddViewController *adder = openAdder(stage, nullptr);
         FoodEditViewController *editor = openEditor(stage, nullptr);
@@ -320,6 +319,7 @@ private slots:
         QVERIFY(!editor->saveItem()->contentBarItem()->isEnabled());
         adder->handleRightItemClickEvent();
         editor->handleRightItemClickEvent();
+        m_server->release();
         QTRY_VERIFY(editor->isBuilt());
         QTRY_VERIFY(adder->isBuilt());
         QVERIFY(requests(*m_server, "POST", kRecordPath).isEmpty());

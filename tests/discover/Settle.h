@@ -3,18 +3,19 @@
 // answers started runs too.
 #pragma once
 
+#include "Waits.h"
+
 #include "platform/net/HttpClient.h"
 
 #include <QCoreApplication>
-#include <QTest>
 
 namespace discovertest {
 
-// False when the client still has requests after the test's usual wait.
+// False when the client still has requests after the tests' shared deadline.
 inline bool settled(net::HttpClient *client)
 {
     QCoreApplication::processEvents();
-    const bool idle = QTest::qWaitFor([client]() { return client->queuedCount() == 0 && client->runningCount() == 0; });
+    const bool idle = zt::waitFor([client]() { return client->queuedCount() == 0 && client->runningCount() == 0; });
     QCoreApplication::processEvents();
     return idle;
 }

@@ -116,7 +116,7 @@ private:
         auto *shop = qobject_cast<PelmorViewController *>(stage.nav->topViewController());
         shop->handleBuyButtonClickEvent();
         auto *form = qobject_cast<PelmorBuyViewController *>(stage.nav->topViewController());
-        if (form && !QTest::qWaitFor([form]() { return form->sumMoneyLabel() != nullptr; }, 5000))
+        if (form && !zt::waitFor([form]() { return form->sumMoneyLabel() != nullptr; }))
             return nullptr;
         return form;
     }
@@ -421,7 +421,7 @@ private slots:
     {
         m_server->route("POST", kCreatePath,
                         zt::Reply::json(basescreen::ok(QJsonObject{{"OrderNumber", kOrderNumber}, {"PayPrice", 304}}))
-                            .withDelay(300));
+                            .heldUntilRelease());
         basescreen::Stage stage(new PelmorViewController);
         PelmorBuyViewController *form = openForm(stage);
         QVERIFY(form);
@@ -429,6 +429,7 @@ private slots:
         form->handleBuyButtonClickEvent();
         QVERIFY(m_server->waitForRequests(2));
         stage.nav->popViewControllerAnimated(false);
+        m_server->release();
         // The order exists on the server, so the receiver is remembered; nobody is there to pay.
         QTRY_COMPARE(SaveData::stringValue(SaveData::kOrderName), QStringLiteral("陈小姐"));
         QVERIFY(discovertest::settled(AFAppDotNetAPIClientWithPelmor::sharedClient()));

@@ -35,6 +35,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -564,9 +565,20 @@ ui::ScrollView *AppDriver::mainScrollView() const
 
 bool AppDriver::settleScroll(ui::ScrollView *scrollView)
 {
+    // At rest: no finger, no glide, and no slide (a ruler moving onto its
+    // notch) still under way.
     const QPointer<ui::ScrollView> guard(scrollView);
+    const auto sliding = [guard] {
+        for (const auto *animation : guard->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+            if (animation->propertyName() == "contentOffset" && animation->state() == QAbstractAnimation::Running)
+                return true;
+        return false;
+    };
     return QTest::qWaitFor(
-        [guard] { return !guard || (!guard->isDragging() && !guard->isDecelerating() && !guard->isTracking()); },
+        [guard, sliding] {
+            return !guard
+                   || (!guard->isDragging() && !guard->isDecelerating() && !guard->isTracking() && !sliding());
+        },
         kWaitMs);
 }
 

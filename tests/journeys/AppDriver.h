@@ -18,6 +18,7 @@
 
 #include "DevServerRun.h"
 #include "ScreenFaults.h"
+#include "Waits.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -40,9 +41,9 @@ namespace jt {
 class AppDriver
 {
 public:
-    // How long a wait on the screen may take (the app at its real speed,
-    // under the sanitizers).
-    static constexpr int kWaitMs = 15000;
+    // How long a wait on the screen may take: the tests' shared deadline,
+    // which only ends a journey whose app really hangs.
+    static inline const int kWaitMs = zt::waitMs();
 
     AppDriver();
     ~AppDriver();

@@ -2,16 +2,12 @@
 
 #include "devserver/DevServerProcess.h"
 
+#include "Waits.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
 namespace jt {
-
-namespace {
-
-constexpr int kStartTimeoutMs = 20000;
-
-} // namespace
 
 DevServerRun::DevServerRun(FailedRequest onFailure, QObject *parent) : QObject(parent), m_onFailure(std::move(onFailure))
 {
@@ -25,9 +21,9 @@ DevServerRun::~DevServerRun()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
-    if (!m_process.waitForFinished(10000)) {
+    if (!m_process.waitForFinished(zt::waitMs())) {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(zt::waitMs());
     }
 }
 
@@ -37,10 +33,9 @@ bool DevServerRun::start()
     m_process.setArguments(
         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--payment-key-file"), paymentKeyFile()});
     m_process.start();
-    if (!m_process.waitForStarted(kStartTimeoutMs))
+    if (!m_process.waitForStarted(zt::waitMs()))
         return false;
-    return QTest::qWaitFor([this] { return m_base.isValid() || m_process.state() == QProcess::NotRunning; },
-                           kStartTimeoutMs)
+    return zt::waitFor([this] { return m_base.isValid() || m_process.state() == QProcess::NotRunning; })
            && m_base.isValid();
 }
 

@@ -112,7 +112,7 @@ private:
         detail->setThisId(31);
         detail->setHaveFitnessWay(haveFitnessWay);
         push(stage, detail, "详情");
-        if (!QTest::qWaitFor([detail] { return detail->startButton() != nullptr; }))
+        if (!zt::waitFor([detail] { return detail->startButton() != nullptr; }))
             qWarning("the method page did not load");
         return detail;
     }

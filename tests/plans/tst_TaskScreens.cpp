@@ -169,7 +169,7 @@ private:
         editor->setTask(t);
         push(stage, editor, "提醒设置");
         // The caller checks for null: a missing editor fails its own assertion.
-        (void)QTest::qWaitFor([editor] { return editor->clockView() != nullptr; });
+        (void)zt::waitFor([editor] { return editor->clockView() != nullptr; });
         return editor->clockView() ? editor : nullptr;
     }
 

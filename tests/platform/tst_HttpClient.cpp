@@ -340,9 +340,12 @@ private slots:
     {
         zt::FakeServer server;
         server.route("GET", "/drop", zt::Reply::dropped());
-        server.route("GET", "/slow", zt::Reply::json(QJsonObject{}).withDelay(30000));
+        server.route("GET", "/slow", zt::Reply::json(QJsonObject{}).heldUntilRelease());
         net::HttpClient client(server.baseUrl());
-        client.setTimeout(200);
+        // Only the request that never gets its answer meets the short
+        // time-out; the others must not race it.
+        net::HttpClient impatient(server.baseUrl());
+        impatient.setTimeout(200);
         net::HttpClient refused(QUrl(QString("http://127.0.0.1:%1/").arg(closedPort())));
         QObject context;
 
@@ -351,7 +354,7 @@ private slots:
         auto dropped = std::make_shared<Outcome>();
         client.get("/drop", {}, &context, onSuccess(dropped), onFailure(dropped));
         auto timedOut = std::make_shared<Outcome>();
-        client.get("/slow", {}, &context, onSuccess(timedOut), onFailure(timedOut));
+        impatient.get("/slow", {}, &context, onSuccess(timedOut), onFailure(timedOut));
 
         QTRY_VERIFY(refusedOutcome->done() && dropped->done() && timedOut->done());
         QCOMPARE(refusedOutcome->failures, 1);

@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -29,7 +30,7 @@ Answer fetch(QNetworkAccessManager &nam, QNetworkReply *reply)
 {
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished())
-        finished.wait(10000);
+        finished.wait(zt::waitMs());
     Answer a;
     a.error = reply->error();
     a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -158,20 +159,75 @@ private slots:
         QCOMPARE(err.body, QByteArray("<h1>boom</h1>"));
 
         const Answer dropped = fetch(nam, nam.get(QNetworkRequest(server.url("drop"))));
-        QVERIFY(dropped.error != QNetworkReply::NoError);
+        QCOMPARE(dropped.error, QNetworkReply::RemoteHostClosedError);
+    }
+
+    // A dropped reply closes before its first byte: with a status line
+    // already read, a client takes a close in the same read for the end of
+    // an empty reply, so the fault would depend on the machine's speed.
+    void aDroppedReplySendsNothingBeforeTheClose_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("GET") << QByteArray("GET /drop HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QTest::newRow("POST") << QByteArray("POST /drop HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                            "application/x-www-form-urlencoded\r\nContent-Length: 3\r\n\r\na=1");
+    }
+    void aDroppedReplySendsNothingBeforeTheClose()
+    {
+        QFETCH(QByteArray, request);
+        zt::FakeServer server;
+        server.route("*", "/drop", zt::Reply::dropped());
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+        QVERIFY(socket.waitForConnected(zt::waitMs()));
+        socket.write(request);
+        QByteArray received;
+        QVERIFY(zt::waitFor([&] {
+            received += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        received += socket.readAll();
+        QCOMPARE(received, QByteArray());
+        QCOMPARE(server.requestCount("/drop"), 1);
+    }
+
+    // A reply held until the test lets it go: later than any other, for as
+    // long as the test needs; once released, held replies answer at once.
+    void aHeldReplyWaitsForRelease()
+    {
+        zt::FakeServer server;
+        server.route("GET", "/late", zt::Reply::json(QJsonObject{{"v", 1}}).heldUntilRelease());
+        server.json("GET", "/now", QJsonObject{{"v", 2}});
+        QNetworkAccessManager nam;
+        QNetworkReply *late = nam.get(QNetworkRequest(server.url("late")));
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(fetch(nam, nam.get(QNetworkRequest(server.url("now")))).body, QByteArray("{\"v\":2}"));
+        QVERIFY(!late->isFinished());
+        server.release();
+        QCOMPARE(fetch(nam, late).body, QByteArray("{\"v\":1}"));
+        QCOMPARE(fetch(nam, nam.get(QNetworkRequest(server.url("late")))).body, QByteArray("{\"v\":1}"));
+        // hold() holds them again.
+        server.hold();
+        QNetworkReply *again = nam.get(QNetworkRequest(server.url("late")));
+        QVERIFY(server.waitForRequests(4));
+        QVERIFY(!again->isFinished());
+        server.release();
+        QCOMPARE(fetch(nam, again).body, QByteArray("{\"v\":1}"));
     }
 
     void stoppingCutsADelayedReplyShort()
     {
         auto server = std::make_unique<zt::FakeServer>();
-        server->route("GET", "/slow", zt::Reply::json(QJsonObject{}).withDelay(60000));
+        // Far longer than the tests wait for anything.
+        const int delay = 10 * zt::waitMs();
+        server->route("GET", "/slow", zt::Reply::json(QJsonObject{}).withDelay(delay));
         QNetworkAccessManager nam;
         QNetworkReply *reply = nam.get(QNetworkRequest(server->url("slow")));
         QVERIFY(server->waitForRequests(1));
         QElapsedTimer timer;
         timer.start();
         server.reset();
-        QVERIFY2(timer.elapsed() < 5000, "stopping must not wait out the delay");
+        QVERIFY2(timer.elapsed() < delay, "stopping must not wait out the delay");
         const Answer a = fetch(nam, reply);
         QVERIFY(a.error != QNetworkReply::NoError);
     }

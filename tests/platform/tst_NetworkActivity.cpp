@@ -146,7 +146,9 @@ private slots:
             server.hold();
         net::HttpClient client(kind == "refused" ? QUrl(QString("http://127.0.0.1:%1/").arg(closedPort()))
                                                  : server.baseUrl());
-        client.setTimeout(200);
+        // Only the held request meets the short time-out.
+        if (kind == "timeout")
+            client.setTimeout(200);
         QSignalSpy changes(net::NetworkActivity::instance(), &net::NetworkActivity::activeCountChanged);
         QObject context;
         auto o = std::make_shared<Outcome>();

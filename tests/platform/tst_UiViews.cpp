@@ -99,7 +99,7 @@ private slots:
         QFETCH(bool, hiddenFirst);
         ui::View root(QRectF(0, 0, 100, 100));
         root.show();
-        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QVERIFY(QTest::qWaitForWindowActive(&root, zt::waitMs()));
         auto *badge = new ui::Badge;
         auto *label = new ui::Label(QRectF(0, 0, 20, 10));
         for (ui::View *view : {static_cast<ui::View *>(badge), static_cast<ui::View *>(label)}) {
@@ -358,7 +358,7 @@ private slots:
         button->setTag(42);
         button->setTitleForState("登录");
         screen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QVERIFY(QTest::qWaitForWindowExposed(&screen, zt::waitMs()));
 
         int plain = 0;
         int sender = 0;

@@ -384,7 +384,7 @@ private slots:
         screen.header->refreshLastUpdatedDate();
         QCOMPARE(screen.header->lastUpdatedText(), QString("最后更新: 2015-07-12 09:30"));
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(QTest::qWaitForWindowExposed(&table, zt::waitMs()));
 
         // A short pull (50 points of content) does nothing.
         drag(&table, QPoint(100, 100), QPoint(100, 200));

@@ -173,7 +173,7 @@ private slots:
         LimitDelegate delegate;
         first->setDelegate(&delegate);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, zt::waitMs()));
 
         ui::Keyboard *keyboard = ui::Keyboard::instance();
         QSignalSpy willShow(keyboard, &ui::Keyboard::keyboardWillShow);
@@ -193,7 +193,7 @@ private slots:
         const auto info = willShow.first().first().value<ui::KeyboardInfo>();
         QCOMPARE(info.frameEnd, QRectF(0, 667 - 216, 375, 216));
         QCOMPARE(info.frameBegin, QRectF(0, 667, 375, 216));
-        QVERIFY(didShow.wait() || didShow.count() == 1);
+        QVERIFY(didShow.wait(zt::waitMs()) || didShow.count() == 1);
         QVERIFY(keyboard->isVisible());
 
         // Moving to another field: shown again, never hidden in between.
@@ -222,7 +222,7 @@ private slots:
         ui::View window(QRectF(0, 0, 375, 667));
         auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, zt::waitMs()));
 
         ui::Keyboard *keyboard = ui::Keyboard::instance();
         QSignalSpy willShow(keyboard, &ui::Keyboard::keyboardWillShow);
@@ -274,7 +274,7 @@ private slots:
         auto *field = new ui::TextField(QRectF(10, 10, 300, 44), &window);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, zt::waitMs()));
         QSignalSpy willShow(ui::Keyboard::instance(), &ui::Keyboard::keyboardWillShow);
         QTest::mouseClick(field->lineEdit(), Qt::LeftButton, {}, QPoint(20, 20));
         QTRY_VERIFY(field->isFirstResponder());

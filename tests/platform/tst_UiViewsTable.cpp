@@ -151,7 +151,7 @@ private slots:
         Recorder recorder;
         scroll.setDelegate(&recorder);
         scroll.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll, zt::waitMs()));
 
         // Up by 200 points, starting on a button: the button gets no tap.
         drag(button, QPoint(100, 80), QPoint(100, -120));
@@ -190,6 +190,25 @@ private slots:
         QCOMPARE(scroll.contentOffset(), QPointF(320, 0));
         drag(&scroll, QPoint(300, 100), QPoint(250, 100)); // a short drag falls back
         QTRY_COMPARE(scroll.contentOffset(), QPointF(320, 0));
+    }
+
+    // A press that catches a glide and lets go without moving ends it as a
+    // drag let go ends: a paging view still lands on a page.
+    void aPressThatCatchesAGlideStillLandsOnAPage()
+    {
+        ui::ScrollView scroll(QRectF(0, 0, 320, 200));
+        scroll.setContentSize(QSizeF(960, 200));
+        scroll.setPagingEnabled(true);
+        Recorder recorder;
+        scroll.setDelegate(&recorder);
+        scroll.show();
+        drag(&scroll, QPoint(300, 100), QPoint(100, 100));
+        QVERIFY(scroll.isDecelerating());
+        recorder.calls.clear();
+        QTest::mouseClick(&scroll, Qt::LeftButton, {}, QPoint(160, 100));
+        QTRY_COMPARE(scroll.contentOffset(), QPointF(320, 0));
+        QCOMPARE(recorder.calls.first(), QString("willBeginDragging"));
+        QTRY_COMPARE(recorder.calls.last(), QString("didEndDecelerating"));
     }
 
     void onlyRowsInSightHaveCells()
@@ -237,7 +256,7 @@ private slots:
         table.setDataSource(&rows);
         table.setDelegate(&rows);
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(QTest::qWaitForWindowExposed(&table, zt::waitMs()));
         table.setContentOffset(QPointF(0, sectionTop(rows, 1) - 60));
         ui::TableViewCell *cell = table.cellForRowAtIndexPath({1, 2});
         QVERIFY(cell && cell->isVisible());
@@ -277,7 +296,7 @@ private slots:
         table.setDataSource(&rows);
         table.setDelegate(&rows);
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(QTest::qWaitForWindowExposed(&table, zt::waitMs()));
         ui::TableViewCell *cell = table.cellForRowAtIndexPath({0, 1});
         QVERIFY(cell);
         drag(cell->contentView(), QPoint(250, 20), QPoint(120, 25));

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "Waits.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +17,12 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
+
+#include <cstdlib>
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace zt {
 
@@ -51,6 +59,42 @@ std::string toStd(const QByteArray &b)
 bool isServerAddedHeader(const std::string &name)
 {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+int portOf(const sockaddr_storage &address)
+{
+    return address.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port) : -1;
+}
+
+// Closes the server's end of the connection a request came on, before any
+// of the reply is written. httplib hands its handlers no socket, so it is
+// found among the process's descriptors by its two ports; the connection
+// stays open while its handler runs, so the descriptor cannot change hands.
+bool closeConnection(const httplib::Request &request)
+{
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool closed = false;
+    while (const dirent *entry = readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0')
+            continue;
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localLength = sizeof local;
+        socklen_t peerLength = sizeof peer;
+        if (getsockname(int(fd), reinterpret_cast<sockaddr *>(&local), &localLength) != 0
+            || getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
+            continue;
+        if (portOf(local) == request.local_port && portOf(peer) == request.remote_port) {
+            closed = ::shutdown(int(fd), SHUT_RDWR) == 0;
+            break;
+        }
+    }
+    closedir(fds);
+    return closed;
 }
 
 } // namespace
@@ -190,7 +234,8 @@ struct FakeServer::Impl
     std::mutex stopMutex;
     std::condition_variable stopCondition;
     bool stopping = false;
-    bool held = false;
+    bool holding = false;  // hold(): every reply waits
+    bool released = false; // release(): replies held until release answer
 
     Handler find(const QByteArray &method, const QString &path)
     {
@@ -234,10 +279,10 @@ struct FakeServer::Impl
     }
 
     // Waits while held; false when the server is stopping meanwhile.
-    bool waitWhileHeld()
+    bool waitWhileHeld(bool heldReply)
     {
         std::unique_lock<std::mutex> lock(stopMutex);
-        stopCondition.wait(lock, [this] { return stopping || !held; });
+        stopCondition.wait(lock, [this, heldReply] { return stopping || (!holding && (!heldReply || released)); });
         return !stopping;
     }
 
@@ -247,7 +292,7 @@ struct FakeServer::Impl
         const RecordedRequest rec = record(req, body, parts);
         const Handler handler = find(rec.method, rec.path);
         Reply reply = handler ? handler(rec) : Reply::text("not found", 404);
-        if (!waitWhileHeld())
+        if (!waitWhileHeld(reply.held))
             reply.drop = true;
         if (reply.delayMs > 0 && !sleep(reply.delayMs))
             reply.drop = true;
@@ -255,10 +300,10 @@ struct FakeServer::Impl
         for (const auto &h : reply.headers)
             res.set_header(toStd(h.first), toStd(h.second));
         if (reply.drop) {
-            // Headers go out, then the provider refuses to write: the
-            // connection closes before the promised body.
-            const size_t length = size_t(std::max<qsizetype>(reply.body.size(), 1));
-            res.set_content_provider(length, toStd(reply.contentType),
+            if (!closeConnection(req))
+                qWarning("FakeServer: cannot find the connection to drop");
+            // Whatever httplib then writes goes nowhere.
+            res.set_content_provider(1, toStd(reply.contentType),
                                      [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
@@ -358,14 +403,16 @@ FakeServer::~FakeServer()
 void FakeServer::hold()
 {
     std::lock_guard<std::mutex> lock(d->stopMutex);
-    d->held = true;
+    d->holding = true;
+    d->released = false;
 }
 
 void FakeServer::release()
 {
     {
         std::lock_guard<std::mutex> lock(d->stopMutex);
-        d->held = false;
+        d->holding = false;
+        d->released = true;
     }
     d->stopCondition.notify_all();
 }
@@ -483,7 +530,7 @@ void FakeServer::clearRequests()
 
 bool FakeServer::waitForRequests(int n, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return requestCount() >= n; }, timeoutMs);
+    return QTest::qWaitFor([&] { return requestCount() >= n; }, timeoutMs < 0 ? waitMs() : timeoutMs);
 }
 
 // ---- fixtures ----------------------------------------------------------------

@@ -5,7 +5,7 @@
 //     zt::FakeServer server;
 //     server.json("GET", "/api/Mobile_X", QJsonObject{{"Result", 1}});
 //     server.route("POST", "/api/Mobile_Y", zt::Reply::html("<h1>oops</h1>", 500));
-//     server.route("GET", "/api/Slow", zt::Reply::json(QJsonObject{}).withDelay(2000));
+//     server.route("GET", "/api/Late", zt::Reply::json(QJsonObject{}).heldUntilRelease());
 //     server.route("GET", "/api/Cut", zt::Reply::dropped());
 //     server.route("GET", "/api/Drip", zt::Reply::dripped(20));   // a byte every 20 ms
 //     net::HttpClient client(server.baseUrl());          // "http://127.0.0.1:PORT/"
@@ -34,9 +34,16 @@ struct Reply
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
     // Wait this long before answering (cut short when the server stops).
+    // A test that needs a reply to come after something else holds it
+    // instead: a delay races the machine's speed.
     int delayMs = 0;
-    // Send the status line and headers, then close the connection before the
-    // body: the client sees the connection lost mid-reply.
+    // Wait until the test calls FakeServer::release() (or the server stops):
+    // a reply late for exactly as long as the test needs.
+    bool held = false;
+    // Close the connection at once, before a byte of the reply: the client
+    // sees the connection lost. (Headers first and then a close would be
+    // read as a lost connection or as a complete empty reply, depending on
+    // whether the close comes in the same read as the headers.)
     bool drop = false;
     // When above 0: send the status line and headers, then one byte of the
     // body every dripMs until the client gives up or the server stops. The
@@ -56,6 +63,11 @@ struct Reply
     Reply &withDelay(int ms)
     {
         delayMs = ms;
+        return *this;
+    }
+    Reply &heldUntilRelease()
+    {
+        held = true;
         return *this;
     }
     Reply &withHeader(const QByteArray &name, const QByteArray &value)
@@ -135,12 +147,16 @@ public:
     int requestCount(const QString &path) const;
     RecordedRequest lastRequest() const;
     void clearRequests();
-    // Spins the event loop until n requests arrived or the time is up.
-    bool waitForRequests(int n, int timeoutMs = 5000) const;
+    // Spins the event loop until n requests arrived (false when none came
+    // within the shared test deadline, or timeoutMs when given).
+    bool waitForRequests(int n, int timeoutMs = -1) const;
 
     // While held, every reply (recorded as usual) waits until release() or
     // stop(): lets a test act while requests are known to be under way.
     void hold();
+    // Lets every waiting reply go: those waiting on hold() and the replies
+    // made heldUntilRelease(), which from then on answer at once until the
+    // next hold().
     void release();
 
     void stop();

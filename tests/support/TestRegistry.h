@@ -2,6 +2,8 @@
 // (or the one named by the first argument) in one executable per area.
 #pragma once
 
+#include "Waits.h"
+
 #include <QObject>
 #include <functional>
 

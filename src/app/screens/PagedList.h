@@ -4,9 +4,13 @@
 //
 // Pages are numbered from 1 with no page size: page 1 replaces the list,
 // later pages extend it, and a page that adds nothing ends paging (an empty
-// first page also shows the screen's empty-list tip). A record whose id is
-// already in the list is dropped, so a server that repeats records, or
-// answers every page with the first, neither doubles rows nor pages forever. The next page is asked for when
+// first page also shows the screen's empty-list tip). Every record type has
+// an identity: its server id (thisId()) or, for records without one, an
+// identity() of its own (a body record's day, a follow row's user). A record
+// whose identity is already in the list is dropped, so a server that repeats
+// records, or answers every page with the first, neither doubles rows nor
+// pages forever; 0 means none, and such a record is always kept. The next
+// page is asked for when
 // the table is scrolled 20 points past its end and nothing is loading;
 // pulling the table down reloads page 1. One page is under way at a time;
 // a reply that is not the page the list waits for (older than the newest
@@ -44,6 +48,50 @@
 #include <utility>
 
 class RootViewController;
+
+// Telling records apart, for every list that pages.
+namespace paging {
+
+template <class U, class = void> struct HasThisId : std::false_type
+{ };
+template <class U> struct HasThisId<U, std::void_t<decltype(std::declval<const U &>().thisId())>> : std::true_type
+{ };
+template <class U, class = void> struct HasIdentity : std::false_type
+{ };
+template <class U> struct HasIdentity<U, std::void_t<decltype(std::declval<const U &>().identity())>> : std::true_type
+{ };
+
+// The identity that makes a record the same as another: its thisId(), or its
+// identity() when it has no server id; 0 for none.
+template <class T> qint64 identityOf(const T &item)
+{
+    static_assert(HasThisId<T>::value || HasIdentity<T>::value,
+                  "a paged record needs thisId() or identity(), or repeats from the server double its rows");
+    if constexpr (HasThisId<T>::value)
+        return qint64(item.thisId());
+    else
+        return qint64(item.identity());
+}
+
+// The records of a page that are neither held already nor earlier in the
+// page, in page order; one without identity (0) is always new.
+template <class T> QList<T> unseen(const QList<T> &held, const QList<T> &page)
+{
+    QSet<qint64> seen;
+    for (const T &item : held)
+        seen.insert(identityOf(item));
+    QList<T> fresh;
+    for (const T &item : page) {
+        const qint64 id = identityOf(item);
+        if (id != 0 && seen.contains(id))
+            continue;
+        seen.insert(id);
+        fresh.append(item);
+    }
+    return fresh;
+}
+
+} // namespace paging
 
 // What does not depend on the record type: paging state, the table and
 // header wiring, the HUD, the empty-list tip and the error display.
@@ -131,11 +179,8 @@ private:
 // The paged list of records of type T (built by T::initWithAttributes).
 template <class T> class PagedList : public PagedListCore
 {
-    template <class U, class = void> struct HasThisId : std::false_type
-    { };
-    template <class U>
-    struct HasThisId<U, std::void_t<decltype(std::declval<const U &>().thisId())>> : std::true_type
-    { };
+    static_assert(paging::HasThisId<T>::value || paging::HasIdentity<T>::value,
+                  "a paged record needs thisId() or identity(), or repeats from the server double its rows");
 
 public:
     using PageBlock = ApiRequest::ListBlock<T>;
@@ -145,19 +190,9 @@ public:
     using CellMaker = std::function<ui::TableViewCell *(ui::TableView *, const T &item, const ui::IndexPath &)>;
     using RowHeight = std::function<qreal(const T &item, const ui::IndexPath &)>;
     using Selection = std::function<void(const T &item, const ui::IndexPath &)>;
-    // The id that makes a record the same as another; 0 for none.
-    using Identity = std::function<qint64(const T &item)>;
-
     PagedList(RootViewController *screen, PageLoader loader, CellMaker cellMaker)
         : PagedListCore(screen), m_loader(std::move(loader)), m_cellMaker(std::move(cellMaker))
-    {
-        if constexpr (HasThisId<T>::value)
-            m_identity = [](const T &item) { return qint64(item.thisId()); };
-    }
-
-    // Records with a thisId() are told apart by it; others by this, or not
-    // at all.
-    void setIdentity(Identity identity) { m_identity = std::move(identity); }
+    { }
 
     // Without one the table's rowHeight applies.
     void setRowHeight(RowHeight rowHeight) { m_rowHeight = std::move(rowHeight); }
@@ -219,26 +254,14 @@ private:
     // Appends the records not shown yet; returns how many that was.
     int take(const QList<T> &items)
     {
-        QSet<qint64> shown;
-        if (m_identity)
-            for (const T &held : std::as_const(m_dataList))
-                shown.insert(m_identity(held));
-        int added = 0;
-        for (const T &item : items) {
-            const qint64 id = m_identity ? m_identity(item) : 0;
-            if (id != 0 && shown.contains(id))
-                continue;
-            shown.insert(id);
-            m_dataList.append(item);
-            ++added;
-        }
-        return added;
+        const QList<T> fresh = paging::unseen(m_dataList, items);
+        m_dataList.append(fresh);
+        return int(fresh.size());
     }
 
     PageLoader m_loader;
     CellMaker m_cellMaker;
     RowHeight m_rowHeight;
     Selection m_selection;
-    Identity m_identity;
     QList<T> m_dataList;
 };

@@ -14,15 +14,16 @@ struct KeyInfo
 {
     QString name;
     const char *description;
+    bool address = false;
 };
 
 const QList<KeyInfo> &keyInfos()
 {
     static const QList<KeyInfo> infos = {
-        {AppConfiguration::kApiBase, "Main API server base address (http or https)"},
+        {AppConfiguration::kApiBase, "Main API server base address (http or https)", true},
         {AppConfiguration::kNoticeBase,
-         "Fallback notice server base address, asked when the main API cannot be reached"},
-        {AppConfiguration::kShopBase, "Shop server base address"},
+         "Fallback notice server base address, asked when the main API cannot be reached", true},
+        {AppConfiguration::kShopBase, "Shop server base address", true},
         {AppConfiguration::kAppKey,
          "Application key shared by analytics, install tracking, push and sharing (24 lowercase hex digits)"},
         {AppConfiguration::kChatAppKey, "Customer-service chat application key (24 lowercase hex digits)"},
@@ -30,10 +31,11 @@ const QList<KeyInfo> &keyInfos()
         {AppConfiguration::kWechatAppSecret, "WeChat application secret"},
         {AppConfiguration::kQqAppId, "QQ application identifier (9 digits)"},
         {AppConfiguration::kQqAppKey, "QQ application key"},
-        {AppConfiguration::kSharePageUrl, "Sharing service's default page address, the link of WeChat and QQ shares"},
-        {AppConfiguration::kWeiboRedirectUrl, "Sina Weibo single sign-on redirect address"},
+        {AppConfiguration::kSharePageUrl, "Sharing service's default page address, the link of WeChat and QQ shares",
+         true},
+        {AppConfiguration::kWeiboRedirectUrl, "Sina Weibo single sign-on redirect address", true},
         {AppConfiguration::kWeiboFollowAccount, "Microblog account a Sina Weibo login is asked to follow"},
-        {AppConfiguration::kInstallTrackingBase, "Install-tracking host (http); empty sends nothing"},
+        {AppConfiguration::kInstallTrackingBase, "Install-tracking host (http or https); empty sends nothing", true},
         {AppConfiguration::kPaymentPartner, "Shop merchant's partner id at the payment service (16 digits)"},
         {AppConfiguration::kPaymentSeller, "Shop merchant's seller account at the payment service"},
         {AppConfiguration::kPaymentKeyFile,
@@ -42,16 +44,10 @@ const QList<KeyInfo> &keyInfos()
         {AppConfiguration::kPaymentShowUrl, "Payment service's mobile site host written into orders (may be empty)"},
         {QStringLiteral("PAYMENT_STANDIN_BASE"),
          "Without a payment client: the devserver (http) whose stand-in payment service takes the payment "
-         "sheet's choice (walks by hand and tests; empty: the sheet answers by itself)"},
+         "sheet's choice (walks by hand and tests; empty: the sheet answers by itself)",
+         true},
     };
     return infos;
-}
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
 }
 
 QUrl withTrailingSlash(QUrl url)
@@ -97,8 +93,13 @@ void AppConfiguration::declareAll()
         return;
     declared = true;
     const QHash<QString, QString> defaults = builtInDefaults();
-    for (const KeyInfo &info : keyInfos())
-        sys::Config::declare(info.name, defaults.value(info.name), QString::fromUtf8(info.description));
+    for (const KeyInfo &info : keyInfos()) {
+        const QString description = QString::fromUtf8(info.description);
+        if (info.address)
+            sys::Config::declareAddress(info.name, defaults.value(info.name), description);
+        else
+            sys::Config::declare(info.name, defaults.value(info.name), description);
+    }
 }
 
 QString AppConfiguration::value(const QString &key)
@@ -109,12 +110,15 @@ QString AppConfiguration::value(const QString &key)
 
 QUrl AppConfiguration::baseUrl(const QString &key)
 {
-    const QUrl configured(value(key));
-    if (isWebAddress(configured))
-        return withTrailingSlash(configured);
-    const QUrl fallback(builtInDefaults().value(key));
-    qCWarning(lcAppConfig).noquote() << key << "is not an http or https address; using" << fallback.toString();
-    return withTrailingSlash(fallback);
+    QString configured = value(key);
+    if (configured.isEmpty())
+        configured = builtInDefaults().value(key);
+    if (sys::Config::isWebAddress(configured))
+        return withTrailingSlash(QUrl(configured, QUrl::StrictMode));
+    // The start refuses such a value (see sys::Config::addressErrors); here
+    // nothing is sent rather than sent to another server.
+    qCWarning(lcAppConfig).noquote() << key << "is not an http or https address; nothing is sent";
+    return QUrl();
 }
 
 QUrl AppConfiguration::apiBase()

@@ -38,8 +38,10 @@ public:
     // The compiled-in defaults, KEY -> value.
     static QHash<QString, QString> builtInDefaults();
 
-    // Base addresses, always ending in "/". A value that is not an http or
-    // https address is refused with a warning and the default used instead.
+    // Base addresses, always ending in "/"; unset or empty: the built-in one.
+    // A value that is not an http or https address stops the start (main
+    // checks sys::Config::addressErrors()); read anyway it gives an empty
+    // address, so nothing goes to the built-in server in its place.
     static QUrl apiBase();
     static QUrl noticeBase();
     static QUrl shopBase();

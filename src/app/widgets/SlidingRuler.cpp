@@ -6,6 +6,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <QPropertyAnimation>
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,8 +83,9 @@ ui::View *SlidingRuler::createRuler(Kind kind, const QRectF &frame, int keduLeng
         }
     }
     sv->setContentSize(contentSize);
-    sv->setContentOffset(vertical ? QPointF(0, kHeightStartOffset) : QPointF(kWeightStartOffset, 0));
-    sv->setDelegate(delegate);
+    RulerRest *rest = RulerRest::attach(sv, vertical ? Qt::Vertical : Qt::Horizontal, snappedOffset, nullptr);
+    rest->setOffset(vertical ? kHeightStartOffset : kWeightStartOffset);
+    rest->setDelegate(delegate);
 
     // The marker stands over the scroll view, across the whole container.
     const QColor markerColor = Function::getColorForTitle1();
@@ -130,4 +133,116 @@ double SlidingRuler::snappedOffset(double offset)
 double SlidingRuler::offsetAlongRuler(Kind kind, const ui::ScrollView *scrollView)
 {
     return kind == Kind::Height ? scrollView->contentOffset().y() : scrollView->contentOffset().x();
+}
+
+// ---- RulerRest ---------------------------------------------------------------------
+
+RulerRest::RulerRest(ui::ScrollView *scrollView, Qt::Orientation along, Snap snap, ui::ScrollViewDelegate *delegate)
+    : QObject(scrollView->parentWidget()), m_scrollView(scrollView), m_along(along), m_snap(std::move(snap)),
+      m_delegate(delegate)
+{
+}
+
+RulerRest *RulerRest::attach(ui::ScrollView *scrollView, Qt::Orientation along, Snap snap,
+                             ui::ScrollViewDelegate *delegate)
+{
+    Q_ASSERT(scrollView && scrollView->parentWidget());
+    auto *rest = new RulerRest(scrollView, along, std::move(snap), delegate);
+    scrollView->setDelegate(rest);
+    return rest;
+}
+
+RulerRest *RulerRest::of(const ui::ScrollView *scrollView)
+{
+    return scrollView ? dynamic_cast<RulerRest *>(scrollView->delegate()) : nullptr;
+}
+
+double RulerRest::offset() const
+{
+    if (!m_scrollView)
+        return 0;
+    return m_along == Qt::Vertical ? m_scrollView->contentOffset().y() : m_scrollView->contentOffset().x();
+}
+
+bool RulerRest::isOnNotch() const
+{
+    return !m_snap || m_snap(offset()) == offset();
+}
+
+QPointF RulerRest::pointAt(double offset) const
+{
+    QPointF point = m_scrollView->contentOffset();
+    if (m_along == Qt::Vertical)
+        point.setY(offset);
+    else
+        point.setX(offset);
+    return point;
+}
+
+void RulerRest::setOffset(double offset)
+{
+    if (!m_scrollView)
+        return;
+    ui::ScrollViewDelegate *delegate = std::exchange(m_delegate, nullptr);
+    m_scrollView->setContentOffsetAnimated(pointAt(m_snap ? m_snap(offset) : offset), false);
+    m_delegate = delegate;
+}
+
+void RulerRest::settle()
+{
+    if (!m_scrollView || isOnNotch())
+        return;
+    const QPointF target = pointAt(m_snap(offset()));
+    // The screen may have set off for the same notch already.
+    for (const auto *animation :
+         m_scrollView->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+        if (animation->propertyName() == "contentOffset" && animation->state() == QAbstractAnimation::Running
+            && animation->endValue().toPointF() == target)
+            return;
+    m_scrollView->setContentOffsetAnimated(target, true);
+}
+
+void RulerRest::scrollViewDidScroll(ui::ScrollView *scrollView)
+{
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(scrollView);
+}
+
+void RulerRest::scrollViewWillBeginDragging(ui::ScrollView *scrollView)
+{
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(scrollView);
+}
+
+void RulerRest::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool decelerate)
+{
+    const QPointer<RulerRest> self(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidEndDraggingWillDecelerate(scrollView, decelerate);
+    if (self && !decelerate)
+        settle();
+}
+
+void RulerRest::scrollViewWillBeginDecelerating(ui::ScrollView *scrollView)
+{
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDecelerating(scrollView);
+}
+
+void RulerRest::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
+{
+    const QPointer<RulerRest> self(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidEndDecelerating(scrollView);
+    if (self)
+        settle();
+}
+
+void RulerRest::scrollViewDidEndScrollingAnimation(ui::ScrollView *scrollView)
+{
+    const QPointer<RulerRest> self(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidEndScrollingAnimation(scrollView);
+    if (self)
+        settle();
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QUrl>
 
 namespace sys {
 
@@ -80,15 +81,43 @@ void readFile()
     }
 }
 
+// A value as it can be shown on one line of a terminal: quoted, control
+// characters escaped.
+QString quoted(const QString &value)
+{
+    QString text = QStringLiteral("\"");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            text += QLatin1Char('\\');
+            text += c;
+        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) {
+            text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            text += c;
+        }
+    }
+    return text + QLatin1Char('"');
+}
+
+QString declareKey(Config::Key key)
+{
+    for (const Config::Key &held : state().keys)
+        if (held.name == key.name)
+            return key.name;
+    state().keys.append(key);
+    return key.name;
+}
+
 } // namespace
 
 QString Config::declare(const QString &name, const QString &defaultValue, const QString &description)
 {
-    for (const Key &key : state().keys)
-        if (key.name == name)
-            return name;
-    state().keys.append({name, defaultValue, description});
-    return name;
+    return declareKey({name, defaultValue, description, false});
+}
+
+QString Config::declareAddress(const QString &name, const QString &defaultValue, const QString &description)
+{
+    return declareKey({name, defaultValue, description, true});
 }
 
 QList<Config::Key> Config::declaredKeys()
@@ -125,14 +154,47 @@ QString Config::helpText()
     QString text;
     QTextStream out(&text);
     out << "Configuration is read from the environment (ZELVARA_<KEY>), then from\n"
-        << "KEY=value lines in " << configFilePath() << " (or the file named by ZELVARA_CONFIG).\n\n";
+        << "KEY=value lines in " << configFilePath() << " (or the file named by ZELVARA_CONFIG).\n"
+        << "A setting marked [address] that is set to anything but an http or https address stops\n"
+        << "the start: zelvara names it and its value on stderr and exits with status 2. An empty\n"
+        << "address counts as unset: the default applies.\n\n";
     for (const Key &key : state().keys) {
-        out << "  ZELVARA_" << key.name << "\n      " << key.description;
+        out << "  ZELVARA_" << key.name << (key.address ? " [address]" : "") << "\n      " << key.description;
         if (!key.defaultValue.isEmpty())
             out << " (default: " << key.defaultValue << ")";
         out << "\n";
     }
     return text;
+}
+
+bool Config::isWebAddress(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+QStringList Config::addressErrors()
+{
+    QStringList errors;
+    for (const Key &key : state().keys) {
+        const QString value = Config::value(key.name);
+        if (!key.address || value.trimmed().isEmpty() || isWebAddress(value))
+            continue;
+        QString origin;
+        if (state().overrides.contains(key.name))
+            origin = QStringLiteral("set by the program");
+        else if (!qgetenv(("ZELVARA_" + key.name).toUtf8().constData()).isEmpty())
+            origin = QStringLiteral("set in the environment");
+        else if (state().fileValues.contains(key.name))
+            origin = QStringLiteral("set in ") + configFilePath();
+        else
+            origin = QStringLiteral("built-in default");
+        errors << QStringLiteral("ZELVARA_%1=%2 (%3) is not an http or https address")
+                      .arg(key.name, quoted(value), origin);
+    }
+    return errors;
 }
 
 void Config::setOverride(const QString &name, const QString &value)

@@ -12,6 +12,7 @@
 #include <QPropertyAnimation>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -134,6 +135,7 @@ private:
         if (mouse->button() != Qt::LeftButton || m_state == State::Dragging || m_state == State::Swiping)
             return false;
         m_chain.clear();
+        m_stopped.clear();
         // Controls that follow the finger themselves (a slider, a picker
         // wheel) keep the press from turning into a scroll of what holds them.
         for (QWidget *w = widget; w && !qobject_cast<ScrollView *>(w); w = w->parentWidget()) {
@@ -148,8 +150,10 @@ private:
             if (auto *scroll = qobject_cast<ScrollView *>(w)) {
                 // A press on a gliding view stops it; that press taps nothing.
                 const bool moving = scroll->m_decelerating || scroll->m_animatingOffset;
-                if (moving)
+                if (moving) {
                     scroll->stopMotion();
+                    m_stopped.append(scroll);
+                }
                 scroll->m_pressStoppedScrolling = moving;
                 scroll->m_tracking = true;
                 m_chain.append(scroll);
@@ -224,6 +228,7 @@ private:
         QPointer<ScrollView> active = m_active;
         m_active = nullptr;
         endTracking();
+        const QList<QPointer<ScrollView>> stopped = std::exchange(m_stopped, {});
         if (state == State::Dragging) {
             if (active)
                 active->endDrag();
@@ -234,7 +239,24 @@ private:
                 active->swipeEnded();
             return true;
         }
+        settleStopped(stopped);
         return false;
+    }
+
+    // A press held a gliding view where it was and let go without moving:
+    // as a drag that did not move, it ends the way a drag does (a paging
+    // view goes to the nearest page, a view past its edge springs back, and
+    // the delegate hears the end of a drag), so nothing rests where a finger
+    // happened to catch it.
+    static void settleStopped(const QList<QPointer<ScrollView>> &stopped)
+    {
+        for (const QPointer<ScrollView> &scroll : stopped) {
+            if (!scroll || scroll->m_dragging || scroll->m_decelerating || scroll->m_animatingOffset)
+                continue;
+            scroll->beginDrag(QPointF());
+            if (scroll)
+                scroll->endDrag();
+        }
     }
 
     void endTracking()
@@ -262,6 +284,8 @@ private:
 
     State m_state = State::Idle;
     QList<QPointer<ScrollView>> m_chain;
+    // The views of m_chain whose glide the press stopped.
+    QList<QPointer<ScrollView>> m_stopped;
     QPointer<QWidget> m_receiver;
     QPointer<ScrollView> m_active;
     QPointF m_pressGlobal;

@@ -1,0 +1,67 @@
+// The one deadline every test waits within: tests wait on a state (a reply
+// arrived, a screen shows a text, a scroll came to rest), and the deadline
+// only ends a test whose app really hangs, so it is generous enough that a
+// slow or busy machine makes a run slower, never red.
+//
+// QtTest's QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE give up after 5 s,
+// which a loaded machine running the sanitizer build passes now and then:
+// here they wait up to the shared deadline instead (and a failing one
+// reports at once, without QtTest's extra wait to measure how late it was).
+// Every test file has them through TestRegistry.h.
+#pragma once
+
+#include <QTest>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace zt {
+
+// 60 s, times ZELVARA_TEST_WAIT_SCALE when that is a number above 1 (a
+// machine slower still, a run under valgrind).
+inline int waitMs()
+{
+    static const int ms = [] {
+        bool ok = false;
+        const double scale = qEnvironmentVariable("ZELVARA_TEST_WAIT_SCALE").toDouble(&ok);
+        return int(60000 * (ok && scale > 1 ? std::min(scale, 30.0) : 1.0));
+    }();
+    return ms;
+}
+
+// Whether `done` came true within the shared deadline, the events handled
+// meanwhile.
+template <class Predicate> bool waitFor(Predicate done)
+{
+    return QTest::qWaitFor(done, waitMs());
+}
+
+} // namespace zt
+
+// Polls every 50 ms up to the shared deadline; stops early once the test failed.
+#define ZT_TRY_LOOP(expr)                                                                                              \
+    {                                                                                                                  \
+        const int zt_try_timeout = ::zt::waitMs();                                                                     \
+        QTRY_LOOP_IMPL((expr), zt_try_timeout, 50)                                                                     \
+    }
+
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr)                                                                                              \
+    do {                                                                                                               \
+        ZT_TRY_LOOP(expr)                                                                                              \
+        QVERIFY(expr);                                                                                                 \
+    } while (false)
+
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression)                                                                          \
+    do {                                                                                                               \
+        ZT_TRY_LOOP(expr)                                                                                              \
+        QVERIFY2(expr, messageExpression);                                                                             \
+    } while (false)
+
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected)                                                                                   \
+    do {                                                                                                               \
+        ZT_TRY_LOOP((expr) == (expected))                                                                              \
+        QCOMPARE(expr, expected);                                                                                      \
+    } while (false)
