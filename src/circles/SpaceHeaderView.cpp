@@ -2,6 +2,7 @@
 
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
+#include "body/WeightRank.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -80,9 +81,8 @@ qreal SpaceHeaderView::rowHeight(const UserSpaceInfo &info, bool own, bool noPos
 
 QString SpaceHeaderView::lossWeightText(float lossWeight)
 {
-    if (lossWeight >= 0)
-        return Function::stringWithFormat("-%.1fkg", double(lossWeight));
-    return Function::stringWithFormat("+%.1fkg", double(-lossWeight));
+    // The ranking's wording: a loss that rounds to nothing is "0.0kg", unsigned.
+    return WeightRank::lossTextWithWeight(lossWeight);
 }
 
 void SpaceHeaderView::buildBand(const UserSpaceInfo &info, qreal width)

@@ -313,7 +313,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("lost") << 2.5f << QStringLiteral("-2.5kg");
         QTest::newRow("gained") << -1.2f << QStringLiteral("+1.2kg");
-        QTest::newRow("none") << 0.0f << QStringLiteral("-0.0kg");
+        QTest::newRow("none") << 0.0f << QStringLiteral("0.0kg");
+        QTest::newRow("rounds to none") << -0.04f << QStringLiteral("0.0kg");
     }
     void theLossIsShownWithItsSign()
     {

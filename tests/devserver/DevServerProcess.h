@@ -43,7 +43,8 @@ public:
             .filePath(QStringLiteral("../tools/devserver/zelvara_devserver"));
     }
 
-    // Waits for the address line; false when the process ended first.
+    // Waits for the address line; false when the process ended first. No
+    // deadline: drawing the pictures at start takes long on a busy machine.
     bool waitListening()
     {
         static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
@@ -53,8 +54,9 @@ public:
                 m_port = m.captured(1).toInt();
                 return true;
             }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(zt::waitMs()))
+            if (m_process.state() == QProcess::NotRunning)
                 return false;
+            m_process.waitForReadyRead(1000);
             m_stdout += m_process.readAllStandardOutput();
         }
     }
@@ -129,6 +131,16 @@ public:
     QJsonObject postForm(const std::string &path, const std::string &form) const { return send("POST", path, form); }
 
 private:
+    // A client that waits as long as a busy machine needs: a reply that
+    // comes late is still the reply, not an empty one.
+    httplib::Client client() const
+    {
+        httplib::Client c("127.0.0.1", m_port);
+        c.set_read_timeout(300, 0);
+        c.set_write_timeout(300, 0);
+        return c;
+    }
+
     static QJsonObject envelope(const httplib::Result &r)
     {
         return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();

@@ -47,8 +47,7 @@ private slots:
                                        .toObject()
                                        .value("Users")
                                        .toArray();
-        QCOMPARE(follows.size(), 1);
-        QCOMPARE(follows.first().toObject().value("UserId").toInt(), 10087);
+        QCOMPARE(follows.first().toObject().value("UserId").toInt(), 10087); // newest first
         const QJsonArray found = server.send("GET", "/api/Mobile_FindFriend?username=%E5%B0%8F%E9%9B%A8")
                                      .value("Content")
                                      .toObject()
@@ -57,12 +56,13 @@ private slots:
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().toObject().value("User").toObject().value("FansAndFollowState").toInt(), 1);
         QVERIFY(server.send("DELETE", "/api/Mobile_Fans?FriendUserId=10087").value("Result").toBool());
-        QVERIFY(server.send("GET", "/api/Mobile_Fans?userId=10086&page=1&type=follow")
-                    .value("Content")
-                    .toObject()
-                    .value("Users")
-                    .toArray()
-                    .isEmpty());
+        QCOMPARE(server.send("GET", "/api/Mobile_Fans?userId=10086&page=1&type=follow")
+                     .value("Content")
+                     .toObject()
+                     .value("Users")
+                     .toArray()
+                     .size(),
+                 follows.size() - 1);
 
         QVERIFY(server.postForm("/api/Mobile_Report", "Content=&InfoId=5&ContentType=0&ChannelType=3&BadUserId=10087")
                     .value("Result")

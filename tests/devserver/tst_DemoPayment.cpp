@@ -185,6 +185,66 @@ private slots:
         QCOMPARE(orderState(number), 1);
     }
 
+    // The payment service's notice that an order was paid counts only when
+    // it is signed with the run's key: a forged, unsigned or altered notice
+    // leaves the order unpaid and is answered "fail", so the service would
+    // send it again; a signed one is answered "success".
+    void paymentNoticeNeedsTheRunsSignature_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("unsigned") << "unsigned" << false;
+        QTest::newRow("signed with another key") << "other key" << false;
+        QTest::newRow("changed after signing") << "tamper" << false;
+        QTest::newRow("another amount") << "amount" << false;
+        QTest::newRow("signed") << "signed" << true;
+    }
+    void paymentNoticeNeedsTheRunsSignature()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, paid);
+        const auto [number, price] = createOrder();
+        QVERIFY(!number.isEmpty());
+        QMap<QString, QString> notice{{"notify_time", "2026-12-13 10:00:00"},
+                                      {"notify_type", "trade_status_sync"},
+                                      {"notify_id", "demo-notice-1"},
+                                      {"out_trade_no", number},
+                                      {"trade_no", "2026121300001000"},
+                                      {"trade_status", "TRADE_SUCCESS"},
+                                      {"seller_id", kDemoSeller},
+                                      {"total_fee", QString::asprintf("%.2f", what == "amount" ? 0.01 : price)}};
+        QString keyToSign = keyFile();
+        std::unique_ptr<DevServerProcess> other;
+        if (what == QLatin1String("other key")) {
+            keyToSign = m_dir.filePath(QStringLiteral("other_key.pem"));
+            other = std::make_unique<DevServerProcess>(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                                                   QStringLiteral("--payment-key-file"), keyToSign});
+            QVERIFY(other->waitListening());
+        }
+        // The service signs every field but the signature's own two, sorted
+        // by name, as "name=value" joined by "&".
+        QStringList signedText;
+        for (auto it = notice.cbegin(); it != notice.cend(); ++it)
+            signedText << it.key() + QLatin1Char('=') + it.value();
+        const std::optional<QString> signature = PelmorPayment::sign(signedText.join(QLatin1Char('&')), keyToSign);
+        QVERIFY(signature);
+        if (what == QLatin1String("tamper"))
+            notice.insert("notify_id", "demo-notice-2");
+        if (what != QLatin1String("unsigned")) {
+            notice.insert("sign_type", "RSA");
+            notice.insert("sign", QString::fromUtf8(QByteArray::fromPercentEncoding(signature->toUtf8())));
+        }
+        std::string form;
+        for (auto it = notice.cbegin(); it != notice.cend(); ++it)
+            form += (form.empty() ? "" : "&") + encoded(it.key()) + "=" + encoded(it.value());
+
+        httplib::Client client("127.0.0.1", m_server->port());
+        const auto reply = client.Post("/api/Alipay_Callback_Mobile", form, "application/x-www-form-urlencoded");
+        QVERIFY(reply);
+        QCOMPARE(QByteArray::fromStdString(reply->body), paid ? QByteArray("success") : QByteArray("fail"));
+        QCOMPARE(orderState(number), paid ? 3 : 1);
+    }
+
     // The whole walk in the app: the order form, the stand-in sheet with
     // the order's amount, the user's choice, and what the form then says.
     void theSheetsChoiceReachesTheUser_data()

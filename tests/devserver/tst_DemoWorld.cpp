@@ -364,16 +364,16 @@ private slots:
     void everyoneNamedHasASpace()
     {
         QSet<int> people;
-        for (const QString &file : {QStringLiteral("Mobile_WeiBo.json"), QStringLiteral("forum/Mobile_BBS.json"),
-                                    QStringLiteral("messages/Mobile_Messages.json")})
-            for (const QJsonValue &u : fixtureFile(file).value("Users").toArray())
-                people << u.toObject().value("Id").toInt();
+        for (const QJsonValue &u : fixtureFile("Mobile_WeiBo.json").value("Users").toArray())
+            people << u.toObject().value("Id").toInt();
         for (const QJsonValue &t : fixtureFile("forum/Mobile_BBS.json").value("Threads").toArray())
             people << t.toObject().value("UserId").toInt();
-        QFile accounts(fixturesDir() + "/accounts.json");
-        QVERIFY(accounts.open(QIODevice::ReadOnly));
-        for (const QJsonValue &a : QJsonDocument::fromJson(accounts.readAll()).array())
-            people << a.toObject().value("Id").toInt();
+        for (const char *list : {"accounts.json", "people.json"}) {
+            QFile file(fixturesDir() + QLatin1Char('/') + QLatin1String(list));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            for (const QJsonValue &a : QJsonDocument::fromJson(file.readAll()).array())
+                people << a.toObject().value("Id").toInt();
+        }
         QVERIFY(people.size() > 20);
         for (int id : people) {
             const QJsonObject reply = m_server->send("GET", "/api/Mobile_ReadUserInfo?userId=" + std::to_string(id));

@@ -402,8 +402,10 @@ private slots:
 
     void bodyParamReadsAndWritesADay()
     {
-        const Reply known = server->get("/api/Mobile_BodyParam", {{"Datetime", "2015-06-30"}}, kDemoTicket);
-        QCOMPARE(known.content().value("Weight").toDouble(), 56.2);
+        // Yesterday is a day of the demo user's weight history (body/Mobile_Weight.json).
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        const Reply known = server->get("/api/Mobile_BodyParam", {{"Datetime", yesterday}}, kDemoTicket);
+        QCOMPARE(known.content().value("Weight").toDouble(), 58.8);
         const Reply unknown = server->get("/api/Mobile_BodyParam", {{"Datetime", "2015-01-01"}}, kDemoTicket);
         QVERIFY(unknown.result());
         QVERIFY(unknown.content().value("Weight").isNull());

@@ -44,12 +44,13 @@ private slots:
         QCOMPARE(deer.value("NewBodyParam").toObject().value("LossWeight").toDouble(), 6.2);
         QCOMPARE(deer.value("DataCount").toObject().value("WeiBo").toInt(), 5);
 
-        // By name, without a plan or figures: the plan texts are null.
+        // By name, without a plan: the plan texts are null; the fixtures give
+        // her no figures, so she has steady ones of her own.
         const QJsonObject quiet = content(server.send("GET", "/api/Mobile_ReadUserInfo?username=%E6%85%A2%E6%85%A2"));
         QCOMPARE(quiet.value("Id").toInt(), 20420);
         QVERIFY(quiet.value("UserFitnessWayTitle").isNull());
         QVERIFY(quiet.value("UserFitnessWayDay").isNull());
-        QCOMPARE(quiet.value("NewBodyParam").toObject().value("Weight").toDouble(), 0.0);
+        QVERIFY(quiet.value("NewBodyParam").toObject().value("Weight").toDouble() > 0);
         QCOMPARE(content(server.send("GET", "/api/Mobile_WeiBo?type=my&page=1&userId=20420"))
                      .value("WeiBos")
                      .toArray()
@@ -57,13 +58,13 @@ private slots:
                  0);
 
         // The follow state is the asking user's, and follows show in the counters.
-        QCOMPARE(
-            content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20418")).value("FansAndFollowState").toInt(),
-            0);
-        QVERIFY(server.postForm("/api/Mobile_Fans", "FriendUserId=20418").value("Result").toBool());
-        const QJsonObject followed = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20418"));
+        const QJsonObject before = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20420"));
+        QCOMPARE(before.value("FansAndFollowState").toInt(), 0);
+        QVERIFY(server.postForm("/api/Mobile_Fans", "FriendUserId=20420").value("Result").toBool());
+        const QJsonObject followed = content(server.send("GET", "/api/Mobile_ReadUserInfo?userId=20420"));
         QCOMPARE(followed.value("FansAndFollowState").toInt(), 1);
-        QCOMPARE(followed.value("DataCount").toObject().value("Fans").toInt(), 1);
+        QCOMPARE(followed.value("DataCount").toObject().value("Fans").toInt(),
+                 before.value("DataCount").toObject().value("Fans").toInt() + 1);
 
         // An unknown user is refused; the user's own state is still there without one.
         const QJsonObject nobody = server.send("GET", "/api/Mobile_ReadUserInfo?username=nobody");

@@ -55,7 +55,8 @@ private slots:
         m_server = std::make_unique<zt::FakeServer>();
         QVERIFY(m_server->isListening());
         for (int i = 1; i <= 4; ++i)
-            m_server->route("GET", QStringLiteral("/img/%1.png").arg(i), zt::Reply::text(png(300, 300), 200, "image/png"));
+            m_server->route("GET", QStringLiteral("/img/%1.png").arg(i),
+                            zt::Reply::text(png(300, 300), 200, "image/png"));
         m_server->route("GET", "/img/huge.png", zt::Reply::text(png(2400, 1200), 200, "image/png"));
         m_server->route("GET", "/img/broken.png", zt::Reply::text("not a picture", 200, "image/png"));
     }
@@ -96,6 +97,55 @@ private slots:
         QVERIFY2(ui::WebView::pictureCacheBytes() <= 320 * 160 * 4,
                  qPrintable(QString::number(ui::WebView::pictureCacheBytes())));
         QVERIFY(web->contentHeight() > 140);
+    }
+
+    void picturesStillHeldAreNotAskedAgain_data()
+    {
+        QTest::addColumn<bool>("oneView");
+        QTest::newRow("one view shows each page") << true;
+        // As a screen builds its page: a view of its own, loaded before it is shown.
+        QTest::newRow("a view a page, loaded before shown") << false;
+    }
+    void picturesStillHeldAreNotAskedAgain()
+    {
+        // Two pages of twelve large pictures, shown A, B, A, B: every picture
+        // fits in the cache (about 300 KB each at the page's width), so each
+        // is asked for once, and a page is loaded once its pictures are in.
+        QFETCH(bool, oneView);
+        const QByteArray large = png(1600, 1200);
+        QStringList pages;
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")}) {
+            QList<QUrl> pictures;
+            for (int i = 1; i <= 12; ++i) {
+                const QString path = QStringLiteral("/large/%1%2.png").arg(name).arg(i);
+                m_server->route("GET", path, zt::Reply::text(large, 200, "image/png"));
+                pictures << m_server->url(path);
+            }
+            pages << page(pictures);
+        }
+        std::unique_ptr<ui::WebView> view;
+        for (int round = 0; round < 4; ++round) {
+            if (!view || !oneView)
+                view = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+            if (oneView)
+                view->show();
+            bool finished = false;
+            qreal height = 0;
+            view->onLoadFinished([&](qreal h) {
+                finished = true;
+                height = h;
+            });
+            view->loadHTMLStringBaseURL(pages.at(round % 2), m_server->baseUrl());
+            QTRY_VERIFY(finished);
+            // Twelve pictures at the page's width: 1600 x 1200 shown about 300 wide.
+            QVERIFY2(height > 12 * 200, qPrintable(QString::number(height)));
+            view->show();
+            QCoreApplication::processEvents();
+        }
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")})
+            for (int i = 1; i <= 12; ++i)
+                QCOMPARE(m_server->requestCount(QStringLiteral("/large/%1%2.png").arg(name).arg(i)), 1);
+        QVERIFY(ui::WebView::pictureCacheBytes() <= 24 * 320 * 240 * 4);
     }
 
     void refusedPictureIsAskedForOnceAWhile()

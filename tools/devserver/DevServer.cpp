@@ -148,7 +148,7 @@ bool DevServer::prepare(QString *error)
             return false;
         }
     }
-    return loadAccounts(error);
+    return loadAccounts(error) && loadPeople(error);
 }
 
 int DevServer::bind(int port)
@@ -374,6 +374,7 @@ bool DevServer::loadAccounts(QString *error)
         a.ticket = o.value("Ticket").toString();
         a.stateFixture = o.value("UserState").toString();
         a.planFixtures = o.value("PlanFixtures").toString();
+        a.weightFixture = o.value("Weights").toString();
         a.joinDatetime = o.value("JoinDatetime").toString();
         a.sex = o.value("Sex").toString();
         a.birthday = o.value("Birthday").toString();
@@ -394,6 +395,13 @@ bool DevServer::loadAccounts(QString *error)
         fixture(a.stateFixture, &problem);
         if (problem.isEmpty() && !a.planFixtures.isEmpty())
             problem = planFolderProblem(a.planFixtures);
+        static const QRegularExpression weightsName(QStringLiteral("^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*\\.json$"));
+        if (problem.isEmpty() && !a.weightFixture.isEmpty()) {
+            if (weightsName.match(a.weightFixture).hasMatch())
+                fixture(a.weightFixture, &problem);
+            else
+                problem = QStringLiteral("accounts.json: weights fixture not found: %1").arg(a.weightFixture);
+        }
         if (!problem.isEmpty()) {
             *error = problem;
             return false;
@@ -403,34 +411,6 @@ bool DevServer::loadAccounts(QString *error)
     std::lock_guard<std::mutex> lock(mutex_);
     accounts_ = accounts;
     return true;
-}
-
-QList<QJsonObject> DevServer::accountPeople() const
-{
-    QList<QJsonObject> people;
-    for (const Account &a : accounts_) {
-        // An uploaded avatar, else the picture of the account's own state.
-        QString face = a.face.isEmpty() ? QString() : baseUrl() + a.face;
-        QString sFace = a.sFace.isEmpty() ? QString() : baseUrl() + a.sFace;
-        if (face.isEmpty()) {
-            QString error;
-            const QJsonObject base = fixture(a.stateFixture, &error)
-                                         .value("Content")
-                                         .toObject()
-                                         .value("UserInfo")
-                                         .toObject()
-                                         .value("UserBase")
-                                         .toObject();
-            face = base.value("Face").toString();
-            sFace = base.value("SFace").toString();
-        }
-        people.append(QJsonObject{{"Id", a.id},
-                                  {"Username", a.username},
-                                  {"Sex", a.sex.isEmpty() ? QStringLiteral("女") : a.sex},
-                                  {"Face", face},
-                                  {"SFace", sFace}});
-    }
-    return people;
 }
 
 QList<int> DevServer::mentionedAccounts(const QString &text, int author)

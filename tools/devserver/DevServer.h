@@ -6,11 +6,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -142,8 +144,9 @@ private:
         QString password;
         QString email;
         QString ticket;
-        QString stateFixture; // the user-state fixture this account is served from
-        QString planFixtures; // folder under fixtures/ whose files replace the shared ones for this account
+        QString stateFixture;  // the user-state fixture this account is served from
+        QString planFixtures;  // folder under fixtures/ whose files replace the shared ones for this account
+        QString weightFixture; // her weight history before the run (fixtures/, "Weights" in accounts.json)
         QString joinDatetime;
         QString sex, birthday, area1, area2;
         double height = 0;
@@ -165,6 +168,37 @@ private:
         QMap<QString, QJsonObject> girths;
     };
 
+    // ---- One source of each user's figures (UserFigures.cpp) ----
+    // Weight, height, what she lost since she joined, BMI and level, as
+    // every route that shows them prints them.
+    struct UserFigures
+    {
+        double weight = 0;
+        double height = 0;
+        double loss = 0;
+        double bmi = 0;
+        int level = 1;
+    };
+    static double bmiOf(double weight, double height);
+    // Her weights by day ("yyyy-MM-dd"): her fixture history, then this
+    // run's records over it. No lock needed (the account is a copy).
+    QMap<QString, double> weightHistory(const Account &a) const;
+    // An account's figures: her profile and state fixture, her weight history.
+    UserFigures accountFigures(const Account &a) const;
+    // What she lost over a plan from `start` to `end` (today while it runs),
+    // by her weight history; `fallback` when the history does not reach back.
+    double planLoss(const Account &a, const QString &start, const QString &end, double fallback) const;
+    // What she lost since she started the plan of this run.
+    double startedPlanLoss(const Account &a) const;
+    // The user's next task by its reminder time: today's next one without a
+    // result, else tomorrow's first ({"Hour", "Minute", "Title", "Image"}),
+    // or null. Callers do not hold mutex_.
+    QJsonValue nextTask(int userId);
+    // The catalogue tasks that are on her plan's day (switched on).
+    QSet<int> planTaskIds(int userId);
+    // The catalogue's tasks she may see: another user's own tasks left out.
+    static QJsonArray catalogueTasks(int userId, const QJsonObject &taskFixture);
+
     // Route handlers: the request and the route's fixture (empty when none).
     DevReply readUserInfo(const DevRequest &r, const QJsonObject &fixture);
     DevReply updateUserInfo(const DevRequest &r, const QJsonObject &fixture);
@@ -181,6 +215,10 @@ private:
     DevReply createOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply checkOrder(const DevRequest &r, const QJsonObject &fixture);
     DevReply paymentNotice(const DevRequest &r, const QJsonObject &fixture);
+    // Whether the base64 signature of type "RSA" is the run's demo key's
+    // signature of the message: the one check of a signed order and of a
+    // payment notice. Callers hold mutex_.
+    bool signedWithRunKey(const QString &signType, const QByteArray &message, const QByteArray &signature) const;
     // The stand-in payment service: checks a signed order and records the
     // payment sheet's choice ("pay", "cancel", "fail") as the real service's
     // notice would, answering the result the payment app hands back.
@@ -188,6 +226,10 @@ private:
     DevReply otherAppList(const DevRequest &r, const QJsonObject &fixture);
     DevReply dorvik(const DevRequest &r, const QJsonObject &fixture);
     DevReply planList(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planDayCounts(const DevRequest &r);
+    DevReply planDayRead(const DevRequest &r);
+    // Her day's tasks on `day` (dayTasks of her own fixture).
+    QJsonObject dayTasksOn(int userId, const QDate &day);
     DevReply planDelete(const DevRequest &r, const QJsonObject &fixture);
     DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
@@ -211,7 +253,9 @@ private:
     QJsonArray ownTaskList(int userId);
     // The plan world (routes/PlanRoutes.cpp); callers do not hold mutex_.
     // A catalogue task with this run's switch and reminder.
-    QJsonObject withTaskChanges(int userId, QJsonObject task);
+    // A catalogue task is switched on when it is among `planTasks` (her
+    // plan's day's, worked out when not given).
+    QJsonObject withTaskChanges(int userId, QJsonObject task, const QSet<int> *planTasks = nullptr);
     // The user state's plan and reminders: the fixture's, or the plan started
     // in this run with its selected tasks' reminders; saved reminders and
     // own tasks laid over them.
@@ -226,6 +270,9 @@ private:
     DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamWrite(const DevRequest &r, const QJsonObject &fixture);
     DevReply weightRank(const DevRequest &r, const QJsonObject &fixture);
+    // A ranking row with the person's own weights (`weight`: her weight,
+    // for a person who is not an account); callers do not hold mutex_.
+    QJsonObject rankRow(QJsonObject row, double weight);
     // Page "page" of the weight or girth history: this run's records and
     // the demo user's "body/<stem>_page<n>.json".
     DevReply bodyHistory(const DevRequest &r, const QString &stem, int lastPage, bool weights);
@@ -272,7 +319,8 @@ private:
     QJsonObject circleNotice(const QJsonObject &post, int actor, const QString &text, int type);
     // A user's space record (the user-state path with "userId" or "username").
     DevReply circleSpace(const DevRequest &r);
-    // The user state's counters moved by this run's posts, likes and follows.
+    // The user state's counters: posts and likes moved by this run's, follows
+    // and fans the follow graph's.
     QJsonObject circleCountsMoved(int userId, QJsonObject dataCount);
     // The user state of an account with this run's changes laid over its
     // fixture (readUserInfo's content); callers do not hold mutex_.
@@ -291,14 +339,25 @@ private:
     QString planFolderProblem(const QString &folder) const;
     bool loadAccounts(QString *error);
 
+    // The people of the community (People.cpp): people.json, read at start.
+    bool loadPeople(QString *error);
     // Callers hold mutex_.
-    // Every account as the community shows her: {"Id", "Username", "Sex",
-    // "Face", "SFace"} (whole addresses), so the circles, the forum and the
-    // messages know registered users and a new avatar.
-    QList<QJsonObject> accountPeople() const;
+    // A person as every route shows her: {"Id", "Username", "Sex", "Face",
+    // "SFace"} (whole addresses): an account's uploaded avatar, else her
+    // picture in people.json, else the default one.
+    QJsonObject person(int id);
+    // Every person of people.json and every account, so the circles, the
+    // forum and the messages know registered users and a new avatar.
+    QList<QJsonObject> people();
+    // The value with every "UserBase" (by its "Id", else its holder's
+    // "UserId") filled in as person() shows her.
+    QJsonValue withPeople(const QJsonValue &value);
     // A notice for an account (a like of her post, a mention): it goes first
     // in her likes or mentions list and counts in her user state.
     void addNotice(int owner, bool like, QJsonObject notice, const QString &counter);
+    // One more on a counter of an account's user state ("NewFans" ...), or
+    // none when she has read what it counts; other people have no counters.
+    void countNotice(int owner, const QString &counter, bool read = false);
     // The mentions ("@name") of accounts in a text, the author left out.
     QList<int> mentionedAccounts(const QString &text, int author);
     Account *accountById(int id);
@@ -317,6 +376,7 @@ private:
     mutable std::mutex mutex_; // guards everything below
     QHash<QString, QByteArray> pictures_;
     QList<Account> accounts_;
+    QHash<int, QJsonObject> people_; // people.json by id
     int nextAccountId_ = 20001;
     int nextSocialId_ = 900;
     int faceSerial_ = 0;
@@ -348,6 +408,14 @@ private:
     struct CircleBook;
     std::shared_ptr<CircleBook> circle_;
     CircleBook &circleBook(const QJsonObject &fx);
+    // The circles' people with their figures (an account's her own), read
+    // once per request; callers hold mutex_.
+    CircleBook &circlePeople();
+    // A person's figures among `people` (routes/CircleRoutes.cpp).
+    static UserFigures personFigures(const CircleBook &people, int userId);
+    // A record naming its "UserId" with that person's level and body
+    // figures ("DataCount", "NewBodyParam").
+    static QJsonObject withPersonFigures(QJsonObject item, const CircleBook &people);
     // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
     struct ForumBook;
     std::shared_ptr<ForumBook> forum_;

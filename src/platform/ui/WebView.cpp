@@ -62,6 +62,19 @@ QImage decodeFitted(const QByteArray &data, int room)
     return reader.read();
 }
 
+// Keeps a picture that came in, whatever page is shown by now: the next page
+// to show it finds it in the cache. False when the reply held no picture.
+bool keepPicture(QNetworkReply *reply, int room)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        return false;
+    const QImage image = decodeFitted(reply->readAll(), room);
+    if (image.isNull())
+        return false;
+    imageCache().insert(cacheKey(reply->request().url()), image, image.sizeInBytes());
+    return true;
+}
+
 constexpr int kMaxImageBytes = 16 * 1024 * 1024;
 constexpr int kMaxPageBytes = 8 * 1024 * 1024;
 
@@ -102,8 +115,19 @@ public:
         return QVariant();
     }
 
+    // The page's width: the browser's own. Its viewport takes that size only
+    // once shown (a hidden one keeps Qt's default), but a page is laid out,
+    // and its pictures decoded, before it is shown.
+    int pageWidth() const { return std::max(1, width()); }
     // The width a picture is shown at, in pixels.
-    int room() const { return std::max(1, viewport()->width() - 2 * int(document()->documentMargin())); }
+    int room() const { return std::max(1, pageWidth() - 2 * int(document()->documentMargin())); }
+    // Lays the whole page out now: a hidden browser would wait until it is
+    // shown, and only the layout asks for the pictures.
+    qreal layOut()
+    {
+        document()->setTextWidth(pageWidth());
+        return document()->documentLayout()->documentSize().height();
+    }
 
     bool scrolls = true;
 
@@ -206,8 +230,11 @@ void WebView::display(const QString &html, const QUrl &base)
     m_html = html;
     m_base = base;
     m_browser->document()->setBaseUrl(base);
-    // Pictures asked for while laying out start their fetches here.
+    // Every picture is asked for by this layout, shown or not, so the load
+    // finishes only once they are all in (or failed) and the shared cache
+    // holds what arrived.
     m_browser->setHtml(html);
+    m_browser->layOut();
     finishIfDone();
 }
 
@@ -227,30 +254,26 @@ void WebView::fetchImage(const QUrl &url)
     connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
         reply->deleteLater();
         m_imageReplies.removeAll(reply);
-        if (generation != m_generation)
-            return;
-        imageArrived(reply);
+        if (generation == m_generation)
+            imageArrived(reply);
+        else
+            keepPicture(reply, m_browser->room());
     });
 }
 
 void WebView::imageArrived(QNetworkReply *reply)
 {
-    const QString key = cacheKey(reply->request().url());
     const QNetworkReply::NetworkError error = reply->error();
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    QImage image;
-    if (error == QNetworkReply::NoError)
-        image = decodeFitted(reply->readAll(), m_browser->room());
     // A picture that fails leaves a gap, never a stuck load. One the server
     // refused or that is no picture (too large, not an image) is not asked
     // for again for a while, by any view.
-    if (!image.isNull())
-        imageCache().insert(key, image, image.sizeInBytes());
-    else if (answered || error == QNetworkReply::OperationCanceledError)
-        imageCache().rememberFailure(key);
+    if (!keepPicture(reply, m_browser->room()) && (answered || error == QNetworkReply::OperationCanceledError))
+        imageCache().rememberFailure(cacheKey(reply->request().url()));
     const int scroll = m_browser->verticalScrollBar()->value();
     m_browser->document()->setBaseUrl(m_base);
     m_browser->setHtml(m_html);
+    m_browser->layOut();
     m_browser->verticalScrollBar()->setValue(scroll);
     finishIfDone();
 }
@@ -311,9 +334,7 @@ void WebView::clearPictureCache()
 
 qreal WebView::contentHeight() const
 {
-    QTextDocument *document = m_browser->document();
-    document->setTextWidth(std::max(1, m_browser->viewport()->width()));
-    return document->documentLayout()->documentSize().height();
+    return m_browser->layOut();
 }
 
 QString WebView::plainText() const

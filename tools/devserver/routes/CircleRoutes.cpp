@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -73,7 +74,7 @@ struct DevServer::CircleBook
     QHash<int, QSet<int>> subscriptions; // user -> topics
     QSet<int> seededSubscriptions;
     QSet<int> subscribedAtStart;
-    QHash<int, QSet<int>> follows; // user -> users followed
+    QList<QPair<int, int>> follows; // (follower, followed), oldest first
     QList<QJsonObject> reports;
     int nextId = 700000;
     QString base; // the server's address, for picture links
@@ -105,6 +106,8 @@ struct DevServer::CircleBook
             }
             posts.append(p);
         }
+        for (const QJsonValue &edge : fx.value("Follows").toArray())
+            follow(edge.toArray().at(0).toInt(), edge.toArray().at(1).toInt());
         topicGroups = fx.value("TopicGroups").toArray();
         for (const QJsonValue &g : topicGroups)
             for (const QJsonValue &t : g.toObject().value("Topics").toArray())
@@ -128,12 +131,39 @@ struct DevServer::CircleBook
         return out;
     }
 
+    // The follow graph: the counters, the spaces, both lists and the
+    // friend picker all read it.
+    bool following(int follower, int followed) const { return follows.contains({follower, followed}); }
+    void follow(int follower, int followed)
+    {
+        if (!following(follower, followed))
+            follows.append({follower, followed});
+    }
+    void unfollow(int follower, int followed) { follows.removeAll({follower, followed}); }
+    // Who follow `user` (fans) or whom `user` follows, newest first.
+    QList<int> fansOf(int user) const
+    {
+        QList<int> out;
+        for (auto it = follows.crbegin(); it != follows.crend(); ++it)
+            if (it->second == user)
+                out.append(it->first);
+        return out;
+    }
+    QList<int> followedBy(int user) const
+    {
+        QList<int> out;
+        for (auto it = follows.crbegin(); it != follows.crend(); ++it)
+            if (it->first == user)
+                out.append(it->second);
+        return out;
+    }
+
     // 0 not followed, 1 followed, 2 mutual: as `viewer` stands toward `other`.
     int followState(int viewer, int other) const
     {
-        if (!follows.value(viewer).contains(other))
+        if (!following(viewer, other))
             return 0;
-        return follows.value(other).contains(viewer) ? 2 : 1;
+        return following(other, viewer) ? 2 : 1;
     }
 
     Post *post(int id)
@@ -148,9 +178,6 @@ struct DevServer::CircleBook
     // they received.
     QJsonObject counts(int userId) const
     {
-        int fans = 0;
-        for (auto it = follows.cbegin(); it != follows.cend(); ++it)
-            fans += it.value().contains(userId) ? 1 : 0;
         int likes = 0;
         int written = 0;
         for (const Post &p : posts) {
@@ -159,42 +186,28 @@ struct DevServer::CircleBook
                 ++written;
             }
         }
-        return {{"Follow", int(follows.value(userId).size())}, {"Fans", fans}, {"Like", likes}, {"WeiBo", written}};
+        return {{"Follow", int(followedBy(userId).size())},
+                {"Fans", int(fansOf(userId).size())},
+                {"Like", likes},
+                {"WeiBo", written}};
     }
     QHash<int, QJsonObject> countsAtStart; // by user, as seeded
-
-    // Everyone the other fixtures name (forum, messages) gets a space too.
-    void addPeople(const QJsonObject &fx)
-    {
-        for (const QJsonValue &v : fx.value("Users").toArray()) {
-            const QJsonObject u = v.toObject();
-            const int id = u.value("Id").toInt();
-            if (id <= 0 || users.contains(id))
-                continue;
-            // "{{BASE}}/images/face_x.png" (filled in) -> "face_x"
-            QString face = u.value("Face").toString().section(QLatin1Char('/'), -1);
-            face.chop(4);
-            users.insert(id, QJsonObject{{"Id", id},
-                                         {"Username", u.value("Username")},
-                                         {"Face", face.isEmpty() ? QStringLiteral("face_default") : face}});
-        }
-    }
 
     QJsonObject userJson(int userId, bool withCounters) const
     {
         const QJsonObject u = users.value(userId);
-        const QString face = u.value("Face").toString(QStringLiteral("face_default"));
-        // An account's own picture (an upload among them) is a whole address.
+        // The person as the people table shows her (laid over by circleBook()).
         QJsonObject out{
             {"UserBase", QJsonObject{{"Id", userId},
                                      {"Username", u.value("Username").toString(QStringLiteral("用户%1").arg(userId))},
-                                     {"Face", u.value("FaceUrl").toString(base + "/images/" + face + ".png")},
-                                     {"SFace", u.value("SFaceUrl").toString(base + "/images/" + face + "_s.png")},
+                                     {"Face", u.value("Face").toString(base + "/images/face_default.png")},
+                                     {"SFace", u.value("SFace").toString(base + "/images/face_default_s.png")},
                                      {"Sex", u.value("Sex").toString()}}}};
         if (withCounters) {
             out.insert("DataCount", QJsonObject{{"Level", u.value("Level").toInt(1)}});
             out.insert("NewBodyParam", QJsonObject{{"Shengao", u.value("Shengao").toDouble()},
-                                                   {"Weight", u.value("Weight").toDouble()}});
+                                                   {"Weight", u.value("Weight").toDouble()},
+                                                   {"LossWeight", u.value("LossWeight").toDouble()}});
         }
         return out;
     }
@@ -269,19 +282,37 @@ DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
         circle_ = std::make_shared<CircleBook>();
         circle_->base = baseUrl();
         circle_->seed(fx);
-        for (const char *other : {"forum/Mobile_BBS.json", "messages/Mobile_Messages.json"}) {
-            QString error;
-            circle_->addPeople(fixture(QString::fromLatin1(other), &error));
-        }
+        for (const QJsonObject &person : people())
+            circle_->users[person.value("Id").toInt()];
         for (auto it = circle_->users.cbegin(); it != circle_->users.cend(); ++it)
             circle_->countsAtStart.insert(it.key(), circle_->counts(it.key()));
+        // A person the fixtures give no figures gets steady ones of her own.
+        for (auto it = circle_->users.begin(); it != circle_->users.end(); ++it)
+            if (!it.value().contains("Shengao") || !it.value().contains("Weight")) {
+                const int id = it.key();
+                const double height = 150 + id % 21;
+                const double bmi = 19 + (id % 50) / 10.0;
+                it.value()["Shengao"] = height;
+                it.value()["Weight"] = std::round(bmi * height * height / 1000) / 10;
+                it.value()["LossWeight"] = (id % 37) / 10.0;
+                it.value()["Level"] = it.value().value("Level").toInt(1 + id % 8);
+            }
     }
-    for (const QJsonObject &person : accountPeople()) {
+    // Everyone of the people table has a space, shown as the table shows
+    // her (a registered user and a new avatar among them).
+    for (const QJsonObject &person : people()) {
         QJsonObject &u = circle_->users[person.value("Id").toInt()];
-        u["Username"] = person.value("Username");
-        u["Sex"] = person.value("Sex");
-        u["FaceUrl"] = person.value("Face");
-        u["SFaceUrl"] = person.value("SFace");
+        for (const char *key : {"Username", "Sex", "Face", "SFace"})
+            u[QLatin1String(key)] = person.value(QLatin1String(key));
+    }
+    // An account's figures are her own, as her state shows them.
+    for (const Account &a : accounts_) {
+        const UserFigures f = accountFigures(a);
+        QJsonObject &u = circle_->users[a.id];
+        u["Weight"] = f.weight;
+        u["Shengao"] = f.height;
+        u["LossWeight"] = f.loss;
+        u["Level"] = f.level;
     }
     return *circle_;
 }
@@ -479,47 +510,47 @@ DevReply DevServer::circleReviews(const DevRequest &r, const QJsonObject &fx)
     return DevReply::ok(content);
 }
 
-// POST follows and DELETE unfollows "FriendUserId"; the follows are kept
-// for the run, so the lists and the states that follow show them.
+// POST follows and DELETE unfollows "FriendUserId" in the follow graph of
+// the run, so both sides' counters and lists show it; an account followed
+// hears of her new fan.
 DevReply DevServer::circleFollow(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     CircleBook &book = circleBook(fx);
     const int friendId = r.value("FriendUserId").toInt();
-    if (friendId <= 0 || friendId == r.userId)
+    if (friendId == r.userId || !book.users.contains(friendId))
         return DevReply::refuse(QStringLiteral("不能关注这个用户。"));
     if (r.method == "DELETE") {
-        book.follows[r.userId].remove(friendId);
+        book.unfollow(r.userId, friendId);
         return DevReply::ok();
     }
-    book.follows[r.userId].insert(friendId);
+    if (!book.following(r.userId, friendId)) {
+        book.follow(r.userId, friendId);
+        countNotice(friendId, QStringLiteral("NewFans"));
+    }
     return DevReply::ok(QJsonObject{{"FansAndFollowState", book.followState(r.userId, friendId)}});
 }
 
 // GET "userId", "page" and "type": "fans" (who follow the user), "follow"
-// (whom the user follows), none (the friend picker: both, once each).
+// (whom the user follows), none (the friend picker "我的好友": whom she
+// follows, the people she can mention); newest first. Reading her own fans
+// reads her new fans.
 DevReply DevServer::circleFans(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     CircleBook &book = circleBook(fx);
     const int owner = r.value("userId").toInt();
     const QString type = r.value("type");
-    QList<int> ids;
-    for (int other : book.users.keys()) {
-        if (other == owner)
-            continue;
-        const bool fan = book.follows.value(other).contains(owner);
-        const bool followed = book.follows.value(owner).contains(other);
-        if ((type == QLatin1String("fans") && fan) || (type == QLatin1String("follow") && followed)
-            || (type.isEmpty() && (fan || followed)))
-            ids.append(other);
-    }
-    std::sort(ids.begin(), ids.end());
+    if (!type.isEmpty() && type != QLatin1String("fans") && type != QLatin1String("follow"))
+        return DevReply::refuse(QStringLiteral("开发服务器还不支持这个请求：type=%1").arg(type));
+    const bool fans = type == QLatin1String("fans");
+    if (fans && owner == r.userId)
+        countNotice(owner, QStringLiteral("NewFans"), true);
     QJsonArray rows;
-    for (int id : slicePage(ids, pageOf(r), kPostsPerPage)) {
+    for (int id : slicePage(fans ? book.fansOf(owner) : book.followedBy(owner), pageOf(r), kPostsPerPage)) {
         QJsonObject row = book.userJson(id, true);
         row.insert("UserId", id);
-        row.insert("State", book.followState(owner, id));
+        row.insert("State", book.followState(r.userId, id));
         rows.append(row);
     }
     return DevReply::ok(QJsonObject{{"Users", rows}});
@@ -580,13 +611,9 @@ DevReply DevServer::circleFindFriends(const DevRequest &r, const QJsonObject &fx
         if (!r.has("username") && type == QLatin1String("fitnessway") && index % 2 == 1)
             continue;
         QJsonObject user = book.userJson(id, true);
-        const double weight = book.users.value(id).value("Weight").toDouble();
-        const double height = book.users.value(id).value("Shengao").toDouble() / 100;
-        user.insert("Bmi", height > 0 ? weight / (height * height) : 0);
+        const UserFigures figures = personFigures(book, id);
+        user.insert("Bmi", figures.bmi);
         user.insert("FansAndFollowState", book.followState(r.userId, id));
-        QJsonObject body = user.value("NewBodyParam").toObject();
-        body.insert("LossWeight", index % 3 == 0 ? 0.0 : 1.5 * index);
-        user.insert("NewBodyParam", body);
         rows.append(QJsonObject{{"User", user}, {"LastFitnessWay", QJsonValue::Null}});
     }
     return DevReply::ok(QJsonObject{{"Users", rows}});
@@ -689,7 +716,36 @@ DevReply DevServer::circleSpace(const DevRequest &r)
     return DevReply::ok(space);
 }
 
-// The fixture's counters moved by what this run did in the circles.
+DevServer::CircleBook &DevServer::circlePeople()
+{
+    QString error;
+    return circleBook(fixture(kFixture, &error));
+}
+
+DevServer::UserFigures DevServer::personFigures(const CircleBook &people, int userId)
+{
+    const QJsonObject u = people.users.value(userId);
+    UserFigures f;
+    f.weight = u.value("Weight").toDouble();
+    f.height = u.value("Shengao").toDouble();
+    f.loss = u.value("LossWeight").toDouble();
+    f.level = u.value("Level").toInt(1);
+    f.bmi = bmiOf(f.weight, f.height);
+    return f;
+}
+
+QJsonObject DevServer::withPersonFigures(QJsonObject item, const CircleBook &people)
+{
+    const UserFigures f = personFigures(people, item.value("UserId").toInt());
+    QJsonObject counts = item.value("DataCount").toObject();
+    counts["Level"] = f.level;
+    item["DataCount"] = counts;
+    item["NewBodyParam"] = QJsonObject{{"Shengao", f.height}, {"Weight", f.weight}, {"LossWeight", f.loss}};
+    return item;
+}
+
+// The fixture's post and like counters moved by what this run did in the
+// circles; follows and fans as the follow graph has them.
 QJsonObject DevServer::circleCountsMoved(int userId, QJsonObject dataCount)
 {
     QString error;
@@ -700,5 +756,8 @@ QJsonObject DevServer::circleCountsMoved(int userId, QJsonObject dataCount)
     const QJsonObject then = book.countsAtStart.value(userId);
     for (const QString &key : now.keys())
         dataCount[key] = std::max(0, dataCount.value(key).toInt() + now.value(key).toInt() - then.value(key).toInt());
+    // Follows and fans are the graph's, as her lists show them.
+    dataCount["Follow"] = now.value("Follow");
+    dataCount["Fans"] = now.value("Fans");
     return dataCount;
 }

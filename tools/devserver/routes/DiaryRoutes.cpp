@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kPerPage = 10;
+// The food and sport charts show this many days up to today.
+constexpr int kChartDays = 7;
 const char *const kFixture = "Mobile_Diary.json";
 
 struct Entry
@@ -143,15 +145,13 @@ DevServer::BodyFigures DevServer::bodyFigures(int user, const QJsonObject &fx)
     QString error;
     const QJsonObject info
         = fixture(a->stateFixture, &error).value("Content").toObject().value("UserInfo").toObject();
-    const QJsonObject shown = info.value("NewBodyParam").toObject();
-    double weight = !a->weights.isEmpty() ? a->weights.last() : a->weight;
-    if (weight <= 0)
-        weight = shown.value("Weight").toDouble();
+    const UserFigures figures = accountFigures(*a);
+    const double weight = figures.weight;
     if (weight > 0)
         body.weight = weight;
     const QString birthday = !a->birthday.isEmpty() ? a->birthday : info.value("Birthday").toString().left(10);
     const QString sex = !a->sex.isEmpty() ? a->sex : info.value("UserBase").toObject().value("Sex").toString();
-    const double height = a->height > 0 ? a->height : shown.value("Shengao").toDouble();
+    const double height = figures.height;
     const QDate born = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
     if (born.isValid() && height > 0 && weight > 0) {
         // Age in calendar years, as the app counts it.
@@ -372,9 +372,20 @@ DevReply DevServer::diarySports(const DevRequest &r, const QJsonObject &fx)
     return DevReply::ok(QJsonObject{{"Sports", slicePage(matching, pageOf(r))}});
 }
 
+// The charts are her diary's last days, today included: what she eats or
+// burns on a day, as the day and the history show it.
 DevReply DevServer::diaryChart(const DevRequest &r, const QJsonObject &fx)
 {
-    if (r.path.endsWith(QLatin1String("FoodChart")))
-        return DevReply::ok(QJsonObject{{"Foods", fx.value("FoodChart")}});
-    return DevReply::ok(QJsonObject{{"Sports", fx.value("SportChart")}});
+    const bool food = r.path.endsWith(QLatin1String("FoodChart"));
+    std::lock_guard<std::mutex> lock(mutex_);
+    const BodyFigures body = bodyFigures(r.userId, fx);
+    const QDate today = QDate::currentDate();
+    QJsonArray points;
+    for (int n = kChartDays - 1; n >= 0; --n) {
+        const QString date = today.addDays(-n).toString(QStringLiteral("yyyy-MM-dd"));
+        const QJsonObject record = diaryDayContent(r.userId, date, fx, body).value("CalRecord").toObject();
+        points.append(QJsonObject{{"Value", record.value(food ? "AllShowFoodHeat" : "SportHeat")},
+                                  {"Datetime", date + "T00:00:00"}});
+    }
+    return DevReply::ok(QJsonObject{{food ? "Foods" : "Sports", points}});
 }

@@ -82,7 +82,8 @@ QString field(const DevRequest &r, const QString &key)
 struct DevServer::ForumBook
 {
     bool loaded = false;
-    QHash<int, QJsonObject> users;
+    QHash<int, QJsonObject> users; // the people table's, laid over by forumBook()
+    QList<int> writers;            // who write the fixture's floors and reviews
     QList<Thread> threads;
     QJsonArray groups;
     QHash<int, QSet<int>> favs;          // user -> subjects
@@ -92,8 +93,9 @@ struct DevServer::ForumBook
     void load(const QJsonObject &fx)
     {
         loaded = true;
-        for (const QJsonValue &u : fx.value("Users").toArray())
-            users.insert(u.toObject().value("Id").toInt(), u.toObject());
+        for (const QJsonValue &id : fx.value("Writers").toArray())
+            writers.append(id.toInt());
+        std::sort(writers.begin(), writers.end());
         groups = fx.value("Groups").toArray();
         for (const QJsonValue &v : fx.value("Subscribed").toArray())
             subscriptions[10086].insert(v.toInt());
@@ -112,8 +114,7 @@ struct DevServer::ForumBook
     // fifth hot, every other with a photo, up to three floors each.
     void fillBoard(const QJsonObject &o, const QJsonArray &titles, const QJsonArray &phrases, const QJsonArray &photos)
     {
-        QList<int> people = users.keys();
-        std::sort(people.begin(), people.end());
+        const QList<int> &people = writers;
         const int board = o.value("BoardId").toInt();
         for (int i = 1; i <= o.value("Count").toInt() && !people.isEmpty() && !titles.isEmpty(); ++i) {
             const QJsonObject subject{
@@ -169,8 +170,7 @@ struct DevServer::ForumBook
         t.huo = o.value("Huo").toBool();
         t.views = o.value("ChaKan").toInt();
         t.photos = photoNames(photos, t.id, o.value("Photos").toInt());
-        QList<int> people = users.keys();
-        std::sort(people.begin(), people.end());
+        const QList<int> &people = writers;
         const int count = o.value("Floors").toInt();
         for (int i = 1; i <= count && !people.isEmpty(); ++i) {
             Floor f;
@@ -282,8 +282,9 @@ DevServer::ForumBook &DevServer::forumBook(const QJsonObject &fx)
         forum_ = std::make_shared<ForumBook>();
     if (!forum_->loaded)
         forum_->load(fx);
-    // Registered users write in the forum too, and a new avatar shows.
-    for (const QJsonObject &person : accountPeople())
+    // Everyone shows as the people table shows her; registered users write
+    // in the forum too, and a new avatar shows.
+    for (const QJsonObject &person : people())
         forum_->users.insert(person.value("Id").toInt(), person);
     return *forum_;
 }
@@ -337,8 +338,17 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
         std::reverse(floors.begin(), floors.end());
     QJsonArray posts;
     const QString base = baseUrl();
-    for (const Floor &f : slice(floors, page, kFloorsPerPage))
-        posts.append(book.floorJson(*t, f, base));
+    // Each writer with her own level and figures.
+    const CircleBook &people = circlePeople();
+    for (const Floor &f : slice(floors, page, kFloorsPerPage)) {
+        QJsonObject floor = book.floorJson(*t, f, base);
+        floor["BBSPost"] = withPersonFigures(floor.value("BBSPost").toObject(), people);
+        QJsonArray reviews = floor.value("BBSReviews").toArray();
+        for (QJsonValueRef review : reviews)
+            review = withPersonFigures(review.toObject(), people);
+        floor["BBSReviews"] = reviews;
+        posts.append(floor);
+    }
     const QJsonObject inner{{"Id", t->id},
                             {"BBSCategoryId", t->boardId},
                             {"Title", t->title},
@@ -466,9 +476,11 @@ DevReply DevServer::bbsReviewRead(const DevRequest &r, const QJsonObject &fx)
     ForumBook &book = forumBook(fx);
     const Floor *f = book.floor(r.value("bbsPostId").toInt());
     QJsonArray out;
-    if (f)
+    if (f) {
+        const CircleBook &people = circlePeople();
         for (const Review &v : slice(f->reviews, pageOf(r), kReviewsPerPage))
-            out.append(book.reviewJson(v, f->id));
+            out.append(withPersonFigures(book.reviewJson(v, f->id), people));
+    }
     return DevReply::ok(QJsonObject{{"Reviews", out}});
 }
 

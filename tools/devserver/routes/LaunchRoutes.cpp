@@ -54,9 +54,12 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
     base["Username"] = a.username;
     if (!a.sex.isEmpty())
         base["Sex"] = a.sex;
-    if (!a.face.isEmpty()) {
-        base["Face"] = baseUrl() + a.face;
-        base["SFace"] = baseUrl() + a.sFace;
+    {
+        // Her avatar as every route shows her.
+        std::lock_guard<std::mutex> lock(mutex_);
+        const QJsonObject shown = person(a.id);
+        base["Face"] = shown.value("Face");
+        base["SFace"] = shown.value("SFace");
     }
     if (!a.birthday.isEmpty())
         info["Birthday"] = a.birthday + QStringLiteral("T00:00:00");
@@ -66,18 +69,11 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
         info["Area2"] = a.area2;
     if (!a.joinDatetime.isEmpty())
         info["JoinDatetime"] = a.joinDatetime;
-    if (a.height > 0)
-        body["Shengao"] = a.height;
-    if (a.weight > 0)
-        body["Weight"] = a.weight;
-    // The latest day recorded in this run is the body's latest figure, and
-    // what she lost counts from the weight she had before.
-    const double weightBefore = body.value("Weight").toDouble();
-    const auto lossTo = [](double from, double to) { return std::round((from - to) * 10) / 10; };
-    if (!a.weights.isEmpty()) {
-        body["Weight"] = a.weights.last();
-        body["LossWeight"] = lossTo(weightBefore + body.value("LossWeight").toDouble(), a.weights.last());
-    }
+    // Her weight, height and loss are her figures, as every screen shows them.
+    const UserFigures figures = accountFigures(a);
+    body["Shengao"] = figures.height;
+    body["Weight"] = figures.weight;
+    body["LossWeight"] = figures.loss;
     if (!a.girths.isEmpty())
         for (auto it = a.girths.last().constBegin(); it != a.girths.last().constEnd(); ++it)
             body[it.key()] = it.value();
@@ -94,12 +90,16 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
     content["RedPointNotices"] = notices;
     // The plan started, the reminders saved and the own tasks made in this run.
     applyPlanWorld(a.id, content);
+    // What she lost over the running plan, by the same weights.
     QJsonObject running = content.value("UserFitnessWay").toObject();
-    if (!a.startedPlan.isEmpty() && !a.weights.isEmpty()
-        && running.value("UserFitnessWayId") == a.startedPlan.value("UserFitnessWayId")) {
-        running["LossWeight"] = lossTo(a.planStartWeight > 0 ? a.planStartWeight : weightBefore, a.weights.last());
-        content["UserFitnessWay"] = running;
+    if (!a.startedPlan.isEmpty() && running.value("UserFitnessWayId") == a.startedPlan.value("UserFitnessWayId")) {
+        running["LossWeight"] = startedPlanLoss(a);
+    } else if (running.value("UserFitnessWayId").toInt() != 0) {
+        running["LossWeight"]
+            = planLoss(a, running.value("FitnessWayStartDatetime").toString(),
+                       running.value("FitnessWayEndDatetime").toString(), running.value("LossWeight").toDouble());
     }
+    content["UserFitnessWay"] = running;
     // A plan closed with its summary in this run is over: no plan, no reminders.
     const QJsonObject plan = content.value("UserFitnessWay").toObject();
     if (a.planSummaries.contains(plan.value("UserFitnessWayId").toInt())) {

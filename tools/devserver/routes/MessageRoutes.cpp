@@ -91,8 +91,6 @@ struct DevServer::MessageBook
     void load(const QJsonObject &fx)
     {
         loaded = true;
-        for (const QJsonValue &u : fx.value("Users").toArray())
-            users.insert(u.toObject().value("Id").toInt(), u.toObject());
         const QJsonArray phrases = fx.value("Phrases").toArray();
         for (const QJsonValue &v : fx.value("Topics").toArray())
             topics.append(topicFrom(v.toObject(), phrases));
@@ -183,8 +181,9 @@ DevServer::MessageBook &DevServer::messageBook(const QJsonObject &fx)
         messages_ = std::make_shared<MessageBook>();
     if (!messages_->loaded)
         messages_->load(fx);
-    // Registered users can be written to, and a new avatar shows.
-    for (const QJsonObject &person : accountPeople())
+    // Everyone of the people table, registered users among them, can be
+    // written to, and shows as the table shows her.
+    for (const QJsonObject &person : people())
         messages_->users.insert(person.value("Id").toInt(), person);
     return *messages_;
 }
@@ -202,8 +201,7 @@ void DevServer::addNotice(int owner, bool like, QJsonObject notice, const QStrin
 {
     QString error;
     const QJsonObject fx = fixture(QString::fromLatin1(kFixture), &error);
-    const Account *a = accountById(owner);
-    if (!error.isEmpty() || !a)
+    if (!error.isEmpty() || !accountById(owner))
         return;
     MessageBook &book = messageBook(fx);
     notice.insert("Id", book.nextNoticeId++);
@@ -211,14 +209,28 @@ void DevServer::addNotice(int owner, bool like, QJsonObject notice, const QStrin
     notice.insert("IsReply", false);
     notice.insert("Datetime", now());
     (like ? book.likes : book.mentions)[owner].prepend(notice);
-    bump(book.counts[owner], counter,
-         fixture(a->stateFixture, &error)
-             .value("Content")
-             .toObject()
-             .value("UserInfo")
-             .toObject()
-             .value("NoticeCount")
-             .toObject());
+    countNotice(owner, counter);
+}
+
+void DevServer::countNotice(int owner, const QString &counter, bool read)
+{
+    QString error;
+    const QJsonObject fx = fixture(QString::fromLatin1(kFixture), &error);
+    const Account *a = accountById(owner);
+    if (!error.isEmpty() || !a)
+        return;
+    QHash<QString, int> &counts = messageBook(fx).counts[owner];
+    if (read)
+        counts[counter] = 0;
+    else
+        bump(counts, counter,
+             fixture(a->stateFixture, &error)
+                 .value("Content")
+                 .toObject()
+                 .value("UserInfo")
+                 .toObject()
+                 .value("NoticeCount")
+                 .toObject());
 }
 
 QList<DevServer::Route> DevServer::messageRoutes()
@@ -292,17 +304,7 @@ DevReply DevServer::privateMessageSend(const DevRequest &r, const QJsonObject &f
         t = &book.topics.last();
     }
     t->posts.append({book.nextPostId++, r.userId, content, now()});
-    if (const Account *receiver = accountById(friendId)) {
-        QString error;
-        bump(book.counts[friendId], QStringLiteral("UnReadPrivateMessage"),
-             fixture(receiver->stateFixture, &error)
-                 .value("Content")
-                 .toObject()
-                 .value("UserInfo")
-                 .toObject()
-                 .value("NoticeCount")
-                 .toObject());
-    }
+    countNotice(friendId, QStringLiteral("UnReadPrivateMessage"));
     return DevReply::ok(QJsonObject());
 }
 
@@ -313,7 +315,7 @@ DevReply DevServer::atMeList(const DevRequest &r, const QJsonObject &fx)
     QJsonArray all;
     const QJsonArray given = r.userId == kFixtureNoticesOwner ? fx.value("AtMe").toArray() : QJsonArray();
     for (const QJsonValue &v : joined(book.mentions.value(r.userId), given)) {
-        QJsonObject notice = v.toObject();
+        QJsonObject notice = withPeople(v).toObject();
         if (book.answered.contains({r.userId, notice.value("Id").toInt()}))
             notice["IsReply"] = true;
         all.append(notice);
@@ -348,8 +350,8 @@ DevReply DevServer::likeList(const DevRequest &r, const QJsonObject &fx)
     MessageBook &book = messageBook(fx);
     book.markRead(r.userId, r.path);
     const QJsonArray given = r.userId == kFixtureNoticesOwner ? fx.value("Likes").toArray() : QJsonArray();
-    return DevReply::ok(
-        QJsonObject{{"Notices", slice(joined(book.likes.value(r.userId), given), pageOf(r), kNoticesPerPage)}});
+    return DevReply::ok(QJsonObject{
+        {"Notices", withPeople(slice(joined(book.likes.value(r.userId), given), pageOf(r), kNoticesPerPage))}});
 }
 
 DevReply DevServer::systemMessages(const DevRequest &r, const QJsonObject &fx)

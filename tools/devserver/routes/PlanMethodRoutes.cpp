@@ -129,7 +129,7 @@ DevReply DevServer::planStart(const DevRequest &r, const QJsonObject &)
         {"Image", method.value("Image")},
         {"Topic", title},
     };
-    a->planStartWeight = a->weights.isEmpty() ? a->weight : a->weights.last();
+    a->planStartWeight = accountFigures(*a).weight;
     a->planFixtures.clear();
     a->ranks.clear();
     a->goodsReady.clear();
@@ -149,13 +149,14 @@ DevReply DevServer::taskReadWithOwn(const DevRequest &r, const QJsonObject &fixt
                 QJsonObject{{"Task", withTaskChanges(r.userId, task.toObject())}, {"ExecuteTasks", QJsonArray()}});
     if (r.params.isEmpty() || r.has("taskcategoryId")) {
         const int category = positive(r, "taskcategoryId");
-        QJsonArray all = fixture.value("Content").toObject().value("Tasks").toArray();
+        QJsonArray all = catalogueTasks(r.userId, fixture);
         for (const QJsonValue &task : own)
             all.append(task);
+        const QSet<int> planTasks = planTaskIds(r.userId);
         QJsonArray tasks;
         for (const QJsonValue &task : all)
             if (r.params.isEmpty() || task.toObject().value("CategoryId").toInt() == category)
-                tasks.append(withTaskChanges(r.userId, task.toObject()));
+                tasks.append(withTaskChanges(r.userId, task.toObject(), &planTasks));
         return DevReply::ok(QJsonObject{{"Tasks", tasks}});
     }
     DevReply reply = taskRead(r, fixture);

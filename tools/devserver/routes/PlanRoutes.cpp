@@ -8,8 +8,10 @@
 #include "DevServer.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -35,41 +37,67 @@ int positive(const DevRequest &r, const QString &key)
     return ok && n > 0 ? n : 0;
 }
 
-QJsonArray tasksOfCategory(const QJsonObject &fixture, int categoryId)
+QJsonArray tasksOfCategory(const QJsonArray &tasks, int categoryId)
 {
     QJsonArray out;
-    for (const QJsonValue &task : fixture.value("Content").toObject().value("Tasks").toArray())
+    for (const QJsonValue &task : tasks)
         if (task.toObject().value("CategoryId").toInt() == categoryId)
             out.append(task);
     return out;
 }
 
-// Made-up counts for each day from start to end (inclusive), the same for
-// the same day whenever asked.
-QJsonArray dayCounts(const QDate &start, const QDate &end)
+const QStringList kGroups{QStringLiteral("ImportantTask"), QStringLiteral("RepeatTask"), QStringLiteral("DefineTask")};
+
+QString dayText(const QDate &day)
 {
-    QJsonArray out;
-    for (QDate d = start; d.isValid() && d <= end && out.size() < kMaxDays; d = d.addDays(1)) {
-        const int seed = int(d.toJulianDay() % 7);
-        const int good = 2 + seed % 3, normal = seed % 2, bad = seed == 5 ? 1 : 0;
-        const QJsonValue weight = seed == 3 ? QJsonValue(QJsonValue::Null) : QJsonValue(58.4 - 0.1 * seed);
-        out.append(QJsonObject{{"Datetime", d.toString("yyyy-MM-dd") + "T00:00:00"},
-                               {"Weight", weight},
-                               {"Good", good},
-                               {"Normal", normal},
-                               {"Bad", bad},
-                               {"GoodPercent", 100 * good / (good + normal + bad)}});
-    }
-    return out;
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-DevReply planDays(const DevRequest &r)
+// A reminder's times of day, "7:5" or "07:05"; unreadable ones left out.
+QList<QTime> reminderTimes(const QJsonObject &clock)
 {
-    const QDate start = QDate::fromString(r.value("startDatetime"), "yyyy-MM-dd");
-    const QDate end = QDate::fromString(r.value("endDatetime"), "yyyy-MM-dd");
-    if (!start.isValid() || !end.isValid())
-        return DevReply::refuse(QStringLiteral("日期不正确。"));
-    return DevReply::ok(QJsonObject{{"ExecuteTaskCounts", dayCounts(start, end)}});
+    static const QRegularExpression time(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})\\s*$"));
+    QList<QTime> times;
+    const QJsonArray details = QJsonDocument::fromJson(clock.value("ClockDetails").toString().toUtf8()).array();
+    for (const QJsonValue &d : details) {
+        const QRegularExpressionMatch m = time.match(d.toObject().value("Time").toString());
+        const QTime t = m.hasMatch() ? QTime(m.captured(1).toInt(), m.captured(2).toInt()) : QTime();
+        if (t.isValid())
+            times.append(t);
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+// A reminder rings on a day when it is switched on and names the day's weekday.
+bool ringsOn(const QJsonObject &clock, const QDate &day)
+{
+    static const QStringList names{QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+                                   QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
+                                   QStringLiteral("周日")};
+    return clock.value("ClockEnable").toBool()
+           && clock.value("ClockWeeks").toString().split(QLatin1Char(',')).contains(names.value(day.dayOfWeek() - 1));
+}
+
+// Made-up results of a past day of a plan, the same for the same day
+// whenever asked.
+QJsonObject pastDayCounts(const QDate &d)
+{
+    const int seed = int(d.toJulianDay() % 7);
+    const int good = 2 + seed % 3, normal = seed % 2, bad = seed == 5 ? 1 : 0;
+    return {{"Good", good}, {"Normal", normal}, {"Bad", bad}, {"GoodPercent", 100 * good / (good + normal + bad)}};
+}
+
+// The counts of a day's results.
+QJsonObject dayCounts(const QJsonObject &dayContent)
+{
+    int ranks[4] = {0, 0, 0, 0};
+    for (const QString &group : kGroups)
+        for (const QJsonValue &task : dayContent.value(group).toArray())
+            ++ranks[std::clamp(task.toObject().value("Rank").toInt(), 0, 3)];
+    const int done = ranks[1] + ranks[2] + ranks[3];
+    return {
+        {"Good", ranks[3]}, {"Normal", ranks[2]}, {"Bad", ranks[1]}, {"GoodPercent", done ? 100 * ranks[3] / done : 0}};
 }
 
 } // namespace
@@ -96,25 +124,22 @@ QList<DevServer::Route> DevServer::planRoutes()
 DevReply DevServer::planList(const DevRequest &r, const QJsonObject &fixture)
 {
     if (r.has("startDatetime"))
-        return planDays(r);
-    if (r.has("datetime")) {
-        QString error;
-        const QJsonObject day = userFixture(r.userId, QStringLiteral("Mobile_UserFitnessWayDay.json"), &error);
-        return error.isEmpty() ? DevReply::json(day) : DevReply::refuse(error, 0, 500);
-    }
+        return planDayCounts(r);
+    if (r.has("datetime"))
+        return planDayRead(r);
     if (!r.has("page"))
         return unsupported(r);
     bool ok = false;
     const int page = std::max(1, r.value("page").toInt(&ok));
     if (!ok)
         return DevReply::refuse(QStringLiteral("页码不正确。"));
-    QMap<int, QString> summaries;
-    QJsonObject started;
+    Account account;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        summaries = accountById(r.userId)->planSummaries;
-        started = accountById(r.userId)->startedPlan;
+        account = *accountById(r.userId);
     }
+    const QMap<int, QString> &summaries = account.planSummaries;
+    const QJsonObject &started = account.startedPlan;
     QJsonArray mine;
     if (!started.isEmpty()) {
         const int id = started.value("UserFitnessWayId").toInt();
@@ -127,7 +152,7 @@ DevReply DevServer::planList(const DevRequest &r, const QJsonObject &fixture)
                                                        {"StartDateTime", started.value("FitnessWayStartDatetime")},
                                                        {"EndDateTime", started.value("FitnessWayEndDatetime")},
                                                        {"IsComplete", false},
-                                                       {"LossWeight", 0},
+                                                       {"LossWeight", startedPlanLoss(account)},
                                                        {"Days", started.value("Days")},
                                                        {"Summary", summaries.value(id)}}}});
     }
@@ -136,16 +161,78 @@ DevReply DevServer::planList(const DevRequest &r, const QJsonObject &fixture)
         QJsonObject run = plan.value("UserFitnessWay").toObject();
         if (run.value("UserId").toInt() != r.userId)
             continue;
-        if (summaries.contains(run.value("Id").toInt())) {
+        if (summaries.contains(run.value("Id").toInt()))
             run["Summary"] = summaries.value(run.value("Id").toInt());
-            plan["UserFitnessWay"] = run;
-        }
+        // What she lost over it, by her weight history where it reaches.
+        run["LossWeight"] = planLoss(account, run.value("StartDateTime").toString(),
+                                     run.value("EndDateTime").toString(), run.value("LossWeight").toDouble());
+        plan["UserFitnessWay"] = run;
         mine.append(plan);
     }
     QJsonArray items;
     for (qsizetype i = qsizetype(page - 1) * kPlansPerPage; i < mine.size() && items.size() < kPlansPerPage; ++i)
         items.append(mine.at(i));
     return DevReply::ok(items);
+}
+
+// The plan's days from start to end: a past day with the plan's results,
+// today with hers, a day to come with none; each day's weight is the one of
+// her weight history, or null.
+DevReply DevServer::planDayCounts(const DevRequest &r)
+{
+    const QDate start = QDate::fromString(r.value("startDatetime"), "yyyy-MM-dd");
+    const QDate end = QDate::fromString(r.value("endDatetime"), "yyyy-MM-dd");
+    if (!start.isValid() || !end.isValid())
+        return DevReply::refuse(QStringLiteral("日期不正确。"));
+    Account account;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        account = *accountById(r.userId);
+    }
+    const QMap<QString, double> weights = weightHistory(account);
+    const QDate today = QDate::currentDate();
+    QJsonArray out;
+    for (QDate d = start; d <= end && out.size() < kMaxDays; d = d.addDays(1)) {
+        QJsonObject day;
+        if (d < today && account.ranks.contains(dayText(d)))
+            day = dayCounts(dayTasksOn(r.userId, d));
+        else if (d < today)
+            day = pastDayCounts(d);
+        else if (d == today)
+            day = dayCounts(dayTasksOn(r.userId, d));
+        else
+            day = dayCounts(QJsonObject());
+        day["Datetime"] = dayText(d) + "T00:00:00";
+        day["Weight"] = weights.contains(dayText(d)) ? QJsonValue(weights.value(dayText(d))) : QJsonValue();
+        out.append(day);
+    }
+    return DevReply::ok(QJsonObject{{"ExecuteTaskCounts", out}});
+}
+
+// One day of a plan's page: a past day as the plan kept it, today and the
+// days to come as her day's tasks (without results before they come).
+DevReply DevServer::planDayRead(const DevRequest &r)
+{
+    const QDate day = QDate::fromString(r.value("datetime").left(10), "yyyy-MM-dd");
+    QString error;
+    QJsonObject reply = userFixture(r.userId, QStringLiteral("Mobile_UserFitnessWayDay.json"), &error);
+    if (!error.isEmpty())
+        return DevReply::refuse(error, 0, 500);
+    if (!day.isValid() || day < QDate::currentDate())
+        return DevReply::json(reply);
+    const QJsonObject tasks = dayTasksOn(r.userId, day);
+    QJsonObject content = reply.value("Content").toObject();
+    for (const QString &group : kGroups)
+        content[group + QLatin1Char('s')] = tasks.value(group);
+    reply["Content"] = content;
+    return DevReply::json(reply);
+}
+
+QJsonObject DevServer::dayTasksOn(int userId, const QDate &day)
+{
+    QString error;
+    return dayTasks(userId, dayText(day),
+                    userFixture(userId, QStringLiteral("Mobile_TodayTask.json"), &error).value("Content").toObject());
 }
 
 DevReply DevServer::planDelete(const DevRequest &r, const QJsonObject &)
@@ -170,13 +257,14 @@ DevReply DevServer::planSummary(const DevRequest &r, const QJsonObject &)
 // executions of it.
 DevReply DevServer::taskRead(const DevRequest &r, const QJsonObject &fixture)
 {
+    const QJsonArray catalogue = catalogueTasks(r.userId, fixture);
     if (r.has("taskcategoryId"))
-        return DevReply::ok(QJsonObject{{"Tasks", tasksOfCategory(fixture, positive(r, "taskcategoryId"))}});
+        return DevReply::ok(QJsonObject{{"Tasks", tasksOfCategory(catalogue, positive(r, "taskcategoryId"))}});
     const int taskId = positive(r, "taskId");
     if (!taskId)
         return unsupported(r);
     const QJsonObject content = fixture.value("Content").toObject();
-    for (const QJsonValue &task : content.value("Tasks").toArray()) {
+    for (const QJsonValue &task : catalogue) {
         if (task.toObject().value("Id").toInt() != taskId)
             continue;
         QJsonArray executions;
@@ -219,8 +307,34 @@ DevReply DevServer::taskChange(const DevRequest &r, const QJsonObject &)
 
 // ---- The plan world ---------------------------------------------------------
 
-QJsonObject DevServer::withTaskChanges(int userId, QJsonObject task)
+QJsonArray DevServer::catalogueTasks(int userId, const QJsonObject &taskFixture)
 {
+    QJsonArray tasks;
+    for (const QJsonValue &v : taskFixture.value("Content").toObject().value("Tasks").toArray()) {
+        const QJsonObject task = v.toObject();
+        if (!task.value("IsDefine").toBool() || task.value("UserIds").toArray().contains(userId))
+            tasks.append(task);
+    }
+    return tasks;
+}
+
+QSet<int> DevServer::planTaskIds(int userId)
+{
+    QSet<int> ids;
+    if (!hasRunningPlan(userId))
+        return ids;
+    const QJsonObject day = dayTasksOn(userId, QDate::currentDate());
+    for (const QString &group : kGroups)
+        for (const QJsonValue &task : day.value(group).toArray())
+            ids.insert(task.toObject().value("Id").toInt());
+    return ids;
+}
+
+QJsonObject DevServer::withTaskChanges(int userId, QJsonObject task, const QSet<int> *planTasks)
+{
+    // A catalogue task is switched on when it is on her plan's day.
+    if (!task.value("IsDefine").toBool())
+        task["SelectedTask"] = (planTasks ? *planTasks : planTaskIds(userId)).contains(task.value("Id").toInt());
     std::lock_guard<std::mutex> lock(mutex_);
     const QJsonObject change = accountById(userId)->taskChanges.value(task.value("Id").toInt());
     for (auto it = change.begin(); it != change.end(); ++it)
@@ -258,15 +372,15 @@ void DevServer::applyPlanWorld(int userId, QJsonObject &content)
         changes = accountById(userId)->taskChanges;
     }
     QString error;
-    const QJsonArray catalogue
-        = fixture(QStringLiteral("Mobile_Task.json"), &error).value("Content").toObject().value("Tasks").toArray();
+    const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
     QJsonArray clocks = content.value("Clocks").toArray();
+    const QSet<int> planTasks = planTaskIds(userId);
     if (!started.isEmpty()) {
         // A plan of this run: the reminders of the tasks it has switched on.
         content["UserFitnessWay"] = started;
         clocks = QJsonArray();
         for (const QJsonValue &task : catalogue) {
-            const QJsonObject t = withTaskChanges(userId, task.toObject());
+            const QJsonObject t = withTaskChanges(userId, task.toObject(), &planTasks);
             if (t.value("SelectedTask").toBool() && !t.value("IsDefine").toBool() && t.value("Clock").isObject())
                 clocks.append(t.value("Clock"));
         }
@@ -280,7 +394,7 @@ void DevServer::applyPlanWorld(int userId, QJsonObject &content)
             for (qsizetype i = clocks.size() - 1; i >= 0; --i)
                 if (!old.isEmpty() && clocks.at(i).toObject().value("ClockDetails").toString() == old)
                     clocks.removeAt(i);
-            const QJsonObject after = withTaskChanges(userId, before);
+            const QJsonObject after = withTaskChanges(userId, before, &planTasks);
             if (after.value("SelectedTask").toBool() && after.value("Clock").isObject())
                 clocks.append(after.value("Clock"));
         }
@@ -305,27 +419,35 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
         ranks = a->ranks.value(date);
         changes = a->taskChanges;
     }
-    // A task as the day lists it, with this run's reminder and result.
+    QString error;
+    const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
+    // Nothing is done before its day.
+    const bool toCome = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")) > QDate::currentDate();
+    // A task as the day lists it, with this run's reminder and result; a
+    // catalogue task looks as the catalogue shows it.
     auto dayForm = [&](const QJsonObject &task) {
+        QJsonObject look = task;
+        for (const QJsonValue &v : catalogue)
+            if (v.toObject().value("Id") == task.value("Id") && !v.toObject().value("IsDefine").toBool())
+                look = v.toObject();
         QJsonObject t{{"Id", task.value("Id")},
-                      {"Image", task.value("Image")},
-                      {"Title", task.value("Title")},
-                      {"Summary", task.value("Summary")},
+                      {"Image", look.value("Image")},
+                      {"Title", look.value("Title")},
+                      {"Summary", look.value("Summary")},
                       {"Rank", task.value("Rank").toInt()},
                       {"Clock", task.value("Clock")},
                       {"TaskType", QString::number(std::max(1, task.value("TaskType").toInt()))},
-                      {"VideoCount", task.value("VideoCount").toInt()}};
-        if (fresh)
+                      {"VideoCount", look.value("VideoCount").toInt()}};
+        if (fresh || toCome)
             t["Rank"] = 0;
         const QJsonObject change = changes.value(task.value("Id").toInt());
         if (change.contains("Clock"))
             t["Clock"] = change.value("Clock");
-        if (ranks.contains(task.value("Id").toInt()))
+        if (ranks.contains(task.value("Id").toInt()) && !toCome)
             t["Rank"] = ranks.value(task.value("Id").toInt());
         return t;
     };
-    static const QStringList groups{QStringLiteral("ImportantTask"), QStringLiteral("RepeatTask"),
-                                    QStringLiteral("DefineTask")};
+    const QStringList &groups = kGroups;
     QJsonObject content = fixtureContent;
     QSet<int> listed;
     for (const QString &group : groups) {
@@ -342,10 +464,8 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
         content[group] = out;
     }
     // Tasks switched on in this run, then own tasks.
-    QString error;
     QJsonArray repeat = content.value(groups.at(1)).toArray();
-    for (const QJsonValue &v :
-         fixture(QStringLiteral("Mobile_Task.json"), &error).value("Content").toObject().value("Tasks").toArray()) {
+    for (const QJsonValue &v : catalogue) {
         const QJsonObject task = v.toObject();
         const int id = task.value("Id").toInt();
         if (!listed.contains(id) && !task.value("IsDefine").toBool()
@@ -385,6 +505,7 @@ DevReply DevServer::homeRead(const DevRequest &r, const QJsonObject &fixture)
             }
         content["AllTaskCount"] = all;
         content["ExecutedTaskCount"] = done;
+        content["NextTask"] = nextTask(r.userId);
         std::lock_guard<std::mutex> lock(mutex_);
         const QJsonObject started = accountById(r.userId)->startedPlan;
         if (!started.isEmpty())
@@ -399,8 +520,60 @@ DevReply DevServer::homeRead(const DevRequest &r, const QJsonObject &fixture)
     if (!error.isEmpty())
         return DevReply::refuse(error, 0, 500);
     std::lock_guard<std::mutex> lock(mutex_);
-    const QJsonObject record = diaryDayContent(r.userId, today, diary, bodyFigures(r.userId, diary)).value("CalRecord").toObject();
+    const QJsonObject record
+        = diaryDayContent(r.userId, today, diary, bodyFigures(r.userId, diary)).value("CalRecord").toObject();
     content["FoodHeat"] = record.value("AllShowFoodHeat");
     content["SportHeat"] = record.value("SportHeat");
     return DevReply::ok(content);
+}
+
+QJsonValue DevServer::nextTask(int userId)
+{
+    Account a;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        a = *accountById(userId);
+    }
+    QString error;
+    const QJsonObject plan
+        = a.startedPlan.isEmpty()
+              ? fixture(a.stateFixture, &error).value("Content").toObject().value("UserFitnessWay").toObject()
+              : a.startedPlan;
+    const QDate start = QDate::fromString(plan.value("FitnessWayStartDatetime").toString().left(10), "yyyy-MM-dd");
+    const QDate end = QDate::fromString(plan.value("FitnessWayEndDatetime").toString().left(10), "yyyy-MM-dd");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    // A plan that has ended has no task to come.
+    if (end.isValid() && end < today)
+        return QJsonValue();
+    // The earliest reminder of the day's tasks that rings on it after `from`
+    // (a task already done has no reminder left).
+    const auto earliest = [&](const QDate &day, const QTime &from) {
+        QJsonObject best;
+        QTime bestTime;
+        const QJsonObject tasks = dayTasksOn(userId, day);
+        for (const QString &group : kGroups)
+            for (const QJsonValue &v : tasks.value(group).toArray()) {
+                const QJsonObject task = v.toObject();
+                const QJsonObject clock = task.value("Clock").toObject();
+                if (task.value("Rank").toInt() != 0 || !ringsOn(clock, day))
+                    continue;
+                for (const QTime &t : reminderTimes(clock))
+                    if (t >= from && (!bestTime.isValid() || t < bestTime)) {
+                        bestTime = t;
+                        best = task;
+                    }
+            }
+        return best.isEmpty() ? QJsonValue()
+                              : QJsonValue(QJsonObject{{"Hour", bestTime.hour()},
+                                                       {"Minute", bestTime.minute()},
+                                                       {"Title", best.value("Title")},
+                                                       {"Image", best.value("Image")}});
+    };
+    // A plan that starts tomorrow has no task today; the last day has no tomorrow.
+    const QTime minute(now.time().hour(), now.time().minute());
+    const QJsonValue todays = start.isValid() && start > today ? QJsonValue() : earliest(today, minute);
+    if (!todays.isNull() || (end.isValid() && end == today))
+        return todays;
+    return earliest(today.addDays(1), QTime(0, 0));
 }

@@ -19,25 +19,11 @@ QList<DevServer::Route> DevServer::planTodayRoutes()
     };
 }
 
-// {"datetime"}: today's tasks; tomorrow's are the same tasks, none of them
-// with a result yet.
+// {"datetime"}: the day's tasks; a day to come has none of them with a
+// result yet.
 DevReply DevServer::todayTaskRead(const DevRequest &r, const QJsonObject &fixture)
 {
-    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    QJsonObject content = dayTasks(r.userId, r.value(QStringLiteral("datetime")), fixture.value("Content").toObject());
-    if (r.value(QStringLiteral("datetime")) != tomorrow)
-        return DevReply::ok(content);
-    for (const QString &group :
-         {QStringLiteral("ImportantTask"), QStringLiteral("RepeatTask"), QStringLiteral("DefineTask")}) {
-        QJsonArray tasks = content.value(group).toArray();
-        for (QJsonValueRef task : tasks) {
-            QJsonObject t = task.toObject();
-            t["Rank"] = 0;
-            task = t;
-        }
-        content[group] = tasks;
-    }
-    return DevReply::ok(content);
+    return DevReply::ok(dayTasks(r.userId, r.value(QStringLiteral("datetime")), fixture.value("Content").toObject()));
 }
 
 // {"taskId", "datetime"} in the path, {"Rank": 1..3} in the body.

@@ -104,22 +104,46 @@ DevReply DevServer::checkOrder(const DevRequest &r, const QJsonObject &fixture)
     return DevReply::ok(found);
 }
 
-// "out_trade_no" of an order made in this run and "trade_status"
-// TRADE_SUCCESS: the order becomes paid (state 3), as the inquiry then shows.
+bool DevServer::signedWithRunKey(const QString &signType, const QByteArray &message, const QByteArray &signature) const
+{
+    return signType == QLatin1String("RSA") && DemoPayment::verify(paymentPublicKey_, message, signature);
+}
+
+// The payment service's notice that an order was paid, a form as the service
+// posts it. As a real shop does, it counts only when the service's
+// signature holds: every field but "sign" and "sign_type", sorted by name,
+// as "name=value" joined by "&", signed with the run's demo key (whose
+// private half the developer holds, in the payment service's place). Then
+// a successful trade of the demo seller for an order of this run at its own
+// price makes the order paid (state 3). The answer is the service's plain
+// "success", or "fail" (the service would send the notice again).
 DevReply DevServer::paymentNotice(const DevRequest &r, const QJsonObject &)
 {
-    if (r.value("trade_status") != QLatin1String("TRADE_SUCCESS"))
-        return DevReply::refuse(QStringLiteral("交易未成功。"));
+    DevReply answer;
+    answer.contentType = "text/plain; charset=utf-8";
+    answer.body = "fail";
+    QStringList fields; // QMap: sorted by name
+    for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
+        if (it.key() != QLatin1String("sign") && it.key() != QLatin1String("sign_type") && !it.value().isEmpty())
+            fields << it.key() + QLatin1Char('=') + it.value();
+    const QString status = r.value("trade_status");
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!signedWithRunKey(r.value("sign_type"), fields.join(QLatin1Char('&')).toUtf8(), r.value("sign").toLatin1())
+        || (status != QLatin1String("TRADE_SUCCESS") && status != QLatin1String("TRADE_FINISHED"))
+        || r.value("seller_id") != DemoPayment::kSeller)
+        return answer;
     for (qsizetype i = 0; i < orders_.size(); ++i) {
         QJsonObject order = orders_.at(i).toObject();
         if (order.value("OrderNumber").toString() != r.value("out_trade_no"))
             continue;
+        if (QString::asprintf("%.2f", order.value("OrderPrice").toDouble()) != r.value("total_fee"))
+            return answer;
         order.insert("OrderState", 3);
         orders_.replace(i, order);
-        return DevReply::ok();
+        answer.body = "success";
+        return answer;
     }
-    return DevReply::refuse(QStringLiteral("订单不存在。"));
+    return answer;
 }
 
 // {"order": the signed order string as the app hands it to the payment app,
@@ -141,8 +165,7 @@ DevReply DevServer::standInPayment(const DevRequest &r, const QJsonObject &)
 
     std::lock_guard<std::mutex> lock(mutex_);
     const QByteArray sign = QByteArray::fromPercentEncoding(signature.value("sign").toLatin1());
-    if (signature.value("sign_type") != QLatin1String("RSA")
-        || !DemoPayment::verify(paymentPublicKey_, orderString.toUtf8(), sign))
+    if (!signedWithRunKey(signature.value("sign_type"), orderString.toUtf8(), sign))
         return DevReply::refuse(QStringLiteral("订单签名不正确。"));
     if (order.value("partner") != DemoPayment::kPartner || order.value("seller_id") != DemoPayment::kSeller
         || order.value("service") != QLatin1String("mobile.securitypay.pay"))
