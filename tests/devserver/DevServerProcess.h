@@ -131,16 +131,6 @@ public:
     QJsonObject postForm(const std::string &path, const std::string &form) const { return send("POST", path, form); }
 
 private:
-    // A client that waits as long as a busy machine needs: a reply that
-    // comes late is still the reply, not an empty one.
-    httplib::Client client() const
-    {
-        httplib::Client c("127.0.0.1", m_port);
-        c.set_read_timeout(300, 0);
-        c.set_write_timeout(300, 0);
-        return c;
-    }
-
     static QJsonObject envelope(const httplib::Result &r)
     {
         return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
