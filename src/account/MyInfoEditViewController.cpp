@@ -6,12 +6,12 @@
 #include "app/util/DateHelper.h"
 #include "app/util/Function.h"
 #include "app/widgets/FormViews.h"
+#include "app/widgets/PastDayPicker.h"
 #include "app/widgets/RowStacker.h"
 #include "app/widgets/SlidingRuler.h"
 #include "app/widgets/Styles.h"
 #include "app/widgets/TSLocateView.h"
 
-#include "platform/sys/Clock.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
@@ -142,16 +142,8 @@ void MyInfoEditViewController::presentPicker(ui::View *picker, const QString &ti
 
 void MyInfoEditViewController::selectDate()
 {
-    QDateTime start;
-    if (m_birthday && !m_birthday->text().isEmpty())
-        start = DateHelper::dateFromString(m_birthday->text(), DateHelper::dateFormatString());
-    if (!start.isValid())
-        start = sys::Clock::now();
-    auto *picker = new ui::DatePicker(QRectF(0, 30, Function::getScreenWidth() - 16, kPickerHeight));
-    picker->setDatePickerMode(ui::DatePickerMode::Date);
-    // A birthday: no later year or day than today is offered.
-    picker->setMaximumDate(sys::Clock::today().endOfDay());
-    picker->setDate(start);
+    ui::DatePicker *picker = PastDayPicker::make(m_birthday ? m_birthday->text() : QString());
+    picker->setFrame(QRectF(0, 30, Function::getScreenWidth() - 16, kPickerHeight));
     m_datePicker = picker;
     presentPicker(picker, QStringLiteral("选择日期"), 11, kDateSheetTag, [self = QPointer(this)] {
         if (self)

@@ -1,16 +1,15 @@
 #include "RegisterViewController.h"
 
 #include "SelectSexViewController.h"
-#include "SignUpViews.h"
 
 #include "app/records/UserAccount.h"
 #include "app/util/DateHelper.h"
 #include "app/util/Function.h"
 #include "app/widgets/FormViews.h"
+#include "app/widgets/PastDayPicker.h"
 #include "app/widgets/TSLocateView.h"
 #include "app/widgets/ViewTapRecognizer.h"
 
-#include "platform/sys/Clock.h"
 #include "platform/sys/Device.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
@@ -268,17 +267,7 @@ void RegisterViewController::presentPickerSheet(ui::View *picker, const QString 
 
 void RegisterViewController::selectDate()
 {
-    QDateTime start;
-    if (m_birthday && !m_birthday->text().isEmpty())
-        start = DateHelper::dateFromString(m_birthday->text(), DateHelper::dateFormatString());
-    if (!start.isValid())
-        start = sys::Clock::now();
-
-    auto *picker = new ui::DatePicker;
-    picker->setDatePickerMode(ui::DatePickerMode::Date);
-    // A birthday: no later year or day than today is offered.
-    picker->setMaximumDate(sys::Clock::today().endOfDay());
-    picker->setDate(start);
+    ui::DatePicker *picker = PastDayPicker::make(m_birthday ? m_birthday->text() : QString());
     m_datePicker = picker;
     // Eleven line feeds under the alert's title, twelve as the sheet's title:
     // the room the picker is laid over.
@@ -382,10 +371,11 @@ void RegisterViewController::handleButtonClickEvent()
 
 void RegisterViewController::checkPassed()
 {
-    // The last look shows the nickname; the password stays hidden, as in its
-    // entry, since the screen may be seen by others.
-    const QString message = QStringLiteral("昵称：%1\n密码：%2")
-                                .arg(m_registerData->username, signup::maskedSecret(m_registerData->password));
+    // The last look shows both as typed: her entry hid the password, so this
+    // is where she can check it before the account is made. It is shown on
+    // her screen only; nothing writes it anywhere.
+    const QString message
+        = QStringLiteral("昵称：%1\n密码：%2").arg(m_registerData->username, m_registerData->password);
     auto *alert = new ui::AlertView(QStringLiteral("注册信息核对"), message, this, QStringLiteral("取消"),
                                     {QStringLiteral("继续")});
     alert->setTag(kConfirmAlertTag);

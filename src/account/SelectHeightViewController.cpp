@@ -1,7 +1,6 @@
 #include "SelectHeightViewController.h"
 
 #include "SelectWeightViewController.h"
-#include "SignUpViews.h"
 
 #include "app/widgets/Styles.h"
 

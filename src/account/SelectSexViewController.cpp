@@ -1,7 +1,6 @@
 #include "SelectSexViewController.h"
 
 #include "SelectHeightViewController.h"
-#include "SignUpViews.h"
 
 #include "app/util/Function.h"
 #include "app/widgets/FormViews.h"

@@ -8,6 +8,7 @@
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/FormViews.h"
 #include "app/widgets/NavigationItemCustomItem.h"
+#include "app/widgets/PastDayPicker.h"
 #include "app/widgets/RowStacker.h"
 
 #include "platform/sys/Clock.h"
@@ -94,12 +95,7 @@ ui::TextField *MCConfigViewController::addRow(RowStacker &rows, const QString &l
 
 void MCConfigViewController::handleMCLastDateButtonClickEvent()
 {
-    auto *picker = new ui::DatePicker;
-    picker->setDatePickerMode(ui::DatePickerMode::Date);
-    // A cycle that started in the past: no later year or day is offered.
-    picker->setMaximumDate(sys::Clock::today().endOfDay());
-    const QDate shown = QDate::fromString(m_mcLastDate ? m_mcLastDate->text() : QString(), kDayFormat);
-    picker->setDate(shown.isValid() ? shown.startOfDay() : sys::Clock::now());
+    ui::DatePicker *picker = PastDayPicker::make(m_mcLastDate ? m_mcLastDate->text() : QString());
     m_datePicker = picker;
     PickerSheet::present(this, picker, PickerSheet::Use::CycleDate, [self = QPointer(this)] {
         if (self)

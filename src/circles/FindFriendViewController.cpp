@@ -181,12 +181,15 @@ ui::TableViewCell *FindFriendViewController::tableViewCellForRowAtIndexPath(ui::
     if (!held)
         return cell;
     const FindUserInfo &user = held->findUserInfo();
-    auto *face = qobject_cast<ui::ImageView *>(cell->viewWithTag(kFaceTag));
+    // Looked up inside the content: the cell's own tag is its row, and row
+    // 11 would otherwise find the cell itself for the face.
+    ui::View *content = cell->contentView();
+    auto *face = qobject_cast<ui::ImageView *>(content->viewWithTag(kFaceTag));
     face->setImage(ui::Image());
     WebImage::setImageWithURL(face, user.userBase().face());
-    qobject_cast<ui::Label *>(cell->viewWithTag(kNameTag))->setText(user.userBase().username());
-    qobject_cast<ui::Label *>(cell->viewWithTag(kFiguresTag))->setText(figuresText(user));
-    setFollowButtonState(qobject_cast<ui::Button *>(cell->viewWithTag(kFollowButtonTag)), user.fansAndFollowState());
+    qobject_cast<ui::Label *>(content->viewWithTag(kNameTag))->setText(user.userBase().username());
+    qobject_cast<ui::Label *>(content->viewWithTag(kFiguresTag))->setText(figuresText(user));
+    setFollowButtonState(qobject_cast<ui::Button *>(content->viewWithTag(kFollowButtonTag)), user.fansAndFollowState());
     return cell;
 }
 

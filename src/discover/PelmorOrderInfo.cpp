@@ -6,12 +6,17 @@
 
 namespace {
 
-std::optional<QString> unlessNull(const QJsonObject &attributes, const QString &key)
+// A text the buyer or the shop may leave out: null, empty or blank, there is
+// nothing to show, so the order has none.
+std::optional<QString> unlessBlank(const QJsonObject &attributes, const QString &key)
 {
     const QJsonValue value = attributes.value(key);
     if (value.isNull() || value.isUndefined())
         return std::nullopt;
-    return Json::toString(value);
+    const QString text = Json::toString(value);
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace
@@ -35,8 +40,8 @@ PelmorOrderInfo PelmorOrderInfo::initWithAttributes(const QJsonObject &attribute
     r.setName(Json::stringValue(attributes, QStringLiteral("Name")));
     r.setPhone(Json::stringValue(attributes, QStringLiteral("Phone")));
     r.setAddress(Json::stringValue(attributes, QStringLiteral("Address")));
-    r.setUserNotes(unlessNull(attributes, QStringLiteral("UserNotes")));
-    r.setExpressNumber(unlessNull(attributes, QStringLiteral("ExpressNumber")));
+    r.setUserNotes(unlessBlank(attributes, QStringLiteral("UserNotes")));
+    r.setExpressNumber(unlessBlank(attributes, QStringLiteral("ExpressNumber")));
     const QJsonArray items = Json::arrayValue(attributes, QStringLiteral("OrderItems"));
     if (!items.isEmpty()) {
         const QJsonObject item = Json::toObject(items.first());

@@ -50,7 +50,7 @@ public:
     ZELVARA_PROPERTY(QString, name, setName)               // "Name": the receiver
     ZELVARA_PROPERTY(QString, phone, setPhone)             // "Phone"
     ZELVARA_PROPERTY(QString, address, setAddress)         // "Address"
-    // Absent when the server sent null (an empty note is still a note).
+    // Absent when the server sent null, an empty or a blank text.
     ZELVARA_PROPERTY(std::optional<QString>, userNotes, setUserNotes)         // "UserNotes"
     ZELVARA_PROPERTY(std::optional<QString>, expressNumber, setExpressNumber) // "ExpressNumber": shipping
     // From the first of "OrderItems".

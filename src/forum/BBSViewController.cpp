@@ -183,7 +183,7 @@ void BBSViewController::cellFansContent(ui::TableViewCell *cell)
     ui::View *card = Function::viewFindWithView(cell->contentView(), 10);
     card->setFrame(QRectF(0, 10, w, h));
     card->setBackgroundColor(Qt::white);
-    if (QWidget *old = cell->viewWithTag(kDotTag))
+    if (QWidget *old = cell->contentView()->viewWithTag(kDotTag))
         delete old;
     ui::View *holder = Function::viewFindWithView(card, 11);
     holder->setFrame(QRectF(w - 80, 0, 50, h));
@@ -217,7 +217,7 @@ void BBSViewController::tableViewDidSelectRowAtIndexPath(ui::TableView *tableVie
         // The dot goes at once; the circle feed records what it has shown.
         m_notice = false;
         if (ui::TableViewCell *cell = tableView->cellForRowAtIndexPath(indexPath))
-            if (QWidget *dot = cell->viewWithTag(kDotTag))
+            if (QWidget *dot = cell->contentView()->viewWithTag(kDotTag))
                 delete dot;
         pushScreen(new QuanziViewController, kCircleTitle);
         return;

@@ -174,7 +174,7 @@ void FitnessWayNeedGoodsViewController::tableViewDidSelectRowAtIndexPath(ui::Tab
 ui::Button *FitnessWayNeedGoodsViewController::checkButtonAt(const ui::IndexPath &indexPath) const
 {
     ui::TableViewCell *cell = m_tableView ? m_tableView->cellForRowAtIndexPath(indexPath) : nullptr;
-    return cell ? qobject_cast<ui::Button *>(cell->viewWithTag(kCheckButtonTag)) : nullptr;
+    return cell ? qobject_cast<ui::Button *>(cell->contentView()->viewWithTag(kCheckButtonTag)) : nullptr;
 }
 
 // ---- Ticking ------------------------------------------------------------------

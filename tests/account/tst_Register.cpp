@@ -344,7 +344,7 @@ private slots:
     }
     void cleanup() { m_server.reset(); }
 
-    void theCheckSendsTheEntriesAndTheConfirmationHidesThePassword()
+    void theCheckSendsTheEntriesAndTheConfirmationShowsWhatSheTyped()
     {
         m_server->json("GET", "/api/Mobile_CheckUsernameAndEmail", signuptest::ok());
         Opened opened;
@@ -368,8 +368,9 @@ private slots:
         ui::AlertView *alert = signuptest::lastAlert();
         QCOMPARE(alert->title(), QString("注册信息核对"));
         QCOMPARE(alert->tag(), 600);
-        QCOMPARE(alert->message(), QString::fromUtf8("昵称：小美\n密码：•••••••••"));
-        QVERIFY(!alert->message().contains("cret"));
+        // The last look shows what she typed, the password in clear, on her
+        // own screen only.
+        QCOMPARE(alert->message(), QString::fromUtf8("昵称：小美\n密码：se cret12"));
         QCOMPARE(alert->buttonTitleAtIndex(0), QString("取消"));
         QCOMPARE(alert->buttonTitleAtIndex(1), QString("继续"));
         zt::shoot(&opened.stage.window, "register_confirmation");

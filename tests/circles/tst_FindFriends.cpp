@@ -8,6 +8,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QTest>
@@ -98,6 +99,30 @@ private slots:
         QTRY_COMPARE(followButton(page, 1)->currentTitle(), QString("加关注"));
         QCOMPARE(m_server->lastRequest().method, QByteArray("DELETE"));
         QVERIFY(ui::AlertView::visibleAlerts().isEmpty());
+    }
+
+    // A row whose number is also the tag of a part of the row (the face is
+    // 11, the name 12, the figures 13, the follow button 100) shows its
+    // person like any other.
+    void everyRowOfALongListShowsItsPerson()
+    {
+        QJsonArray many;
+        for (int i = 0; i < 101; ++i)
+            many.append(user(100 + i, QStringLiteral("朋友%1").arg(i), 0, 1.0));
+        m_server->json("GET", kFindPath, basescreen::ok(QJsonObject{{"Users", many}}));
+        basescreen::Stage stage(new RootViewController);
+        auto *page = new FindFriendViewController;
+        stage.nav->pushViewControllerAnimated(page, false);
+        QTRY_COMPARE(page->dataList().size(), 101);
+        for (int row : {10, 11, 12, 13, 100}) {
+            ui::TableViewCell *cell = page->tableViewCellForRowAtIndexPath(page->tableView(), {0, row});
+            const std::unique_ptr<ui::TableViewCell> made(cell->parent() ? nullptr : cell);
+            QStringList texts;
+            for (ui::Label *label : cell->contentView()->findChildren<ui::Label *>())
+                texts << label->text();
+            QVERIFY2(texts.contains(QStringLiteral("朋友%1").arg(row)), qPrintable(texts.join(' ')));
+            QVERIFY2(texts.contains(QStringLiteral("BMI 21.3 已减1.0公斤")), qPrintable(texts.join(' ')));
+        }
     }
 
     void aNameSearchAsksByUsername()

@@ -112,7 +112,7 @@ private slots:
                 QVERIFY2(!request.hasHeader(header), header);
     }
 
-    void orderInfoReadsNullsApartFromEmptyTexts()
+    void orderInfoReadsEmptyNotesAsNone()
     {
         const PelmorOrderInfo order = PelmorOrderInfo::initWithAttributes(
             QJsonObject{{"OrderState", "3"},
@@ -120,7 +120,8 @@ private slots:
                         {"ExpressNumber", QJsonValue::Null},
                         {"OrderItems", QJsonArray{QJsonObject{{"Title", "奶昔"}, {"Number", 2}, {"Price", 98.5}}}}});
         QCOMPARE(order.orderState(), 3);
-        QCOMPARE(order.userNotes(), std::optional<QString>(QString()));
+        // An empty note is none, as a null one is.
+        QVERIFY(!order.userNotes());
         QVERIFY(!order.expressNumber());
         QCOMPARE(order.number(), 2);
         QCOMPARE(order.price(), 98.5f);

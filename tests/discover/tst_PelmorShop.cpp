@@ -479,8 +479,9 @@ private slots:
                  QStringLiteral("Pelmor代餐奶昔（98.00元/盒 x 3盒）"));
         QCOMPARE(cardText(list->tableView(), 1, PelmorOrderViewController::ReceiverTag),
                  QStringLiteral("陈小姐，13800138000，广东省深圳市南山区科技园"));
+        // Row 3's notes are empty: no brackets with nothing in them.
         QCOMPARE(cardText(list->tableView(), 3, PelmorOrderViewController::ReceiverTag),
-                 QStringLiteral("陈小姐，13800138000，广东省深圳市南山区科技园（备注：）"));
+                 QStringLiteral("陈小姐，13800138000，广东省深圳市南山区科技园"));
         for (int row = 0; row < states.size(); ++row)
             QCOMPARE(
                 PelmorOrderInfo::stateText(PelmorOrderInfo::initWithAttributes(orders.at(row).toObject()).orderState()),
@@ -491,6 +492,32 @@ private slots:
 
         list->handleLeftItemClickEvent(nullptr);
         QTRY_COMPARE(stage.nav->topViewController(), shop);
+    }
+
+    // A field the buyer or the shop left empty (or blank) shows as one it
+    // never sent: no "（备注：）", no "发货信息：" with nothing after it.
+    void receiverShowsOnlyFilledInNotesAndShipping_data()
+    {
+        QTest::addColumn<QJsonValue>("notes");
+        QTest::addColumn<QJsonValue>("express");
+        QTest::addColumn<QString>("shown");
+        const QString receiver = QStringLiteral("陈小姐，13800138000，广东省深圳市南山区科技园");
+        QTest::newRow("neither sent") << QJsonValue() << QJsonValue() << receiver;
+        QTest::newRow("both empty") << QJsonValue("") << QJsonValue("") << receiver;
+        QTest::newRow("both blank") << QJsonValue("  ") << QJsonValue(" \n") << receiver;
+        QTest::newRow("notes") << QJsonValue("放前台") << QJsonValue("") << receiver + "（备注：放前台）";
+        QTest::newRow("shipping") << QJsonValue("") << QJsonValue("顺丰 SF1029")
+                                  << receiver + "\n\n发货信息：顺丰 SF1029";
+        QTest::newRow("both") << QJsonValue("放前台") << QJsonValue("顺丰 SF1029")
+                              << receiver + "（备注：放前台）\n\n发货信息：顺丰 SF1029";
+    }
+    void receiverShowsOnlyFilledInNotesAndShipping()
+    {
+        QFETCH(QJsonValue, notes);
+        QFETCH(QJsonValue, express);
+        QFETCH(QString, shown);
+        const PelmorOrderInfo info = PelmorOrderInfo::initWithAttributes(order("ZV9", 4, notes, express));
+        QCOMPARE(PelmorOrderViewController::receiverText(info), shown);
     }
 
     void phoneLimitHoldsForTheResultingNumber_data()

@@ -146,6 +146,19 @@ public:
     // Saves the window as <ZELVARA_SHOTS>/journey-NNN-<name>.png.
     void shoot(const QString &name);
 
+    // ---- Photos and places in a list (AppDriverMore.cpp) --------------------
+    // Taps the first photo of a post on screen, scrolling the list down to
+    // one when none is shown yet.
+    bool tapPhoto();
+    // Taps the photo the full-screen viewer shows, as she does to close it.
+    bool closePhoto();
+    // Taps the `text` nearest below `anchor` (a floor's "回复" under "15楼"),
+    // scrolling down a little when it is not on screen yet.
+    bool tapTextBelow(const QString &text, const QString &anchor);
+    // Every text matching the pattern met while the list is scrolled from
+    // where it is to its end.
+    QStringList textsMatchingToTheEnd(const QRegularExpression &pattern);
+
 private:
     bool fail(const QString &why);
     bool tapBarItem(bool right, const QString &missing);

@@ -30,6 +30,9 @@ const QString kAuthor = QStringLiteral("演示用户");
 const QString kMessageText = QStringLiteral("你好呀，想问问早餐怎么搭配 thanks");
 const QString kPhone = QStringLiteral("13912345678");
 const QString kForumReply = QStringLiteral("我也是这样搭配的，一起加油 ok");
+const QString kForumReview = QStringLiteral("说得对，早餐很重要");
+// A post of the feed with photos and a text without links to tap.
+const QString kPhotoPost = QStringLiteral("今天没忍住吃了火锅……明天加练");
 
 } // namespace
 
@@ -89,6 +92,11 @@ private slots:
         app().shoot("register_form");
         TAP("继续");
         SEE("注册信息核对");
+        // The last look before the account is made: what she typed, the
+        // password too.
+        SEE_PART(QStringLiteral("昵称：%1").arg(kNickname));
+        SEE_PART(QStringLiteral("密码：%1").arg(kPassword));
+        app().shoot("register_check");
         ALERT("继续");
         TITLE("性别");
         TAP("女");
@@ -136,6 +144,29 @@ private slots:
         SEE_PART("第1天");
         QVERIFY2(!app().isShown(QStringLiteral("选择减肥方法")), "the home still offers a method after the start");
         app().shoot("home_with_plan");
+        NOTHING_BROKEN();
+    }
+
+    // The home names her next task by its reminder time: one of today's
+    // (late in the day it may name tomorrow's first, under "明日任务").
+    void theHomesNextTaskIsOneOfHers()
+    {
+        TITLE("减肥");
+        const QRegularExpression taskLine(QStringLiteral("^\\d\\d:\\d\\d (.+)$"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app().shownTextMatching(taskLine).isEmpty(), jt::AppDriver::kWaitMs);
+        const QString nextTask = taskLine.match(app().shownTextMatching(taskLine)).captured(1);
+        const bool today = app().isShown(QStringLiteral("下一任务"));
+        QVERIFY2(today || app().isShown(QStringLiteral("明日任务")), qPrintable(app().shownTextDump()));
+        app().shoot("home_next_task");
+        TAP("执行 >");
+        TITLE("今日任务");
+        SEE("重要任务");
+        if (today)
+            QVERIFY2(app().scrollToText(nextTask),
+                     qPrintable(QStringLiteral("the home's next task \"%1\" is not among today's:\n%2")
+                                    .arg(nextTask, app().shownTextDump())));
+        BACK();
+        TITLE("减肥");
         NOTHING_BROKEN();
     }
 
@@ -214,6 +245,39 @@ private slots:
         NOTHING_BROKEN();
     }
 
+    // A photo opened full screen from the feed and from a post, closed by a
+    // tap on it: the screen under it takes her taps again.
+    void photosOpenAndCloseFromTheFeedAndAPost()
+    {
+        TAP("交流");
+        SEE("Zelvarian圈");
+        JOURNEY_STEP(app().tapPhoto());
+        SEE("保存");
+        app().shoot("feed_photo");
+        JOURNEY_STEP(app().closePhoto());
+        JOURNEY_STEP(app().waitUntilGone(QStringLiteral("保存")));
+        // Tapping on: another tab, and back to the feed.
+        TAP("我");
+        TITLE("我的");
+        TAP("交流");
+        SEE("Zelvarian圈");
+        JOURNEY_STEP(app().scrollToTop());
+        TAP(kPhotoPost);
+        // The post's page: its bar of replies, likes and favourites.
+        SEE("收藏");
+        JOURNEY_STEP(app().tapPhoto());
+        SEE("保存");
+        app().shoot("post_photo");
+        JOURNEY_STEP(app().closePhoto());
+        JOURNEY_STEP(app().waitUntilGone(QStringLiteral("保存")));
+        LAST_ROW_REACHABLE();
+        BACK();
+        SEE("Zelvarian圈");
+        TAP("减肥");
+        TITLE("减肥");
+        NOTHING_BROKEN();
+    }
+
     // Her day in the diary: an egg for breakfast and half an hour's jog;
     // the day's totals and the home's figures agree.
     void diaryAFoodAndASport()
@@ -283,6 +347,10 @@ private slots:
         // Her face on the post leads to her space.
         JOURNEY_STEP(app().tapPictureBeside(kAuthor, jt::AppDriver::Side::Left));
         TITLE(kAuthor);
+        // Her space read in: the follow button and her counts.
+        SEE("加关注");
+        m_authorFans = fansCount();
+        QVERIFY2(m_authorFans >= 0, qPrintable(app().shownTextDump()));
         TAP("加关注");
         SEE("已关注");
         TAP("私信");
@@ -300,6 +368,47 @@ private slots:
         LAST_ROW_REACHABLE();
         BACK();
         BACK();
+        NOTHING_BROKEN();
+    }
+
+    // Her space again, from another post of hers: still followed, and she
+    // is one fan more.
+    void aFollowedUserCountsHerAsAFan()
+    {
+        TAP("交流");
+        SEE("Zelvarian圈");
+        TAP(kAuthor);
+        SEE("还没有人回复");
+        JOURNEY_STEP(app().tapPictureBeside(kAuthor, jt::AppDriver::Side::Left));
+        TITLE(kAuthor);
+        SEE("已关注");
+        QTRY_COMPARE_WITH_TIMEOUT(fansCount(), m_authorFans + 1, jt::AppDriver::kWaitMs);
+        app().shoot("followed_space");
+        BACK();
+        BACK();
+        NOTHING_BROKEN();
+    }
+
+    // "找朋友" from the me tab: people with figures worked out from their
+    // weight and height.
+    void findFriendsListsPeopleWithTheirFigures()
+    {
+        TAP("我");
+        TITLE("我的");
+        TAP("找朋友");
+        TITLE("找朋友");
+        SEE_PART("BMI");
+        app().shoot("find_friends");
+        const QRegularExpression bmi(QStringLiteral("^BMI (\\d+\\.\\d)"));
+        const QStringList figures = app().textsMatchingToTheEnd(bmi);
+        QVERIFY2(!figures.isEmpty(), qPrintable(app().shownTextDump()));
+        for (const QString &figure : figures) {
+            const double value = bmi.match(figure).captured(1).toDouble();
+            QVERIFY2(value >= 10 && value <= 60, qPrintable(QStringLiteral("\"%1\" in \"找朋友\"").arg(figure)));
+        }
+        LAST_ROW_REACHABLE();
+        BACK();
+        TITLE("我的");
         NOTHING_BROKEN();
     }
 
@@ -439,6 +548,36 @@ private slots:
         NOTHING_BROKEN();
     }
 
+    // A review of a floor down the thread, on 可可's review of 15楼: the
+    // thread comes back where she was, with her review under that floor.
+    void forumReviewOfAFloor()
+    {
+        logInAs(kAuthor);
+        if (QTest::currentTestFailed())
+            return;
+        TAP("消息");
+        TAP("提到我的");
+        TAP_PART("一个月瘦了四斤");
+        SEE_PART("一个月瘦了四斤，分享我的早餐搭配");
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        QVERIFY2(app().scrollToText(QStringLiteral("15楼")), qPrintable(app().shownTextDump()));
+        JOURNEY_STEP(app().tapTextBelow(QStringLiteral("回复"), QStringLiteral("15楼")));
+        ALERT("回复");
+        TITLE("评论15楼");
+        TYPE("写评论...", kForumReview);
+        TAP("发送");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app().server()->requests().contains(QStringLiteral("POST /api/Mobile_BBSReview -> 200")),
+            jt::AppDriver::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        // Without scrolling: the floor and her review under it.
+        SEE("15楼");
+        SEE_PART(kForumReview);
+        app().shoot("thread_reviewed");
+        LAST_ROW_REACHABLE();
+        NOTHING_BROKEN();
+    }
+
     // Every demo account in turn, after whoever was logged in: her me tab's
     // end and its logout are reached, the community tab reads.
     void demoAccountsReachTheirLogout_data()
@@ -507,6 +646,14 @@ private:
         TITLE(firstTitle);
     }
 
+    // The fans of the space on screen ("关注 3 | 粉丝 12 | 赞 40"), or -1.
+    int fansCount() const
+    {
+        const QRegularExpression fans(QStringLiteral("粉丝 (\\d+)"));
+        const QString line = m_app->shownTextMatching(fans);
+        return line.isEmpty() ? -1 : fans.match(line).captured(1).toInt();
+    }
+
     ui::Button *visibleButton(const QString &title)
     {
         for (auto *button : app().window()->findChildren<ui::Button *>())
@@ -516,6 +663,8 @@ private:
     }
 
     std::unique_ptr<jt::AppDriver> m_app;
+    // 演示用户's fans before the new user followed her.
+    int m_authorFans = -1;
 };
 
 ZELVARA_TEST(NewUserJourney)

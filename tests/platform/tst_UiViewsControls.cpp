@@ -350,6 +350,18 @@ private slots:
         // Beyond the limits a date set from code stays within them.
         picker.setDate(QDateTime(QDate(2020, 5, 1), QTime(0, 0)));
         QCOMPARE(picker.date().date(), QDate(2015, 12, 31));
+
+        // The wheels offer nothing before the minimum: in its month the
+        // first day is the minimum's, in its year the first month.
+        picker.setMinimumDate(QDateTime(QDate(2014, 5, 20), QTime(0, 0)));
+        picker.setDate(QDateTime(QDate(2014, 5, 25), QTime(0, 0)));
+        const auto title = [wheels](int row, int component) {
+            return wheels->delegate()->pickerViewTitleForRowForComponent(wheels, row, component);
+        };
+        QCOMPARE(title(0, 1), QStringLiteral("5月"));
+        QCOMPARE(title(0, 2), QStringLiteral("20日"));
+        QCOMPARE(wheels->numberOfRowsInComponent(2), 12);
+        QCOMPARE(wheels->selectedRowInComponent(2), 5);
         zt::shoot(&picker, "date_picker");
 
         ui::DatePicker time(QRectF(0, 0, 320, 216));

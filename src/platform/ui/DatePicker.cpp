@@ -20,9 +20,9 @@ public:
         case Column::Year:
             return m_owner->lastYear() - m_owner->firstYear() + 1;
         case Column::Month:
-            return 12;
+            return m_owner->lastMonth() - m_owner->firstMonth() + 1;
         case Column::Day:
-            return m_owner->m_date.date().daysInMonth();
+            return m_owner->lastDay() - m_owner->firstDay() + 1;
         case Column::Hour:
             return 24;
         case Column::Minute:
@@ -36,9 +36,9 @@ public:
         case Column::Year:
             return QStringLiteral("%1年").arg(m_owner->firstYear() + row);
         case Column::Month:
-            return QStringLiteral("%1月").arg(row + 1);
+            return QStringLiteral("%1月").arg(m_owner->firstMonth() + row);
         case Column::Day:
-            return QStringLiteral("%1日").arg(row + 1);
+            return QStringLiteral("%1日").arg(m_owner->firstDay() + row);
         case Column::Hour:
             return QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
         case Column::Minute:
@@ -103,6 +103,35 @@ int DatePicker::firstYear() const
 int DatePicker::lastYear() const
 {
     return m_maximum.isValid() ? m_maximum.date().year() : std::max(2100, m_date.date().year());
+}
+
+// The month and day wheels of the limits' own year and month end (or start)
+// at the limit: a day past the maximum is not offered at all.
+int DatePicker::firstMonth() const
+{
+    const QDate day = m_date.date();
+    return m_minimum.isValid() && m_minimum.date().year() == day.year() ? m_minimum.date().month() : 1;
+}
+
+int DatePicker::lastMonth() const
+{
+    const QDate day = m_date.date();
+    return m_maximum.isValid() && m_maximum.date().year() == day.year() ? m_maximum.date().month() : 12;
+}
+
+int DatePicker::firstDay() const
+{
+    const QDate day = m_date.date();
+    const QDate limit = m_minimum.date();
+    return m_minimum.isValid() && limit.year() == day.year() && limit.month() == day.month() ? limit.day() : 1;
+}
+
+int DatePicker::lastDay() const
+{
+    const QDate day = m_date.date();
+    const QDate limit = m_maximum.date();
+    return m_maximum.isValid() && limit.year() == day.year() && limit.month() == day.month() ? limit.day()
+                                                                                             : day.daysInMonth();
 }
 
 QDateTime DatePicker::clamped(const QDateTime &date) const
@@ -179,11 +208,12 @@ void DatePicker::showDate(bool animated)
             row = m_date.date().year() - firstYear();
             break;
         case Column::Month:
-            row = m_date.date().month() - 1;
+            m_picker->reloadComponent(c); // the year's months within the limits
+            row = m_date.date().month() - firstMonth();
             break;
         case Column::Day:
-            m_picker->reloadComponent(c); // the month's number of days
-            row = m_date.date().day() - 1;
+            m_picker->reloadComponent(c); // the month's days within the limits
+            row = m_date.date().day() - firstDay();
             break;
         case Column::Hour:
             row = m_date.time().hour();
@@ -211,10 +241,10 @@ void DatePicker::wheelTurned()
             year = firstYear() + row;
             break;
         case Column::Month:
-            month = row + 1;
+            month = firstMonth() + row;
             break;
         case Column::Day:
-            dayOfMonth = row + 1;
+            dayOfMonth = firstDay() + row;
             break;
         case Column::Hour:
             time = QTime(row, time.minute());

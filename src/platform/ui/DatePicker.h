@@ -1,7 +1,8 @@
 // A date picker on picker wheels: time (hour, minute), date (year, month,
-// day) or both. Turning a wheel changes the date (kept within the minimum
-// and maximum, and to days the month has) and reports the change; a date
-// set from code reports nothing.
+// day) or both. The wheels offer no year, month or day outside the minimum
+// and maximum; turning a wheel changes the date (kept within them, and to
+// days the month has) and reports the change; a date set from code reports
+// nothing.
 #pragma once
 
 #include "View.h"
@@ -53,6 +54,10 @@ private:
     QList<Column> columns() const;
     int firstYear() const;
     int lastYear() const;
+    int firstMonth() const;
+    int lastMonth() const;
+    int firstDay() const;
+    int lastDay() const;
     QDateTime clamped(const QDateTime &date) const;
     void showDate(bool animated);
     void wheelTurned();
