@@ -548,7 +548,7 @@ private slots:
         NOTHING_BROKEN();
     }
 
-    // A review of a floor down the thread, on 可可's review of 15楼: the
+    // A review of a floor down the thread, on 乐乐's review of 6楼: the
     // thread comes back where she was, with her review under that floor.
     void forumReviewOfAFloor()
     {
@@ -560,18 +560,19 @@ private slots:
         TAP_PART("一个月瘦了四斤");
         SEE_PART("一个月瘦了四斤，分享我的早餐搭配");
         QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
-        QVERIFY2(app().scrollToText(QStringLiteral("15楼")), qPrintable(app().shownTextDump()));
-        JOURNEY_STEP(app().tapTextBelow(QStringLiteral("回复"), QStringLiteral("15楼")));
+        QVERIFY2(app().scrollToText(QStringLiteral("6楼")), qPrintable(app().shownTextDump()));
+        JOURNEY_STEP(app().tapTextBelow(QStringLiteral("回复"), QStringLiteral("6楼")));
         ALERT("回复");
-        TITLE("评论15楼");
-        TYPE("写评论...", kForumReview);
+        TITLE("评论6楼");
+        // The composer starts with the name of the review she answers.
+        TYPE("@乐乐", kForumReview);
         TAP("发送");
         QTRY_VERIFY_WITH_TIMEOUT(
             app().server()->requests().contains(QStringLiteral("POST /api/Mobile_BBSReview -> 200")),
             jt::AppDriver::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
         // Without scrolling: the floor and her review under it.
-        SEE("15楼");
+        SEE("6楼");
         SEE_PART(kForumReview);
         app().shoot("thread_reviewed");
         LAST_ROW_REACHABLE();
