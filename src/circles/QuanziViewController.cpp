@@ -54,7 +54,6 @@ void QuanziViewController::viewDidLoad()
         item->addTarget(this, [this] { handleRightItemClickEvent(); });
     }
     auto *table = addScreenTable(true);
-    table->setEstimatedRowHeight(QuanziTableViewCell::kEstimatedHeight);
     m_list.attach(table);
     m_list.reloadData();
 }

@@ -11,10 +11,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
-namespace {
-constexpr qreal kEstimatedReviewHeight = 70;
-} // namespace
-
 // ---- The floor row -----------------------------------------------------------------
 
 BBSShowCellPostTableViewCell::BBSShowCellPostTableViewCell(QWidget *parent)
@@ -181,8 +177,6 @@ void BBSShowCellAllViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
     auto *table = addScreenTable(true);
-    // Reviews are as tall as their texts: only those near sight are measured.
-    table->setEstimatedRowHeight(kEstimatedReviewHeight);
     m_list.attach(table);
     m_list.reloadData();
 }
