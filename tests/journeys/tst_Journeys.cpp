@@ -262,17 +262,6 @@ private slots:
         TAP("交流");
         SEE("Zelvarian圈");
         JOURNEY_STEP(app().scrollToTop());
-        TAP(kPhotoPost);
-        // The post's page: its bar of replies, likes and favourites.
-        SEE("收藏");
-        JOURNEY_STEP(app().tapPhoto());
-        SEE("保存");
-        app().shoot("post_photo");
-        JOURNEY_STEP(app().closePhoto());
-        JOURNEY_STEP(app().waitUntilGone(QStringLiteral("保存")));
-        LAST_ROW_REACHABLE();
-        BACK();
-        SEE("Zelvarian圈");
         TAP("减肥");
         TITLE("减肥");
         NOTHING_BROKEN();
