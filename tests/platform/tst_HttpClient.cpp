@@ -11,9 +11,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -61,6 +64,81 @@ net::DataSuccess onData(const OutcomePtr &o)
         o->data = data;
     };
 }
+
+// A finished reply shaped exactly as the network layer may hand one over: a
+// status, the length the headers announced, the bytes that arrived and the
+// error Qt gave it. Which error Qt gives a reply cut short depends on how its
+// socket events interleave (on a busy machine it may give none), so the
+// shapes are made here rather than raced for on a real socket.
+struct ReplyShape
+{
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 200;
+    qint64 announced = -1; // Content-Length, -1 for none
+    QByteArray body;
+};
+
+class ShapedReply : public QNetworkReply
+{
+public:
+    ShapedReply(const QNetworkRequest &request, const ReplyShape &shape, QObject *parent)
+        : QNetworkReply(parent), m_body(shape.body)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, shape.status);
+        setRawHeader("Content-Type", "application/json");
+        if (shape.announced >= 0)
+            setHeader(QNetworkRequest::ContentLengthHeader, shape.announced);
+        QTimer::singleShot(0, this, [this, shape] {
+            emit metaDataChanged();
+            emit downloadProgress(m_body.size(), shape.announced);
+            if (shape.error != QNetworkReply::NoError) {
+                setError(shape.error, QStringLiteral("shaped"));
+                emit errorOccurred(shape.error);
+            }
+            setFinished(true);
+            emit finished();
+        });
+    }
+
+    void abort() override { }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_body.size() - m_read + QNetworkReply::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, qint64(m_body.size()) - m_read);
+        if (n <= 0)
+            return isFinished() ? -1 : 0;
+        memcpy(data, m_body.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+
+// Answers every request with the same shaped reply.
+class ShapedNetwork : public QNetworkAccessManager
+{
+public:
+    explicit ShapedNetwork(const ReplyShape &shape) : m_shape(shape) { }
+
+protected:
+    QNetworkReply *createRequest(Operation, const QNetworkRequest &request, QIODevice *) override
+    {
+        return new ShapedReply(request, m_shape, this);
+    }
+
+private:
+    ReplyShape m_shape;
+};
 
 // A port nothing listens on: a server's, after it stopped.
 int closedPort()
@@ -368,6 +446,68 @@ private slots:
         QCOMPARE(timedOut->error.code, int(net::URLErrorTimedOut));
         QVERIFY(refusedOutcome->onMainThread && dropped->onMainThread && timedOut->onMainThread);
         QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
+    }
+
+    // A reply that ends before the body its headers announced lost its
+    // connection, whatever error the network layer reported for it; a whole
+    // answer keeps its status.
+    void cutShortReplyIsALostConnection_data()
+    {
+        QTest::addColumn<int>("qtError");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("domain"); // empty: success
+        QTest::addColumn<int>("code");
+
+        const int lost = net::URLErrorNetworkConnectionLost;
+        const QString url = net::kURLErrorDomain;
+        const QString reply = net::kSerializationErrorDomain;
+        QTest::newRow("closed before the body")
+            << int(QNetworkReply::RemoteHostClosedError) << 200 << qint64(2) << QByteArray() << url << lost;
+        QTest::newRow("no error, no body")
+            << int(QNetworkReply::NoError) << 200 << qint64(2) << QByteArray() << url << lost;
+        QTest::newRow("no error, half a body")
+            << int(QNetworkReply::NoError) << 200 << qint64(10) << QByteArray("{\"a\":") << url << lost;
+        QTest::newRow("protocol failure, no body")
+            << int(QNetworkReply::ProtocolFailure) << 200 << qint64(2) << QByteArray() << url << lost;
+        QTest::newRow("server error cut short")
+            << int(QNetworkReply::InternalServerError) << 500 << qint64(20) << QByteArray("oops") << url << lost;
+        QTest::newRow("whole body") << int(QNetworkReply::NoError) << 200 << qint64(2) << QByteArray("{}") << QString()
+                                    << 0;
+        QTest::newRow("no length, ended by the close")
+            << int(QNetworkReply::NoError) << 200 << qint64(-1) << QByteArray("{}") << QString() << 0;
+        QTest::newRow("no content, with a length")
+            << int(QNetworkReply::NoError) << 204 << qint64(2) << QByteArray() << QString() << 0;
+        QTest::newRow("whole server error")
+            << int(QNetworkReply::InternalServerError) << 500 << qint64(4) << QByteArray("oops") << reply << 500;
+    }
+    void cutShortReplyIsALostConnection()
+    {
+        QFETCH(int, qtError);
+        QFETCH(int, status);
+        QFETCH(qint64, announced);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, domain);
+        QFETCH(int, code);
+
+        ShapedNetwork network({QNetworkReply::NetworkError(qtError), status, announced, body});
+        net::HttpClient client(QUrl("http://127.0.0.1:9/"));
+        client.setNetworkAccessManager(&network);
+        QObject context;
+        for (const bool data : {false, true}) {
+            auto o = std::make_shared<Outcome>();
+            if (data)
+                client.getData(QUrl("http://127.0.0.1:9/p.png"), &context, onData(o), onFailure(o));
+            else
+                client.get("/r", {}, &context, onSuccess(o), onFailure(o));
+            QTRY_VERIFY(o->done());
+            QCOMPARE(o->error.domain, domain);
+            if (!domain.isEmpty())
+                QCOMPARE(o->error.code, code);
+            else
+                QCOMPARE(o->successes, 1);
+        }
     }
 
     void timeoutComesFromConfiguration()

@@ -59,6 +59,7 @@ private slots:
                             zt::Reply::text(png(300, 300), 200, "image/png"));
         m_server->route("GET", "/img/huge.png", zt::Reply::text(png(2400, 1200), 200, "image/png"));
         m_server->route("GET", "/img/broken.png", zt::Reply::text("not a picture", 200, "image/png"));
+        m_server->route("GET", "/img/cut.png", zt::Reply::dropped());
     }
     void cleanup()
     {
@@ -148,18 +149,30 @@ private slots:
         QVERIFY(ui::WebView::pictureCacheBytes() <= 24 * 320 * 240 * 4);
     }
 
-    void refusedPictureIsAskedForOnceAWhile()
+    // A picture the server answered with something that is no picture is
+    // asked for again only minutes later; one whose connection was lost
+    // before its body came was never answered, and the next page asks again.
+    void unhadPictureIsAskedForAgain_data()
     {
-        const QUrl broken = m_server->url("/img/broken.png");
-        const QString html = page({broken, broken, broken});
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("askedAfterTwoPages");
+        QTest::newRow("not a picture") << "/img/broken.png" << 1;
+        QTest::newRow("connection lost before the body") << "/img/cut.png" << 2;
+    }
+    void unhadPictureIsAskedForAgain()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, askedAfterTwoPages);
+        const QUrl url = m_server->url(path);
+        const QString html = page({url, url, url});
         shown(html, m_server->baseUrl());
         shown(html, m_server->baseUrl());
-        QCOMPARE(m_server->requestCount("/img/broken.png"), 1);
+        QCOMPARE(m_server->requestCount(path), askedAfterTwoPages);
 
         // Minutes later the next page asks again.
         sys::Clock::advance(ui::PictureCache<QImage>::kFailureSeconds);
         shown(html, m_server->baseUrl());
-        QCOMPARE(m_server->requestCount("/img/broken.png"), 2);
+        QCOMPARE(m_server->requestCount(path), askedAfterTwoPages + 1);
     }
 };
 

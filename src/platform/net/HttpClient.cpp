@@ -2,6 +2,7 @@
 
 #include "NetworkActivity.h"
 #include "PendingReplies.h"
+#include "ReplyFailure.h"
 #include "platform/Guard.h"
 
 #include <QCoreApplication>
@@ -515,18 +516,16 @@ public:
         QJsonValue json;
         QByteArray data;
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError netError = reply->error();
-        // Errors below the HTTP content range are transport failures, even
-        // when a status line arrived before the connection broke.
+        // Judged before the body is read: a reply cut short is a lost
+        // connection whatever the network layer called it.
+        const QNetworkReply::NetworkError netError = transportFailure(*reply);
         // A redirect the network layer stopped at by itself (another scheme)
         // is refused as well.
         const int statusCode = statusAttribute.toInt();
         if (op->refusedRedirect == 0 && !op->timedOut && statusCode >= 300 && statusCode < 400
             && reply->hasRawHeader("Location"))
             op->refusedRedirect = op->redirectCode(QUrl::fromEncoded(reply->rawHeader("Location")));
-        const bool transport = op->timedOut || op->refusedRedirect != 0
-                               || (netError != QNetworkReply::NoError
-                                   && (netError < QNetworkReply::ContentAccessDenied || !statusAttribute.isValid()));
+        const bool transport = op->timedOut || op->refusedRedirect != 0 || netError != QNetworkReply::NoError;
         if (op->tooLarge) {
             const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
             error = serializationError(statusAttribute.toInt(),
@@ -686,6 +685,11 @@ void HttpClient::setLimits(const Limits &limits)
     d->limits = limits;
 }
 
+void HttpClient::setNetworkAccessManager(QNetworkAccessManager *manager)
+{
+    d->manager = manager;
+}
+
 void HttpClient::get(const QString &path, const QVariantMap &parameters, QObject *context, Success success,
                      Failure failure)
 {
@@ -711,7 +715,7 @@ void HttpClient::del(const QString &path, const QVariantMap &parameters, QObject
 }
 
 void HttpClient::putFields(const QString &path, const FormFields &fields, QObject *context, Success success,
-                     Failure failure)
+                           Failure failure)
 {
     d->call(Verb::Put, urlForPath(path), formEncode(fields), context, std::move(success), std::move(failure));
 }

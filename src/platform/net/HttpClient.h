@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class QNetworkAccessManager;
+
 namespace net {
 
 using Success = std::function<void(const QJsonValue &json)>;
@@ -59,6 +61,11 @@ public:
     // its deadline with the transport time-out.
     Limits limits() const;
     void setLimits(const Limits &limits);
+
+    // Requests sent from now on go through this manager instead of the
+    // client's own: a stand-in network for tests. Not owned; it must outlive
+    // the requests sent through it.
+    void setNetworkAccessManager(QNetworkAccessManager *manager);
 
     // Every call: path relative to the base (a query in it is kept and the
     // parameters follow it), parameters form-encoded UTF-8, context whose

@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "PictureCache.h"
+#include "platform/net/ReplyFailure.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -66,7 +67,8 @@ QImage decodeFitted(const QByteArray &data, int room)
 // to show it finds it in the cache. False when the reply held no picture.
 bool keepPicture(QNetworkReply *reply, int room)
 {
-    if (reply->error() != QNetworkReply::NoError)
+    // A picture cut short would be kept with its bottom missing.
+    if (reply->error() != QNetworkReply::NoError || net::isCutShort(*reply))
         return false;
     const QImage image = decodeFitted(reply->readAll(), room);
     if (image.isNull())
@@ -167,6 +169,11 @@ WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
 WebView::~WebView()
 {
     stopLoading();
+    // The browser asks this view for pictures while it lays out, which it may
+    // still do as the window takes its focus away; it goes while this view
+    // is whole.
+    delete m_browser;
+    m_browser = nullptr;
 }
 
 bool WebView::isAllowedScheme(const QUrl &url)
@@ -200,10 +207,13 @@ void WebView::loadRequest(const QUrl &url)
         if (generation != m_generation)
             return;
         m_pageReply = nullptr;
-        if (reply->error() != QNetworkReply::NoError) {
+        const bool cutShort = net::isCutShort(*reply);
+        if (reply->error() != QNetworkReply::NoError || cutShort) {
             m_loading = false;
             if (m_delegate)
-                m_delegate->webViewDidFailLoadWithError(this, reply->errorString());
+                m_delegate->webViewDidFailLoadWithError(this, reply->error() != QNetworkReply::NoError
+                                                                  ? reply->errorString()
+                                                                  : QStringLiteral("Connection closed"));
             return;
         }
         const QByteArray body = reply->readAll();
@@ -264,10 +274,12 @@ void WebView::fetchImage(const QUrl &url)
 void WebView::imageArrived(QNetworkReply *reply)
 {
     const QNetworkReply::NetworkError error = reply->error();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    // Judged before keepPicture reads the body.
+    const bool answered = net::transportFailure(*reply) == QNetworkReply::NoError;
     // A picture that fails leaves a gap, never a stuck load. One the server
     // refused or that is no picture (too large, not an image) is not asked
-    // for again for a while, by any view.
+    // for again for a while, by any view; one whose connection was lost is
+    // asked for by the next page.
     if (!keepPicture(reply, m_browser->room()) && (answered || error == QNetworkReply::OperationCanceledError))
         imageCache().rememberFailure(cacheKey(reply->request().url()));
     const int scroll = m_browser->verticalScrollBar()->value();
