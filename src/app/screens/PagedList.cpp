@@ -146,11 +146,18 @@ void PagedListCore::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
     if (m_header)
         m_header->refreshScrollViewDidScroll(scrollView);
+    if (isPulledPastEnd(scrollView) && !m_reloading && m_currentPage > 0)
+        loadMoreData();
+}
+
+bool PagedListCore::isPulledPastEnd(const ui::ScrollView *scrollView)
+{
     const qreal bottom
         = scrollView->contentOffset().y() + scrollView->bounds().height() - scrollView->contentInset().bottom;
     const qreal end = std::max(scrollView->frame().height(), scrollView->contentSize().height());
-    if (bottom > end + kLoadMoreDistance && !m_reloading && m_currentPage > 0)
-        loadMoreData();
+    // Half a point of slack: the wheel's pull lands on the distance itself,
+    // give or take rounding.
+    return bottom >= end + kLoadMoreDistance - 0.5;
 }
 
 void PagedListCore::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool)
