@@ -155,9 +155,7 @@ bool PagedListCore::isPulledPastEnd(const ui::ScrollView *scrollView)
     const qreal bottom
         = scrollView->contentOffset().y() + scrollView->bounds().height() - scrollView->contentInset().bottom;
     const qreal end = std::max(scrollView->frame().height(), scrollView->contentSize().height());
-    // Half a point of slack: the wheel's pull lands on the distance itself,
-    // give or take rounding.
-    return bottom >= end + kLoadMoreDistance - 0.5;
+    return bottom > end + kLoadMoreDistance;
 }
 
 void PagedListCore::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool)

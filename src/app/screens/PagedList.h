@@ -103,9 +103,8 @@ class PagedListCore : public ui::TableViewDataSource,
 public:
     // How far past the end of the list a scroll asks for the next page.
     static constexpr qreal kLoadMoreDistance = 20;
-    // Whether the list is scrolled that far past its end (or further): what
-    // every list that pages on at its end asks. A notch of the mouse wheel
-    // pulls exactly that far, and is to ask too.
+    // Whether the list is scrolled further than that past its end: what
+    // every list that pages on at its end asks.
     static bool isPulledPastEnd(const ui::ScrollView *scrollView);
 
     explicit PagedListCore(RootViewController *screen);
