@@ -1,6 +1,7 @@
 #include "circles/QuanziShowTableViewCells.h"
 
 #include "circles/CirclesLog.h"
+#include "circles/QuanziTableViewCell.h"
 
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
@@ -147,7 +148,15 @@ void QuanziShowMainTableViewCell::setQuanzi(const Quanzi &post)
     });
 
     ui::Label *name = labelWithTag(area, 13, ui::Font::systemFontOfSize(13), Function::getColorForTitle2());
-    const qreal n = name->font().widthOfText(author.username());
+    const UserNewBodyParam &body = post.userNewBodyParam();
+    ui::Label *size = labelWithTag(area, 14, ui::Font::boldSystemFontOfSize(9), Qt::white);
+    size->setText(Function::getClothingSizeWithHeight(body.shengao(), body.weight(), author.sex()));
+    const qreal s = size->font().widthOfText(size->text()) + 10;
+    ui::Label *level = labelWithTag(area, 16, ui::Font::boldSystemFontOfSize(9), Qt::white);
+    level->setText(Function::stringWithFormat("L.%ld", long(post.userDataCount().level())));
+    const qreal l = level->font().widthOfText(level->text()) + 10;
+    // The line ends within the card.
+    const qreal n = QuanziTableViewCell::authorNameWidth(name, author.username(), s + 28 + l, inner - 50);
     name->setFrame(QRectF(50, 3, n, 16));
     name->setText(author.username());
 
@@ -155,10 +164,6 @@ void QuanziShowMainTableViewCell::setQuanzi(const Quanzi &post)
     ui::ImageView *clothes = findOrMake<ui::ImageView>(area, 15, [] { return new ui::ImageView; });
     clothes->setImage(ui::Image::named(man ? QStringLiteral("icon_yifu") : QStringLiteral("icon_yifu_girl")));
     clothes->setFrame(QRectF(QPointF(n + 52, 3), clothes->image().size()));
-    const UserNewBodyParam &body = post.userNewBodyParam();
-    ui::Label *size = labelWithTag(area, 14, ui::Font::boldSystemFontOfSize(9), Qt::white);
-    size->setText(Function::getClothingSizeWithHeight(body.shengao(), body.weight(), author.sex()));
-    const qreal s = size->font().widthOfText(size->text()) + 10;
     size->setFrame(QRectF(n + 65, 5, s, 12));
     size->setTextAlignment(ui::TextAlignment::Center);
     size->setBackgroundColor(man ? Function::getColorForManBadge() : Function::getColorForWomanBadge());
@@ -168,9 +173,7 @@ void QuanziShowMainTableViewCell::setQuanzi(const Quanzi &post)
     ui::ImageView *levelIcon = findOrMake<ui::ImageView>(area, 17, [] { return new ui::ImageView; });
     levelIcon->setImage(ui::Image::named(QStringLiteral("icon_dengji")));
     levelIcon->setFrame(QRectF(QPointF(s + n + 70, 3), levelIcon->image().size()));
-    ui::Label *level = labelWithTag(area, 16, ui::Font::boldSystemFontOfSize(9), Qt::white);
-    level->setText(Function::stringWithFormat("L.%ld", long(post.userDataCount().level())));
-    level->setFrame(QRectF(s + n + 78, 5, level->font().widthOfText(level->text()) + 10, 12));
+    level->setFrame(QRectF(s + n + 78, 5, l, 12));
     level->setTextAlignment(ui::TextAlignment::Center);
     level->setBackgroundColor(Function::getColorForLevelBadge());
     level->setCornerRadius(1);

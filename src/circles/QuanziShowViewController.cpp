@@ -6,6 +6,7 @@
 #include "circles/QuanziTableViewCell.h"
 #include "circles/UpJianTouLayer.h"
 
+#include "app/screens/PagedList.h"
 #include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
@@ -789,9 +790,7 @@ void QuanziShowViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
     if (m_refreshHeader)
         m_refreshHeader->refreshScrollViewDidScroll(scrollView);
-    const qreal bottom
-        = scrollView->contentOffset().y() + scrollView->bounds().height() - scrollView->contentInset().bottom;
-    if (bottom > std::max(scrollView->contentSize().height(), scrollView->frame().height()) + 20) {
+    if (PagedListCore::isPulledPastEnd(scrollView)) {
         if (!m_loading && !m_reloading)
             loadMoreData();
         m_loading = true;

@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -310,6 +311,11 @@ void QuanziTableViewCell::setQuanzi(const Quanzi &quanzi)
     m_bottomLine->setFrame(QRectF(0, m_rootView->frame().height() - line, width, line));
 }
 
+qreal QuanziTableViewCell::authorNameWidth(const ui::Label *name, const QString &text, qreal badges, qreal room)
+{
+    return std::clamp(room - badges, qreal(0), name->font().widthOfText(text));
+}
+
 void QuanziTableViewCell::layoutHeader(qreal width)
 {
     const UserBase &author = m_quanzi.userBase();
@@ -319,23 +325,25 @@ void QuanziTableViewCell::layoutHeader(qreal width)
     m_faceButton->setBackgroundImageForState(ui::Image());
     WebImage::setBackgroundImageForState(m_faceButton, ui::ControlState::Normal, author.face());
 
-    const qreal t = m_userLabel->font().widthOfText(author.username());
+    const UserNewBodyParam &body = m_quanzi.userNewBodyParam();
+    const QString size = Function::getClothingSizeWithHeight(body.shengao(), body.weight(), author.sex());
+    const qreal s = m_maLabel->font().widthOfText(size) + 10;
+    const QString level = QStringLiteral("L.") + countText(m_quanzi.userDataCount().level());
+    const qreal l = m_dengjiLabel->font().widthOfText(level) + 10;
+    // The line ends before the menu button.
+    const qreal t = authorNameWidth(m_userLabel, author.username(), s + 28 + l, width - 40 - x0);
     m_userLabel->setFrame(QRectF(x0, 13, t, 16));
     m_userLabel->setText(author.username());
 
     const bool man = author.sex() == kMan;
     m_yifuView->setImage(named(man ? QStringLiteral("icon_yifu") : QStringLiteral("icon_yifu_girl")));
     m_yifuView->setFrame(QRectF(QPointF(x0 + t + 2, 13), m_yifuView->image().size()));
-    const UserNewBodyParam &body = m_quanzi.userNewBodyParam();
-    const QString size = Function::getClothingSizeWithHeight(body.shengao(), body.weight(), author.sex());
-    const qreal s = m_maLabel->font().widthOfText(size) + 10;
     m_maLabel->setFrame(QRectF(x0 + t + 15, 15, s, 12));
     m_maLabel->setText(size);
     m_maLabel->setBackgroundColor(man ? Function::getColorForManBadge() : Function::getColorForWomanBadge());
 
     m_dengjiView->setFrame(QRectF(QPointF(x0 + t + s + 20, 13), m_dengjiView->image().size()));
-    const QString level = QStringLiteral("L.") + countText(m_quanzi.userDataCount().level());
-    m_dengjiLabel->setFrame(QRectF(x0 + t + s + 28, 15, m_dengjiLabel->font().widthOfText(level) + 10, 12));
+    m_dengjiLabel->setFrame(QRectF(x0 + t + s + 28, 15, l, 12));
     m_dengjiLabel->setText(level);
 
     m_dateLabel->setFrame(QRectF(x0, 36, width - x0, 12));

@@ -5,6 +5,7 @@
 #include "circles/SpaceHeaderView.h"
 #include "messages/MySixinDetailViewController.h"
 
+#include "app/screens/PagedList.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
@@ -30,7 +31,6 @@ const QString kWriteTitle = QStringLiteral("写动态");
 constexpr qreal kBackdropTop = -100;
 constexpr qreal kBackdropHeight = 320;
 constexpr qreal kRingSize = 20;
-constexpr qreal kLoadMoreDistance = 20;
 
 int storedUserId()
 {
@@ -340,8 +340,7 @@ void SpaceViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
                                        : 0.0f);
     if (m_refreshHeader)
         m_refreshHeader->refreshScrollViewDidScroll(scrollView);
-    const qreal end = scrollView->contentSize().height() - scrollView->frame().height();
-    if (offset > std::max<qreal>(0, end) + kLoadMoreDistance)
+    if (PagedListCore::isPulledPastEnd(scrollView))
         loadMorePosts();
 }
 

@@ -262,6 +262,32 @@ private slots:
         TAP("交流");
         SEE("Zelvarian圈");
         JOURNEY_STEP(app().scrollToTop());
+        // Her own post pushed the 火锅 post onto the feed's second page: she
+        // scrolls on, a notch at a time, and the feed pages on to it.
+        TAP(kPhotoPost);
+        // The post's page: its bar of replies, likes and favourites.
+        SEE("收藏");
+        JOURNEY_STEP(app().tapPhoto());
+        SEE("保存");
+        app().shoot("post_photo");
+        JOURNEY_STEP(app().closePhoto());
+        JOURNEY_STEP(app().waitUntilGone(QStringLiteral("保存")));
+        // Tapping on: a review's row, which answers that review (the page
+        // has its own bar, no tabs), then back on the feed another tab and
+        // back again.
+        TAP("加油！");
+        TITLE("回复");
+        app().shoot("post_reply_to_review");
+        BACK();
+        SEE("收藏");
+        LAST_ROW_REACHABLE();
+        BACK();
+        SEE("Zelvarian圈");
+        TAP("我");
+        TITLE("我的");
+        TAP("交流");
+        SEE("Zelvarian圈");
+        JOURNEY_STEP(app().scrollToTop());
         TAP("减肥");
         TITLE("减肥");
         NOTHING_BROKEN();

@@ -10,6 +10,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -281,6 +282,37 @@ private slots:
         QCOMPARE(willShow.count(), 1);
         QTest::keyClicks(field->lineEdit(), "hi");
         QCOMPARE(field->text(), QString("hi"));
+    }
+
+    // A screen makes its field the first responder while it builds its
+    // view, before that view is in the window: once shown there, what she
+    // types through the window lands in the field.
+    void aFieldMadeFirstResponderBeforeItIsShownTakesTheTyping_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::newRow("text field") << false;
+        QTest::newRow("text view") << true;
+    }
+    void aFieldMadeFirstResponderBeforeItIsShownTakesTheTyping()
+    {
+        QFETCH(bool, multiLine);
+        ui::View window(QRectF(0, 0, 375, 667));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window, zt::waitMs()));
+
+        auto *screen = new ui::View(QRectF(0, 0, 375, 667));
+        ui::TextField *field = multiLine ? nullptr : new ui::TextField(QRectF(10, 10, 300, 44), screen);
+        ui::TextView *textView = multiLine ? new ui::TextView(QRectF(10, 10, 300, 100), screen) : nullptr;
+        QWidget *editor = multiLine ? static_cast<QWidget *>(textView->textEdit()) : field->lineEdit();
+        QVERIFY(multiLine ? textView->becomeFirstResponder() : field->becomeFirstResponder());
+        window.addSubview(screen);
+        screen->show();
+
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        for (const char c : {'h', 'i'})
+            QTest::keyClick(window.windowHandle(), c);
+        QCOMPARE(multiLine ? textView->text() : field->text(), QString("hi"));
     }
 
     void textViewEditsThroughItsDelegate()

@@ -1,9 +1,13 @@
-// What a finger does to a list in the screen tests: scroll past its end far
-// enough to ask for the next page, or pull it down to refresh.
+// What a finger or a mouse wheel does to a list in the screen tests: scroll
+// past its end far enough to ask for the next page, or pull it down to refresh.
 #pragma once
 
 #include "app/screens/PagedList.h"
 #include "platform/ui/TableView.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -16,6 +20,18 @@ inline void scrollPastEnd(ui::TableView *table)
     table->setContentOffset(QPointF(0, 0));
     const qreal end = std::max(table->frame().height(), table->contentSize().height());
     table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
+}
+
+// At rest at the end of the list, one notch of the mouse wheel down, let
+// go before the next: the smallest pull past the end a mouse makes.
+inline void wheelOneNotchAtTheEnd(ui::TableView *table)
+{
+    table->setContentOffset(table->maximumContentOffset());
+    const QPointF centre = table->rect().center();
+    QWheelEvent notch(centre, table->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table, &notch);
+    QTRY_VERIFY(!table->isDragging());
 }
 
 // Pulls the list down past the refresh header's threshold and lets go.

@@ -146,11 +146,16 @@ void PagedListCore::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
     if (m_header)
         m_header->refreshScrollViewDidScroll(scrollView);
+    if (isPulledPastEnd(scrollView) && !m_reloading && m_currentPage > 0)
+        loadMoreData();
+}
+
+bool PagedListCore::isPulledPastEnd(const ui::ScrollView *scrollView)
+{
     const qreal bottom
         = scrollView->contentOffset().y() + scrollView->bounds().height() - scrollView->contentInset().bottom;
     const qreal end = std::max(scrollView->frame().height(), scrollView->contentSize().height());
-    if (bottom > end + kLoadMoreDistance && !m_reloading && m_currentPage > 0)
-        loadMoreData();
+    return bottom > end + kLoadMoreDistance;
 }
 
 void PagedListCore::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView *scrollView, bool)

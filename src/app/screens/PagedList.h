@@ -103,6 +103,9 @@ class PagedListCore : public ui::TableViewDataSource,
 public:
     // How far past the end of the list a scroll asks for the next page.
     static constexpr qreal kLoadMoreDistance = 20;
+    // Whether the list is scrolled further than that past its end: what
+    // every list that pages on at its end asks.
+    static bool isPulledPastEnd(const ui::ScrollView *scrollView);
 
     explicit PagedListCore(RootViewController *screen);
     ~PagedListCore() override;

@@ -25,6 +25,7 @@ constexpr qreal kSpring = 0.985;          // distance kept per millisecond when 
 constexpr qreal kStopVelocity = 0.02;     // points per millisecond
 constexpr qreal kWheelStep = 40;          // points per wheel notch
 constexpr qreal kWheelOvershoot = 80;     // how far the wheel pulls past an edge
+constexpr qreal kWheelPastEdgeWeight = 0.75; // a notch's share that moves past an edge
 constexpr int kScrollAnimationMs = 300;
 
 // The scroll bars shown while scrolling, above the content.
@@ -804,8 +805,16 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         qreal next = value + d;
         if (!m_bounces)
             return std::clamp(next, lo, hi);
-        if ((next < lo && d < 0) || (next > hi && d > 0))
-            next = value + d / 2; // heavier past the edge
+        // Heavier past the edge: only the part of the turn beyond it, and
+        // that at less than its weight. A single notch at rest on the edge
+        // still pulls further than a list's "load more" distance.
+        if (next > hi && d > 0) {
+            const qreal from = std::max(value, hi);
+            next = from + (next - from) * kWheelPastEdgeWeight;
+        } else if (next < lo && d < 0) {
+            const qreal from = std::min(value, lo);
+            next = from + (next - from) * kWheelPastEdgeWeight;
+        }
         return std::clamp(next, lo - kWheelOvershoot, hi + kWheelOvershoot);
     };
     setContentOffset(

@@ -157,6 +157,13 @@ bool TextInputRouter::filterEvent(QObject *watched, QEvent *event)
                     m_editor, [edit = m_editor] { edit->clearFocus(); }, Qt::QueuedConnection);
         }
         break;
+    case QEvent::Show:
+        // Made first responder before it was in a window (a screen building
+        // its view): Qt gave the focus to nothing then, so it goes now that
+        // the editor is on screen.
+        if (watched == m_editor && m_editing)
+            moveFocus(true);
+        break;
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // The window losing activation or a popup keep the view editing.
