@@ -90,6 +90,9 @@ public:
 
     // ---- Heights from the post alone ----------------------------------------
     static qreal heightForCellWithPost(const Quanzi &post);
+    // What a card counts as until it nears sight: a long feed measures only
+    // the cards it is about to show.
+    static constexpr qreal kEstimatedHeight = 220;
     static qreal heightForFace() { return 40; }
     static qreal heightForMenuView() { return 40; }
     static qreal heightForContent(const Quanzi &post);
