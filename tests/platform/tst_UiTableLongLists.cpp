@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ struct LongRows : ui::TableViewDataSource,
     QVector<int> heightAsks = QVector<int>(kRows, 0);
     QVector<int> cellAsks = QVector<int>(kRows, 0);
     int made = 0;
+    int count = kRows;
 
     static qreal height(int row) { return 30 + (row * 37) % 90; }
     static qreal top(int row)
@@ -36,7 +38,7 @@ struct LongRows : ui::TableViewDataSource,
     int heightsAsked() const { return std::accumulate(heightAsks.cbegin(), heightAsks.cend(), 0); }
     int cellsAsked() const { return std::accumulate(cellAsks.cbegin(), cellAsks.cend(), 0); }
 
-    int tableViewNumberOfRowsInSection(ui::TableView *, int) override { return kRows; }
+    int tableViewNumberOfRowsInSection(ui::TableView *, int) override { return count; }
     qreal tableViewHeightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &path) override
     {
         ++heightAsks[path.row];
@@ -188,6 +190,22 @@ private slots:
         checkRowsInSightExact(t.table);
         // Only the rows near sight are asked again.
         QVERIFY2(t.rows.heightsAsked() - asked <= 30, qPrintable(QString::number(t.rows.heightsAsked() - asked)));
+    }
+
+    // A list reloaded from its first page while it stood at its end: the
+    // offset the reload leaves past the new end is no pull, so measuring the
+    // new rows must not scroll (a scroll there asks for the next page).
+    void aReloadToFewerRowsIsNoPull()
+    {
+        LongTable t;
+        t.table.setContentOffset(t.table.maximumContentOffset());
+        const QPointF before = t.table.contentOffset();
+        QSignalSpy scrolled(&t.table, &ui::ScrollView::didScroll);
+        t.rows.count = 3;
+        t.table.reloadData();
+        QCOMPARE(scrolled.count(), 0);
+        QCOMPARE(t.table.contentOffset(), before);
+        QCOMPARE(t.table.numberOfRowsInSection(0), 3);
     }
 };
 

@@ -311,7 +311,11 @@ void TableView::restorePlace(const Place &place)
     const QRectF rect = rectForRowAtIndexPath(place.row);
     if (rect.isNull())
         return;
-    const qreal y = rect.top() - place.inSight;
+    qreal y = rect.top() - place.inSight;
+    // Rows gone from the end leave the table at its new end: an offset past
+    // it would read as a pull for the next page.
+    if (!isTracking() && !isDragging())
+        y = std::min(y, std::max(maximumContentOffset().y(), minimumContentOffset().y()));
     if (y != contentOffset().y())
         shiftContentOffset(QPointF(0, y - contentOffset().y()));
 }
@@ -369,13 +373,16 @@ bool TableView::measureRows(QList<IndexPath> rows)
     // it was in sight when the table was shown to (or past) its end.
     qreal target = y;
     const qreal newMax = maximumContentOffset().y();
-    if (atEnd || beyond) {
-        // As far past the end as before (a pull that asks for more).
+    // Past the end under a finger is a pull that asks for more: it stays as
+    // far past. Past the end otherwise is only an offset a reload left (the
+    // rows got fewer): the table comes back to its end, not into a pull.
+    const bool pulling = beyond && (isTracking() || isDragging());
+    if (atEnd || pulling) {
         target = newMax + (y - max);
     } else {
         if (anchor.isValid())
             target += rectForRowAtIndexPath(anchor).top() - anchorTop;
-        if (!beyond && target > newMax)
+        if (target > newMax)
             target = newMax;
     }
     if (target != y)
