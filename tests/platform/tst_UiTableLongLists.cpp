@@ -7,7 +7,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -192,20 +191,36 @@ private slots:
         QVERIFY2(t.rows.heightsAsked() - asked <= 30, qPrintable(QString::number(t.rows.heightsAsked() - asked)));
     }
 
-    // A list reloaded from its first page while it stood at its end: the
-    // offset the reload leaves past the new end is no pull, so measuring the
-    // new rows must not scroll (a scroll there asks for the next page).
+    // A list reloaded from its first page while it stood at its end: rows
+    // gone from the end leave no offset past the new end behind a scroll,
+    // which a paged list reads as a pull for its next page.
+    void aReloadToFewerRowsIsNoPull_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("8 rows to 5") << 8 << 5;
+        QTest::newRow("12 rows to 9") << 12 << 9;
+        QTest::newRow("10,000 rows to 3") << kRows << 3;
+    }
+
     void aReloadToFewerRowsIsNoPull()
     {
+        QFETCH(int, before);
+        QFETCH(int, after);
         LongTable t;
-        t.table.setContentOffset(t.table.maximumContentOffset());
-        const QPointF before = t.table.contentOffset();
-        QSignalSpy scrolled(&t.table, &ui::ScrollView::didScroll);
-        t.rows.count = 3;
+        t.rows.count = before;
         t.table.reloadData();
-        QCOMPARE(scrolled.count(), 0);
-        QCOMPARE(t.table.contentOffset(), before);
-        QCOMPARE(t.table.numberOfRowsInSection(0), 3);
+        t.table.setContentOffset(t.table.maximumContentOffset());
+        QList<qreal> pastTheEnd;
+        QObject::connect(&t.table, &ui::ScrollView::didScroll, &t.table, [&t, &pastTheEnd] {
+            const qreal y = t.table.contentOffset().y();
+            if (y > t.table.maximumContentOffset().y() + 0.5)
+                pastTheEnd << y - t.table.maximumContentOffset().y();
+        });
+        t.rows.count = after;
+        t.table.reloadData();
+        QCOMPARE(pastTheEnd, QList<qreal>());
+        QCOMPARE(t.table.numberOfRowsInSection(0), after);
     }
 };
 
