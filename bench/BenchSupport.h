@@ -96,20 +96,25 @@ inline double medianMs(int runs, const std::function<void()> &work)
     return median(ms);
 }
 
-// The frame times (ms) of scrolling `table` from offset `from` to `to`, 12
-// points a frame, each frame drawn from `paint` into an image after one
-// warm-up draw (fonts and glyph caches: the screen appearing). At most
-// `maxFrames` frames when above 0 (smoke runs). `betweenFrames` lets the
-// event loop run between frames, as the run loop would (pictures arriving).
+// The frame times (ms) of scrolling `table` from offset `from` to `to`
+// (or its end or top, whichever comes first), 12 points a frame, each frame
+// drawn from `paint` into an image after one warm-up draw (fonts and glyph
+// caches: the screen appearing). Each frame goes on from where the table
+// stands, as a finger does from what it sees: a table measuring rows as
+// they come may move its offset under them. At most `maxFrames` frames when
+// above 0 (smoke runs). `betweenFrames` lets the event loop run between
+// frames, as the run loop would (pictures arriving).
 inline std::vector<double> scrollFrames(ui::TableView *table, QWidget *paint, qreal from, qreal to, int maxFrames = 0,
                                         bool betweenFrames = false)
 {
     QImage frame(paint->size(), QImage::Format_ARGB32_Premultiplied);
     paint->render(&frame);
-    const qreal step = to >= from ? 12 : -12;
+    const bool down = to >= from;
+    const qreal step = down ? 12 : -12;
     std::vector<double> times;
     QElapsedTimer timer;
-    for (qreal y = from; step > 0 ? y <= to : y >= to; y += step) {
+    qreal y = from;
+    for (;;) {
         timer.start();
         table->setContentOffset(QPointF(0, y));
         paint->render(&frame);
@@ -118,6 +123,12 @@ inline std::vector<double> scrollFrames(ui::TableView *table, QWidget *paint, qr
             break;
         if (betweenFrames)
             QCoreApplication::processEvents();
+        const qreal now = table->contentOffset().y();
+        const qreal end
+            = down ? std::min(to, table->maximumContentOffset().y()) : std::max(to, table->minimumContentOffset().y());
+        if (down ? now >= end : now <= end)
+            break;
+        y = down ? std::min(now + step, end) : std::max(now + step, end);
     }
     return times;
 }

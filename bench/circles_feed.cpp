@@ -23,6 +23,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <limits>
+
 namespace {
 
 constexpr int kPosts = 1000;
@@ -127,9 +129,10 @@ int main(int argc, char **argv)
     }
 
     ui::TableView *table = feed->tableView();
-    const qreal end = table->contentSize().height() - table->bounds().height();
     // Between frames the run loop decodes the photos that arrived.
-    const std::vector<double> frames = bench::scrollFrames(table, &stage.window, 0, end, 0, true);
+    const std::vector<double> frames
+        = bench::scrollFrames(table, &stage.window, 0, std::numeric_limits<qreal>::max(), 0, true);
+    const qreal end = table->contentOffset().y();
 
     std::printf("circles_feed: %d posts, %.0f points of rows (sum of heights %.0f), %zu frames\n", posts, end, total,
                 frames.size());

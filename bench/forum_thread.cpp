@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -43,8 +44,7 @@ QJsonArray floors(int count)
 
 void scroll(const char *name, ui::TableView *table, QWidget *paint, bool smoke)
 {
-    const qreal end = table->contentSize().height() - table->bounds().height();
-    bench::printFrames(name, bench::scrollFrames(table, paint, 0, end, smoke ? 10 : 0));
+    bench::printFrames(name, bench::scrollFrames(table, paint, 0, std::numeric_limits<qreal>::max(), smoke ? 10 : 0));
 }
 
 } // namespace

@@ -90,6 +90,9 @@ public:
 
     // ---- Heights from the post alone ----------------------------------------
     static qreal heightForCellWithPost(const Quanzi &post);
+    // What a card counts as until it nears sight: a long feed measures only
+    // the cards it is about to show.
+    static constexpr qreal kEstimatedHeight = 220;
     static qreal heightForFace() { return 40; }
     // The width of the author's name on a post's author line (the name, then
     // badges `badges` wide in all): its text's, cut so the line ends within

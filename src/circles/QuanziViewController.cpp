@@ -54,6 +54,7 @@ void QuanziViewController::viewDidLoad()
         item->addTarget(this, [this] { handleRightItemClickEvent(); });
     }
     auto *table = addScreenTable(true);
+    table->setEstimatedRowHeight(QuanziTableViewCell::kEstimatedHeight);
     m_list.attach(table);
     m_list.reloadData();
 }

@@ -93,6 +93,7 @@ void TopicViewController::viewDidLoad()
         return table;
     };
     m_feed.attach(makeTable(0, kFeedTableTag));
+    m_feed.tableView()->setEstimatedRowHeight(QuanziTableViewCell::kEstimatedHeight);
     m_tableViewTopic = makeTable(width, kTopicTableTag);
     m_tableViewTopic->setScrollEnabled(false);
     m_tableViewTopic->setDataSource(this);

@@ -30,6 +30,7 @@ const QString kCellIdentifier = QStringLiteral("cellIdentifier");
 const QStringList kMenuIcons = {QStringLiteral("dt_menu_1"), QStringLiteral("luntan_top_tubiao_xinxian"),
                                 QStringLiteral("luntan_top_tubiao_jinghua"), QStringLiteral("dt_menu_3")};
 constexpr qreal kTitleFontSize = 14;
+constexpr qreal kEstimatedRowHeight = 90;
 
 qreal titleWidth()
 {
@@ -149,6 +150,8 @@ void BBSListViewController::viewDidLoad()
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setBounces(true);
     table->setTableHeaderView(sectionHeader());
+    // Titles wrap: only the subjects near sight are measured.
+    table->setEstimatedRowHeight(kEstimatedRowHeight);
     view()->addSubview(table);
     m_list.attach(table);
     m_list.reloadData();

@@ -11,6 +11,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
+namespace {
+constexpr qreal kEstimatedReviewHeight = 70;
+} // namespace
+
 // ---- The floor row -----------------------------------------------------------------
 
 BBSShowCellPostTableViewCell::BBSShowCellPostTableViewCell(QWidget *parent)
@@ -177,6 +181,8 @@ void BBSShowCellAllViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
     auto *table = addScreenTable(true);
+    // Reviews are as tall as their texts: only those near sight are measured.
+    table->setEstimatedRowHeight(kEstimatedReviewHeight);
     m_list.attach(table);
     m_list.reloadData();
 }

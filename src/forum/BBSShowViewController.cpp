@@ -31,6 +31,7 @@
 namespace {
 
 constexpr qreal kBottomBarHeight = 44;
+constexpr qreal kEstimatedFloorHeight = 160;
 constexpr qreal kFlickSpeed = 1200; // points per second that bring the header back
 const QStringList kOrders = {QStringLiteral("升序"), QStringLiteral("降序")};
 const QStringList kOrderIcons = {QStringLiteral("luntan_top_tubiao_shun"), QStringLiteral("luntan_top_tubiao_ni")};
@@ -183,6 +184,8 @@ void BBSShowViewController::viewDidLoad()
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setBounces(true);
     table->setAlwaysBounceVertical(true);
+    // Floors are as tall as their texts: only those near sight are measured.
+    table->setEstimatedRowHeight(kEstimatedFloorHeight);
     view()->addSubview(table);
     m_list.attach(table);
     createBottomBar(kBottomBarHeight);

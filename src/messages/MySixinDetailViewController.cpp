@@ -26,6 +26,7 @@ namespace {
 const QString kMineIdentifier = QStringLiteral("cellMyIdentifier");
 const QString kOtherIdentifier = QStringLiteral("cellIdentifier");
 constexpr int kKeyboardMoveMs = 300;
+constexpr qreal kEstimatedRowHeight = 80;
 // How many pages of conversations are searched for the one with a friend.
 constexpr int kLookupPages = 20;
 ui::Font contentFont()
@@ -91,6 +92,8 @@ void MySixinDetailViewController::buildTable()
     m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_tableView->setBounces(true);
     m_tableView->setAlwaysBounceVertical(true);
+    // Bubbles are as tall as their texts: only those near sight are measured.
+    m_tableView->setEstimatedRowHeight(kEstimatedRowHeight);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     view()->addSubview(m_tableView);
@@ -228,8 +231,9 @@ void MySixinDetailViewController::showPage(int page, const QList<SixinDetail> &m
     if (m_tableView) {
         m_tableView->reloadData();
         const qreal after = m_tableView->contentSize().height();
+        // An older page: the row that was on top stays where it was.
         const qreal y = page == 1 ? std::max<qreal>(0, after - m_tableView->bounds().height() - before)
-                                  : after - before + m_scrollViewY;
+                                  : m_tableView->rectForRowAtIndexPath({0, int(messages.size())}).top() + m_scrollViewY;
         m_tableView->setContentOffset(QPointF(0, y));
     }
     m_loading = false;
@@ -299,6 +303,12 @@ void MySixinDetailViewController::appendSent(const QString &text)
 
 void MySixinDetailViewController::scrollToBottom(bool animated)
 {
+    // By the last row: the table measures the rows it lands on.
+    if (!m_dataList.isEmpty()) {
+        m_tableView->scrollToRowAtIndexPathAtScrollPositionAnimated({0, int(m_dataList.size()) - 1},
+                                                                    ui::TableViewScrollPosition::Bottom, animated);
+        return;
+    }
     const qreal y = std::max<qreal>(0, m_tableView->contentSize().height() - m_tableView->bounds().height());
     m_tableView->setContentOffsetAnimated(QPointF(0, y), animated);
 }

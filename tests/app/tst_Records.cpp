@@ -103,6 +103,31 @@ private slots:
         QVERIFY(Json::hasString(o, "s"));
     }
 
+    // A long array is read on several threads; every record still lands at
+    // its own place, whatever the count against the share each thread takes.
+    void listsKeepArrayOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {0, 1, 255, 256, 257, 1000, 10001})
+            QTest::newRow(qPrintable(QString::number(count))) << count;
+    }
+
+    void listsKeepArrayOrder()
+    {
+        QFETCH(int, count);
+        QJsonArray array;
+        for (int i = 0; i < count; ++i)
+            array.append(i % 97 == 50 ? QJsonValue("not a record")
+                                      : QJsonValue(QJsonObject{{"Id", i}, {"Username", QString::number(i)}}));
+        const QList<UserBase> users = Json::list<UserBase>(QJsonValue(array));
+        QCOMPARE(users.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const bool record = i % 97 != 50;
+            QCOMPARE(users.at(i).thisId(), record ? i : 0);
+            QCOMPARE(users.at(i).username(), record ? QString::number(i) : QString(""));
+        }
+    }
+
     void textRoundTrip()
     {
         bool ok = true;

@@ -2,6 +2,8 @@
 
 #include "app/util/Function.h"
 
+#include "platform/sys/Parallel.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -59,8 +61,18 @@ bool isIntegral(double value)
 
 } // namespace
 
+void Json::forEachInParallel(qsizetype count, const std::function<void(qsizetype from, qsizetype to)> &build)
+{
+    // Below a few hundred records a thread hand-off costs more than it saves.
+    constexpr qsizetype kGrain = 256;
+    sys::parallelFor(count, kGrain, build);
+}
+
 QJsonValue Json::value(const QJsonObject &object, const QString &keyPath)
 {
+    // Most keys are plain; a page of posts reads hundreds of thousands.
+    if (!keyPath.contains(QLatin1Char('.')))
+        return object.value(keyPath);
     QJsonObject parent;
     QString key;
     if (!parentOf(object, keyPath, &parent, &key))

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Json
@@ -54,14 +55,17 @@ public:
 
     // One record per array element, in array order, each built with
     // T::initWithAttributes (an element that is not an object builds an
-    // empty record). Not an array: no records.
+    // empty record). Not an array: no records. A long array is read on
+    // every core: a record's initWithAttributes only reads its object.
     template <class T> static QList<T> list(const QJsonValue &array)
     {
-        QList<T> out;
         const QJsonArray items = toArray(array);
-        out.reserve(items.size());
-        for (const QJsonValue &item : items)
-            out.append(T::initWithAttributes(toObject(item)));
+        QList<T> out(items.size());
+        T *records = out.data();
+        forEachInParallel(items.size(), [&items, records](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i)
+                records[i] = T::initWithAttributes(toObject(items.at(i)));
+        });
         return out;
     }
     template <class T> static QList<T> list(const QJsonObject &object, const QString &keyPath)
@@ -89,6 +93,10 @@ public:
             return std::nullopt;
         return record<T>(object, keyPath);
     }
+
+    // Runs build(from, to) over [0, count): on the calling thread for a short
+    // array, over every core for a long one.
+    static void forEachInParallel(qsizetype count, const std::function<void(qsizetype from, qsizetype to)> &build);
 
     // Compact JSON text of an object, and back ({} and ok=false when the text
     // is not a JSON object).

@@ -347,6 +347,28 @@ void ScrollView::setContentOffset(const QPointF &offset)
         emit didScroll();
 }
 
+void ScrollView::shiftContentOffset(const QPointF &delta)
+{
+    if (delta.isNull())
+        return;
+    m_dragStartOffset += delta;
+    for (Sample &sample : m_samples)
+        sample.offset += delta;
+    if (m_hasTarget)
+        m_target += delta;
+    if (m_animatingOffset) {
+        for (auto *animation : findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (animation->propertyName() != "contentOffset" || animation->state() != QAbstractAnimation::Running)
+                continue;
+            // animate() leaves the start to the animation: it is where the slide began.
+            const QVariant start = animation->startValue();
+            animation->setStartValue((start.isValid() ? start.toPointF() : m_animationStart) + delta);
+            animation->setEndValue(animation->endValue().toPointF() + delta);
+        }
+    }
+    setContentOffset(m_offset + delta);
+}
+
 void ScrollView::setContentOffsetAnimated(const QPointF &offset, bool animated)
 {
     stopMotion();
@@ -355,6 +377,7 @@ void ScrollView::setContentOffsetAnimated(const QPointF &offset, bool animated)
         return;
     }
     m_animatingOffset = true;
+    m_animationStart = m_offset;
     const QPointer<ScrollView> self(this);
     Animation::animate(this, "contentOffset", offset, kScrollAnimationMs, [self] {
         if (!self || !self->m_animatingOffset)

@@ -119,6 +119,10 @@ protected:
     virtual bool beginSwipe(const QPointF &position, qreal dx);
     virtual void swipeMoved(qreal dx);
     virtual void swipeEnded();
+    // Moves the offset by `delta` because the content moved under it (rows
+    // above the sight measured anew), so that what is in sight stays put: a
+    // drag, glide or offset animation under way goes on from the moved place.
+    void shiftContentOffset(const QPointF &delta);
     // A press stopped a glide: the tap that follows selects nothing.
     bool pressStoppedScrolling() const { return m_pressStoppedScrolling; }
     void setPressStoppedScrolling(bool stopped) { m_pressStoppedScrolling = stopped; }
@@ -183,6 +187,7 @@ private:
     bool m_hasTarget = false;
     QPointF m_target;
     bool m_animatingOffset = false;
+    QPointF m_animationStart;
 
     QTimer *m_wheelTimer = nullptr;
     QWidget *m_indicators = nullptr;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -20,6 +21,9 @@ const QColor kGroupedTitleColor(0x6d, 0x6d, 0x72);
 // Cells out of sight without a reuse identifier are kept (the app may hold
 // them and hand them out again) up to this many; older ones are deleted.
 constexpr int kMaxUnidentified = 200;
+// With estimated heights, an animated scroll to a row measures the rows it
+// passes when they are at most this many screens; a longer one jumps.
+constexpr qreal kLongestGlideScreens = 20;
 } // namespace
 
 qreal TableViewDelegate::tableViewHeightForRowAtIndexPath(TableView *, const IndexPath &)
@@ -109,7 +113,7 @@ void TableView::setTableHeaderView(QWidget *view)
         }
     }
     if (m_loaded) {
-        computeGeometry();
+        computeGeometry(true);
         placeTableHeaderFooter();
         layoutVisible();
     }
@@ -126,7 +130,7 @@ void TableView::setTableFooterView(QWidget *view)
         }
     }
     if (m_loaded) {
-        computeGeometry();
+        computeGeometry(true);
         placeTableHeaderFooter();
         layoutVisible();
     }
@@ -156,17 +160,18 @@ void placeWidget(QWidget *widget, const QRectF &frame)
 }
 } // namespace
 
-void TableView::computeGeometry()
+void TableView::computeGeometry(bool keepHeights)
 {
-    m_sections.clear();
+    const QVector<Section> previous = std::exchange(m_sections, {});
+    if (!keepHeights)
+        m_measuredRows = 0;
     m_headerViewHeight = heightOf(m_tableHeaderView);
-    qreal y = m_headerViewHeight;
     const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(this)) : 0;
     const bool grouped = m_style == TableViewStyle::Grouped;
+    const bool estimating = m_estimatedRowHeight > 0;
     m_sections.reserve(count);
     for (int s = 0; s < count; ++s) {
         Section section;
-        section.top = y;
         const int rows = std::max(0, m_dataSource->tableViewNumberOfRowsInSection(this, s));
 
         qreal header
@@ -188,22 +193,223 @@ void TableView::computeGeometry()
         section.headerHeight = header;
         section.footerHeight = footer;
 
-        section.rowTops.resize(rows + 1);
-        qreal rowY = 0;
-        section.rowTops[0] = 0;
-        for (int r = 0; r < rows; ++r) {
-            qreal h = m_tableDelegate ? m_tableDelegate->tableViewHeightForRowAtIndexPath(this, IndexPath{s, r})
-                                      : automaticDimension;
-            if (h < 0)
-                h = m_rowHeight;
-            rowY += std::max<qreal>(0, h);
-            section.rowTops[r + 1] = rowY;
+        if (keepHeights && estimating && s < previous.size() && previous.at(s).rows() == rows
+            && previous.at(s).measured.size() == rows) {
+            section.rowTops = previous.at(s).rowTops;
+            section.measured = previous.at(s).measured;
+        } else {
+            section.rowTops.resize(rows + 1);
+            section.rowTops[0] = 0;
+            if (estimating)
+                section.measured.fill(false, rows);
+            qreal rowY = 0;
+            for (int r = 0; r < rows; ++r) {
+                // An estimate asks nothing: the row is measured when it nears sight.
+                rowY += estimating ? m_estimatedRowHeight : askRowHeight(IndexPath{s, r});
+                section.rowTops[r + 1] = rowY;
+            }
         }
         m_sections.append(section);
-        y = m_sections.last().bottom();
+    }
+    stackSections(0);
+}
+
+void TableView::stackSections(int from)
+{
+    qreal y = m_headerViewHeight;
+    if (from > 0 && from <= m_sections.size())
+        y = m_sections.at(from - 1).bottom();
+    for (int s = std::max(0, from); s < m_sections.size(); ++s) {
+        m_sections[s].top = y;
+        y = m_sections.at(s).bottom();
     }
     y += heightOf(m_tableFooterView);
     setContentSize(QSizeF(bounds().width(), y));
+}
+
+qreal TableView::askRowHeight(const IndexPath &indexPath)
+{
+    ++m_measuredRows;
+    const qreal h
+        = m_tableDelegate ? m_tableDelegate->tableViewHeightForRowAtIndexPath(this, indexPath) : automaticDimension;
+    return std::max<qreal>(0, h < 0 ? m_rowHeight : h);
+}
+
+bool TableView::isMeasured(const IndexPath &indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.section >= m_sections.size())
+        return true;
+    const Section &section = m_sections.at(indexPath.section);
+    return section.measured.isEmpty() || indexPath.row < 0 || indexPath.row >= section.rows()
+           || section.measured.at(indexPath.row);
+}
+
+QList<IndexPath> TableView::rowsBetween(qreal top, qreal bottom, int *firstSection, int *lastSection) const
+{
+    // Binary search in each section's row offsets.
+    QList<IndexPath> rows;
+    int first = -1;
+    int last = -1;
+    auto firstIt = std::upper_bound(m_sections.cbegin(), m_sections.cend(), top,
+                                    [](qreal y, const Section &s) { return y < s.bottom(); });
+    for (auto it = firstIt; it != m_sections.cend() && it->top < bottom; ++it) {
+        const int s = int(it - m_sections.cbegin());
+        if (first < 0)
+            first = s;
+        last = s;
+        const qreal rowsTop = it->rowsTop();
+        const QVector<qreal> &tops = it->rowTops;
+        auto rowIt = std::upper_bound(tops.cbegin(), tops.cend(), top - rowsTop);
+        int r = std::max(0, int(rowIt - tops.cbegin()) - 1);
+        for (; r < it->rows() && rowsTop + tops[r] < bottom; ++r) {
+            if (tops[r + 1] > tops[r] && rowsTop + tops[r + 1] > top)
+                rows.append(IndexPath{s, r});
+        }
+    }
+    if (firstSection)
+        *firstSection = first;
+    if (lastSection)
+        *lastSection = last;
+    return rows;
+}
+
+IndexPath TableView::anchorRow() const
+{
+    // The first row that starts in sight, measured if one is: rows measured
+    // above it then push it, and the offset follows, so nothing in sight
+    // jumps. A row taller than the sight anchors itself.
+    const qreal top = contentOffset().y();
+    const QList<IndexPath> rows = rowsBetween(top, top + bounds().height());
+    IndexPath starting;
+    for (const IndexPath &path : rows) {
+        if (rectForRowAtIndexPath(path).top() < top)
+            continue;
+        if (isMeasured(path))
+            return path;
+        if (!starting.isValid())
+            starting = path;
+    }
+    if (starting.isValid())
+        return starting;
+    return rows.isEmpty() ? IndexPath() : rows.first();
+}
+
+TableView::Place TableView::placeInSight() const
+{
+    if (m_estimatedRowHeight <= 0 || !m_loaded)
+        return {};
+    const IndexPath row = anchorRow();
+    if (!row.isValid())
+        return {};
+    return {row, rectForRowAtIndexPath(row).top() - contentOffset().y()};
+}
+
+void TableView::restorePlace(const Place &place)
+{
+    if (!place.row.isValid())
+        return;
+    const QRectF rect = rectForRowAtIndexPath(place.row);
+    if (rect.isNull())
+        return;
+    qreal y = rect.top() - place.inSight;
+    // Rows gone from the end leave the table at its new end: an offset past
+    // it would read as a pull for the next page.
+    if (!isTracking() && !isDragging())
+        y = std::min(y, std::max(maximumContentOffset().y(), minimumContentOffset().y()));
+    if (y != contentOffset().y())
+        shiftContentOffset(QPointF(0, y - contentOffset().y()));
+}
+
+bool TableView::measureRows(QList<IndexPath> rows)
+{
+    rows.removeIf([this](const IndexPath &path) { return isMeasured(path); });
+    if (rows.isEmpty())
+        return false;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    const QPointer<TableView> self(this);
+    const qreal y = contentOffset().y();
+    const qreal max = maximumContentOffset().y();
+    const bool atEnd = max > minimumContentOffset().y() && std::abs(y - max) < 0.5;
+    const bool beyond = y > max + 0.5;
+    const IndexPath anchor = anchorRow();
+    const qreal anchorTop = anchor.isValid() ? rectForRowAtIndexPath(anchor).top() : 0;
+
+    // A data source reloading while it answers does so right after.
+    const bool wasInLayout = std::exchange(m_inLayout, true);
+    QList<qreal> heights;
+    heights.reserve(rows.size());
+    for (const IndexPath &path : std::as_const(rows)) {
+        heights.append(askRowHeight(path));
+        if (!self)
+            return false;
+    }
+    m_inLayout = wasInLayout;
+
+    // Each section's offsets once, from its first row measured.
+    for (int i = 0; i < rows.size();) {
+        Section &section = m_sections[rows.at(i).section];
+        const int s = rows.at(i).section;
+        qreal shift = 0;
+        int r = rows.at(i).row;
+        for (; r < section.rows(); ++r) {
+            if (i < rows.size() && rows.at(i).section == s && rows.at(i).row == r) {
+                // rowTops[r] already moved by `shift`, rowTops[r + 1] not yet.
+                const qreal old = section.rowTops[r + 1] - section.rowTops[r] + shift;
+                shift += heights.at(i) - old;
+                section.measured[r] = true;
+                ++i;
+            }
+            section.rowTops[r + 1] += shift;
+        }
+        while (i < rows.size() && rows.at(i).section == s)
+            ++i;
+    }
+    stackSections(rows.first().section);
+    placeTableHeaderFooter();
+
+    // What is in sight stays: the anchor row where it was, or the end where
+    // it was in sight when the table was shown to (or past) its end.
+    qreal target = y;
+    const qreal newMax = maximumContentOffset().y();
+    // Past the end under a finger is a pull that asks for more: it stays as
+    // far past. Past the end otherwise is only an offset a reload left (the
+    // rows got fewer): the table comes back to its end, not into a pull.
+    const bool pulling = beyond && (isTracking() || isDragging());
+    if (atEnd || pulling) {
+        target = newMax + (y - max);
+    } else {
+        if (anchor.isValid())
+            target += rectForRowAtIndexPath(anchor).top() - anchorTop;
+        if (target > newMax)
+            target = newMax;
+    }
+    if (target != y)
+        shiftContentOffset(QPointF(0, target - y));
+    return !self.isNull();
+}
+
+void TableView::measureRowsNearSight()
+{
+    // Half a screen either side: rows are measured before they show, and
+    // each pass may bring more rows near (estimates too tall).
+    for (int pass = 0; pass < 16; ++pass) {
+        const qreal margin = bounds().height() / 2;
+        const qreal top = contentOffset().y();
+        if (!measureRows(rowsBetween(top - margin, top + bounds().height() + margin)))
+            return;
+    }
+}
+
+void TableView::measureAround(const IndexPath &indexPath)
+{
+    for (int pass = 0; pass < 16; ++pass) {
+        const QRectF rect = rectForRowAtIndexPath(indexPath);
+        const qreal span = bounds().height();
+        if (rect.isNull() || !measureRows(rowsBetween(rect.top() - span, rect.bottom() + span)))
+            return;
+    }
 }
 
 void TableView::placeTableHeaderFooter()
@@ -234,6 +440,8 @@ void TableView::reloadData()
     closeSwipe(false);
     m_selected = IndexPath();
     m_pressed = IndexPath();
+    // Estimated rows above the sight would otherwise move what is in sight.
+    const Place place = placeInSight();
     const auto visible = m_visible.values();
     for (TableViewCell *cell : visible)
         enqueue(cell);
@@ -241,6 +449,7 @@ void TableView::reloadData()
     retireSectionViews();
     m_loaded = true;
     computeGeometry();
+    restorePlace(place);
     placeTableHeaderFooter();
     layoutVisible();
 }
@@ -251,8 +460,15 @@ void TableView::reloadRowsAtIndexPathsWithRowAnimation(const QList<IndexPath> &i
         reloadData();
         return;
     }
-    computeGeometry();
+    // With an estimate, only these rows are asked again (when near sight).
+    const bool estimating = m_estimatedRowHeight > 0;
+    const Place place = placeInSight();
+    computeGeometry(estimating);
+    restorePlace(place);
     for (const IndexPath &path : indexPaths) {
+        if (estimating && path.section >= 0 && path.section < m_sections.size() && path.row >= 0
+            && path.row < m_sections.at(path.section).measured.size())
+            m_sections[path.section].measured[path.row] = false;
         if (TableViewCell *cell = m_visible.value(path)) {
             m_visible.remove(path);
             enqueue(cell);
@@ -268,7 +484,9 @@ void TableView::reloadSectionsWithRowAnimation(const QList<int> &sections, Table
         reloadData();
         return;
     }
+    const Place place = placeInSight();
     computeGeometry();
+    restorePlace(place);
     const auto keys = m_visible.keys();
     for (const IndexPath &path : keys) {
         if (sections.contains(path.section)) {
@@ -438,31 +656,19 @@ void TableView::layoutVisible()
 {
     if (!m_loaded || m_inLayout)
         return;
-    m_inLayout = true;
     const QPointer<TableView> self(this);
+    m_inLayout = true;
+    if (m_estimatedRowHeight > 0) {
+        // The offset may move while rows are measured: this pass lays out
+        // where it ends.
+        measureRowsNearSight();
+        if (!self)
+            return;
+    }
     const qreal top = contentOffset().y();
-    const qreal bottom = top + bounds().height();
-
-    // Rows in sight, found by binary search in each section's row offsets.
-    QList<IndexPath> needed;
     int firstSection = -1;
     int lastSection = -1;
-    auto firstIt = std::upper_bound(m_sections.cbegin(), m_sections.cend(), top,
-                                    [](qreal y, const Section &s) { return y < s.bottom(); });
-    for (auto it = firstIt; it != m_sections.cend() && it->top < bottom; ++it) {
-        const int s = int(it - m_sections.cbegin());
-        if (firstSection < 0)
-            firstSection = s;
-        lastSection = s;
-        const qreal rowsTop = it->rowsTop();
-        const QVector<qreal> &tops = it->rowTops;
-        auto rowIt = std::upper_bound(tops.cbegin(), tops.cend(), top - rowsTop);
-        int r = std::max(0, int(rowIt - tops.cbegin()) - 1);
-        for (; r < it->rows() && rowsTop + tops[r] < bottom; ++r) {
-            if (tops[r + 1] > tops[r] && rowsTop + tops[r + 1] > top)
-                needed.append(IndexPath{s, r});
-        }
-    }
+    const QList<IndexPath> needed = rowsBetween(top, top + bounds().height(), &firstSection, &lastSection);
 
     const auto shown = m_visible.keys();
     for (const IndexPath &path : shown)
@@ -717,6 +923,25 @@ void TableView::deselectRowAtIndexPathAnimated(const IndexPath &indexPath, bool 
 void TableView::scrollToRowAtIndexPathAtScrollPositionAnimated(const IndexPath &indexPath,
                                                                TableViewScrollPosition position, bool animated)
 {
+    if (m_estimatedRowHeight > 0 && m_loaded) {
+        // The rows the scroll will show are measured first, so it lands
+        // where it aims; a glide also measures the rows it passes, which a
+        // long jump does not wait for.
+        const QPointer<TableView> self(this);
+        measureAround(indexPath);
+        if (!self)
+            return;
+        const QRectF target = rectForRowAtIndexPath(indexPath);
+        const qreal top = contentOffset().y();
+        const qreal from = std::min(top, target.top());
+        const qreal to = std::max(top + bounds().height(), target.bottom());
+        if (animated && to - from < kLongestGlideScreens * bounds().height())
+            measureRows(rowsBetween(from, to));
+        else
+            animated = false;
+        if (!self)
+            return;
+    }
     const QRectF rect = rectForRowAtIndexPath(indexPath);
     if (rect.isNull())
         return;

@@ -1,6 +1,7 @@
 // A table: rows in sections, plain (headers stay at the top while their
 // section scrolls) or grouped. Only the rows in sight have cells; cells
-// leaving sight go to a reuse queue by identifier. Selection by tap,
+// leaving sight go to a reuse queue by identifier. With an estimated row
+// height, a row's height too is asked only when the row comes near sight. Selection by tap,
 // animated deselection, separators, header and footer views per section and
 // for the whole table, swipe-to-delete, and the scroll view's delegate
 // calls (a table is a scroll view).
@@ -89,6 +90,16 @@ public:
 
     qreal rowHeight() const { return m_rowHeight; }
     void setRowHeight(qreal height) { m_rowHeight = height; }
+    // Above 0: a reload asks no row heights; each row counts as this tall
+    // until it comes within half a screen of sight (or is scrolled to), when
+    // its height is asked once and kept until the next reload. Rows measured
+    // above the sight never move what is in sight, and a table shown to its
+    // end stays at its end. For long lists whose heights cost (measured
+    // text); 0, the default, asks every height on each reload.
+    qreal estimatedRowHeight() const { return m_estimatedRowHeight; }
+    void setEstimatedRowHeight(qreal height) { m_estimatedRowHeight = height; }
+    // How many row heights the table asked since the last reload.
+    int measuredRowCount() const { return m_measuredRows; }
     qreal sectionHeaderHeight() const { return m_sectionHeaderHeight; }
     void setSectionHeaderHeight(qreal height) { m_sectionHeaderHeight = height; }
     qreal sectionFooterHeight() const { return m_sectionFooterHeight; }
@@ -177,12 +188,36 @@ private:
         qreal headerHeight = 0;
         qreal footerHeight = 0;
         QVector<qreal> rowTops; // rows + 1 entries, relative to the first row
+        QVector<bool> measured; // with an estimate: whose height was asked (else empty)
         int rows() const { return int(rowTops.size()) - 1; }
         qreal rowsTop() const { return top + headerHeight; }
         qreal bottom() const { return rowsTop() + rowTops.last() + footerHeight; }
     };
 
-    void computeGeometry();
+    // Asks the sections and rows again; with an estimate, `keepHeights`
+    // keeps the heights measured so far when the rows are the same (only the
+    // table's header or footer changed, or some rows are asked again).
+    void computeGeometry(bool keepHeights = false);
+    void stackSections(int from);
+    // The row that holds its place in sight while heights above it are
+    // measured, and where it stands in sight.
+    struct Place
+    {
+        IndexPath row;
+        qreal inSight = 0;
+    };
+    Place placeInSight() const;
+    void restorePlace(const Place &place);
+    QList<IndexPath> rowsBetween(qreal top, qreal bottom, int *firstSection = nullptr,
+                                 int *lastSection = nullptr) const;
+    qreal askRowHeight(const IndexPath &indexPath);
+    bool isMeasured(const IndexPath &indexPath) const;
+    // Asks the heights of the rows not measured yet and keeps what is in
+    // sight in place; whether any height was asked.
+    bool measureRows(QList<IndexPath> rows);
+    void measureRowsNearSight();
+    void measureAround(const IndexPath &indexPath);
+    IndexPath anchorRow() const;
     void layoutVisible();
     void placeCell(TableViewCell *cell, const IndexPath &indexPath);
     void enqueue(TableViewCell *cell);
@@ -201,6 +236,8 @@ private:
     TableViewDataSource *m_dataSource = nullptr;
     TableViewDelegate *m_tableDelegate = nullptr;
     qreal m_rowHeight = 44;
+    qreal m_estimatedRowHeight = 0;
+    int m_measuredRows = 0;
     qreal m_sectionHeaderHeight = automaticDimension;
     qreal m_sectionFooterHeight = automaticDimension;
     TableViewCellSeparatorStyle m_separatorStyle = TableViewCellSeparatorStyle::SingleLine;
