@@ -373,11 +373,9 @@ bool TableView::measureRows(QList<IndexPath> rows)
     // it was in sight when the table was shown to (or past) its end.
     qreal target = y;
     const qreal newMax = maximumContentOffset().y();
-    // Past the end under a finger is a pull that asks for more: it stays as
-    // far past. Past the end otherwise is only an offset a reload left (the
-    // rows got fewer): the table comes back to its end, not into a pull.
-    const bool pulling = beyond && (isTracking() || isDragging());
-    if (atEnd || pulling) {
+    // Past the end is a pull that asks for more: it stays as far past. (An
+    // offset a reload left past a shorter end was brought back already.)
+    if (atEnd || beyond) {
         target = newMax + (y - max);
     } else {
         if (anchor.isValid())
