@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslError>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <deque>
@@ -30,6 +31,9 @@ namespace {
 // As many as the network layer runs per host; the rest wait in our queue,
 // where they can still be cancelled.
 constexpr int kMaxRunning = 6;
+
+// From this size a reply's parsed JSON is freed on a worker thread.
+constexpr qsizetype kFreeAwayBytes = 256 * 1024;
 
 enum class Verb { Get, Post, Put, Delete, Multipart, Data };
 
@@ -567,6 +571,10 @@ public:
             }
             op->releasePending();
         }
+        // A long reply's tree takes tens of milliseconds to free; that
+        // happens away from the screen, which has rows to paint.
+        if (data.size() >= kFreeAwayBytes && (json.isArray() || json.isObject()))
+            QThreadPool::globalInstance()->start([tree = std::move(json)]() mutable { tree = QJsonValue(); });
         if (self)
             schedulePump();
     }
