@@ -7,6 +7,7 @@
 //
 //   build/bench/bench_circles_feed [--smoke]
 #include "BenchSupport.h"
+#include "FeedPosts.h"
 
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -30,46 +31,6 @@ namespace {
 constexpr int kPosts = 1000;
 constexpr double kFrameBudgetMs = 8.3;
 constexpr double kHeightBudgetMs = 50;
-
-QString postText(int n)
-{
-    static const QStringList texts{
-        QStringLiteral("今天打卡"),
-        QStringLiteral("第%1天，早餐一个鸡蛋一杯牛奶，午餐半碗米饭和青菜，晚上跑步三十分钟 @小美 #打卡#"),
-        QStringLiteral("体重又掉了0.5公斤！坚持就是胜利，大家一起加油 http://example.com/a 明天继续。"
-                       "说说我的方法：少吃多动，不喝饮料，早睡早起，每周称两次体重，记下来，看得见进步就有动力。"),
-        QStringLiteral("Week %1: 52.3 kg, down from 58. Salad, tea and a long walk every evening."),
-    };
-    const QString &text = texts.at(n % texts.size());
-    return text.contains(QLatin1String("%1")) ? text.arg(n) : text;
-}
-
-// Post n: 0-9 photos in turn, some likes and reviews on every third one.
-QJsonObject post(int n, const QString &photoUrl)
-{
-    QJsonArray images, likes, reviews;
-    for (int i = 0; i < (n * 7) % 10; ++i)
-        images.append(QJsonObject{{"Id", i + 1}, {"SmallImage", photoUrl}, {"BigImage", photoUrl}});
-    for (int i = 0; i < (n % 3 == 0 ? 6 : 0); ++i)
-        likes.append(
-            QJsonObject{{"Id", i + 1}, {"UserBase", QJsonObject{{"Username", QStringLiteral("粉丝%1").arg(i)}}}});
-    for (int i = 0; i < (n % 3 == 0 ? 4 : 0); ++i)
-        reviews.append(QJsonObject{{"Id", i + 1},
-                                   {"Content", "加油哦，一起坚持！"},
-                                   {"UserBase", QJsonObject{{"Username", QStringLiteral("路人%1").arg(i)}}}});
-    const QJsonObject flat{{"Id", n},
-                           {"UserId", 7 + n % 5},
-                           {"Content", postText(n)},
-                           {"Like", likes.size() + 3},
-                           {"Reviews", reviews.size() + 4},
-                           {"Datetime", "2015-03-03T10:00:00"},
-                           {"From", 1},
-                           {"UserBase", QJsonObject{{"Username", "小雨"}, {"Sex", "女"}}},
-                           {"DataCount", QJsonObject{{"Level", 3}}},
-                           {"NewBodyParam", QJsonObject{{"Weight", 50}, {"Shengao", 160}}},
-                           {"Images", images}};
-    return {{"WeiBo", flat}, {"IsLike", n % 2 == 0}, {"Likes", likes}, {"Reviews", reviews}};
-}
 
 QByteArray photoPng()
 {
@@ -101,7 +62,7 @@ int main(int argc, char **argv)
         QJsonArray items;
         if (r.queryValue("page") == "1")
             for (int n = 1; n <= posts; ++n)
-                items.append(post(n, photoUrl));
+                items.append(bench::feedPost(n, photoUrl));
         return zt::Reply::json(basescreen::ok(QJsonObject{{"WeiBos", items}}));
     });
     server->route("GET", "/photo.png", zt::Reply::text(photoPng(), 200, "image/png"));

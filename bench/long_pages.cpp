@@ -15,6 +15,7 @@
 //
 //   build/bench/bench_long_pages [--smoke] [--all-heights]
 #include "BenchSupport.h"
+#include "FeedPosts.h"
 #include "../tests/forum/ForumFixtures.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -48,50 +49,11 @@ constexpr double kStallTargetMs = 50;
 
 // ---- The pages ------------------------------------------------------------------
 
-QString text(int n)
-{
-    static const QStringList texts{
-        QStringLiteral("今天打卡"),
-        QStringLiteral("第%1天，早餐一个鸡蛋一杯牛奶，午餐半碗米饭和青菜，晚上跑步三十分钟 @小美 #打卡#"),
-        QStringLiteral("体重又掉了0.5公斤！坚持就是胜利，大家一起加油 http://example.com/a 明天继续。"
-                       "说说我的方法：少吃多动，不喝饮料，早睡早起，每周称两次体重，记下来，看得见进步就有动力。"),
-        QStringLiteral("Week %1: 52.3 kg, down from 58. Salad, tea and a long walk every evening."),
-    };
-    const QString &t = texts.at(n % texts.size());
-    return t.contains(QLatin1String("%1")) ? t.arg(n) : t;
-}
-
-QJsonObject post(int n)
-{
-    QJsonArray images, likes, reviews;
-    for (int i = 0; i < (n * 7) % 10; ++i)
-        images.append(QJsonObject{{"Id", i + 1}, {"SmallImage", ""}, {"BigImage", ""}});
-    for (int i = 0; i < (n % 3 == 0 ? 6 : 0); ++i)
-        likes.append(
-            QJsonObject{{"Id", i + 1}, {"UserBase", QJsonObject{{"Username", QStringLiteral("粉丝%1").arg(i)}}}});
-    for (int i = 0; i < (n % 3 == 0 ? 4 : 0); ++i)
-        reviews.append(QJsonObject{{"Id", i + 1},
-                                   {"Content", "加油哦，一起坚持！"},
-                                   {"UserBase", QJsonObject{{"Username", QStringLiteral("路人%1").arg(i)}}}});
-    const QJsonObject flat{{"Id", n},
-                           {"UserId", 7 + n % 5},
-                           {"Content", text(n)},
-                           {"Like", likes.size() + 3},
-                           {"Reviews", reviews.size() + 4},
-                           {"Datetime", "2015-03-03T10:00:00"},
-                           {"From", 1},
-                           {"UserBase", QJsonObject{{"Username", "小雨"}, {"Sex", "女"}}},
-                           {"DataCount", QJsonObject{{"Level", 3}}},
-                           {"NewBodyParam", QJsonObject{{"Weight", 50}, {"Shengao", 160}}},
-                           {"Images", images}};
-    return {{"WeiBo", flat}, {"IsLike", n % 2 == 0}, {"Likes", likes}, {"Reviews", reviews}};
-}
-
 QByteArray feedPage(int count)
 {
     QJsonArray items;
     for (int n = 1; n <= count; ++n)
-        items.append(post(n));
+        items.append(bench::feedPost(n, QString()));
     return QJsonDocument(basescreen::ok(QJsonObject{{"WeiBos", items}})).toJson(QJsonDocument::Compact);
 }
 
@@ -101,7 +63,8 @@ QByteArray threadPage(int count)
     for (int n = 1; n <= count; ++n) {
         const QJsonArray reviews{forumfx::review(n * 10, 3000 + n % 7, "小美", "加油，一起坚持"),
                                  forumfx::review(n * 10 + 1, 1024, "我", "谢谢鼓励，明天继续打卡")};
-        floors.append(forumfx::floor(n, 2000 + n % 50, text(n), n % 3 == 0 ? 1 + n % 9 : 0, reviews, n % 5 == 0));
+        floors.append(
+            forumfx::floor(n, 2000 + n % 50, bench::postText(n), n % 3 == 0 ? 1 + n % 9 : 0, reviews, n % 5 == 0));
     }
     return QJsonDocument(basescreen::ok(forumfx::thread(floors))).toJson(QJsonDocument::Compact);
 }
@@ -112,7 +75,7 @@ QByteArray conversationPage(int count)
     QJsonArray items;
     for (int n = count; n > 0; --n)
         items.append(QJsonObject{{"Id", n},
-                                 {"Content", text(n)},
+                                 {"Content", bench::postText(n)},
                                  {"SendUserId", n % 3 ? 10087 : 1024},
                                  {"Datetime", "2015-03-03T08:00:00"}});
     return QJsonDocument(basescreen::ok(QJsonObject{{"PrivateMessagePosts", items}})).toJson(QJsonDocument::Compact);
@@ -242,87 +205,100 @@ bool showsRows(ui::TableView *table, int rows)
            && !table->visibleCells().isEmpty();
 }
 
-Result feed(int records)
+// How one list is served and walked.
+template <class Screen> struct Walk
 {
-    Result result{"circle feed", records};
+    const char *name;
+    QString path;
+    QByteArray page;
+    QByteArray emptyPage;
+    std::function<Screen *()> make;
+    std::function<bool(Screen *)> shown;   // its first rows are up
+    std::function<bool(Screen *)> settled; // no page on its way
+    bool upwards = false;                  // walked towards its top
+    qreal pull = PagedListCore::kLoadMoreDistance + 10;
+};
+
+template <class Screen> Result measure(int records, const Walk<Screen> &walk)
+{
+    Result result{walk.name, records};
     Server server;
-    server.serve("/api/Mobile_WeiBo", feedPage(records),
-                 QJsonDocument(basescreen::ok(QJsonObject{{"WeiBos", QJsonArray()}})).toJson());
+    server.serve(walk.path, walk.page, walk.emptyPage);
     connectTo(server);
     basescreen::Stage stage(new RootViewController);
     QImage warm(stage.window.size(), QImage::Format_ARGB32_Premultiplied);
     stage.window.render(&warm); // fonts and glyph caches: the app already running
-    auto *screen = new QuanziViewController;
+    Screen *screen = walk.make();
     stage.nav->pushViewControllerAnimated(screen, false);
     prepare(screen->tableView());
-    result.firstRowsMs
-        = firstRows(server, &stage.window, [screen, records] { return showsRows(screen->tableView(), records); });
+    result.firstRowsMs = firstRows(server, &stage.window, [&walk, screen] { return walk.shown(screen); });
     if (result.firstRowsMs < 0)
         return result;
     const auto turns = scrollThrough(
-        screen->tableView(), &stage.window, false, PagedListCore::kLoadMoreDistance + 10,
-        [screen] { return !screen->list().isLoading(); }, result.scrolledToEnd);
+        screen->tableView(), &stage.window, walk.upwards, walk.pull, [&walk, screen] { return walk.settled(screen); },
+        result.scrolledToEnd);
     result.worstStallMs = bench::worst(turns);
     result.frames = int(turns.size());
     return result;
+}
+
+Result feed(int records)
+{
+    Walk<QuanziViewController> walk{
+        "circle feed",
+        "/api/Mobile_WeiBo",
+        feedPage(records),
+        QJsonDocument(basescreen::ok(QJsonObject{{"WeiBos", QJsonArray()}})).toJson(),
+        [] { return new QuanziViewController; },
+        [records](QuanziViewController *s) { return showsRows(s->tableView(), records); },
+        [](QuanziViewController *s) { return !s->list().isLoading(); },
+    };
+    return measure(records, walk);
 }
 
 Result thread(int records)
 {
-    Result result{"forum thread", records};
-    Server server;
-    server.serve("/api/Mobile_BBSSubject", threadPage(records),
-                 QJsonDocument(basescreen::ok(forumfx::thread(QJsonArray()))).toJson());
-    connectTo(server);
-    basescreen::Stage stage(new RootViewController);
-    QImage warm(stage.window.size(), QImage::Format_ARGB32_Premultiplied);
-    stage.window.render(&warm);
-    auto *screen = new BBSShowViewController;
-    screen->setBbsSubjectId(500);
-    stage.nav->pushViewControllerAnimated(screen, false);
-    prepare(screen->tableView());
-    result.firstRowsMs
-        = firstRows(server, &stage.window, [screen, records] { return showsRows(screen->tableView(), records + 1); });
-    if (result.firstRowsMs < 0)
-        return result;
-    const auto turns = scrollThrough(
-        screen->tableView(), &stage.window, false, PagedListCore::kLoadMoreDistance + 10,
-        [screen] { return !screen->list().isLoading(); }, result.scrolledToEnd);
-    result.worstStallMs = bench::worst(turns);
-    result.frames = int(turns.size());
-    return result;
+    Walk<BBSShowViewController> walk{
+        "forum thread",
+        "/api/Mobile_BBSSubject",
+        threadPage(records),
+        QJsonDocument(basescreen::ok(forumfx::thread(QJsonArray()))).toJson(),
+        [] {
+            auto *screen = new BBSShowViewController;
+            screen->setBbsSubjectId(500);
+            return screen;
+        },
+        [records](BBSShowViewController *s) { return showsRows(s->tableView(), records + 1); },
+        [](BBSShowViewController *s) { return !s->list().isLoading(); },
+    };
+    return measure(records, walk);
 }
 
 Result conversation(int records)
 {
-    Result result{"private conversation", records};
-    Server server;
-    server.serve("/api/Mobile_PrivateMessage", conversationPage(records),
-                 QJsonDocument(basescreen::ok(QJsonObject{{"PrivateMessagePosts", QJsonArray()}})).toJson());
-    connectTo(server);
-    basescreen::Stage stage(new RootViewController);
-    QImage warm(stage.window.size(), QImage::Format_ARGB32_Premultiplied);
-    stage.window.render(&warm);
-    auto *screen = new MySixinDetailViewController;
-    screen->setPrivateMessageTopicId(7001);
-    screen->setFriendUserId(10087);
-    screen->setTitle(QStringLiteral("小雨"));
-    stage.nav->pushViewControllerAnimated(screen, false);
-    prepare(screen->tableView());
-    // Opened at the newest message, the bottom.
-    result.firstRowsMs = firstRows(server, &stage.window, [screen, records] {
-        ui::TableView *table = screen->tableView();
-        return showsRows(table, records) && table->indexPathsForVisibleRows().last().row == records - 1;
-    });
-    if (result.firstRowsMs < 0)
-        return result;
-    // Up to the oldest, and the pull past the top that asks for older ones.
-    const auto turns = scrollThrough(
-        screen->tableView(), &stage.window, true, MySixinDetailViewController::kPullDistance + 10,
-        [screen] { return !screen->isLoading(); }, result.scrolledToEnd);
-    result.worstStallMs = bench::worst(turns);
-    result.frames = int(turns.size());
-    return result;
+    Walk<MySixinDetailViewController> walk{
+        "private conversation",
+        "/api/Mobile_PrivateMessage",
+        conversationPage(records),
+        QJsonDocument(basescreen::ok(QJsonObject{{"PrivateMessagePosts", QJsonArray()}})).toJson(),
+        [] {
+            auto *screen = new MySixinDetailViewController;
+            screen->setPrivateMessageTopicId(7001);
+            screen->setFriendUserId(10087);
+            screen->setTitle(QStringLiteral("小雨"));
+            return screen;
+        },
+        // Opened at the newest message, the bottom.
+        [records](MySixinDetailViewController *s) {
+            ui::TableView *table = s->tableView();
+            return showsRows(table, records) && table->indexPathsForVisibleRows().last().row == records - 1;
+        },
+        [](MySixinDetailViewController *s) { return !s->isLoading(); },
+        // Up to the oldest, and the pull past the top that asks for older ones.
+        true,
+        MySixinDetailViewController::kPullDistance + 10,
+    };
+    return measure(records, walk);
 }
 
 bool report(const Result &r, bool smoke)
