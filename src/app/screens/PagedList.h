@@ -47,6 +47,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class RootViewController;
 
@@ -75,20 +76,29 @@ template <class T> qint64 identityOf(const T &item)
 }
 
 // The records of a page that are neither held already nor earlier in the
-// page, in page order; one without identity (0) is always new.
+// page, in page order; one without identity (0) is always new. A page of
+// nothing but new records comes back shared, with no record copied.
 template <class T> QList<T> unseen(const QList<T> &held, const QList<T> &page)
 {
     QSet<qint64> seen;
+    seen.reserve(held.size() + page.size());
     for (const T &item : held)
         seen.insert(identityOf(item));
-    QList<T> fresh;
-    for (const T &item : page) {
-        const qint64 id = identityOf(item);
+    std::vector<qsizetype> kept;
+    kept.reserve(size_t(page.size()));
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const qint64 id = identityOf(page.at(i));
         if (id != 0 && seen.contains(id))
             continue;
         seen.insert(id);
-        fresh.append(item);
+        kept.push_back(i);
     }
+    if (qsizetype(kept.size()) == page.size())
+        return page;
+    QList<T> fresh;
+    fresh.reserve(qsizetype(kept.size()));
+    for (const qsizetype i : kept)
+        fresh.append(page.at(i));
     return fresh;
 }
 
@@ -266,7 +276,11 @@ private:
     int take(const QList<T> &items)
     {
         const QList<T> fresh = paging::unseen(m_dataList, items);
-        m_dataList.append(fresh);
+        // A first page is taken as it came, shared: a long one costs no copies.
+        if (m_dataList.isEmpty())
+            m_dataList = fresh;
+        else
+            m_dataList.append(fresh);
         return int(fresh.size());
     }
 
