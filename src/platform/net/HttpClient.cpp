@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "JsonBody.h"
 #include "NetworkActivity.h"
 #include "PendingReplies.h"
 #include "ReplyFailure.h"
@@ -31,9 +32,6 @@ namespace {
 // As many as the network layer runs per host; the rest wait in our queue,
 // where they can still be cancelled.
 constexpr int kMaxRunning = 6;
-
-// From this size a reply's parsed JSON is freed on a worker thread.
-constexpr qsizetype kFreeAwayBytes = 256 * 1024;
 
 enum class Verb { Get, Post, Put, Delete, Multipart, Data };
 
@@ -198,28 +196,6 @@ Error transportError(int code)
 Error serializationError(int status, const QString &description)
 {
     return Error(kSerializationErrorDomain, status, {{QStringLiteral("NSLocalizedDescription"), description}});
-}
-
-// Any JSON value at the top, scalars included.
-bool parseJson(const QByteArray &body, QJsonValue &out)
-{
-    const QByteArray trimmed = body.trimmed();
-    if (trimmed.isEmpty()) {
-        // An empty 2xx body carries no value; that is not a failure.
-        out = QJsonValue();
-        return true;
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(trimmed, &error);
-    if (error.error == QJsonParseError::NoError) {
-        out = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-        return true;
-    }
-    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + trimmed + "]", &error);
-    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
-        return false;
-    out = wrapped.array().first();
-    return true;
 }
 
 // Only http and https, and for calls that carry the client's headers only
@@ -548,7 +524,7 @@ public:
                 const QByteArray type = reply->rawHeader("Content-Type");
                 if (!isJsonContentType(type))
                     error = serializationError(status, QStringLiteral("Request failed: unacceptable content-type"));
-                else if (!parseJson(data, json))
+                else if (!JsonBody::parse(data, json))
                     error = serializationError(status, QStringLiteral("The reply is not valid JSON"));
             }
         }
@@ -573,7 +549,7 @@ public:
         }
         // A long reply's tree takes tens of milliseconds to free; that
         // happens away from the screen, which has rows to paint.
-        if (data.size() >= kFreeAwayBytes && (json.isArray() || json.isObject()))
+        if (data.size() >= JsonBody::kLongBytes && (json.isArray() || json.isObject()))
             QThreadPool::globalInstance()->start([tree = std::move(json)]() mutable { tree = QJsonValue(); });
         if (self)
             schedulePump();
