@@ -161,8 +161,10 @@ private slots:
         TAP("执行 >");
         TITLE("今日任务");
         SEE("重要任务");
+        // A task with videos is listed as "<title> 🎬".
         if (today)
-            QVERIFY2(app().scrollToText(nextTask),
+            QVERIFY2(app().scrollToText(nextTask)
+                         || (app().scrollToTop() && app().scrollToText(nextTask + QStringLiteral(" 🎬"))),
                      qPrintable(QStringLiteral("the home's next task \"%1\" is not among today's:\n%2")
                                     .arg(nextTask, app().shownTextDump())));
         BACK();
