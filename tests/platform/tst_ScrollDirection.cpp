@@ -6,9 +6,11 @@
 
 #include "ListGestures.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/ScrollDirection.h"
 #include "platform/ui/ScrollView.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -34,18 +36,27 @@ private slots:
     {
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<QString>("steps"); // every step read, in order: + on, - back
-        QTest::newRow("a wheel notch past the end, sprung back") << "wheel past the end" << QStringLiteral("");
-        QTest::newRow("a finger let go past the end") << "drag past the end" << QStringLiteral("");
-        QTest::newRow("a finger let go past the top") << "drag past the top" << QStringLiteral("");
-        QTest::newRow("the end moving in, slid back to it") << "end moves in" << QStringLiteral("");
-        QTest::newRow("the wheel back up") << "wheel up" << QStringLiteral("--");
-        QTest::newRow("the wheel on down") << "wheel down" << QStringLiteral("++");
-        QTest::newRow("a finger back up") << "drag up" << QStringLiteral("----------");
+        QTest::addColumn<bool>("animated"); // the spring back in many small steps, as on the phone
+        QTest::newRow("a wheel notch past the end, sprung back") << "wheel past the end" << QStringLiteral("") << false;
+        QTest::newRow("a wheel notch past the end, sprung back step by step")
+            << "wheel past the end" << QStringLiteral("") << true;
+        QTest::newRow("a finger let go past the end") << "drag past the end" << QStringLiteral("") << false;
+        QTest::newRow("a finger let go past the end, sprung back step by step")
+            << "drag past the end" << QStringLiteral("") << true;
+        QTest::newRow("a finger let go past the top") << "drag past the top" << QStringLiteral("") << false;
+        QTest::newRow("the end moving in, slid back to it") << "end moves in" << QStringLiteral("") << false;
+        QTest::newRow("the wheel back up") << "wheel up" << QStringLiteral("--") << false;
+        QTest::newRow("the wheel on down") << "wheel down" << QStringLiteral("++") << false;
+        QTest::newRow("a finger back up") << "drag up" << QStringLiteral("----------") << false;
     }
     void stepsAreTheUsersOwn()
     {
         QFETCH(QString, gesture);
         QFETCH(QString, steps);
+        QFETCH(bool, animated);
+        const bool wasAnimated = ui::Animation::isEnabled();
+        ui::Animation::setEnabled(animated);
+        const auto restore = qScopeGuard([wasAnimated] { ui::Animation::setEnabled(wasAnimated); });
         ui::ScrollView scroll(QRectF(0, 0, 320, 480));
         scroll.setContentSize(QSizeF(320, 2000));
         const bool atEnd = gesture.endsWith("the end") || gesture == "end moves in";
