@@ -1,8 +1,9 @@
 // The thread page as a reader meets it, against the fake server: both floor
 // orders with their parameter and the floor labels by position, paging and a
-// failed later page, the favourite toggle (one request at a time, turned
-// back on failure), the rows' frames for photos and reviews, and the floor
-// and review menus with deletions by id.
+// failed later page, the floating title header (back only on the reader's
+// own scroll up, not on a spring back from the end), the favourite toggle
+// (one request at a time, turned back on failure), the rows' frames for
+// photos and reviews, and the floor and review menus with deletions by id.
 #include "ForumFixtures.h"
 #include "TestRegistry.h"
 #include "ListGestures.h"
