@@ -20,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollDirection.h"
 #include "platform/ui/TableView.h"
 
 #include <QElapsedTimer>
@@ -40,7 +41,7 @@ const QStringList kOrderIcons = {QStringLiteral("luntan_top_tubiao_shun"), QStri
 // run: a new page goes on from what the last one left.
 struct HeaderTracking
 {
-    int lastOffset = 0;
+    ui::ScrollDirection direction;
     qreal stepOffset = 0;
     qreal stepTime = 0;
 };
@@ -136,7 +137,7 @@ void BBSThreadList::selectAt(const ui::IndexPath &indexPath)
 
 void BBSThreadList::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
-    m_screen->trackHeader(scrollView->contentOffset().y());
+    m_screen->trackHeader(scrollView);
     PagedListCore::scrollViewDidScroll(scrollView);
 }
 
@@ -365,10 +366,11 @@ void BBSShowViewController::bottomBarShoucangButtonClickEvent()
 
 // ---- Floating header ---------------------------------------------------------------
 
-void BBSShowViewController::trackHeader(qreal offset)
+void BBSShowViewController::trackHeader(const ui::ScrollView *scrollView)
 {
     BBSDetailTitleView *header = m_fixHeadView;
     HeaderTracking &t = tracking();
+    const qreal offset = scrollView->contentOffset().y();
     const int y = int(offset);
     const qreal h = header ? header->frame().height() : 0;
     auto moveTo = [header](qreal top) {
@@ -376,17 +378,19 @@ void BBSShowViewController::trackHeader(qreal offset)
         frame.moveTop(top);
         header->setFrame(frame);
     };
+    // Read on every scroll, so that the direction goes on from here; a
+    // spring back from past an end is no step (the reader drops those
+    // offsets), and the header stays where the user's own scroll left it.
+    const ui::ScrollDirection::Step step = t.direction.step(scrollView);
     if (y < 1) {
         if (header)
             header->setHidden(true);
-    } else if (y > t.lastOffset) {
-        t.lastOffset = y;
+    } else if (step == ui::ScrollDirection::Step::Onward) {
         if (header) {
             header->setHidden(y <= h);
             moveTo(-h); // reading on: the header slides up out of sight
         }
-    } else if (y < t.lastOffset) {
-        t.lastOffset = y;
+    } else if (step == ui::ScrollDirection::Step::Back) {
         const qreal now = mediaClock();
         const qreal elapsed = now - t.stepTime;
         const qreal speed = elapsed > 0 ? std::abs(offset - t.stepOffset) / elapsed : 0;

@@ -128,7 +128,7 @@ public:
 private:
     friend class BBSThreadList;
     void threadArrived(const BBSDetail &detail, int page);
-    void trackHeader(qreal offset);
+    void trackHeader(const ui::ScrollView *scrollView);
     void createBottomBar(qreal height);
     void showFavourite(bool on);
     void deleteFloor(int postId);

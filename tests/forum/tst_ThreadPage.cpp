@@ -1,8 +1,9 @@
 // The thread page as a reader meets it, against the fake server: both floor
 // orders with their parameter and the floor labels by position, paging and a
-// failed later page, the favourite toggle (one request at a time, turned
-// back on failure), the rows' frames for photos and reviews, and the floor
-// and review menus with deletions by id.
+// failed later page, the floating title header (back only on the reader's
+// own scroll up, not on a spring back from the end), the favourite toggle
+// (one request at a time, turned back on failure), the rows' frames for
+// photos and reviews, and the floor and review menus with deletions by id.
 #include "ForumFixtures.h"
 #include "TestRegistry.h"
 #include "ListGestures.h"
@@ -74,6 +75,24 @@ ui::AlertView *topAlert()
 {
     const QList<ui::AlertView *> alerts = ui::AlertView::visibleAlerts();
     return alerts.isEmpty() ? nullptr : alerts.last();
+}
+
+// The floating title header is where the reader sees it: shown and not
+// parked above the page.
+bool headerInSight(BBSShowViewController *page)
+{
+    const BBSDetailTitleView *header = page->fixHeadView();
+    return header && !header->isHidden() && header->frame().bottom() > 0;
+}
+
+// The reader turns the wheel back up, notch by notch, until the header
+// floats in; false when the top of the thread came first.
+bool wheelUpUntilTheHeaderShows(BBSShowViewController *page)
+{
+    ui::TableView *table = page->tableView();
+    while (!headerInSight(page) && table->contentOffset().y() > 0)
+        zt::turnWheel(table, 1);
+    return headerInSight(page);
 }
 
 // The screen that opened the thread: what it was told.
@@ -202,6 +221,59 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!page->list().isLoading());
         QCOMPARE(m_server->requestCount(kPath), requests);
+    }
+
+    // Past the end of the thread the list springs back by itself: that is
+    // not the reader going back up, and the header stays out of sight;
+    // the reader's own turn of the wheel up brings it back.
+    void headerComesBackOnlyWhenTheReaderScrollsUp_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("a wheel notch past the end") << "wheel";
+        QTest::newRow("a finger let go past the end") << "finger";
+    }
+    void headerComesBackOnlyWhenTheReaderScrollsUp()
+    {
+        QFETCH(QString, gesture);
+        // One page of ten floors: paging ends before the gestures, so no
+        // page arrives under them.
+        m_server->route("GET", kPath, [](const zt::RecordedRequest &r) {
+            return zt::Reply::json(
+                basescreen::ok(forumfx::thread(pageOfFloors(r.queryValue("page").toInt(), false, 10))));
+        });
+        basescreen::Stage *stage = nullptr;
+        BBSShowViewController *page = open(stage);
+        std::unique_ptr<basescreen::Stage> owner(stage);
+        QTRY_COMPARE(page->list().floors().size(), 10);
+        ui::TableView *table = page->tableView();
+        scrollPastEnd(table);
+        QTRY_VERIFY(page->list().isPageOver() && !page->list().isLoading());
+
+        // Back up in the middle of the thread, then reading on to its end.
+        table->setContentOffset(QPointF(0, 400));
+        QVERIFY(wheelUpUntilTheHeaderShows(page));
+        QTRY_VERIFY(!table->isDragging());
+        table->setContentOffset(table->maximumContentOffset());
+        QVERIFY(!headerInSight(page));
+
+        const QPointF end = table->maximumContentOffset();
+        if (gesture == "wheel") {
+            zt::wheelOneNotchAtTheEnd(table);
+        } else {
+            table->beginDrag(QPointF(100, 300));
+            for (int y = 280; y >= 100; y -= 20)
+                table->dragTo(QPointF(100, y));
+            QVERIFY(table->contentOffset().y() > end.y());
+            table->endDrag();
+        }
+        QTRY_VERIFY(!table->isDragging() && !table->isDecelerating() && table->contentOffset() == end);
+        zt::shoot(&stage->window, "forum_thread_end_after_spring_back_" + gesture);
+        QVERIFY2(!headerInSight(page), "the spring back from past the end is no scroll up");
+
+        QVERIFY(wheelUpUntilTheHeaderShows(page));
+        QVERIFY(table->contentOffset().y() > end.y() - 400);
+        QTRY_VERIFY(!table->isDragging());
+        zt::shoot(&stage->window, "forum_thread_header_after_wheel_up_" + gesture);
     }
 
     void failedFirstLoadGoesThroughTheErrorDisplay()

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zt {
 
@@ -22,15 +23,26 @@ inline void scrollPastEnd(ui::TableView *table)
     table->setContentOffset(QPointF(0, end + PagedListCore::kLoadMoreDistance + 1 - table->bounds().height()));
 }
 
+// Turns the mouse wheel by whole notches over the middle of a scroll view:
+// negative notches scroll on (down the list), positive ones back up. The
+// notches come one after another, as a quick turn of the wheel; the scroll
+// view lets the turn go after the wheel's pause (wait for !isDragging()).
+inline void turnWheel(ui::ScrollView *view, int notches)
+{
+    const QPointF centre = view->rect().center();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent notch(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &notch);
+    }
+}
+
 // At rest at the end of the list, one notch of the mouse wheel down, let
 // go before the next: the smallest pull past the end a mouse makes.
 inline void wheelOneNotchAtTheEnd(ui::TableView *table)
 {
     table->setContentOffset(table->maximumContentOffset());
-    const QPointF centre = table->rect().center();
-    QWheelEvent notch(centre, table->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(table, &notch);
+    turnWheel(table, -1);
     QTRY_VERIFY(!table->isDragging());
 }
 
