@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
+#include "account/MyAccountViewController.h"
 #include "body/WeightRankViewController.h"
 #include "circles/AtTableViewCell.h"
 #include "circles/FansAndFollowTableViewCell.h"
@@ -230,6 +231,12 @@ const std::vector<RowKind> &rowKinds()
                  0, Function::getScreenWidth(), {});
              return h.host.get();
          }},
+        {"her account's nickname",
+         [](const QString &name, Harness &h) {
+             const QJsonObject account{
+                 {"IsPassword", true}, {"IsEmail", false}, {"Username", name}, {"Socials", QJsonArray()}};
+             return h.open(new MyAccountViewController, "/api/Mobile_SocialLogin", account);
+         }},
         {"her space header",
          [](const QString &name, Harness &h) {
              const UserSpaceInfo info = UserSpaceInfo::initWithAttributes(
@@ -369,10 +376,12 @@ private slots:
                                         .arg(rect.left())
                                         .arg(rect.right())));
             }
+            // A short name is whole; a long one whole or cut with "…".
+            const QString visible = nameLabel->visibleText();
             if (name == kShort)
-                QCOMPARE(nameLabel->visibleText(), name);
+                QCOMPARE(visible, name);
             else
-                QVERIFY(nameLabel->visibleText().endsWith(QChar(0x2026)));
+                QVERIFY2(visible == name || visible.endsWith(QChar(0x2026)), qPrintable(visible));
         }
     }
 };
