@@ -6,6 +6,7 @@
 
 #include "app/server/AppConfiguration.h"
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/FormViews.h"
 #include "app/widgets/RowStacker.h"
 #include "app/widgets/Styles.h"
@@ -127,10 +128,16 @@ void MyAccountViewController::createContent()
     rows.skip(st.margin);
     header(rows, scrolling.content, QStringLiteral("Zelvara帐号"));
 
-    ui::View *name = MeRows::row(rows, QStringLiteral("昵称"));
-    ui::Label *username = MeRows::note(name, account.username(), st.inset);
+    const QString nameCaption = QStringLiteral("昵称");
+    ui::View *name = MeRows::row(rows, nameCaption);
+    ui::Label *username = MeRows::note(name, QString(), st.inset);
     username->setTextColor(Function::getColorForTitle1());
     username->setFont(ui::Font::systemFontOfSize(st.fontSize));
+    // The name, aligned right, keeps clear of the caption on its left (same
+    // font): a long one is cut with "…".
+    const qreal nameLeft = st.inset + username->font().widthOfText(nameCaption) + NameLine::kGap;
+    username->setFrame(QRectF(nameLeft, 0, name->frame().width() - st.inset - nameLeft, name->frame().height()));
+    username->setText(Function::textForLabel(username, account.username()));
 
     ui::View *password
         = MeRows::row(rows, account.isPassword() ? QStringLiteral("修改密码") : QStringLiteral("设置密码"));

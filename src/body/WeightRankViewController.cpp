@@ -7,6 +7,7 @@
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/NavigationItemCustomItem.h"
 #include "app/widgets/WebImage.h"
 
@@ -223,13 +224,14 @@ ui::TableViewCell *WeightRankViewController::tableViewCellForRowAtIndexPath(ui::
     avatar->setImage(ui::Image());
     WebImage::setImageWithURL(avatar, QUrl(row.userBase().face()));
 
-    rowLabel(band, NameTag, QRectF(kTextX, 10, width - kTextX, 20), ui::Font::systemFontOfSize(16),
-             Function::getColorForTitle2())
-        ->setText(row.userBase().username());
+    drawBadge(band, row);
+    // The name ends before the rank's badge.
+    ui::Label *name = rowLabel(band, NameTag, QRectF(), ui::Font::systemFontOfSize(16), Function::getColorForTitle2());
+    NameLine::place(name, row.userBase().username(), QPointF(kTextX, 10), 20,
+                    Function::imageViewFindWithView(band, BadgeTag)->frame().left() - NameLine::kGap);
     rowLabel(band, LossTag, QRectF(kTextX, 30, width - kTextX, 20), ui::Font::systemFontOfSize(14),
              Function::getColorForTitle1())
         ->setText(row.lossText());
-    drawBadge(band, row);
     return cell;
 }
 

@@ -1,6 +1,7 @@
 #include "circles/FansAndFollowTableViewCell.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Image.h"
@@ -44,6 +45,8 @@ void FansAndFollowTableViewCell::setFansAndFollow(const FansAndFollow &fansAndFo
 {
     m_faceImageView->setImage(ui::Image());
     WebImage::setImageWithURL(m_faceImageView, fansAndFollow.userBase().face());
-    m_usernameLabel->setText(Function::textForLabel(m_usernameLabel, fansAndFollow.userBase().username()));
+    // The name ends before the follow button.
+    NameLine::place(m_usernameLabel, fansAndFollow.userBase().username(), QPointF(60, 10), 40,
+                    m_fansButton->frame().left() - NameLine::kGap);
     m_fansButton->setImageForState(ui::Image::named(imageNameForState(fansAndFollow.state())));
 }

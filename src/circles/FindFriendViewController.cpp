@@ -7,6 +7,7 @@
 
 #include "app/util/RowAt.h"
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
 #include "app/widgets/WebImage.h"
@@ -187,9 +188,12 @@ ui::TableViewCell *FindFriendViewController::tableViewCellForRowAtIndexPath(ui::
     auto *face = qobject_cast<ui::ImageView *>(content->viewWithTag(kFaceTag));
     face->setImage(ui::Image());
     WebImage::setImageWithURL(face, user.userBase().face());
-    qobject_cast<ui::Label *>(content->viewWithTag(kNameTag))->setText(user.userBase().username());
+    // The name ends before the follow button.
+    auto *button = qobject_cast<ui::Button *>(content->viewWithTag(kFollowButtonTag));
+    NameLine::place(qobject_cast<ui::Label *>(content->viewWithTag(kNameTag)), user.userBase().username(),
+                    QPointF(73, 10), 20, button->frame().left() - NameLine::kGap);
     qobject_cast<ui::Label *>(content->viewWithTag(kFiguresTag))->setText(figuresText(user));
-    setFollowButtonState(qobject_cast<ui::Button *>(content->viewWithTag(kFollowButtonTag)), user.fansAndFollowState());
+    setFollowButtonState(button, user.fansAndFollowState());
     return cell;
 }
 

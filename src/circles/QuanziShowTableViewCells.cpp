@@ -1,9 +1,9 @@
 #include "circles/QuanziShowTableViewCells.h"
 
 #include "circles/CirclesLog.h"
-#include "circles/QuanziTableViewCell.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Image.h"
@@ -19,6 +19,8 @@ constexpr qreal kPhotoSide = 70;
 constexpr qreal kPhotoStep = 74;
 constexpr qreal kSinglePhotoSide = 150;
 constexpr qreal kTextTop = 62;
+// The review's 回复 button, over the reply icon at its right end.
+constexpr qreal kReplyWidth = 50;
 const QString kMan = QStringLiteral("男");
 
 // The direct child of `parent` with `tag`, made by `make` the first time,
@@ -156,9 +158,7 @@ void QuanziShowMainTableViewCell::setQuanzi(const Quanzi &post)
     level->setText(Function::stringWithFormat("L.%ld", long(post.userDataCount().level())));
     const qreal l = level->font().widthOfText(level->text()) + 10;
     // The line ends within the card.
-    const qreal n = QuanziTableViewCell::authorNameWidth(name, author.username(), s + 28 + l, inner - 50);
-    name->setFrame(QRectF(50, 3, n, 16));
-    name->setText(author.username());
+    const qreal n = NameLine::place(name, author.username(), QPointF(50, 3), 16, inner - (s + 28 + l));
 
     const bool man = author.sex() == kMan;
     ui::ImageView *clothes = findOrMake<ui::ImageView>(area, 15, [] { return new ui::ImageView; });
@@ -264,9 +264,9 @@ void QuanziShowReviewTableViewCell::setQuanziReview(const QuanziReview &review)
         if (auto *d = delegate())
             d->quanziShowReviewHandleFaceButtonClickEvent(b, this);
     });
+    // The name ends before the 回复 button.
     ui::Label *name = labelWithTag(card, 12, ui::Font::systemFontOfSize(13), Function::getColorForTitle2());
-    name->setFrame(QRectF(60, 10, w - 60, 16));
-    name->setText(username);
+    NameLine::place(name, username, QPointF(60, 10), 16, w - kReplyWidth);
 
     ui::ImageView *icon = findOrMake<ui::ImageView>(card, 13, [] { return new ui::ImageView; });
     icon->setImage(ui::Image::named(QStringLiteral("icon_huifu")));
@@ -274,7 +274,7 @@ void QuanziShowReviewTableViewCell::setQuanziReview(const QuanziReview &review)
     icon->setFrame(QRectF(QPointF(w - 10 - iconSize.width(), 10), iconSize));
     ui::Button *reply
         = findOrMake<ui::Button>(card, kReplyButtonTag, [] { return new ui::Button(ui::ButtonType::Custom); });
-    reply->setFrame(QRectF(w - 50, 0, 50, 40));
+    reply->setFrame(QRectF(w - kReplyWidth, 0, kReplyWidth, 40));
     reply->setBackgroundColor(Qt::transparent);
     reply->removeAllActions();
     reply->onTouchUpInside([this](ui::Button *b) {

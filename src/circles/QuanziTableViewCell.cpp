@@ -4,6 +4,7 @@
 #include "circles/UpJianTouLayer.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -311,11 +312,6 @@ void QuanziTableViewCell::setQuanzi(const Quanzi &quanzi)
     m_bottomLine->setFrame(QRectF(0, m_rootView->frame().height() - line, width, line));
 }
 
-qreal QuanziTableViewCell::authorNameWidth(const ui::Label *name, const QString &text, qreal badges, qreal room)
-{
-    return std::clamp(room - badges, qreal(0), name->font().widthOfText(text));
-}
-
 void QuanziTableViewCell::layoutHeader(qreal width)
 {
     const UserBase &author = m_quanzi.userBase();
@@ -331,9 +327,7 @@ void QuanziTableViewCell::layoutHeader(qreal width)
     const QString level = QStringLiteral("L.") + countText(m_quanzi.userDataCount().level());
     const qreal l = m_dengjiLabel->font().widthOfText(level) + 10;
     // The line ends before the menu button.
-    const qreal t = authorNameWidth(m_userLabel, author.username(), s + 28 + l, width - 40 - x0);
-    m_userLabel->setFrame(QRectF(x0, 13, t, 16));
-    m_userLabel->setText(author.username());
+    const qreal t = NameLine::place(m_userLabel, author.username(), QPointF(x0, 13), 16, width - 40 - (s + 28 + l));
 
     const bool man = author.sex() == kMan;
     m_yifuView->setImage(named(man ? QStringLiteral("icon_yifu") : QStringLiteral("icon_yifu_girl")));

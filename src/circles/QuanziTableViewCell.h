@@ -94,11 +94,6 @@ public:
     // the cards it is about to show.
     static constexpr qreal kEstimatedHeight = 220;
     static qreal heightForFace() { return 40; }
-    // The width of the author's name on a post's author line (the name, then
-    // badges `badges` wide in all): its text's, cut so the line ends within
-    // `room` of the name's left (a long name would push the badges off the
-    // card, or under its menu).
-    static qreal authorNameWidth(const ui::Label *name, const QString &text, qreal badges, qreal room);
     static qreal heightForMenuView() { return 40; }
     static qreal heightForContent(const Quanzi &post);
     static qreal heightMjPhotoListView(int photoCount);

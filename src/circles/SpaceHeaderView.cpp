@@ -1,6 +1,7 @@
 #include "circles/SpaceHeaderView.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 #include "body/WeightRank.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr qreal kFaceSize = 70;
 constexpr qreal kButtonWidth = 100;
 constexpr qreal kButtonHeight = 30;
+// The least room left at each end of the name's line.
+constexpr qreal kNameLineInset = 10;
 const QString kOwnNoPosts = QStringLiteral("点击屏幕右上角的图标来说点什么吧！");
 const QString kOtherNoPosts = QStringLiteral("该家伙很懒，还没写过点什么！～");
 
@@ -122,15 +125,17 @@ void SpaceHeaderView::buildNameLine(const UserSpaceInfo &info, qreal width)
     const QString level = QStringLiteral("L.%1").arg(info.userDataCount().level());
     const ui::Image sex = named(info.userBase().sex() == QStringLiteral("男") ? QStringLiteral("space_boy")
                                                                               : QStringLiteral("space_girl"));
-    const qreal n = nameFont.widthOfText(name);
     const qreal b = levelFont.widthOfText(level) + 10;
     const qreal s = sex.size().width();
+    // The line is centred, and a long name is cut so it stays on the band.
+    const QString shown = Function::textForLines(name, nameFont, width, 1);
+    const qreal n = NameLine::width(nameFont, shown, width - 2 * kNameLineInset - b - s - 18);
     const qreal x0 = (width - n - b - s - 18) / 2;
 
     ui::Label *nameLabel = label(this, QRectF(x0, kTopBand - 60, n, 20), nameFont, Qt::white);
     nameLabel->setShadowColor(Qt::black);
     nameLabel->setShadowOffset(QSizeF(0, 1));
-    nameLabel->setText(name);
+    nameLabel->setText(shown);
     auto *sexView = new ui::ImageView(this);
     sexView->setImage(sex);
     sexView->setFrame(QRectF(QPointF(x0 + n + 5, kTopBand - 57), sex.size()));

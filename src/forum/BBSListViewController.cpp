@@ -6,6 +6,7 @@
 #include "circles/SpaceViewController.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
 #include "app/widgets/WebImage.h"
@@ -310,7 +311,9 @@ ui::TableViewCell *BBSListViewController::cellFor(ui::TableView *table, const BB
     person->setImage(icon);
     person->setFrame(QRectF(QPointF(51, h + 16), icon.size()));
     const QColor memo = Function::getColorForMemo2();
-    smallLabel(inner, 16, QRectF(54 + icon.size().width(), h + 14, 100, 16), s.userBase().username(), memo);
+    // The author's name ends before the time.
+    NameLine::place(smallLabel(inner, 16, QRectF(), QString(), memo), s.userBase().username(),
+                    QPointF(54 + icon.size().width(), h + 14), 16, iw * 4 / 7 - NameLine::kGap);
     smallLabel(inner, 17, QRectF(iw * 4 / 7, h + 14, iw / 4, 16),
                Function::getTimeIntervalWithDate(Function::dateWithJsonString(s.lastDatetime())), memo);
     smallLabel(inner, 18, QRectF(iw * 3 / 4, h + 14, iw / 4, 16), QStringLiteral("回复:%1").arg(s.huiFu()),

@@ -3,6 +3,7 @@
 #include "forum/ForumLog.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 
 #include "app/records/UserBase.h"
@@ -181,12 +182,12 @@ void PostHead::fill(const UserBase &author, int row, const QString &datetime, in
     face->setFrame(QRectF(10, 10, 36, 36));
     face->setBackgroundImageForState(ui::Image());
     WebImage::setBackgroundImageForState(face, ui::ControlState::Normal, author.face());
-    name->setFrame(QRectF(60, 10, 120, 18));
-    name->setText(Function::textForLabel(name, author.username()));
     if (floor) {
         floor->setFrame(QRectF(w - 70, 10, 60, 14));
         floor->setText(floorLabel(row));
     }
+    // The name ends before the floor label, or the panel's edge.
+    NameLine::place(name, author.username(), QPointF(60, 10), 18, (floor ? w - 70 : w - 10) - NameLine::kGap);
     time->setFrame(QRectF(60, 32, 100, 14));
     time->setText(timeText(datetime));
     setSourceText(source, from);

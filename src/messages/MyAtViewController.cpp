@@ -9,6 +9,7 @@
 
 #include "app/util/Function.h"
 #include "app/widgets/EmojiLabel.h"
+#include "app/widgets/NameLine.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -40,6 +41,9 @@ qreal innerWidth()
 {
     return Function::getScreenWidth() - 2 * MyAtViewController::kCellPaddingLeft;
 }
+
+// The 回复 button at the card's top right.
+constexpr qreal kReplyWidth = 55;
 
 qreal quoteWidth()
 {
@@ -151,9 +155,8 @@ ui::TableViewCell *MyAtViewController::cellFor(ui::TableView *table, const AtAnd
     ui::View *inner = Function::viewFindWithView(card, InnerTag);
     inner->setFrame(QRectF(P, P, W - 2 * P, H - 2 * P));
 
-    NoticeCard::drawAuthor(inner, shownAuthor(item), item.datetime(), 10)->onTouchUpInside([this](ui::Button *b) {
-        handleFaceButtonClickEvent(b);
-    });
+    NoticeCard::drawAuthor(inner, shownAuthor(item), item.datetime(), innerWidth() - kReplyWidth - NameLine::kGap)
+        ->onTouchUpInside([this](ui::Button *b) { handleFaceButtonClickEvent(b); });
     drawReplyButton(inner, item.isReply());
 
     const QString text = shownText(item);
@@ -202,7 +205,7 @@ EmojiLabel *MyAtViewController::textLabel(QWidget *parent, int tag)
 void MyAtViewController::drawReplyButton(QWidget *inner, bool answered)
 {
     ui::Button *reply = Function::buttonFindWithView(inner, ReplyTag);
-    reply->setFrame(QRectF(innerWidth() - 55, 2, 55, 30));
+    reply->setFrame(QRectF(innerWidth() - kReplyWidth, 2, kReplyWidth, 30));
     reply->setCornerRadius(4);
     reply->setBorderWidth(ui::View::hairline());
     reply->setBorderColor(Function::getColorForRulerShortTick());

@@ -3,6 +3,7 @@
 #include "messages/MySixinDetailViewController.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/ImageView.h"
@@ -47,26 +48,25 @@ ui::TableViewCell *MySixinViewController::cellFor(ui::TableView *table, const Si
     avatar->setImage(ui::Image());
     WebImage::setImageWithURL(avatar, item.friendSFace());
 
-    const ui::Font nameFont = ui::Font::systemFontOfSize(15);
-    const QString username = Function::textForLines(item.friendUsername(), nameFont, width, 1);
-    ui::Label *name = Function::labelFindWithView(row, NameTag);
-    name->setFrame(QRectF(66, 10, nameFont.widthOfText(username), 20));
-    name->setFont(nameFont);
-    name->setTextColor(Function::getColorForTitle2());
-    name->setText(username);
-
-    ui::Label *preview = Function::labelFindWithView(row, PreviewTag);
-    preview->setFrame(QRectF(66, 35, width - 76, 20));
-    preview->setFont(ui::Font::systemFontOfSize(13));
-    preview->setTextColor(Function::getColorForMemo2());
-    preview->setText(Function::textForLabel(preview, item.content()));
-
     ui::Label *time = Function::labelFindWithView(row, TimeTag);
     time->setFrame(QRectF(width - 110, 10, 100, 20));
     time->setFont(ui::Font::systemFontOfSize(13));
     time->setTextColor(Function::getColorForMemo1());
     time->setTextAlignment(ui::TextAlignment::Right);
     time->setText(Function::getTimeIntervalWithDate(Function::dateWithJsonString(item.datetime())));
+
+    // The name ends where the time's text begins.
+    ui::Label *name = Function::labelFindWithView(row, NameTag);
+    name->setFont(ui::Font::systemFontOfSize(15));
+    name->setTextColor(Function::getColorForTitle2());
+    const qreal timeLeft = width - 10 - time->font().widthOfText(time->text());
+    NameLine::place(name, item.friendUsername(), QPointF(66, 10), 20, timeLeft - NameLine::kGap);
+
+    ui::Label *preview = Function::labelFindWithView(row, PreviewTag);
+    preview->setFrame(QRectF(66, 35, width - 76, 20));
+    preview->setFont(ui::Font::systemFontOfSize(13));
+    preview->setTextColor(Function::getColorForMemo2());
+    preview->setText(Function::textForLabel(preview, item.content()));
 
     ui::View *line = Function::viewFindWithView(row, LineTag);
     line->setFrame(QRectF(0, kCellHeight - ui::View::hairline(), width, ui::View::hairline()));

@@ -47,7 +47,7 @@ ui::TableViewCell *MyZanViewController::cellFor(ui::TableView *table, const AtAn
     ui::View *inner = Function::viewFindWithView(card, InnerTag);
     inner->setFrame(QRectF(P, P, W - 2 * P, kCellHeight - 2 * P));
 
-    ui::Button *avatar = NoticeCard::drawAuthor(inner, item.post(), item.datetime(), 0);
+    ui::Button *avatar = NoticeCard::drawAuthor(inner, item.post(), item.datetime(), W - 2 * P);
     avatar->onTouchUpInside([this](ui::Button *b) { handleFaceButtonClickEvent(b); });
 
     ui::Label *like = Function::labelFindWithView(inner, LikeTextTag);

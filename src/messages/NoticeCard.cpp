@@ -1,6 +1,7 @@
 #include "messages/NoticeCard.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -8,7 +9,7 @@
 #include "platform/ui/Label.h"
 
 ui::Button *NoticeCard::drawAuthor(QWidget *inner, const std::optional<AtAndLikeSection> &author,
-                                   const QString &datetime, qreal nameExtraWidth)
+                                   const QString &datetime, qreal nameRight)
 {
     ui::Button *avatar = Function::buttonFindWithView(inner, AvatarTag);
     avatar->setFrame(QRectF(0, 0, 40, 40));
@@ -21,14 +22,10 @@ ui::Button *NoticeCard::drawAuthor(QWidget *inner, const std::optional<AtAndLike
     WebImage::setBackgroundImageForState(avatar, ui::ControlState::Normal,
                                          author ? author->userBase().face() : QString());
 
-    const ui::Font nameFont = ui::Font::systemFontOfSize(14);
-    const QString username
-        = Function::textForLines(author ? author->userBase().username() : QString(), nameFont, 0, 1);
     ui::Label *name = Function::labelFindWithView(inner, NameTag);
-    name->setFrame(QRectF(50, 0, nameFont.widthOfText(username) + nameExtraWidth, 17));
-    name->setFont(nameFont);
+    name->setFont(ui::Font::systemFontOfSize(14));
     name->setTextColor(Function::getColorForTitle2());
-    name->setText(username);
+    NameLine::place(name, author ? author->userBase().username() : QString(), QPointF(50, 0), 17, nameRight);
 
     ui::Label *time = Function::labelFindWithView(inner, TimeTag);
     time->setFrame(QRectF(50, 27, 80, 13));
@@ -51,7 +48,8 @@ ui::Button *NoticeCard::drawBlock(QWidget *inner, int blockTag, int firstTag, co
     author->setFrame(QRectF(10, 7, frame.width() - 20, 20));
     author->setFont(ui::Font::systemFontOfSize(15));
     author->setTextColor(Function::getColorForContent2());
-    author->setText(Function::textForLabel(author, username.isEmpty() ? QString() : QStringLiteral("@%1").arg(username)));
+    author->setText(
+        Function::textForLabel(author, username.isEmpty() ? QString() : QStringLiteral("@%1").arg(username)));
 
     ui::Label *text = Function::labelFindWithView(block, firstTag + BlockTextTag);
     text->setFrame(QRectF(10, 27, frame.width() - 20, 40));

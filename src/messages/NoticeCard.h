@@ -26,9 +26,10 @@ public:
     static constexpr qreal kBlockHeight = 70;
 
     // Avatar (40 x 40 at the top left), name and relative time of `author`;
-    // an absent author draws the grey circle without a picture or name.
+    // an absent author draws the grey circle without a picture or name. The
+    // name ends by `nameRight` (what the card puts after it, or its edge).
     static ui::Button *drawAuthor(QWidget *inner, const std::optional<AtAndLikeSection> &author,
-                                  const QString &datetime, qreal nameExtraWidth);
+                                  const QString &datetime, qreal nameRight);
     // The block at `frame` in `inner`; its tags are firstTag + BlockTag.
     static ui::Button *drawBlock(QWidget *inner, int blockTag, int firstTag, const QRectF &frame,
                                  const std::optional<AtAndLikeSection> &subject);

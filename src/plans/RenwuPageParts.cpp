@@ -4,6 +4,7 @@
 #include "plans/Task.h"
 
 #include "app/util/Function.h"
+#include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -155,11 +156,16 @@ void addJoinUserRow(ui::View *list, const ExecuteTask &execution, int index, qre
             onFace(index);
     });
     row->addSubview(face);
-    addLabel(row, QRectF(58, 12, 200, 20), 16, Function::getColorForContent3(), execution.userBase().username());
+    ui::Label *name = addLabel(row, QRectF(), 16, Function::getColorForContent3(), QString());
     addLabel(row, QRectF(58, 30, 200, 20), 12, Function::getColorForNote(),
              Function::getTimeIntervalWithDate(Function::dateWithJsonString(execution.datetime())));
     const auto [text, color] = rankText(execution.rank());
-    addLabel(row, QRectF(width - 68, 0, 60, 60), 14, color, text)->setTextAlignment(ui::TextAlignment::Right);
+    ui::Label *result = addLabel(row, QRectF(width - 68, 0, 60, 60), 14, color, text);
+    result->setTextAlignment(ui::TextAlignment::Right);
+    // The name ends where the result's text begins; its line sits clear of
+    // the time under it, as on the other rows of people.
+    const qreal resultLeft = result->frame().right() - result->font().widthOfText(text);
+    NameLine::place(name, execution.userBase().username(), QPointF(58, 10), 20, resultLeft - NameLine::kGap);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ const std::vector<RowKind> &rowKinds()
              auto *inner = new ui::View(QRectF(0, 0, 300, 200), host);
              const auto section = AtAndLikeSection::initWithAttributes(
                  {{"Content", text}, {"UserBase", QJsonObject{{"Username", text}}}});
-             NoticeCard::drawAuthor(inner, section, QString(), 10);
+             NoticeCard::drawAuthor(inner, section, QString(), 300);
              NoticeCard::drawBlock(inner, 30, 31, QRectF(0, 84, 300, NoticeCard::kBlockHeight), section);
              return qreal(0);
          }},
