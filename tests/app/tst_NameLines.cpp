@@ -2,6 +2,7 @@
 // (the time, 回复, badges, a follow button, a rank): nothing limits a name's
 // length, so a long one is cut with "…" where the line's next part begins and
 // never runs under it or off the row; a short one is shown whole.
+#include "../messages/NoticeFixtures.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -101,23 +102,7 @@ Quanzi postBy(const QString &name)
 
 QJsonObject noticePart(int id, const QString &name, const QString &content)
 {
-    return {{"Id", id}, {"UserId", id}, {"Content", content}, {"UserBase", userBase(id, name)}};
-}
-
-QJsonObject notice(int type, const QJsonObject &parts, bool isReply)
-{
-    QJsonObject content{{"Subject", QJsonValue::Null},
-                        {"Post", QJsonValue::Null},
-                        {"Review", QJsonValue::Null},
-                        {"Quote", QJsonValue::Null}};
-    for (auto it = parts.begin(); it != parts.end(); ++it)
-        content.insert(it.key(), it.value());
-    return {{"Id", 900},
-            {"NoticeType", type},
-            {"IsRead", false},
-            {"IsReply", isReply},
-            {"Datetime", "2015-03-03T08:59:00"},
-            {"ContentJson", content}};
+    return noticefx::part(id, id, name, content);
 }
 
 const std::vector<RowKind> &rowKinds()
@@ -135,18 +120,18 @@ const std::vector<RowKind> &rowKinds()
          }},
         {"mention notice with 回复",
          [](const QString &name, Harness &h) {
-             const QJsonObject n = notice(3,
-                                          {{"Subject", noticePart(300, QStringLiteral("六六"), "打卡贴")},
-                                           {"Post", noticePart(400, name, "加油")}},
-                                          false);
+             const QJsonObject n = noticefx::notice(900, 3,
+                                                    {{"Subject", noticePart(300, QStringLiteral("六六"), "打卡贴")},
+                                                     {"Post", noticePart(400, name, "加油")}},
+                                                    false);
              return h.open(new MyAtViewController, "/api/Mobile_AtMe", {{"Notices", QJsonArray{n}}});
          }},
         {"like notice",
          [](const QString &name, Harness &h) {
-             const QJsonObject n = notice(0,
-                                          {{"Subject", noticePart(300, QStringLiteral("六六"), "打卡贴")},
-                                           {"Post", noticePart(700, name, QStringLiteral("赞了你的动态"))}},
-                                          false);
+             const QJsonObject n = noticefx::notice(900, 0,
+                                                    {{"Subject", noticePart(300, QStringLiteral("六六"), "打卡贴")},
+                                                     {"Post", noticePart(700, name, QStringLiteral("赞了你的动态"))}},
+                                                    false);
              return h.open(new MyZanViewController, "/api/Mobile_WeiBoLike", {{"Notices", QJsonArray{n}}});
          }},
         {"feed card",

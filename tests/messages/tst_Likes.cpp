@@ -2,6 +2,7 @@
 // last one with its gap below), long texts kept to their boxes, the block
 // opening the liked post and the avatar the liker's space, an empty first
 // page, and the user-state refresh only when the centre asked for it.
+#include "NoticeFixtures.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -24,19 +25,11 @@ const QString kLikes = QStringLiteral("/api/Mobile_WeiBoLike");
 
 QJsonObject like(int n, const QString &likeText, const QString &postText)
 {
-    const auto part = [](int id, int userId, const QString &name, const QString &content) {
-        return QJsonObject{{"Id", id},
-                           {"UserId", userId},
-                           {"Content", content},
-                           {"UserBase", QJsonObject{{"Id", userId}, {"Username", name}}}};
-    };
-    return {{"Id", 800 + n},
-            {"NoticeType", 0},
-            {"Datetime", "2015-03-03T08:30:00"},
-            {"ContentJson", QJsonObject{{"Subject", part(300 + n, 1024, "小美", postText)},
-                                        {"Post", part(700 + n, 2000 + n, QStringLiteral("点赞者%1").arg(n), likeText)},
-                                        {"Review", QJsonValue::Null},
-                                        {"Quote", QJsonValue::Null}}}};
+    using noticefx::part;
+    return noticefx::notice(800 + n, 0,
+                            {{"Subject", part(300 + n, 1024, "小美", postText)},
+                             {"Post", part(700 + n, 2000 + n, QStringLiteral("点赞者%1").arg(n), likeText)}},
+                            false, QStringLiteral("2015-03-03T08:30:00"));
 }
 
 const QString kLong = QStringLiteral("这是一条很长很长的动态，讲的是我怎样在三个月里每天早起跑步、晚上少吃主食，"

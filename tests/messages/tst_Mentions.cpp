@@ -3,6 +3,7 @@
 // against what it draws), the taps, the reply with its three fields and the
 // row then answered, a part missing from the notice, and the composer's
 // rules (length, insertion at the cursor, one send per tap, the follow box).
+#include "NoticeFixtures.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -26,31 +27,8 @@ namespace {
 
 const QString kAtMe = QStringLiteral("/api/Mobile_AtMe");
 
-QJsonObject part(int id, int userId, const QString &name, const QString &content)
-{
-    return {{"Id", id},
-            {"UserId", userId},
-            {"Content", content},
-            {"Datetime", "2015-03-03T08:00:00"},
-            {"UserBase", QJsonObject{{"Id", userId}, {"Username", name}, {"Face", ""}}}};
-}
-
-// A notice whose "ContentJson" holds null for every part not given.
-QJsonObject notice(int id, int type, const QJsonObject &parts, bool isReply = false)
-{
-    QJsonObject content{{"Subject", QJsonValue::Null},
-                        {"Post", QJsonValue::Null},
-                        {"Review", QJsonValue::Null},
-                        {"Quote", QJsonValue::Null}};
-    for (auto it = parts.begin(); it != parts.end(); ++it)
-        content.insert(it.key(), it.value());
-    return {{"Id", id},
-            {"NoticeType", type},
-            {"IsRead", false},
-            {"IsReply", isReply},
-            {"Datetime", "2015-03-03T08:59:00"},
-            {"ContentJson", content}};
-}
+using noticefx::notice;
+using noticefx::part;
 
 // The same without the key of one part at all.
 QJsonObject withoutPart(QJsonObject notice, const QString &key)
