@@ -5,10 +5,12 @@
 #include "body/WeightChart.h"
 #include "body/WeightRank.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -31,21 +33,29 @@ QList<WeightChart> points(const QList<float> &values)
     return out;
 }
 
-// A fixture of the devserver's body routes, whole.
+// A fixture of the devserver's body routes, whole, its days relative to
+// today ("{{DAY-3}}") filled in as the devserver fills them.
 QJsonObject devserverFixture(const QString &name)
 {
     QFile file(QStringLiteral(ZELVARA_TEST_DATA "/../../tools/devserver/fixtures/body/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression day(QStringLiteral("\\{\\{DAY([+-]\\d+)\\}\\}"));
+    for (QRegularExpressionMatch m = day.match(text); m.hasMatch(); m = day.match(text))
+        text.replace(m.capturedStart(), m.capturedLength(),
+                     QDate::currentDate().addDays(m.captured(1).toInt()).toString(Qt::ISODate));
+    return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
-// Its "Content" when it is a success reply.
+// Its "Content" when it is a success reply; a history (no envelope) whole.
 QJsonObject devserverContent(const QString &name)
 {
-    const QJsonObject envelope = devserverFixture(name);
-    return envelope.value(QStringLiteral("Result")).toBool() ? envelope.value(QStringLiteral("Content")).toObject()
-                                                             : QJsonObject();
+    const QJsonObject fixture = devserverFixture(name);
+    if (!fixture.contains(QStringLiteral("Result")))
+        return fixture;
+    return fixture.value(QStringLiteral("Result")).toBool() ? fixture.value(QStringLiteral("Content")).toObject()
+                                                            : QJsonObject();
 }
 
 } // namespace
@@ -217,22 +227,14 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("itemsKey");
         QTest::addColumn<int>("count");
-        // The weight list and chart are worked out by the devserver from each
-        // user's weight history (its own tests read them served).
-        QTest::newRow("girth page 1") << "Mobile_WeiDu_page1.json"
-                                      << "WeiDus" << 10;
-        QTest::newRow("girth page 3 ends paging") << "Mobile_WeiDu_page3.json"
-                                                  << "WeiDus" << 0;
+        // The lists, charts and the friends ranking are worked out by the
+        // devserver from these (its own tests read them served).
+        QTest::newRow("girth history") << "Mobile_WeiDu.json"
+                                       << "WeiDus" << 12;
+        QTest::newRow("weight history") << "Mobile_Weight.json"
+                                        << "Weight" << 25;
         QTest::newRow("ranking") << "Mobile_WeightRank_all.json"
                                  << "Ranks" << 7;
-        QTest::newRow("friends") << "Mobile_WeightRank_friends.json"
-                                 << "Ranks" << 3;
-        QTest::newRow("no friends") << "Mobile_WeightRank_empty.json"
-                                    << "Ranks" << 0;
-        QTest::newRow("bust chart") << "Mobile_SanWeiChart.json"
-                                    << "XiongWei" << 12;
-        QTest::newRow("arm chart") << "Mobile_SiZhiChart.json"
-                                   << "ShoubiWei" << 12;
     }
     void devserverFixtures()
     {

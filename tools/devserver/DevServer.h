@@ -190,6 +190,9 @@ private:
     double planLoss(const Account &a, const QString &start, const QString &end, double fallback) const;
     // What she lost since she started the plan of this run.
     double startedPlanLoss(const Account &a) const;
+    // The day she joined: the account's own date (a registration), else her
+    // state fixture's "JoinDatetime"; an invalid date when neither says.
+    QDate joinDate(const Account &a) const;
     // The user's next task by its reminder time: today's next one without a
     // result, else tomorrow's first ({"Hour", "Minute", "Title", "Image"}),
     // or null. Callers do not hold mutex_.
@@ -270,12 +273,17 @@ private:
     DevReply bodyParamDay(const DevRequest &r, const QJsonObject &fixture);
     DevReply bodyParamWrite(const DevRequest &r, const QJsonObject &fixture);
     DevReply weightRank(const DevRequest &r, const QJsonObject &fixture);
+    // Her friends: the people she follows who follow her back, in the follow
+    // graph of the run (routes/CircleRoutes.cpp); callers hold mutex_.
+    QList<int> mutualFollows(int userId);
+    // Her girths by day ("yyyy-MM-dd"): the demo user's fixture history,
+    // then this run's records over it. No lock needed (the account is a copy).
+    QMap<QString, QJsonObject> girthHistory(const Account &a) const;
     // A ranking row with the person's own weights (`weight`: her weight,
     // for a person who is not an account); callers do not hold mutex_.
     QJsonObject rankRow(QJsonObject row, double weight);
-    // Page "page" of the weight or girth history: this run's records and
-    // the demo user's "body/<stem>_page<n>.json".
-    DevReply bodyHistory(const DevRequest &r, const QString &stem, int lastPage, bool weights);
+    // Page "page" of her weight or girth history, newest first.
+    DevReply bodyHistory(const DevRequest &r, bool weights);
     DevReply bodyChart(const DevRequest &r, const QJsonObject &fixture);
     DevReply diaryDay(const DevRequest &r, const QJsonObject &fixture);
     DevReply diaryFoodEntry(const DevRequest &r, const QJsonObject &fixture);

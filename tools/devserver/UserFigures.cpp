@@ -81,3 +81,19 @@ double DevServer::startedPlanLoss(const Account &a) const
 {
     return a.planStartWeight > 0 ? tenths(a.planStartWeight - accountFigures(a).weight) : 0;
 }
+
+QDate DevServer::joinDate(const Account &a) const
+{
+    QString joined = a.joinDatetime;
+    if (joined.isEmpty()) {
+        QString error;
+        joined = fixture(a.stateFixture, &error)
+                     .value("Content")
+                     .toObject()
+                     .value("UserInfo")
+                     .toObject()
+                     .value("JoinDatetime")
+                     .toString();
+    }
+    return QDate::fromString(joined.left(10), QStringLiteral("yyyy-MM-dd"));
+}

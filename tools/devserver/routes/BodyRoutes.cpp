@@ -1,8 +1,8 @@
 // The body records' routes: the weight and girth histories page by page, a
 // day's weight, the day writes, the 30-day ranking and the three charts.
 // What a run records is kept per account and read back by the histories, the
-// charts, the day read and the user state; the fixtures' long history is the
-// demo user's.
+// charts, the day read and the user state; the fixtures' long girth history
+// is the demo user's.
 #include "DevServer.h"
 
 #include <QDate>
@@ -14,15 +14,14 @@
 
 namespace {
 
-// The last page file of the girth history; later pages answer as this one (empty).
-constexpr int kLastWeiduPage = 3;
+// The demo user's girth history ({"WeiDus": [...]}, dated relative to today).
+const char *const kGirthFixture = "body/Mobile_WeiDu.json";
+constexpr int kGirthUserId = 10086;
 
 const QStringList kGirthKeys = {"Xiongwei", "Yaowei", "Tunwei", "Datuiwei", "Xiaotuiwei", "Shoubiwei"};
 
-// The demo user, the only account with friends in the ranking.
-constexpr int kRankedUserId = 10086;
-
 constexpr int kPerPage = 10;
+constexpr int kRankDays = 30;
 // The three-girth and four-limb charts' series and the girths they draw.
 const QList<QPair<QString, QString>> kSanWei = {{"XiongWei", "Xiongwei"}, {"YaoWei", "Yaowei"}, {"TunWei", "Tunwei"}};
 const QList<QPair<QString, QString>> kSiZhi
@@ -40,86 +39,107 @@ bool isPositiveNumber(const QString &text)
     return ok && value > 0;
 }
 
+double tenths(double value)
+{
+    return std::round(value * 10) / 10;
+}
+
+// A friend's ranking row when the ranking of all users has none: steady
+// 30-day figures of her own (rankRow ends a person's at her weight and
+// gives an account hers from her weight history).
+QJsonObject unlistedRankRow(int id)
+{
+    const double month = (id % 41 - 8) / 10.0;
+    return {{"UserId", id},
+            {"WeiBos", id % 9},
+            {"RecordCount", 8 + id % 20},
+            {"TimeSpan", kRankDays},
+            {"Day1LossWeight", month > 0 ? 0.1 : 0.0},
+            {"Day7LossWeight", tenths(month / 4)},
+            {"Day30LossWeight", month},
+            {"Rank", 0},
+            {"UserBase", QJsonObject{{"Id", id}}}};
+}
+
 } // namespace
 
 QList<DevServer::Route> DevServer::bodyRoutes()
 {
+    // The girth routes name the girth history so that a broken one stops the start.
     return {
         {"GET", "/api/Mobile_Weight", nullptr, &DevServer::weightList, Route::Ticket},
-        {"GET", "/api/Mobile_WeiDu", "body/Mobile_WeiDu_page1.json", &DevServer::weiduList, Route::Ticket},
+        {"GET", "/api/Mobile_WeiDu", kGirthFixture, &DevServer::weiduList, Route::Ticket},
         {"GET", "/api/Mobile_BodyParam", "body/Mobile_BodyParam_days.json", &DevServer::bodyParamDay, Route::Ticket},
         {"PUT", "/api/Mobile_BodyParam", "body/Mobile_BodyParam_put.json", &DevServer::bodyParamWrite, Route::Ticket},
         {"GET", "/api/Mobile_WeightRank", "body/Mobile_WeightRank_all.json", &DevServer::weightRank, Route::Open},
         {"GET", "/api/Mobile_WeightChart", nullptr, &DevServer::bodyChart, Route::Ticket},
-        {"GET", "/api/Mobile_SanWeiChart", "body/Mobile_SanWeiChart.json", &DevServer::bodyChart, Route::Ticket},
-        {"GET", "/api/Mobile_SiZhiChart", "body/Mobile_SiZhiChart.json", &DevServer::bodyChart, Route::Ticket},
+        {"GET", "/api/Mobile_SanWeiChart", kGirthFixture, &DevServer::bodyChart, Route::Ticket},
+        {"GET", "/api/Mobile_SiZhiChart", kGirthFixture, &DevServer::bodyChart, Route::Ticket},
     };
 }
 
-// The whole history, newest first: this run's records, then the fixture's
-// pages (the demo user's) for the days not recorded again. Ten a page.
-DevReply DevServer::bodyHistory(const DevRequest &r, const QString &stem, int lastPage, bool weights)
+QMap<QString, QJsonObject> DevServer::girthHistory(const Account &a) const
+{
+    QMap<QString, QJsonObject> history;
+    if (a.id == kGirthUserId) {
+        QString error;
+        for (const QJsonValue &v : fixture(QString::fromLatin1(kGirthFixture), &error).value("WeiDus").toArray()) {
+            QJsonObject item = v.toObject();
+            history.insert(item.take("Datetime").toString().left(10), item);
+        }
+    }
+    for (auto it = a.girths.constBegin(); it != a.girths.constEnd(); ++it)
+        history.insert(it.key(), it.value());
+    return history;
+}
+
+// Her one history of weights or girths (the fixture's days with this run's
+// over them), newest first, ten a page.
+DevReply DevServer::bodyHistory(const DevRequest &r, bool weights)
 {
     bool ok = false;
     const int page = r.value("page").toInt(&ok);
     if (!ok || page < 1)
         return DevReply::refuse(QStringLiteral("页码不正确。"));
-    const QString key = weights ? QStringLiteral("Weight") : QStringLiteral("WeiDus");
-    QJsonArray all;
-    QStringList recorded;
     Account a;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         a = *accountById(r.userId);
     }
+    QJsonArray all;
     if (weights) {
-        // Her one weight history: the fixture's days with this run's over them.
         const QMap<QString, double> history = weightHistory(a);
-        for (auto it = history.constBegin(); it != history.constEnd(); ++it)
+        for (auto it = history.constEnd(); it != history.constBegin();) {
+            --it;
             all.append(QJsonObject{{"Datetime", dayTime(it.key())}, {"Value", it.value()}});
+        }
     } else {
-        for (auto it = a.girths.constEnd(); it != a.girths.constBegin();) {
+        const QMap<QString, QJsonObject> history = girthHistory(a);
+        for (auto it = history.constEnd(); it != history.constBegin();) {
             --it;
             QJsonObject item = it.value();
             item.insert("Datetime", dayTime(it.key()));
             all.append(item);
-            recorded << dayTime(it.key());
-        }
-        if (r.userId == kRankedUserId) {
-            for (int n = 1; n <= lastPage; ++n) {
-                QString error;
-                const QJsonObject part = fixture(QStringLiteral("body/%1_page%2.json").arg(stem).arg(n), &error);
-                if (!error.isEmpty())
-                    return DevReply::refuse(error, 0, 500);
-                for (const QJsonValue &item : part.value("Content").toObject().value(key).toArray())
-                    if (!recorded.contains(item.toObject().value("Datetime").toString()))
-                        all.append(item);
-            }
         }
     }
-    // Newest first, a day recorded in this run among the fixture's days.
-    QList<QJsonValue> sorted(all.begin(), all.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue &a, const QJsonValue &b) {
-        return a.toObject().value("Datetime").toString() > b.toObject().value("Datetime").toString();
-    });
     QJsonArray items;
-    for (qsizetype i = qsizetype(page - 1) * kPerPage; i < sorted.size() && items.size() < kPerPage; ++i)
-        items.append(sorted.at(i));
-    return DevReply::ok(QJsonObject{{key, items}});
+    for (qsizetype i = qsizetype(page - 1) * kPerPage; i < all.size() && items.size() < kPerPage; ++i)
+        items.append(all.at(i));
+    return DevReply::ok(QJsonObject{{weights ? QStringLiteral("Weight") : QStringLiteral("WeiDus"), items}});
 }
 
 DevReply DevServer::weightList(const DevRequest &r, const QJsonObject &)
 {
-    return bodyHistory(r, QString(), 0, true);
+    return bodyHistory(r, true);
 }
 
 DevReply DevServer::weiduList(const DevRequest &r, const QJsonObject &)
 {
-    return bodyHistory(r, QStringLiteral("Mobile_WeiDu"), kLastWeiduPage, false);
+    return bodyHistory(r, false);
 }
 
-// A day of her weight history answers its weight, a day of this run's
-// girths its girths; any other day a null weight.
+// A day of her weight or girth history answers its weight and girths; any
+// other day a null weight.
 DevReply DevServer::bodyParamDay(const DevRequest &r, const QJsonObject &fixture)
 {
     const QDate date = QDate::fromString(r.value("Datetime"), Qt::ISODate);
@@ -131,11 +151,12 @@ DevReply DevServer::bodyParamDay(const DevRequest &r, const QJsonObject &fixture
         std::lock_guard<std::mutex> lock(mutex_);
         a = *accountById(r.userId);
     }
-    const QMap<QString, double> history = weightHistory(a);
-    if (!history.contains(day) && !a.girths.contains(day))
+    const QMap<QString, double> weights = weightHistory(a);
+    const QMap<QString, QJsonObject> girths = girthHistory(a);
+    if (!weights.contains(day) && !girths.contains(day))
         return DevReply::json(fixture.value("Default").toObject());
-    QJsonObject content = a.girths.value(day);
-    content.insert("Weight", history.contains(day) ? QJsonValue(history.value(day)) : QJsonValue());
+    QJsonObject content = girths.value(day);
+    content.insert("Weight", weights.contains(day) ? QJsonValue(weights.value(day)) : QJsonValue());
     return DevReply::ok(content);
 }
 
@@ -166,80 +187,68 @@ DevReply DevServer::bodyParamWrite(const DevRequest &r, const QJsonObject &fixtu
     return DevReply::json(fixture);
 }
 
-// The fixture's series (the demo user's) with this run's days, oldest first.
-DevReply DevServer::bodyChart(const DevRequest &r, const QJsonObject &fixture)
+// Her weight or girth history as the chart's series, oldest first.
+DevReply DevServer::bodyChart(const DevRequest &r, const QJsonObject &)
 {
-    QList<QPair<QString, QString>> series;
-    if (r.path.endsWith(QLatin1String("SanWeiChart")))
-        series = kSanWei;
-    else if (r.path.endsWith(QLatin1String("SiZhiChart")))
-        series = kSiZhi;
-    else
-        series = {{"Weight", "Weight"}};
-    const QJsonObject given = fixture.value("Content").toObject();
-    QJsonObject content;
     Account a;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         a = *accountById(r.userId);
     }
-    for (const auto &[name, girth] : series) {
-        QMap<QString, double> points;
-        if (name == QLatin1String("Weight")) {
-            // The weight curve is her weight history.
-            const QMap<QString, double> history = weightHistory(a);
-            for (auto it = history.constBegin(); it != history.constEnd(); ++it)
-                points.insert(dayTime(it.key()), it.value());
-        } else {
-            if (r.userId == kRankedUserId)
-                for (const QJsonValue &p : given.value(name).toArray())
-                    points.insert(p.toObject().value("Datetime").toString(), p.toObject().value("Value").toDouble());
-            for (auto it = a.girths.constBegin(); it != a.girths.constEnd(); ++it)
-                points.insert(dayTime(it.key()), it.value().value(girth).toDouble());
-        }
-        QJsonArray out;
-        for (auto it = points.constBegin(); it != points.constEnd(); ++it)
-            out.append(QJsonObject{{"Datetime", it.key()}, {"Value", it.value()}});
-        content.insert(name, out);
+    QJsonObject content;
+    if (!r.path.endsWith(QLatin1String("SanWeiChart")) && !r.path.endsWith(QLatin1String("SiZhiChart"))) {
+        const QMap<QString, double> history = weightHistory(a);
+        QJsonArray points;
+        for (auto it = history.constBegin(); it != history.constEnd(); ++it)
+            points.append(QJsonObject{{"Datetime", dayTime(it.key())}, {"Value", it.value()}});
+        content.insert("Weight", points);
+        return DevReply::ok(content);
+    }
+    const QMap<QString, QJsonObject> history = girthHistory(a);
+    for (const auto &[name, girth] : r.path.endsWith(QLatin1String("SanWeiChart")) ? kSanWei : kSiZhi) {
+        QJsonArray points;
+        for (auto it = history.constBegin(); it != history.constEnd(); ++it)
+            points.append(QJsonObject{{"Datetime", dayTime(it.key())}, {"Value", it.value().value(girth).toDouble()}});
+        content.insert(name, points);
     }
     return DevReply::ok(content);
 }
 
-// "pkFriend" "true" is the friends tab: the demo user's friends, empty for
-// anyone else (no ticket, or an account without friends). Each row's
-// weights are the person's own: an account's from her weight history.
+// The ranking of all users is the fixture's; "pkFriend" "true" is her
+// friends' (whom she follows and who follow her back, as the follow buttons
+// say "互相关注") with her own row, which the screen marks: empty without a
+// ticket or a friend. A friend the fixture does not rank gets steady figures
+// of her own. Each row's weights are the person's own (an account's from
+// her weight history), ranked by the 30-day loss.
 DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
 {
-    if (r.value("days") != QLatin1String("30"))
+    if (r.value("days") != QString::number(kRankDays))
         return DevReply::refuse(QStringLiteral("只支持近30天的榜单。"));
-    int userId = 0;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (const Account *owner = accountByTicket(r.ticket))
-            userId = owner->id;
-    }
-    QString error;
-    QJsonObject reply = fixture;
-    if (r.value("pkFriend") == QLatin1String("true"))
-        reply = this->fixture(userId == kRankedUserId ? QStringLiteral("body/Mobile_WeightRank_friends.json")
-                                                      : QStringLiteral("body/Mobile_WeightRank_empty.json"),
-                              &error);
-    if (!error.isEmpty())
-        return DevReply::refuse(error, 0, 500);
-    QJsonObject content = reply.value("Content").toObject();
-    // Every other person's weight, read once.
-    QHash<int, double> weights;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        const CircleBook &people = circlePeople();
-        for (const QJsonValue &v : content.value("Ranks").toArray()) {
-            const int id = v.toObject().value("UserId").toInt();
-            weights.insert(id, personFigures(people, id).weight);
-        }
-    }
+    QJsonObject content = fixture.value("Content").toObject();
+    const QJsonArray listed = content.value("Ranks").toArray();
     QList<QJsonObject> rows;
-    for (const QJsonValue &v : content.value("Ranks").toArray())
-        rows.append(rankRow(v.toObject(), weights.value(v.toObject().value("UserId").toInt())));
+    QHash<int, double> weights; // every other person's weight, read once
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (r.value("pkFriend") == QLatin1String("true")) {
+            const Account *owner = accountByTicket(r.ticket);
+            const QList<int> friends = owner ? mutualFollows(owner->id) : QList<int>();
+            for (int id : friends.isEmpty() ? QList<int>() : QList<int>{owner->id} + friends) {
+                const auto row = std::find_if(listed.begin(), listed.end(), [id](const QJsonValue &v) {
+                    return v.toObject().value("UserId").toInt() == id;
+                });
+                rows.append(row != listed.end() ? row->toObject() : unlistedRankRow(id));
+            }
+        } else {
+            for (const QJsonValue &v : listed)
+                rows.append(v.toObject());
+        }
+        const CircleBook &people = circlePeople();
+        for (const QJsonObject &row : rows)
+            weights.insert(row.value("UserId").toInt(), personFigures(people, row.value("UserId").toInt()).weight);
+    }
+    for (QJsonObject &row : rows)
+        row = rankRow(row, weights.value(row.value("UserId").toInt()));
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value("Day30LossWeight").toDouble() > b.value("Day30LossWeight").toDouble();
     });
@@ -249,6 +258,7 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
         ranks.append(row);
     }
     content["Ranks"] = ranks;
+    QJsonObject reply = fixture;
     reply["Content"] = content;
     std::lock_guard<std::mutex> lock(mutex_);
     return DevReply::json(withPeople(reply).toObject());
@@ -256,7 +266,6 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
 
 QJsonObject DevServer::rankRow(QJsonObject row, double weight)
 {
-    const auto tenths = [](double v) { return std::round(v * 10) / 10; };
     Account account;
     bool isAccount = false;
     {
@@ -276,8 +285,16 @@ QJsonObject DevServer::rankRow(QJsonObject row, double weight)
         return row;
     }
     const QMap<QString, double> history = weightHistory(account);
-    if (history.isEmpty())
+    if (history.isEmpty()) {
+        // Nothing recorded: she stands at her weight.
+        const double now = accountFigures(account).weight;
+        row["StartWeight"] = now;
+        row["EndWeight"] = now;
+        row["RecordCount"] = 0;
+        for (const char *key : {"Day1LossWeight", "Day7LossWeight", "Day30LossWeight"})
+            row[QLatin1String(key)] = 0.0;
         return row;
+    }
     const QDate today = QDate::currentDate();
     // Her weight n days ago: the last one recorded on or before that day,
     // else the first one after it.
@@ -289,12 +306,12 @@ QJsonObject DevServer::rankRow(QJsonObject row, double weight)
     const double now = history.last();
     int records = 0;
     for (auto it = history.constBegin(); it != history.constEnd(); ++it)
-        records += QDate::fromString(it.key(), QStringLiteral("yyyy-MM-dd")).daysTo(today) < 30 ? 1 : 0;
-    row["StartWeight"] = before(30);
+        records += QDate::fromString(it.key(), QStringLiteral("yyyy-MM-dd")).daysTo(today) < kRankDays ? 1 : 0;
+    row["StartWeight"] = before(kRankDays);
     row["EndWeight"] = now;
     row["RecordCount"] = records;
     row["Day1LossWeight"] = tenths(before(1) - now);
     row["Day7LossWeight"] = tenths(before(7) - now);
-    row["Day30LossWeight"] = tenths(before(30) - now);
+    row["Day30LossWeight"] = tenths(before(kRankDays) - now);
     return row;
 }

@@ -722,6 +722,16 @@ DevServer::CircleBook &DevServer::circlePeople()
     return circleBook(fixture(kFixture, &error));
 }
 
+QList<int> DevServer::mutualFollows(int userId)
+{
+    const CircleBook &book = circlePeople();
+    QList<int> friends;
+    for (int id : book.followedBy(userId))
+        if (book.followState(userId, id) == 2)
+            friends.append(id);
+    return friends;
+}
+
 DevServer::UserFigures DevServer::personFigures(const CircleBook &people, int userId)
 {
     const QJsonObject u = people.users.value(userId);

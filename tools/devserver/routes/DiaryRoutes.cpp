@@ -49,6 +49,12 @@ QJsonArray slicePage(const QJsonArray &all, int page)
     return out;
 }
 
+// Her diary has no day before the one she joined.
+bool beforeJoining(const QDate &day, const QDate &joined)
+{
+    return joined.isValid() && day < joined;
+}
+
 QJsonObject byId(const QJsonArray &items, int id)
 {
     for (const QJsonValue &v : items)
@@ -239,12 +245,14 @@ DevReply DevServer::diaryDay(const DevRequest &r, const QJsonObject &fx)
             return DevReply::refuse(QStringLiteral("日期不正确。"));
         return DevReply::ok(diaryDayContent(r.userId, r.value("dateTime"), fx, bodyFigures(r.userId, fx)));
     }
-    // The history: the last days before today, newest first, ten to a page.
+    // The history: the last days before today since she joined, newest
+    // first, ten to a page.
     const int days = fx.value("HistoryDays").toInt();
     QJsonArray records;
     const QDate today = QDate::currentDate();
+    const QDate joined = joinDate(*accountById(r.userId));
     const BodyFigures body = bodyFigures(r.userId, fx);
-    for (int n = 1; n <= days; ++n) {
+    for (int n = 1; n <= days && !beforeJoining(today.addDays(-n), joined); ++n) {
         const QString date = today.addDays(-n).toString(QStringLiteral("yyyy-MM-dd"));
         records.append(diaryDayContent(r.userId, date, fx, body).value("CalRecord"));
     }
@@ -372,16 +380,19 @@ DevReply DevServer::diarySports(const DevRequest &r, const QJsonObject &fx)
     return DevReply::ok(QJsonObject{{"Sports", slicePage(matching, pageOf(r))}});
 }
 
-// The charts are her diary's last days, today included: what she eats or
-// burns on a day, as the day and the history show it.
+// The charts are her diary's last days since she joined, today included:
+// what she eats or burns on a day, as the day and the history show it.
 DevReply DevServer::diaryChart(const DevRequest &r, const QJsonObject &fx)
 {
     const bool food = r.path.endsWith(QLatin1String("FoodChart"));
     std::lock_guard<std::mutex> lock(mutex_);
     const BodyFigures body = bodyFigures(r.userId, fx);
     const QDate today = QDate::currentDate();
+    const QDate joined = joinDate(*accountById(r.userId));
     QJsonArray points;
     for (int n = kChartDays - 1; n >= 0; --n) {
+        if (n > 0 && beforeJoining(today.addDays(-n), joined))
+            continue;
         const QString date = today.addDays(-n).toString(QStringLiteral("yyyy-MM-dd"));
         const QJsonObject record = diaryDayContent(r.userId, date, fx, body).value("CalRecord").toObject();
         points.append(QJsonObject{{"Value", record.value(food ? "AllShowFoodHeat" : "SportHeat")},

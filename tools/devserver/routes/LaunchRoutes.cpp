@@ -74,8 +74,9 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
     body["Shengao"] = figures.height;
     body["Weight"] = figures.weight;
     body["LossWeight"] = figures.loss;
-    if (!a.girths.isEmpty())
-        for (auto it = a.girths.last().constBegin(); it != a.girths.last().constEnd(); ++it)
+    // Her girths are her girth history's latest.
+    if (const QMap<QString, QJsonObject> girths = girthHistory(a); !girths.isEmpty())
+        for (auto it = girths.last().constBegin(); it != girths.last().constEnd(); ++it)
             body[it.key()] = it.value();
     info["UserBase"] = base;
     info["NewBodyParam"] = body;
