@@ -111,6 +111,9 @@ inline double threadCpuMs()
 // was taken by the machine, not spent by the code. The involuntary context
 // switches say how often the scheduler put the thread aside within a frame,
 // the page faults how much fresh memory it touched (kernel time, in CPU).
+// On a virtual machine the host may take time the guest still counts as
+// this thread's CPU: such a frame shows no preemption and does not come
+// back at the same frame in the next run.
 struct Frames
 {
     std::vector<double> wall;
