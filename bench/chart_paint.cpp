@@ -1,8 +1,9 @@
 // Drags a finger across a landscape line chart of three series of 365 days
 // each and times every frame: the move event (hit-testing, the selection
 // reported to a delegate) plus painting the view into an image at the
-// screen's scale. Prints the median and the worst frame; the target is every
-// frame under 8.3 ms (120 frames a second). `--smoke` drags a few frames only.
+// screen's scale. Prints the median and the worst frame, on the wall and in
+// CPU; the target is every frame under 8.3 ms (120 frames a second).
+// `--smoke` drags a few frames only.
 #include "BenchSupport.h"
 
 #include "platform/ui/LineGraphView.h"
@@ -14,25 +15,12 @@
 #include <QImage>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <vector>
 
 namespace {
 
 constexpr int kDays = 365;
-
-// This thread's CPU time: on a loaded machine it tells our own work apart
-// from the time the scheduler gave to others.
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1.0e3 + now.tv_nsec / 1.0e6;
-}
 
 struct Follower : ui::LineGraphViewDelegate
 {
@@ -109,42 +97,23 @@ int main(int argc, char **argv)
     const double firstPaint = first.nsecsElapsed() / 1.0e6;
 
     // The finger follows the middle series, two points a frame, there and back.
-    const int frames = smoke ? 10 : 2 * kDays;
-    std::vector<double> times;
-    std::vector<double> cpu;
-    times.reserve(size_t(frames));
-    cpu.reserve(size_t(frames));
+    const int count = smoke ? 10 : 2 * kDays;
+    bench::Frames frames;
     send(&view, QEvent::MouseButtonPress, view.pointPosition(1, 0));
-    QElapsedTimer timer;
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < count; ++f) {
         const int leg = (2 * f) % (2 * kDays);
         const int index = leg < kDays ? leg : 2 * kDays - 1 - leg;
-        timer.start();
-        const double cpuStart = cpuMs();
-        send(&view, QEvent::MouseMove, view.pointPosition(1, index) + QPointF(0.5, 1));
-        view.render(&frame);
-        times.push_back(timer.nsecsElapsed() / 1.0e6);
-        cpu.push_back(cpuMs() - cpuStart);
+        frames.time([&] {
+            send(&view, QEvent::MouseMove, view.pointPosition(1, index) + QPointF(0.5, 1));
+            view.render(&frame);
+        });
     }
     send(&view, QEvent::MouseButtonRelease, view.pointPosition(1, 0));
 
-    if (qEnvironmentVariableIsSet("BENCH_SLOW"))
-        for (size_t i = 0; i < times.size(); ++i)
-            if (times[i] >= 8.3)
-                std::printf("slow frame %zu: %.2f ms (cpu %.2f ms)\n", i, times[i], cpu[i]);
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    const double worst = sorted.back();
-    const double worstCpu = *std::max_element(cpu.begin(), cpu.end());
-    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= 8.3; });
-    std::printf(
-        "chart_paint: %zu drag frames, 3 series x %d points, %.0fx%.0f points at scale %.0f; first paint %.1f ms\n",
-        times.size(), kDays, view.bounds().width(), view.bounds().height(), scale, firstPaint);
-    std::printf("  selections reported %d; median %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld\n", follower.reports,
-                median, worst, long(over));
-    std::printf("  worst frame in this thread's CPU time %.3f ms\n", worstCpu);
-    std::printf("  target: every frame under 8.3 ms: %s\n", worst < 8.3 ? "met" : "NOT met");
+    std::printf("chart_paint: 3 series x %d points, %.0fx%.0f points at scale %.0f; first paint %.1f ms; "
+                "selections reported %d\n",
+                kDays, view.bounds().width(), view.bounds().height(), scale, firstPaint, follower.reports);
+    bench::printFrames("  drag frames", frames);
     bench::printPeakMemory("chart_paint");
     return 0;
 }

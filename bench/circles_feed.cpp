@@ -91,7 +91,7 @@ int main(int argc, char **argv)
 
     ui::TableView *table = feed->tableView();
     // Between frames the run loop decodes the photos that arrived.
-    const std::vector<double> frames
+    const bench::Frames frames
         = bench::scrollFrames(table, &stage.window, 0, std::numeric_limits<qreal>::max(), 0, true);
     const qreal end = table->contentOffset().y();
 

@@ -110,6 +110,7 @@ struct Result
     int records = 0;
     double firstRowsMs = -1;
     double worstStallMs = -1;
+    double worstStallCpuMs = -1; // the worst turn in this thread's CPU time
     int frames = 0;
     bool scrolledToEnd = false;
 };
@@ -117,26 +118,25 @@ struct Result
 // One turn of the loop as the screen lives it: the frame's own work, then
 // every event that came in meanwhile; its length is how long nothing else
 // could be drawn.
-double turn(const std::function<void()> &frame, QWidget *window, QImage &image)
+void turn(bench::Frames &turns, QWidget *window, QImage &image, const std::function<void()> &frame = {})
 {
-    QElapsedTimer timer;
-    timer.start();
-    if (frame)
-        frame();
-    window->render(&image);
-    QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1.0e6;
+    turns.time([&] {
+        if (frame)
+            frame();
+        window->render(&image);
+        QCoreApplication::processEvents();
+    });
 }
 
 // Scrolls `table` a screen at a time towards its end (down, or up when
 // `upwards`) and past it by `pull` points, then lets the next page come and
-// go; returns the turns' lengths. Each step goes on from where the table
-// stands, as a finger would from what it sees.
-std::vector<double> scrollThrough(ui::TableView *table, QWidget *window, bool upwards, qreal pull,
-                                  const std::function<bool()> &settled, bool &reachedEnd)
+// go; returns the turns. Each step goes on from where the table stands, as
+// a finger would from what it sees.
+bench::Frames scrollThrough(ui::TableView *table, QWidget *window, bool upwards, qreal pull,
+                            const std::function<bool()> &settled, bool &reachedEnd)
 {
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> turns;
+    bench::Frames turns;
     const qreal step = table->bounds().height() * 0.9;
     reachedEnd = false;
     for (int i = 0; i < 1000000; ++i) {
@@ -147,23 +147,22 @@ std::vector<double> scrollThrough(ui::TableView *table, QWidget *window, bool up
             reachedEnd = true;
             break;
         }
-        turns.push_back(turn([table, next] { table->setContentOffset(QPointF(0, next)); }, window, image));
+        turn(turns, window, image, [table, next] { table->setContentOffset(QPointF(0, next)); });
     }
     if (!reachedEnd)
         return turns;
     // Past the end and back, as a drag that asks for the next page.
     const qreal end = table->contentOffset().y();
-    turns.push_back(
-        turn([table, end, upwards, pull] { table->setContentOffset(QPointF(0, end + (upwards ? -pull : pull))); },
-             window, image));
-    turns.push_back(turn([table, end] { table->setContentOffset(QPointF(0, end)); }, window, image));
+    turn(turns, window, image,
+         [table, end, upwards, pull] { table->setContentOffset(QPointF(0, end + (upwards ? -pull : pull))); });
+    turn(turns, window, image, [table, end] { table->setContentOffset(QPointF(0, end)); });
     QElapsedTimer waited;
     waited.start();
     while (!settled() && waited.elapsed() < 20000)
-        turns.push_back(turn({}, window, image));
+        turn(turns, window, image);
     // A few more turns: whatever the answer set off.
     for (int i = 0; i < 5; ++i)
-        turns.push_back(turn({}, window, image));
+        turn(turns, window, image);
     return turns;
 }
 
@@ -237,7 +236,8 @@ template <class Screen> Result measure(int records, const Walk<Screen> &walk)
     const auto turns = scrollThrough(
         screen->tableView(), &stage.window, walk.upwards, walk.pull, [&walk, screen] { return walk.settled(screen); },
         result.scrolledToEnd);
-    result.worstStallMs = bench::worst(turns);
+    result.worstStallMs = bench::worst(turns.wall);
+    result.worstStallCpuMs = bench::worst(turns.cpu);
     result.frames = int(turns.size());
     return result;
 }
@@ -312,9 +312,10 @@ bool report(const Result &r, bool smoke)
     }
     std::printf("  first rows painted %.1f ms after the reply left the server; target <= %.0f ms: %s\n", r.firstRowsMs,
                 kFirstRowsTargetMs, firstMet ? "met" : "NOT met");
-    std::printf("  scrolled %s in %d turns%s; worst stall %.1f ms; target <= %.0f ms: %s\n",
+    std::printf("  scrolled %s in %d turns%s; worst stall %.1f ms (worst in this thread's CPU %.1f ms); "
+                "target <= %.0f ms: %s\n",
                 r.scrolledToEnd ? "to the end and past it" : "part of the way", r.frames, smoke ? " (smoke)" : "",
-                r.worstStallMs, kStallTargetMs, stallMet ? "met" : "NOT met");
+                r.worstStallMs, r.worstStallCpuMs, kStallTargetMs, stallMet ? "met" : "NOT met");
     std::fflush(stdout);
     return smoke || (firstMet && stallMet);
 }

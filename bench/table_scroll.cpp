@@ -1,8 +1,8 @@
 // Scrolls a table of 1000 rows (mixed heights, two labels and a picture per
 // row) from top to bottom offscreen and times each frame: the new offset's
 // layout (cells reused and refilled) plus painting the visible rows into an
-// image. Prints the median and the worst frame; the target is every frame
-// under 8.3 ms (120 frames a second).
+// image. Prints the median and the worst frame, on the wall and in CPU; the
+// target is every frame under 8.3 ms (120 frames a second).
 #include "BenchSupport.h"
 
 #include "platform/ui/Image.h"
@@ -15,9 +15,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -105,31 +103,10 @@ int main(int argc, char **argv)
     const double firstPaint = first.nsecsElapsed() / 1.0e6;
     // A smoke run scrolls one screen only.
     const qreal end = smoke ? table.bounds().height() : table.contentSize().height() - table.bounds().height();
-    const qreal step = 12; // points a frame: a brisk flick's pace
-    std::vector<double> times;
-    times.reserve(size_t(end / step) + 2);
-    QElapsedTimer timer;
-    for (qreal y = 0; y <= end; y += step) {
-        timer.start();
-        table.setContentOffset(QPointF(0, y));
-        table.render(&frame);
-        times.push_back(timer.nsecsElapsed() / 1.0e6);
-    }
-    if (qEnvironmentVariableIsSet("BENCH_SLOW"))
-        for (size_t i = 0; i < times.size(); ++i)
-            if (times[i] >= 8.3)
-                std::printf("slow frame %zu: %.2f ms\n", i, times[i]);
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    const double worst = sorted.back();
-    const double p99 = sorted[std::min(sorted.size() - 1, size_t(sorted.size() * 0.99))];
-    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t >= 8.3; });
-    std::printf("table_scroll: %zu frames over %d rows (%.0f points); first paint %.1f ms\n", times.size(), kRows, end,
+    const bench::Frames frames = bench::scrollFrames(&table, &table, 0, end);
+    std::printf("table_scroll: %zu frames over %d rows (%.0f points); first paint %.1f ms\n", frames.size(), kRows, end,
                 firstPaint);
-    std::printf("  median %.3f ms, 99th percentile %.3f ms, worst %.3f ms, frames >= 8.3 ms: %ld\n", median, p99, worst,
-                long(over));
-    std::printf("  target: every frame under 8.3 ms: %s\n", worst < 8.3 ? "met" : "NOT met");
+    bench::printFrames("  scroll frames", frames);
     bench::printPeakMemory("table_scroll");
     return 0;
 }
