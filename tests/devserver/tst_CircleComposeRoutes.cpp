@@ -1,12 +1,31 @@
 // The devserver's composer and people routes over HTTP: a multipart post
-// that the feed then shows, a review, the topic picker's groups, follows
-// that the lists and find-friends show, and a report.
+// that the feed then shows with her own photos, a review, the topic
+// picker's groups, follows that the lists and find-friends show, and a
+// report.
 #include "DevServerProcess.h"
 #include "TestRegistry.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+
+namespace {
+
+// A picture of one colour, encoded as `format` ("JPG", "PNG").
+QByteArray picture(const QColor &colour, const char *format)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
 
 class CircleComposeRoutesTest : public QObject
 {
@@ -67,6 +86,54 @@ private slots:
         QVERIFY(server.postForm("/api/Mobile_Report", "Content=&InfoId=5&ContentType=0&ChannelType=3&BadUserId=10087")
                     .value("Result")
                     .toBool());
+    }
+
+    // The photos of her post are served for it, thumbnail and large, as she
+    // sent them: none of the sample pictures.
+    void aPostShowsThePhotosSheSent_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("photos");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("a JPEG") << QList<QByteArray>{picture(Qt::red, "JPG")} << QByteArray("image/jpeg");
+        QTest::newRow("a PNG") << QList<QByteArray>{picture(Qt::blue, "PNG")} << QByteArray("image/png");
+        QTest::newRow("three") << QList<QByteArray>{picture(Qt::red, "JPG"), picture(Qt::green, "JPG"),
+                                                    picture(Qt::blue, "JPG")}
+                               << QByteArray("image/jpeg");
+    }
+    void aPostShowsThePhotosSheSent()
+    {
+        QFETCH(QList<QByteArray>, photos);
+        QFETCH(QByteArray, type);
+        DevServerProcess server;
+        QVERIFY(server.waitListening());
+        httplib::MultipartFormDataItems parts{{"Content", "我自己拍的午餐", "", ""}};
+        for (const QByteArray &photo : photos)
+            parts.push_back({"file", photo.toStdString(), "image.jpg", "image/jpg"});
+        QVERIFY(server.send("POST", "/api/Mobile_WeiBo", parts).value("Result").toBool());
+
+        const QJsonObject top = server.send("GET", "/api/Mobile_WeiBo?type=all&page=1")
+                                    .value("Content")
+                                    .toObject()
+                                    .value("WeiBos")
+                                    .toArray()
+                                    .first()
+                                    .toObject()
+                                    .value("WeiBo")
+                                    .toObject();
+        QCOMPARE(top.value("Content").toString(), QString("我自己拍的午餐"));
+        const QJsonArray images = top.value("Images").toArray();
+        QCOMPARE(images.size(), photos.size());
+        httplib::Client client = server.client();
+        for (int i = 0; i < photos.size(); ++i)
+            for (const char *size : {"SmallImage", "BigImage"}) {
+                const QString url = images.at(i).toObject().value(QLatin1String(size)).toString();
+                QVERIFY2(url.startsWith(server.base() + "/images/"), qPrintable(url));
+                const httplib::Result served = client.Get(url.mid(server.base().size()).toStdString());
+                QVERIFY(served);
+                QCOMPARE(served->status, 200);
+                QCOMPARE(QByteArray::fromStdString(served->get_header_value("Content-Type")), type);
+                QVERIFY2(QByteArray::fromStdString(served->body) == photos.at(i), qPrintable(url));
+            }
     }
 };
 

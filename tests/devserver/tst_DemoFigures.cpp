@@ -212,8 +212,15 @@ private slots:
         QVERIFY(agree(kDemo));
         QVERIFY(agree(kXiaoman));
         // Her category read agrees too.
-        for (const QJsonValue &v : get("/api/Mobile_Task?taskcategoryId=1", ticket).value("Tasks").toArray())
-            QVERIFY(v.toObject().value("SelectedTask").toBool());
+        QSet<int> onHerDay;
+        for (const QJsonValue &task : allTasks(dayTasks(ticket)))
+            onHerDay << task.toObject().value("Id").toInt();
+        int switchedOn = 0;
+        for (const QJsonValue &v : get("/api/Mobile_Task?taskcategoryId=1", ticket).value("Tasks").toArray()) {
+            QCOMPARE(v.toObject().value("SelectedTask").toBool(), onHerDay.contains(v.toObject().value("Id").toInt()));
+            switchedOn += v.toObject().value("SelectedTask").toBool();
+        }
+        QVERIFY(switchedOn > 0);
         QVERIFY(change("PUT", "/api/Mobile_Task?taskId=102&SelectedTask=false", "", ticket));
         QVERIFY(agree(ticket));
         QVERIFY(change("PUT", "/api/Mobile_Task?taskId=302&SelectedTask=true", "", ticket));

@@ -20,6 +20,7 @@
 #include "ScreenFaults.h"
 #include "Waits.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QString>
@@ -158,6 +159,22 @@ public:
     // Every text matching the pattern met while the list is scrolled from
     // where it is to its end.
     QStringList textsMatchingToTheEnd(const QRegularExpression &pattern);
+
+    // ---- Pictures and cards (AppDriverMore.cpp) ------------------------------
+    // Taps the button (or picture) on screen that shows the named picture:
+    // the composer's photo button.
+    bool tapPicture(const QString &name);
+    // Waits until a picture showing exactly `image` is on screen (a photo
+    // just picked, in the composer's grid).
+    bool waitForImage(const QImage &image);
+    // The picture the first photo under the text (a post's card) loaded,
+    // once it has; null when none came (lastError says why).
+    QImage photoUnder(const QString &text);
+    // For each row of stars on screen, top to bottom: how many are lit
+    // (pictures `lit` among `lit` and `unlit`).
+    QList<int> litStarsByRow(const QString &lit, const QString &unlit) const;
+    // The texts of the card (the view) that shows `text`, itself included.
+    QStringList textsOfCardOf(const QString &text);
 
 private:
     bool fail(const QString &why);

@@ -1,5 +1,5 @@
 // More of the driver: photos opened and closed, a text tapped below another,
-// texts collected down a list.
+// texts collected down a list, pictures tapped and read, stars counted.
 #include "AppDriver.h"
 
 #include "ShownText.h"
@@ -7,8 +7,11 @@
 #include "app/widgets/ImgScrollView.h"
 #include "app/widgets/TapImageView.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+
+#include <QMap>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -129,6 +132,107 @@ QStringList AppDriver::textsMatchingToTheEnd(const QRegularExpression &pattern)
     }
     collect();
     return met;
+}
+
+bool AppDriver::tapPicture(const QString &name)
+{
+    QWidget *found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (auto *button : window()->findChildren<ui::Button *>()) {
+                const QRect r = clippedRect(button, button->rect());
+                if (button->currentImage().name() == name && !r.isEmpty() && takesTapAt(window(), button, r.center()))
+                    found = button;
+            }
+            for (auto *view : window()->findChildren<ui::ImageView *>()) {
+                const QRect r = clippedRect(view, view->rect());
+                if (!found && view->image().name() == name && !r.isEmpty() && takesTapAt(window(), view, r.center()))
+                    found = view;
+            }
+            return found != nullptr;
+        },
+        kWaitMs);
+    if (!shown)
+        return fail(QStringLiteral("no picture \"%1\" to tap").arg(name));
+    return tapWidget(found);
+}
+
+bool AppDriver::waitForImage(const QImage &image)
+{
+    const QImage wanted = image.convertToFormat(QImage::Format_ARGB32);
+    const auto seen = [&] {
+        for (auto *view : window()->findChildren<ui::ImageView *>()) {
+            const QRect r = clippedRect(view, view->rect());
+            if (!r.isEmpty() && view->image().qimage().size() == wanted.size()
+                && view->image().qimage().convertToFormat(QImage::Format_ARGB32) == wanted
+                && isSeen(window(), view, r.center()))
+                return true;
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor(seen, kWaitMs))
+        return fail(QStringLiteral("the picture never showed"));
+    return true;
+}
+
+QImage AppDriver::photoUnder(const QString &text)
+{
+    if (!waitForText(text))
+        return {};
+    QImage loaded;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            const QWidget *label = findVisibleByText(text);
+            if (!label)
+                return false;
+            const QRect mark = clippedRect(const_cast<QWidget *>(label), label->rect());
+            TapImageView *nearest = nullptr;
+            int best = INT_MAX;
+            for (auto *photo : window()->findChildren<TapImageView *>()) {
+                const QRect r = clippedRect(photo, photo->rect());
+                if (r.isEmpty() || r.top() < mark.top() || r.top() - mark.bottom() >= best)
+                    continue;
+                best = r.top() - mark.bottom();
+                nearest = photo;
+            }
+            // A load in progress shows the placeholder (a named picture) or nothing.
+            if (!nearest || nearest->image().qimage().isNull() || !nearest->image().name().isEmpty())
+                return false;
+            loaded = nearest->image().qimage();
+            return true;
+        },
+        kWaitMs);
+    if (!came)
+        fail(QStringLiteral("no photo under \"%1\" loaded").arg(text));
+    return came ? loaded : QImage();
+}
+
+QList<int> AppDriver::litStarsByRow(const QString &lit, const QString &unlit) const
+{
+    // The stars of a row share their parent view: counted by its top on screen.
+    QMap<int, int> rows;
+    for (auto *star : window()->findChildren<ui::ImageView *>()) {
+        const QString name = star->image().name();
+        const QRect r = clippedRect(star, star->rect());
+        if ((name != lit && name != unlit) || r.isEmpty() || !isSeen(window(), star, r.center()))
+            continue;
+        QWidget *row = star->parentWidget();
+        rows[clippedRect(row, row->rect()).top()] += name == lit ? 1 : 0;
+    }
+    return rows.values();
+}
+
+QStringList AppDriver::textsOfCardOf(const QString &text)
+{
+    QStringList out;
+    if (!waitForText(text))
+        return out;
+    QWidget *label = findVisibleByText(text);
+    QWidget *card = label ? label->parentWidget() : nullptr;
+    for (const ShownText &t : shownTexts(window()))
+        if (card && t.widget && (t.widget == card || card->isAncestorOf(t.widget)))
+            out << t.text;
+    return out;
 }
 
 } // namespace jt

@@ -4,6 +4,7 @@
 // tab's profile and passcode, logout and a second login that finds what she
 // did; then the forum, reached through a mention of a demo account, and each
 // demo account in and out. The steps share one run of the app, in order.
+#include "FakeServices.h"
 #include "Journey.h"
 #include "TestRegistry.h"
 
@@ -15,6 +16,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QDateTime>
+#include <QPainter>
 
 namespace {
 
@@ -33,6 +35,35 @@ const QString kForumReply = QStringLiteral("我也是这样搭配的，一起加
 const QString kForumReview = QStringLiteral("说得对，早餐很重要");
 // A post of the feed with photos and a text without links to tap.
 const QString kPhotoPost = QStringLiteral("今天没忍住吃了火锅……明天加练");
+const QString kHerPhotoPost = QStringLiteral("午餐是自己做的沙拉 ok");
+// 小满's plans: the one she runs and a finished one.
+const QString kRunningPlan = QStringLiteral("21天轻断食减脂计划");
+const QString kPastPlan = QStringLiteral("快走入门21天");
+
+// Her photo: halves of red and blue, like none of the feed's samples.
+QImage herPhoto()
+{
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(QColor(210, 40, 40));
+    QPainter(&photo).fillRect(QRect(160, 0, 160, 240), QColor(40, 60, 200));
+    return photo;
+}
+
+// How far apart two pictures look: the mean difference of their colour
+// channels (0 to 255) once both are brought to the same small size.
+double pictureDistance(const QImage &a, const QImage &b)
+{
+    const QSize size(32, 24);
+    const QImage x = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < size.height(); ++row)
+        for (int col = 0; col < size.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * size.width() * size.height());
+}
 
 } // namespace
 
@@ -244,6 +275,33 @@ private slots:
         LAST_ROW_REACHABLE();
         BACK();
         SEE("Zelvarian圈");
+        NOTHING_BROKEN();
+    }
+
+    // A post with a photo she picks: its card in the feed shows her picture.
+    void aPhotoSheSharesIsHers()
+    {
+        const auto picker = zt::FakeServices::installPhotoPicker();
+        picker->picture = herPhoto();
+        TAP("交流");
+        SEE("Zelvarian圈");
+        JOURNEY_STEP(app().tapRightBarItem());
+        TITLE("写动态");
+        TYPE("此刻你想说点什么...", kHerPhotoPost);
+        JOURNEY_STEP(app().tapPicture(QStringLiteral("luntan_fabu_tupian")));
+        ALERT("照片");
+        // The picked photo in the composer's grid.
+        JOURNEY_STEP(app().waitForImage(picker->picture));
+        app().shoot("composer_with_photo");
+        TAP("发送");
+        SEE_SUCCESS();
+        SEE("Zelvarian圈");
+        const QImage shown = app().photoUnder(kHerPhotoPost);
+        JOURNEY_STEP(!shown.isNull());
+        app().shoot("feed_with_her_photo");
+        const double distance = pictureDistance(shown, picker->picture);
+        QVERIFY2(distance < 20, qPrintable(QStringLiteral("her post's card shows another picture (%1 apart)").arg(distance)));
+        PhotoPicker::setShared(nullptr);
         NOTHING_BROKEN();
     }
 
@@ -641,6 +699,74 @@ private slots:
         TITLE("减肥");
         SEE("选择减肥方法");
         app().shoot("plan_ended_home");
+        NOTHING_BROKEN();
+    }
+
+    // A past day of 小满's running plan opens on the results its row counts.
+    void aPastPlanDayShowsItsRowsCounts()
+    {
+        logInAs(QStringLiteral("小满"));
+        if (QTest::currentTestFailed())
+            return;
+        TAP("历史计划");
+        TITLE("执行过的减肥计划");
+        TAP(kRunningPlan);
+        TITLE("执行情况");
+        // Its first day, two days ago.
+        const QString date = QDate::currentDate().addDays(-2).toString(QStringLiteral("MM.dd"));
+        const QStringList card = app().textsOfCardOf(date);
+        const auto count = [&card](const QString &key) {
+            for (const QString &text : card)
+                if (text.startsWith(key))
+                    return text.mid(key.size()).toInt();
+            return -1;
+        };
+        const QList<int> row{count(QStringLiteral("完美:")), count(QStringLiteral("一般:")), count(QStringLiteral("很差:"))};
+        QVERIFY2(!row.contains(-1), qPrintable(card.join(QLatin1Char(' '))));
+        app().shoot("plan_days");
+        TAP(date);
+        TITLE(QDate::currentDate().addDays(-2).toString(QStringLiteral("MM月dd日")));
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        SEE("三餐定时");
+        app().shoot("plan_day");
+        QList<int> shown{0, 0, 0};
+        for (const int lit : app().litStarsByRow(QStringLiteral("renwu_xing"), QStringLiteral("renwu_xinghui")))
+            if (lit >= 1 && lit <= 3)
+                ++shown[3 - lit];
+        QCOMPARE(shown, row);
+        BACK();
+        TITLE("执行情况");
+        BACK();
+        TITLE("执行过的减肥计划");
+        NOTHING_BROKEN();
+    }
+
+    // 小满 deletes her finished plan from the history: it is gone from it,
+    // her running plan stays.
+    void aPlanDeletedFromTheHistoryIsGone()
+    {
+        logInAs(QStringLiteral("小满"));
+        if (QTest::currentTestFailed())
+            return;
+        TAP("历史计划");
+        TITLE("执行过的减肥计划");
+        TAP(kPastPlan);
+        TITLE("执行情况");
+        TAP("删除计划");
+        SEE("确定要删除此计划吗？");
+        ALERT("确定");
+        TITLE("执行过的减肥计划");
+        SEE(kRunningPlan);
+        JOURNEY_STEP(app().waitUntilGone(kPastPlan));
+        app().shoot("history_after_delete");
+        // Read again from the home: still gone.
+        BACK();
+        TITLE("减肥");
+        TAP("历史计划");
+        TITLE("执行过的减肥计划");
+        SEE(kRunningPlan);
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        QVERIFY2(!app().isShown(kPastPlan), qPrintable(app().shownTextDump()));
         NOTHING_BROKEN();
     }
 

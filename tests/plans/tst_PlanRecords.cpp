@@ -128,10 +128,6 @@ private slots:
         const TaskPreview preview
             = TaskPreview::initWithAttributes(devserverContent("Mobile_TaskPreview.json").toObject());
         QVERIFY(preview.dayTasks().size() >= 2);
-        const UserFitnessWayComplete end = UserFitnessWayComplete::initWithAttributes(
-            devserverContent("Mobile_UserFitnessWayComplete.json").toObject());
-        QVERIFY(!end.title().isEmpty());
-        QVERIFY(end.good() > 0);
     }
 
     void previewDaysKeepTheServersOrder()

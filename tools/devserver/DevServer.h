@@ -155,6 +155,7 @@ private:
         QList<Social> socials;
         QStringList clearedRedPoints;
         QMap<int, QString> planSummaries; // plans closed with a summary in this run, by plan id
+        QSet<int> deletedPlans;           // plans deleted in this run
         // The plan world of this run (routes/PlanRoutes.cpp): a plan started
         // (in the user state's form; empty: none), each task's switch and
         // reminder as saved ("SelectedTask", "Clock"), and the day results.
@@ -235,6 +236,26 @@ private:
     QJsonObject dayTasksOn(int userId, const QDate &day);
     DevReply planDelete(const DevRequest &r, const QJsonObject &fixture);
     DevReply planSummary(const DevRequest &r, const QJsonObject &fixture);
+    DevReply planComplete(const DevRequest &r, const QJsonObject &fixture);
+    DevReply taskPreview(const DevRequest &r, const QJsonObject &fixture);
+    // Her plans as the history lists them, newest first: the plan started in
+    // this run, then her rows of Mobile_UserFitnessWay.json; deleted ones
+    // left out, summaries and losses of this run laid over.
+    QList<QJsonObject> userPlans(const Account &a) const;
+    // A plan closed by its summary or deleted in this run.
+    static bool planClosed(const Account &a, int planId);
+    // One day of one of her plans ("UserFitnessWay" of a history row), the
+    // plan's one record that its day rows, its day pages and its end summary
+    // all read: a past day with her results of the run, else (a plan of the
+    // fixtures) results made up from the account, the plan and the day;
+    // today and the days to come her day. Callers do not hold mutex_.
+    QJsonObject planDay(const Account &a, const QJsonObject &plan, const QDate &day);
+    // The days of every plan (Mobile_TaskPreview.json "DayTasks"): the
+    // catalogue tasks each day adds, so a plan's day n holds those of days
+    // 1 to n. `withIdsAndImages` gives the task preview's form, else the
+    // method's "PreviewTasks".
+    QJsonArray planSchedule(int userId, bool withIdsAndImages) const;
+    QList<int> scheduledTasks(int day) const;
     DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);
     DevReply homeRead(const DevRequest &r, const QJsonObject &fixture);
@@ -309,7 +330,10 @@ private:
     DevReply bbsReviewDelete(const DevRequest &r, const QJsonObject &fixture);
     DevReply bbsFav(const DevRequest &r, const QJsonObject &fixture);
     DevReply bbsBoards(const DevRequest &r, const QJsonObject &fixture);
-    QStringList keepForumPhotos(const DevRequest &r, int belongId); // callers hold mutex_
+    // Keeps the request's "file" parts as pictures of this run, served at
+    // the returned paths ("/images/upload/<kind>-<belongId>-<n>.jpg" or .png);
+    // the forum's and the circles' posts both. Callers hold mutex_.
+    QStringList keepUploadedPhotos(const DevRequest &r, const QString &kind, int belongId);
     // The user's "NoticeCount" with what this run's reading and sending changed.
     QJsonObject messageNoticeCount(int userId, QJsonObject counts);
     DevReply circlePosts(const DevRequest &r, const QJsonObject &fixture);

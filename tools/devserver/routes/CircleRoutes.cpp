@@ -19,6 +19,8 @@ constexpr int kPostsPerPage = 10;
 constexpr int kReviewsPerPage = 10;
 // How many reviews a feed card carries (the card shows three and a "more").
 constexpr int kReviewsOnCard = 4;
+// A post carries at most nine photos.
+constexpr int kMaxPhotos = 9;
 const char *const kFixture = "Mobile_WeiBo.json";
 
 struct Review
@@ -30,6 +32,13 @@ struct Review
     int from = 1;
 };
 
+// A post's photo: the paths of its thumbnail and its large picture.
+struct Photo
+{
+    QString small;
+    QString big;
+};
+
 struct Post
 {
     int id = 0;
@@ -37,7 +46,7 @@ struct Post
     QString content;
     QString datetime;
     int from = 1;
-    int photos = 0;
+    QList<Photo> photos;
     QList<int> likers;     // oldest first
     QList<Review> reviews; // oldest first
 };
@@ -90,9 +99,14 @@ struct DevServer::CircleBook
                    o.value("Content").toString(),
                    hoursAgo(o.value("HoursAgo").toInt()),
                    o.value("From").toInt(),
-                   o.value("Photos").toInt(),
+                   {},
                    {},
                    {}};
+            // The fixture's posts show the sample pictures.
+            for (int i = 0; i < o.value("Photos").toInt(); ++i) {
+                const QString name = QStringLiteral("/images/circle_%1").arg(1 + (p.id + i) % 9);
+                p.photos.append({name + QStringLiteral("_s.png"), name + QStringLiteral(".png")});
+            }
             for (const QJsonValue &liker : o.value("Likes").toArray())
                 p.likers.append(liker.toInt());
             const QJsonArray written = o.value("Reviews").toArray();
@@ -215,16 +229,14 @@ struct DevServer::CircleBook
     QJsonObject postJson(const Post &p, int viewer, int reviewsCarried) const
     {
         QJsonArray images;
-        for (int i = 0; i < p.photos; ++i) {
-            const QString name = QStringLiteral("circle_%1").arg(1 + (p.id + i) % 9);
+        for (int i = 0; i < p.photos.size(); ++i)
             images.append(QJsonObject{{"Id", p.id * 10 + i},
                                       {"UserId", p.userId},
                                       {"Datetime", p.datetime},
-                                      {"SmallImage", base + "/images/" + name + "_s.png"},
-                                      {"BigImage", base + "/images/" + name + ".png"},
+                                      {"SmallImage", base + p.photos.at(i).small},
+                                      {"BigImage", base + p.photos.at(i).big},
                                       {"BelongId", p.id},
                                       {"Type", 1}});
-        }
         QJsonObject weibo = userJson(p.userId, true);
         weibo.insert("Id", p.id);
         weibo.insert("UserId", p.userId);
@@ -580,10 +592,11 @@ DevReply DevServer::circlePublish(const DevRequest &r, const QJsonObject &fx)
             addNotice(owner, false, circleNotice(postRef(*p), r.userId, content, 1), "WeiBoReviewNotice");
         return DevReply::ok();
     }
-    int photos = 0;
-    for (const DevRequest::File &f : r.files)
-        photos += f.name == QLatin1String("file");
-    book.posts.prepend({book.nextId++, r.userId, content, hoursAgo(0), 1, std::min(photos, 9), {}, {}});
+    // Her photos are kept and shown with the post, thumbnail and large alike.
+    Post post{book.nextId++, r.userId, content, hoursAgo(0), 1, {}, {}, {}};
+    for (const QString &path : keepUploadedPhotos(r, QStringLiteral("weibo"), post.id).mid(0, kMaxPhotos))
+        post.photos.append({path, path});
+    book.posts.prepend(post);
     for (int owner : mentionedAccounts(content, r.userId))
         addNotice(owner, false, circleNotice(postRef(book.posts.first()), 0, QString(), 0), "WeiBoNotice");
     return DevReply::ok();

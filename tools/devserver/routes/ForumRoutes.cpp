@@ -369,21 +369,6 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
                     {"BBSPosts", posts}});
 }
 
-// Keeps the uploaded photos as pictures of this run and returns their paths.
-QStringList DevServer::keepForumPhotos(const DevRequest &r, int belongId)
-{
-    QStringList paths;
-    int n = 0;
-    for (const DevRequest::File &f : r.files) {
-        if (f.name != QLatin1String("file"))
-            continue;
-        const QString path = QStringLiteral("/images/upload/bbs-%1-%2.jpg").arg(belongId).arg(n++);
-        pictures_.insert(path, f.data);
-        paths << path;
-    }
-    return paths;
-}
-
 DevReply DevServer::bbsSubjectAdd(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -399,7 +384,7 @@ DevReply DevServer::bbsSubjectAdd(const DevRequest &r, const QJsonObject &fx)
     t.title = field(r, "Title");
     t.content = field(r, "Content");
     t.datetime = now();
-    t.photos = keepForumPhotos(r, t.id);
+    t.photos = keepUploadedPhotos(r, QStringLiteral("bbs"), t.id);
     book.threads.prepend(t);
     return DevReply::ok(QJsonObject());
 }
@@ -432,7 +417,7 @@ DevReply DevServer::bbsPostAdd(const DevRequest &r, const QJsonObject &fx)
     f.userId = r.userId;
     f.content = field(r, "Content");
     f.datetime = now();
-    f.photos = keepForumPhotos(r, f.id);
+    f.photos = keepUploadedPhotos(r, QStringLiteral("bbs"), f.id);
     f.from = field(r, "From").toInt();
     t->floors.append(f);
     // Whoever the floor names hears of it, as a mention in a thread's floor.

@@ -101,9 +101,9 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
                        running.value("FitnessWayEndDatetime").toString(), running.value("LossWeight").toDouble());
     }
     content["UserFitnessWay"] = running;
-    // A plan closed with its summary in this run is over: no plan, no reminders.
+    // A plan closed with its summary or deleted in this run is over: no plan, no reminders.
     const QJsonObject plan = content.value("UserFitnessWay").toObject();
-    if (a.planSummaries.contains(plan.value("UserFitnessWayId").toInt())) {
+    if (planClosed(a, plan.value("UserFitnessWayId").toInt())) {
         content["UserFitnessWay"] = QJsonObject{{"UserFitnessWayId", 0},
                                                 {"FitnessWayId", 0},
                                                 {"FitnessWayTitle", QJsonValue::Null},

@@ -74,7 +74,14 @@ DevReply DevServer::methodRead(const DevRequest &r, const QJsonObject &groups)
     const QJsonObject methods = fixture(QString::fromLatin1(kMethods), &error);
     if (!error.isEmpty())
         return DevReply::refuse(error, 0, 500);
-    const QJsonArray all = methods.value("Content").toObject().value("FitnessWaies").toArray();
+    // Each method previews the days every plan has (the task preview's).
+    const QJsonArray preview = planSchedule(r.userId, false);
+    QJsonArray all;
+    for (const QJsonValue &m : methods.value("Content").toObject().value("FitnessWaies").toArray()) {
+        QJsonObject method = m.toObject();
+        method["PreviewTasks"] = preview;
+        all.append(method);
+    }
     if (r.has("fitnesswayId")) {
         const int id = positive(r, "fitnesswayId");
         for (const QJsonValue &m : all)

@@ -2,9 +2,13 @@
 // executions, the switch and the reminder save), the method categories, a
 // method's preview, the history of plans with a plan's days and one past
 // day, the deletion of a plan and the plan end summary. The plan world of a
-// run lives here too: a started plan, the tasks' switches and reminders and
-// the day results are kept per account, and the user state, the home, the
-// day's tasks and the history all read them.
+// run lives here too: a started plan, the tasks' switches and reminders, the
+// day results and the deleted plans are kept per account, and the user
+// state, the home, the day's tasks and the history all read them. Each plan
+// has one record of its days, which its day rows, its day pages and its end
+// summary read alike; one schedule of tasks (the task preview's) sets every
+// plan's days, so a method's preview, the task preview and a new plan's day
+// agree.
 #include "DevServer.h"
 
 #include <QDate>
@@ -79,13 +83,55 @@ bool ringsOn(const QJsonObject &clock, const QDate &day)
            && clock.value("ClockWeeks").toString().split(QLatin1Char(',')).contains(names.value(day.dayOfWeek() - 1));
 }
 
-// Made-up results of a past day of a plan, the same for the same day
-// whenever asked.
-QJsonObject pastDayCounts(const QDate &d)
+// A made-up result of a task on a past day of a plan of the fixtures: the
+// same for the same account, plan, day and task at every start (a hash of
+// its own, not Qt's seeded one). Mostly done well, now and then not at all.
+int madeUpRank(int userId, int planId, int day, int taskId)
 {
-    const int seed = int(d.toJulianDay() % 7);
-    const int good = 2 + seed % 3, normal = seed % 2, bad = seed == 5 ? 1 : 0;
-    return {{"Good", good}, {"Normal", normal}, {"Bad", bad}, {"GoodPercent", 100 * good / (good + normal + bad)}};
+    quint32 h = 2166136261u;
+    for (const int value : {userId, planId, day, taskId})
+        for (int shift = 0; shift < 32; shift += 8) {
+            h ^= (quint32(value) >> shift) & 0xffu;
+            h *= 16777619u;
+        }
+    const int roll = int(h % 20);
+    return roll < 9 ? 3 : roll < 14 ? 2 : roll < 17 ? 1 : 0;
+}
+
+QDate dateOf(const QJsonValue &serverDate)
+{
+    return QDate::fromString(serverDate.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The plan ("UserFitnessWay" of a history row) whose days hold `day`, the
+// latest started when two do; empty when none.
+QJsonObject planHolding(const QList<QJsonObject> &plans, const QDate &day)
+{
+    QJsonObject best;
+    for (const QJsonObject &row : plans) {
+        const QJsonObject plan = row.value("UserFitnessWay").toObject();
+        if (dateOf(plan.value("StartDateTime")) <= day && day <= dateOf(plan.value("EndDateTime"))
+            && (best.isEmpty() || dateOf(best.value("StartDateTime")) < dateOf(plan.value("StartDateTime"))))
+            best = plan;
+    }
+    return best;
+}
+
+// A task as a day lists it; a catalogue task looks as the catalogue shows it.
+QJsonObject taskInDayForm(const QJsonObject &task, const QJsonArray &catalogue)
+{
+    QJsonObject look = task;
+    for (const QJsonValue &v : catalogue)
+        if (v.toObject().value("Id") == task.value("Id") && !v.toObject().value("IsDefine").toBool())
+            look = v.toObject();
+    return {{"Id", task.value("Id")},
+            {"Image", look.value("Image")},
+            {"Title", look.value("Title")},
+            {"Summary", look.value("Summary")},
+            {"Rank", task.value("Rank").toInt()},
+            {"Clock", task.value("Clock")},
+            {"TaskType", QString::number(std::max(1, task.value("TaskType").toInt()))},
+            {"VideoCount", look.value("VideoCount").toInt()}};
 }
 
 // The counts of a day's results.
@@ -110,18 +156,18 @@ QList<DevServer::Route> DevServer::planRoutes()
         {"GET", "/api/Mobile_Task", "Mobile_Task.json", &DevServer::taskRead, Route::Ticket},
         {"PUT", "/api/Mobile_Task", nullptr, &DevServer::taskChange, Route::Ticket},
         {"GET", "/api/Mobile_FitnessWay", "Mobile_FitnessWay.json", nullptr, Route::Ticket},
-        {"GET", "/api/Mobile_TaskPreview", "Mobile_TaskPreview.json", nullptr, Route::Ticket},
+        {"GET", "/api/Mobile_TaskPreview", "Mobile_TaskPreview.json", &DevServer::taskPreview, Route::Ticket},
         {"GET", "/api/Mobile_UserFitnessWay", "Mobile_UserFitnessWay.json", &DevServer::planList, Route::Ticket},
         {"DELETE", "/api/Mobile_UserFitnessWay", nullptr, &DevServer::planDelete, Route::Ticket},
-        {"GET", "/api/Mobile_UserFitnessWayComplete", "Mobile_UserFitnessWayComplete.json", nullptr, Route::Ticket},
+        {"GET", "/api/Mobile_UserFitnessWayComplete", nullptr, &DevServer::planComplete, Route::Ticket},
         {"PUT", "/api/Mobile_UserFitnessWayComplete", nullptr, &DevServer::planSummary, Route::Ticket},
     };
 }
 
 // One path, three reads told apart by their parameters: {"page"} the
-// user's plans ten to a page (the fixture holds every user's, newest first),
-// {"startDatetime", "endDatetime"} a plan's days, {"datetime"} one day's tasks.
-DevReply DevServer::planList(const DevRequest &r, const QJsonObject &fixture)
+// user's plans ten to a page, {"startDatetime", "endDatetime"} a plan's
+// days, {"datetime"} one day's tasks.
+DevReply DevServer::planList(const DevRequest &r, const QJsonObject &)
 {
     if (r.has("startDatetime"))
         return planDayCounts(r);
@@ -138,46 +184,103 @@ DevReply DevServer::planList(const DevRequest &r, const QJsonObject &fixture)
         std::lock_guard<std::mutex> lock(mutex_);
         account = *accountById(r.userId);
     }
-    const QMap<int, QString> &summaries = account.planSummaries;
-    const QJsonObject &started = account.startedPlan;
-    QJsonArray mine;
-    if (!started.isEmpty()) {
-        const int id = started.value("UserFitnessWayId").toInt();
-        mine.append(
-            QJsonObject{{"Title", started.value("FitnessWayTitle")},
-                        {"Image", started.value("Image")},
-                        {"UserFitnessWay", QJsonObject{{"Id", id},
-                                                       {"FitnessWayId", started.value("FitnessWayId")},
-                                                       {"UserId", r.userId},
-                                                       {"StartDateTime", started.value("FitnessWayStartDatetime")},
-                                                       {"EndDateTime", started.value("FitnessWayEndDatetime")},
-                                                       {"IsComplete", false},
-                                                       {"LossWeight", startedPlanLoss(account)},
-                                                       {"Days", started.value("Days")},
-                                                       {"Summary", summaries.value(id)}}}});
-    }
-    for (const QJsonValue &item : fixture.value("Content").toArray()) {
-        QJsonObject plan = item.toObject();
-        QJsonObject run = plan.value("UserFitnessWay").toObject();
-        if (run.value("UserId").toInt() != r.userId)
-            continue;
-        if (summaries.contains(run.value("Id").toInt()))
-            run["Summary"] = summaries.value(run.value("Id").toInt());
-        // What she lost over it, by her weight history where it reaches.
-        run["LossWeight"] = planLoss(account, run.value("StartDateTime").toString(),
-                                     run.value("EndDateTime").toString(), run.value("LossWeight").toDouble());
-        plan["UserFitnessWay"] = run;
-        mine.append(plan);
-    }
+    const QList<QJsonObject> mine = userPlans(account);
     QJsonArray items;
     for (qsizetype i = qsizetype(page - 1) * kPlansPerPage; i < mine.size() && items.size() < kPlansPerPage; ++i)
         items.append(mine.at(i));
     return DevReply::ok(items);
 }
 
-// The plan's days from start to end: a past day with the plan's results,
-// today with hers, a day to come with none; each day's weight is the one of
-// her weight history, or null.
+QList<QJsonObject> DevServer::userPlans(const Account &a) const
+{
+    QList<QJsonObject> mine;
+    const QJsonObject &started = a.startedPlan;
+    const int startedId = started.value("UserFitnessWayId").toInt();
+    if (!started.isEmpty() && !a.deletedPlans.contains(startedId))
+        mine.append(
+            QJsonObject{{"Title", started.value("FitnessWayTitle")},
+                        {"Image", started.value("Image")},
+                        {"UserFitnessWay", QJsonObject{{"Id", startedId},
+                                                       {"FitnessWayId", started.value("FitnessWayId")},
+                                                       {"UserId", a.id},
+                                                       {"StartDateTime", started.value("FitnessWayStartDatetime")},
+                                                       {"EndDateTime", started.value("FitnessWayEndDatetime")},
+                                                       {"IsComplete", false},
+                                                       {"LossWeight", startedPlanLoss(a)},
+                                                       {"Days", started.value("Days")},
+                                                       {"Summary", a.planSummaries.value(startedId)}}}});
+    QString error;
+    for (const QJsonValue &item :
+         fixture(QStringLiteral("Mobile_UserFitnessWay.json"), &error).value("Content").toArray()) {
+        QJsonObject plan = item.toObject();
+        QJsonObject run = plan.value("UserFitnessWay").toObject();
+        const int id = run.value("Id").toInt();
+        if (run.value("UserId").toInt() != a.id || a.deletedPlans.contains(id))
+            continue;
+        if (a.planSummaries.contains(id))
+            run["Summary"] = a.planSummaries.value(id);
+        // What she lost over it, by her weight history where it reaches.
+        run["LossWeight"] = planLoss(a, run.value("StartDateTime").toString(), run.value("EndDateTime").toString(),
+                                     run.value("LossWeight").toDouble());
+        plan["UserFitnessWay"] = run;
+        mine.append(plan);
+    }
+    return mine;
+}
+
+bool DevServer::planClosed(const Account &a, int planId)
+{
+    return a.planSummaries.contains(planId) || a.deletedPlans.contains(planId);
+}
+
+QJsonObject DevServer::planDay(const Account &a, const QJsonObject &plan, const QDate &day)
+{
+    const QDate today = QDate::currentDate();
+    if (day >= today)
+        return dayTasksOn(a.id, day);
+    const int planId = plan.value("Id").toInt();
+    // A plan of this run has only what she did; one of the fixtures ran
+    // before the run, and its results are made up.
+    const bool ofTheRun = planId == a.startedPlan.value("UserFitnessWayId").toInt();
+    const int dayNumber = int(dateOf(plan.value("StartDateTime")).daysTo(day)) + 1;
+    const QMap<int, int> given = a.ranks.value(dayText(day));
+    QString error;
+    const QJsonArray catalogue = catalogueTasks(a.id, fixture(QStringLiteral("Mobile_Task.json"), &error));
+    // Each task in the group her day (else the shared day) puts it in, with
+    // its reminder there.
+    const QList<QJsonObject> daySamples{
+        userFixture(a.id, QStringLiteral("Mobile_TodayTask.json"), &error).value("Content").toObject(),
+        fixture(QStringLiteral("Mobile_TodayTask.json"), &error).value("Content").toObject()};
+    QJsonObject content;
+    for (const QString &group : kGroups)
+        content[group] = QJsonArray();
+    for (const int id : scheduledTasks(dayNumber)) {
+        QString group = kGroups.at(1);
+        QJsonObject task;
+        for (const QJsonObject &sample : daySamples)
+            for (const QString &g : kGroups)
+                for (const QJsonValue &v : sample.value(g).toArray())
+                    if (task.isEmpty() && v.toObject().value("Id").toInt() == id) {
+                        group = g;
+                        task = v.toObject();
+                    }
+        for (const QJsonValue &v : catalogue)
+            if (task.isEmpty() && v.toObject().value("Id").toInt() == id)
+                task = v.toObject();
+        if (task.isEmpty())
+            continue;
+        QJsonObject t = taskInDayForm(task, catalogue);
+        t["Rank"] = given.contains(id) ? given.value(id) : ofTheRun ? 0 : madeUpRank(a.id, planId, dayNumber, id);
+        QJsonArray tasks = content.value(group).toArray();
+        tasks.append(t);
+        content[group] = tasks;
+    }
+    return content;
+}
+
+// The plan's days from start to end, each with the counts of its record
+// (no results yet on a day to come) and the day's weight of her weight
+// history, or null.
 DevReply DevServer::planDayCounts(const DevRequest &r)
 {
     const QDate start = QDate::fromString(r.value("startDatetime"), "yyyy-MM-dd");
@@ -190,18 +293,26 @@ DevReply DevServer::planDayCounts(const DevRequest &r)
         account = *accountById(r.userId);
     }
     const QMap<QString, double> weights = weightHistory(account);
+    const QList<QJsonObject> plans = userPlans(account);
+    // The app names the plan by its days: the plan with these, else the
+    // plan of each day.
+    QJsonObject named;
+    for (const QJsonObject &row : plans) {
+        const QJsonObject plan = row.value("UserFitnessWay").toObject();
+        if (named.isEmpty() && dateOf(plan.value("StartDateTime")) == start && dateOf(plan.value("EndDateTime")) == end)
+            named = plan;
+    }
     const QDate today = QDate::currentDate();
     QJsonArray out;
     for (QDate d = start; d <= end && out.size() < kMaxDays; d = d.addDays(1)) {
+        const QJsonObject plan = named.isEmpty() ? planHolding(plans, d) : named;
         QJsonObject day;
-        if (d < today && account.ranks.contains(dayText(d)))
-            day = dayCounts(dayTasksOn(r.userId, d));
-        else if (d < today)
-            day = pastDayCounts(d);
-        else if (d == today)
-            day = dayCounts(dayTasksOn(r.userId, d));
-        else
+        if (d > today)
             day = dayCounts(QJsonObject());
+        else if (!plan.isEmpty())
+            day = dayCounts(planDay(account, plan, d));
+        else
+            day = dayCounts(d == today ? dayTasksOn(r.userId, d) : QJsonObject());
         day["Datetime"] = dayText(d) + "T00:00:00";
         day["Weight"] = weights.contains(dayText(d)) ? QJsonValue(weights.value(dayText(d))) : QJsonValue();
         out.append(day);
@@ -209,23 +320,27 @@ DevReply DevServer::planDayCounts(const DevRequest &r)
     return DevReply::ok(QJsonObject{{"ExecuteTaskCounts", out}});
 }
 
-// One day of a plan's page: a past day as the plan kept it, today and the
-// days to come as her day's tasks (without results before they come).
+// One day of a plan's page: the day of the plan's record that holds it, so
+// the page shows the results its row counts; a day of no plan of hers has
+// no tasks before today, and her day's tasks from today on.
 DevReply DevServer::planDayRead(const DevRequest &r)
 {
     const QDate day = QDate::fromString(r.value("datetime").left(10), "yyyy-MM-dd");
-    QString error;
-    QJsonObject reply = userFixture(r.userId, QStringLiteral("Mobile_UserFitnessWayDay.json"), &error);
-    if (!error.isEmpty())
-        return DevReply::refuse(error, 0, 500);
-    if (!day.isValid() || day < QDate::currentDate())
-        return DevReply::json(reply);
-    const QJsonObject tasks = dayTasksOn(r.userId, day);
-    QJsonObject content = reply.value("Content").toObject();
+    if (!day.isValid())
+        return DevReply::refuse(QStringLiteral("日期不正确。"));
+    Account account;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        account = *accountById(r.userId);
+    }
+    const QJsonObject plan = planHolding(userPlans(account), day);
+    const QJsonObject tasks = !plan.isEmpty()               ? planDay(account, plan, day)
+                              : day >= QDate::currentDate() ? dayTasksOn(r.userId, day)
+                                                            : QJsonObject();
+    QJsonObject content{{"ExecuteTaskCounts", QJsonArray()}};
     for (const QString &group : kGroups)
-        content[group + QLatin1Char('s')] = tasks.value(group);
-    reply["Content"] = content;
-    return DevReply::json(reply);
+        content[group + QLatin1Char('s')] = tasks.value(group).toArray();
+    return DevReply::ok(content);
 }
 
 QJsonObject DevServer::dayTasksOn(int userId, const QDate &day)
@@ -235,9 +350,117 @@ QJsonObject DevServer::dayTasksOn(int userId, const QDate &day)
                     userFixture(userId, QStringLiteral("Mobile_TodayTask.json"), &error).value("Content").toObject());
 }
 
+// Deleting a plan takes it out of her history; a running plan deleted
+// leaves her without a plan (the user state, the home and the day read it
+// as closed).
 DevReply DevServer::planDelete(const DevRequest &r, const QJsonObject &)
 {
-    return positive(r, "userFitnessWayId") ? DevReply::ok() : DevReply::refuse(QStringLiteral("没有这个计划。"));
+    const int planId = positive(r, "userFitnessWayId");
+    Account account;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        account = *accountById(r.userId);
+    }
+    bool hers = false;
+    for (const QJsonObject &row : userPlans(account))
+        hers |= planId && row.value("UserFitnessWay").toObject().value("Id").toInt() == planId;
+    if (!hers)
+        return DevReply::refuse(QStringLiteral("没有这个计划。"));
+    std::lock_guard<std::mutex> lock(mutex_);
+    accountById(r.userId)->deletedPlans.insert(planId);
+    return DevReply::ok();
+}
+
+// The end summary of one of her plans: its results added up over its
+// record's days up to today, its loss as her history shows it.
+DevReply DevServer::planComplete(const DevRequest &r, const QJsonObject &)
+{
+    const int planId = positive(r, "userFitnessWayId");
+    Account account;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        account = *accountById(r.userId);
+    }
+    for (const QJsonObject &row : userPlans(account)) {
+        const QJsonObject plan = row.value("UserFitnessWay").toObject();
+        if (!planId || plan.value("Id").toInt() != planId)
+            continue;
+        int good = 0, normal = 0, bad = 0;
+        const QDate last = std::min(dateOf(plan.value("EndDateTime")), QDate::currentDate());
+        for (QDate d = dateOf(plan.value("StartDateTime")); d.isValid() && d <= last; d = d.addDays(1)) {
+            const QJsonObject counts = dayCounts(planDay(account, plan, d));
+            good += counts.value("Good").toInt();
+            normal += counts.value("Normal").toInt();
+            bad += counts.value("Bad").toInt();
+        }
+        return DevReply::ok(QJsonObject{{"Title", row.value("Title")},
+                                        {"UserFitnessWay", QJsonObject{{"Id", planId},
+                                                                       {"StartDateTime", plan.value("StartDateTime")},
+                                                                       {"EndDateTime", plan.value("EndDateTime")},
+                                                                       {"LossWeight", plan.value("LossWeight")}}},
+                                        {"Good", good},
+                                        {"Normal", normal},
+                                        {"Bad", bad}});
+    }
+    return DevReply::refuse(QStringLiteral("没有这个计划。"));
+}
+
+// The schedule of every plan's days with the tasks as the catalogue shows
+// them; the running plan's method gives the title and picture.
+DevReply DevServer::taskPreview(const DevRequest &r, const QJsonObject &fixture)
+{
+    QJsonObject content = fixture.value("Content").toObject();
+    QString error;
+    const int methodId = positive(r, "fitnesswayId");
+    for (const QJsonValue &m : this->fixture(QStringLiteral("Mobile_FitnessWayMethods.json"), &error)
+                                   .value("Content")
+                                   .toObject()
+                                   .value("FitnessWaies")
+                                   .toArray())
+        if (methodId && m.toObject().value("Id").toInt() == methodId) {
+            content["Title"] = m.toObject().value("Title");
+            content["Image"] = m.toObject().value("Image");
+        }
+    content["DayTasks"] = planSchedule(r.userId, true);
+    return DevReply::ok(content);
+}
+
+QList<int> DevServer::scheduledTasks(int day) const
+{
+    QString error;
+    QList<int> ids;
+    for (const QJsonValue &d :
+         fixture(QStringLiteral("Mobile_TaskPreview.json"), &error).value("Content").toObject().value("DayTasks").toArray())
+        if (d.toObject().value("Day").toInt() <= day)
+            for (const QJsonValue &t : d.toObject().value("Tasks").toArray())
+                if (!ids.contains(t.toObject().value("Id").toInt()))
+                    ids.append(t.toObject().value("Id").toInt());
+    return ids;
+}
+
+QJsonArray DevServer::planSchedule(int userId, bool withIdsAndImages) const
+{
+    QString error;
+    const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
+    QJsonArray days;
+    for (const QJsonValue &d :
+         fixture(QStringLiteral("Mobile_TaskPreview.json"), &error).value("Content").toObject().value("DayTasks").toArray()) {
+        QJsonArray tasks;
+        for (const QJsonValue &t : d.toObject().value("Tasks").toArray())
+            for (const QJsonValue &v : catalogue) {
+                const QJsonObject task = v.toObject();
+                if (task.value("Id") != t.toObject().value("Id") || task.value("IsDefine").toBool())
+                    continue;
+                QJsonObject shown{{"Title", task.value("Title")}, {"Summary", task.value("Summary")}};
+                if (withIdsAndImages) {
+                    shown["Id"] = task.value("Id");
+                    shown["Image"] = task.value("Image");
+                }
+                tasks.append(shown);
+            }
+        days.append(QJsonObject{{"Day", d.toObject().value("Day")}, {"Tasks", tasks}});
+    }
+    return days;
 }
 
 // The summary closes the plan for this run: the next user state has no plan
@@ -350,7 +573,7 @@ bool DevServer::hasRunningPlan(int userId)
         a = *accountById(userId);
     }
     if (!a.startedPlan.isEmpty())
-        return !a.planSummaries.contains(a.startedPlan.value("UserFitnessWayId").toInt());
+        return !planClosed(a, a.startedPlan.value("UserFitnessWayId").toInt());
     QString error;
     const int planId = fixture(a.stateFixture, &error)
                            .value("Content")
@@ -359,7 +582,7 @@ bool DevServer::hasRunningPlan(int userId)
                            .toObject()
                            .value("UserFitnessWayId")
                            .toInt();
-    return planId != 0 && !a.planSummaries.contains(planId);
+    return planId != 0 && !planClosed(a, planId);
 }
 
 void DevServer::applyPlanWorld(int userId, QJsonObject &content)
@@ -410,34 +633,29 @@ void DevServer::applyPlanWorld(int userId, QJsonObject &content)
 QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObject &fixtureContent)
 {
     bool fresh = false;
+    QDate startedOn;
     QMap<int, int> ranks;
     QMap<int, QJsonObject> changes;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const Account *a = accountById(userId);
         fresh = !a->startedPlan.isEmpty();
+        startedOn = dateOf(a->startedPlan.value("FitnessWayStartDatetime"));
         ranks = a->ranks.value(date);
         changes = a->taskChanges;
     }
+    // Without a plan she has only her own tasks.
+    const bool running = hasRunningPlan(userId);
     QString error;
     const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     // Nothing is done before its day.
-    const bool toCome = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")) > QDate::currentDate();
-    // A task as the day lists it, with this run's reminder and result; a
-    // catalogue task looks as the catalogue shows it.
+    const bool toCome = day > QDate::currentDate();
+    // A plan of this run holds the tasks its schedule has set by the day.
+    const QList<int> scheduled = fresh ? scheduledTasks(int(startedOn.daysTo(day)) + 1) : QList<int>();
+    // A task as the day lists it, with this run's reminder and result.
     auto dayForm = [&](const QJsonObject &task) {
-        QJsonObject look = task;
-        for (const QJsonValue &v : catalogue)
-            if (v.toObject().value("Id") == task.value("Id") && !v.toObject().value("IsDefine").toBool())
-                look = v.toObject();
-        QJsonObject t{{"Id", task.value("Id")},
-                      {"Image", look.value("Image")},
-                      {"Title", look.value("Title")},
-                      {"Summary", look.value("Summary")},
-                      {"Rank", task.value("Rank").toInt()},
-                      {"Clock", task.value("Clock")},
-                      {"TaskType", QString::number(std::max(1, task.value("TaskType").toInt()))},
-                      {"VideoCount", look.value("VideoCount").toInt()}};
+        QJsonObject t = taskInDayForm(task, catalogue);
         if (fresh || toCome)
             t["Rank"] = 0;
         const QJsonObject change = changes.value(task.value("Id").toInt());
@@ -456,20 +674,23 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
             const QJsonObject task = v.toObject();
             const int id = task.value("Id").toInt();
             // The fixture's own tasks belong to the plan the account had.
-            if ((fresh && group == groups.last()) || changes.value(id).value("SelectedTask") == QJsonValue(false))
+            if (!running || (fresh && (group == groups.last() || !scheduled.contains(id)))
+                || changes.value(id).value("SelectedTask") == QJsonValue(false))
                 continue;
             out.append(dayForm(task));
             listed.insert(id);
         }
         content[group] = out;
     }
-    // Tasks switched on in this run, then own tasks.
+    // Scheduled tasks the day's fixture lacks, tasks switched on in this
+    // run, then own tasks.
     QJsonArray repeat = content.value(groups.at(1)).toArray();
     for (const QJsonValue &v : catalogue) {
         const QJsonObject task = v.toObject();
         const int id = task.value("Id").toInt();
-        if (!listed.contains(id) && !task.value("IsDefine").toBool()
-            && changes.value(id).value("SelectedTask") == QJsonValue(true)) {
+        const QJsonValue switched = changes.value(id).value("SelectedTask");
+        if (running && !listed.contains(id) && !task.value("IsDefine").toBool()
+            && (switched == QJsonValue(true) || (scheduled.contains(id) && switched != QJsonValue(false)))) {
             repeat.append(dayForm(task));
             listed.insert(id);
         }
