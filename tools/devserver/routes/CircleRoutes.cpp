@@ -571,7 +571,7 @@ DevReply DevServer::circlePublish(const DevRequest &r, const QJsonObject &fx)
         Post *p = book.post(r.value("weiBoId").toInt());
         if (!p)
             return DevReply::refuse(QStringLiteral("这条信息已经被删除了。"));
-        p->reviews.append({book.nextId++, r.userId, content, hoursAgo(0), 1});
+        p->reviews.append({book.nextId++, r.userId, content, now(), 1});
         // The post's author hears of the review, and whoever it names.
         QList<int> told = mentionedAccounts(content, r.userId);
         if (p->userId != r.userId && !told.contains(p->userId))
@@ -583,7 +583,7 @@ DevReply DevServer::circlePublish(const DevRequest &r, const QJsonObject &fx)
     int photos = 0;
     for (const DevRequest::File &f : r.files)
         photos += f.name == QLatin1String("file");
-    book.posts.prepend({book.nextId++, r.userId, content, hoursAgo(0), 1, std::min(photos, 9), {}, {}});
+    book.posts.prepend({book.nextId++, r.userId, content, now(), 1, std::min(photos, 9), {}, {}});
     for (int owner : mentionedAccounts(content, r.userId))
         addNotice(owner, false, circleNotice(postRef(book.posts.first()), 0, QString(), 0), "WeiBoNotice");
     return DevReply::ok();
@@ -650,7 +650,7 @@ QJsonObject DevServer::circleNotice(const QJsonObject &post, int actor, const QS
                                             post.value("UserId").toInt(), post.value("Datetime").toString())},
                         {"Review", QJsonValue::Null},
                         {"Quote", QJsonValue::Null}};
-    content.insert("Post", actor ? QJsonValue(section(book.nextId++, text, actor, hoursAgo(0))) : QJsonValue());
+    content.insert("Post", actor ? QJsonValue(section(book.nextId++, text, actor, now())) : QJsonValue());
     return {{"NoticeType", type}, {"ContentJson", content}};
 }
 
