@@ -68,10 +68,12 @@ class DevServerWorldTest : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    // The world of each test: a folder the server makes itself.
+    // The world of each test and data row: a folder the server makes itself.
     QString worldFile() const
     {
-        return m_dir.filePath(QStringLiteral("%1/world.db").arg(QString::fromLatin1(QTest::currentTestFunction())));
+        return m_dir.filePath(QStringLiteral("%1-%2/world.db")
+                                  .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                       QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     }
     QString keyFile(const QString &name) const { return m_dir.filePath(name + QStringLiteral(".pem")); }
 
