@@ -4,6 +4,7 @@
 #include "tst_LaunchHelpers.h"
 
 #include "account/DaoshiViewController.h"
+#include "account/LoginViewController.h"
 #include "shell/RootTabBarController.h"
 #include "platform/net/PendingReplies.h"
 #include "platform/ui/ImageView.h"
@@ -144,6 +145,39 @@ private slots:
         QVERIFY(app.launchScreen());
         QCOMPARE(app.navigation()->viewControllers().size(), 1);
         QVERIFY(!CurrentUser::state());
+    }
+
+    // Her stored ticket is one the server no longer knows (the devserver
+    // started afresh): the refresh's refusal leads to the login, and logging
+    // in again enters the app with the new ticket.
+    void aTicketTheServerNoLongerKnowsLeadsToTheLogin()
+    {
+        launchtest::logIn(QStringLiteral("dev-forgotten"));
+        m_server->json(
+            "GET", launchtest::kUserStatePath,
+            QJsonObject{{"Result", false},
+                        {"Content", QJsonObject{{"ErrorMessage", "您的登录已失效，请重新登录。"}, {"ErrorType", 1}}}});
+        LaunchedApp app;
+        QTRY_COMPARE(launchtest::alertTitles().size(), 1);
+        ui::AlertView *alert = ui::AlertView::visibleAlerts().first();
+        QCOMPARE(alert->message(), QStringLiteral("您的登录已失效，请重新登录。"));
+        QCOMPARE(alert->numberOfButtons(), 1);
+        QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("重新登录"));
+        alert->pressButtonAtIndex(0);
+
+        QTRY_VERIFY(app.navigation() && qobject_cast<LoginViewController *>(app.navigation()->topViewController()));
+        auto *login = static_cast<LoginViewController *>(app.navigation()->topViewController());
+        m_server->json("GET", QStringLiteral("/api/Mobile_Login"),
+                       launchtest::ok(QJsonObject{{"Ticket", "dev-new"}, {"UserId", 1024}}));
+        m_server->json("GET", launchtest::kUserStatePath, launchtest::ok(launchtest::userStateContent()));
+        login->username()->setText(QStringLiteral("小美"));
+        login->password()->setText(QStringLiteral("secret99"));
+        login->handleLoginButtonClickEvent();
+
+        QTRY_VERIFY(qobject_cast<RootTabBarController *>(app.root()));
+        QCOMPARE(SaveData::stringValue(SaveData::kTicket), QStringLiteral("dev-new"));
+        QCOMPARE(m_server->requests(launchtest::kUserStatePath).last().header("Authorization"), QByteArray("dev-new"));
+        QVERIFY(launchtest::alertTitles().isEmpty());
     }
 
     void aGuestEntersTheTabsWithoutARequest()

@@ -1,5 +1,9 @@
 #include "DevServer.h"
 
+#include "PasswordSeal.h"
+#include "RequestTape.h"
+#include "WorldJournal.h"
+
 #include <httplib.h>
 
 #include <QDate>
@@ -52,6 +56,16 @@ std::string loggable(const std::string &path)
     return out;
 }
 
+// One line of the log; never a query, a body or a header.
+void logLine(const QString &line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// The file and the two SQLite keeps beside it while it is open.
+const QStringList kWorldSuffixes = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
 } // namespace
 
 // ---- Requests and replies ---------------------------------------------------
@@ -99,7 +113,8 @@ const QList<DevServer::Route> &DevServer::routes()
 
 QString DevServer::now()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    // The request's time: a replayed one's is the time it first came.
+    return RequestTape::now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
 // ---- Server -----------------------------------------------------------------
@@ -197,7 +212,7 @@ void DevServer::serve(const httplib::Request &req, httplib::Response &res)
                         QByteArray::fromStdString(part.content)});
     r.ticket = fromStd(req.get_header_value("Authorization"));
 
-    const DevReply reply = handle(std::move(r));
+    const DevReply reply = answer(std::move(r));
     // Method and path only: queries and bodies carry passwords, headers
     // tickets. Written before the reply goes out, so it is never lost.
     const std::string time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
@@ -208,6 +223,98 @@ void DevServer::serve(const httplib::Request &req, httplib::Response &res)
     res.status = reply.status;
     res.set_header("Cache-Control", "no-store");
     res.set_content(toStd(reply.body), reply.contentType.constData());
+}
+
+DevReply DevServer::answer(DevRequest r)
+{
+    RequestTape tape;
+    tape.at = QDateTime::currentDateTime();
+    RequestTape::Playing playing(tape, false);
+    if (!journal_ || !WorldJournal::mayChange(r))
+        return handle(std::move(r));
+    std::lock_guard<std::mutex> lock(journalMutex_);
+    const DevRequest kept = r;
+    DevReply reply = handle(std::move(r));
+    QString error;
+    if (WorldJournal::succeeded(reply) && !journal_->append(kept, tape, &error))
+        logLine(QStringLiteral("world: cannot keep %1 %2: %3").arg(QString::fromLatin1(kept.method), kept.path, error));
+    return reply;
+}
+
+bool DevServer::openWorld(const QString &path, bool fresh, QString *error)
+{
+    auto journal = std::make_unique<WorldJournal>();
+    QString why;
+    WorldJournal::Opened opened = journal->open(path, &why);
+    if (opened == WorldJournal::Opened::Unreadable) {
+        journal.reset();
+        // Forgotten when asked to; else kept for a look, never deleted: it
+        // may hold days of her use.
+        const QString aside = path + QStringLiteral(".unreadable-")
+                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (const QString &suffix : kWorldSuffixes)
+            if (QFileInfo::exists(path + suffix)
+                && !(fresh ? QFile::remove(path + suffix) : QFile::rename(path + suffix, aside + suffix))) {
+                *error = QStringLiteral("%1 cannot be read (%2) nor set aside").arg(path, why);
+                return false;
+            }
+        if (!fresh)
+            worldNotes_ << QStringLiteral("world: %1 cannot be read (%2); kept as %3, starting from the fixtures")
+                               .arg(path, why, aside);
+        journal = std::make_unique<WorldJournal>();
+        opened = journal->open(path, &why);
+    }
+    if (opened == WorldJournal::Opened::Ready && fresh && !journal->clear(&why))
+        opened = WorldJournal::Opened::Failed;
+    if (opened != WorldJournal::Opened::Ready) {
+        *error = QStringLiteral("cannot keep the world in %1: %2").arg(path, why);
+        return false;
+    }
+    if (fresh)
+        worldNotes_ << QStringLiteral("world: starting afresh from the fixtures in %1").arg(path);
+    std::lock_guard<std::mutex> lock(journalMutex_);
+    journal_ = std::move(journal);
+    return true;
+}
+
+void DevServer::replayWorld()
+{
+    std::lock_guard<std::mutex> lock(journalMutex_);
+    if (!journal_)
+        return;
+    for (const QString &note : std::as_const(worldNotes_))
+        logLine(note);
+    int applied = 0;
+    QStringList skipped;
+    QString error;
+    const bool whole = journal_->replay(
+        [this, &applied, &skipped](WorldJournal::Change &&change) {
+            const QString what = QStringLiteral("change %1 (%2 %3)")
+                                     .arg(change.seq)
+                                     .arg(QString::fromLatin1(change.request.method), change.request.path);
+            RequestTape::Playing playing(change.tape, true);
+            const DevReply reply = handle(std::move(change.request));
+            if (WorldJournal::succeeded(reply)) {
+                ++applied;
+                return;
+            }
+            const QString message = QJsonDocument::fromJson(reply.body)
+                                        .object()
+                                        .value("Content")
+                                        .toObject()
+                                        .value("ErrorMessage")
+                                        .toString();
+            skipped << QStringLiteral("%1 no longer applies (%2%3); skipped")
+                           .arg(what)
+                           .arg(reply.status)
+                           .arg(message.isEmpty() ? QString() : QStringLiteral(" ") + message);
+        },
+        &skipped, &error);
+    for (const QString &line : std::as_const(skipped))
+        logLine(QStringLiteral("world: ") + line);
+    if (!whole)
+        logLine(QStringLiteral("world: the rest of the file cannot be read (%1)").arg(error));
+    logLine(QStringLiteral("world: %1 changes replayed (%2 skipped)").arg(applied).arg(skipped.size()));
 }
 
 DevReply DevServer::handle(DevRequest r)
@@ -292,6 +399,7 @@ QByteArray DevServer::fixtureText(const QString &name, QString *error) const
     // {{DAY+N}} / {{DAY-N}}: today moved by N days, "yyyy-MM-dd", so plans
     // and posts stay current whatever day the server runs.
     static const QRegularExpression day(QStringLiteral("\\{\\{DAY([+-]\\d+)\\}\\}"));
+    // The real today, replayed or not: the fixtures' world moves with it.
     const QDate today = QDate::currentDate();
     QString out;
     qsizetype last = 0;
@@ -369,7 +477,7 @@ bool DevServer::loadAccounts(QString *error)
         Account a;
         a.id = o.value("Id").toInt();
         a.username = o.value("Username").toString();
-        a.password = o.value("Password").toString();
+        a.password = PasswordSeal::seal(o.value("Password").toString());
         a.email = o.value("Email").toString();
         a.ticket = o.value("Ticket").toString();
         a.stateFixture = o.value("UserState").toString();

@@ -25,6 +25,8 @@ struct Request;
 struct Response;
 } // namespace httplib
 
+class WorldJournal;
+
 struct DevRequest
 {
     struct File
@@ -93,6 +95,14 @@ public:
     // One request through the route table, without sockets.
     DevReply handle(DevRequest request);
 
+    // Keeps the world of the run in the file at `path` (without: memory
+    // only), from the fixtures' world when `fresh`. A file that cannot be
+    // read is set aside; false with *error when the file cannot be kept.
+    bool openWorld(const QString &path, bool fresh, QString *error);
+    // Replays the changes the file holds, before serving; one log line for
+    // each that no longer applies.
+    void replayWorld();
+
 private:
     // One line per method and path. A route names the fixture file it
     // answers from (under fixtures/, fixed in the code, never taken from the
@@ -141,7 +151,7 @@ private:
     {
         int id = 0;
         QString username;
-        QString password;
+        QString password; // PasswordSeal::seal of it; empty: none
         QString email;
         QString ticket;
         QString stateFixture;  // the user-state fixture this account is served from
@@ -359,6 +369,9 @@ private:
     QJsonObject userStateContent(int userId, QString *error);
 
     void serve(const httplib::Request &req, httplib::Response &res);
+    // A live request: handled at its own time, kept in the world's file when
+    // it changed the world.
+    DevReply answer(DevRequest request);
     DevReply picture(const QString &path) const;
 
     // A fixture's text with {{BASE}} and {{DAY+N}} filled in.
@@ -403,6 +416,11 @@ private:
 
     QString fixturesDir_;
     std::unique_ptr<httplib::Server> http_;
+    // The world's file (none: memory only); journalMutex_ keeps one change
+    // at a time, so the file's order is the order they took effect in.
+    std::unique_ptr<WorldJournal> journal_;
+    std::mutex journalMutex_;
+    QStringList worldNotes_; // said when the replay starts
     int port_ = 0;
 
     mutable std::mutex mutex_; // guards everything below

@@ -4,6 +4,7 @@
 // her height and level. The user state, the space, the circles' lists, the
 // plan history, the charts and the ranking all print what this file works out.
 #include "DevServer.h"
+#include "RequestTape.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -69,7 +70,7 @@ DevServer::UserFigures DevServer::accountFigures(const Account &a) const
 double DevServer::planLoss(const Account &a, const QString &start, const QString &end, double fallback) const
 {
     const QMap<QString, double> history = weightHistory(a);
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = RequestTape::today().toString(QStringLiteral("yyyy-MM-dd"));
     const double before = weightOn(history, start.left(10));
     if (before <= 0)
         return fallback;

@@ -1,11 +1,13 @@
-// zelvara_devserver [--port N] [--fixtures DIR] [--payment-key-file FILE]
+// zelvara_devserver [--port N] [--fixtures DIR] [--payment-key-file FILE] [--world FILE [--fresh]]
 //
 // Serves the main API, the fallback notice server and the shop server on
 // http://127.0.0.1:N/ (default 8631; 0 picks a free port) for running the
 // app by hand. Prints the address on its first line, then one line per
 // request (method, path, status). Stops on SIGINT or SIGTERM. With
 // --payment-key-file it makes a demo merchant key for this run and writes
-// its private half to FILE, for the app's PAYMENT_KEY_FILE.
+// its private half to FILE, for the app's PAYMENT_KEY_FILE. With --world the
+// run's world is kept in FILE and comes back at the next start with it
+// (--fresh: from the fixtures again); without, it lives in memory only.
 #include "DemoPayment.h"
 #include "DevServer.h"
 #include "Pictures.h"
@@ -13,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -26,6 +29,17 @@ constexpr int kDefaultPort = 8631;
 
 int main(int argc, char **argv)
 {
+    // Signals go to one waiting thread, which may call stop() safely. Blocked
+    // before anything starts a thread (Qt's do), so every thread inherits the
+    // mask and a stop always ends the run in order, the world's file closed.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     // No window is ever shown; the GUI part is only there to draw pictures.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -46,9 +60,18 @@ int main(int argc, char **argv)
                        "PAYMENT_KEY_FILE; seller %1).")
             .arg(DemoPayment::kSeller),
         QStringLiteral("FILE"));
+    QCommandLineOption worldOption(
+        QStringLiteral("world"),
+        QStringLiteral("Keep the world of the run in FILE (SQLite, owner-only) and take it up again at the next "
+                       "start with it; without, the world lives in memory only."),
+        QStringLiteral("FILE"));
+    QCommandLineOption freshOption(
+        QStringLiteral("fresh"), QStringLiteral("Forget the world kept in the --world file: start from the fixtures."));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
     parser.addOption(paymentKeyOption);
+    parser.addOption(worldOption);
+    parser.addOption(freshOption);
     parser.process(app);
 
     bool ok = false;
@@ -71,6 +94,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    if (parser.isSet(worldOption) && !server.openWorld(parser.value(worldOption), parser.isSet(freshOption), &error)) {
+        std::fprintf(stderr, "zelvara_devserver: %s\n", qPrintable(error));
+        return 1;
+    }
+
     if (parser.isSet(paymentKeyOption)) {
         const std::optional<DemoPayment::KeyPair> key = DemoPayment::generate();
         if (!key) {
@@ -84,16 +112,6 @@ int main(int argc, char **argv)
         server.setPaymentPublicKey(key->publicPem);
     }
 
-    // Signals go to one waiting thread, which may call stop() safely; the
-    // server's own threads inherit the blocked mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
     if (server.bind(port) < 0) {
         std::fprintf(stderr, "zelvara_devserver: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
@@ -102,12 +120,16 @@ int main(int argc, char **argv)
                 qPrintable(fixtures));
     std::fflush(stdout);
 
-    std::thread waiter([&server, &stopSignals] {
+    // A stop asked for while the world is replayed ends the start there.
+    std::atomic<bool> stopAsked{false};
+    std::thread waiter([&server, &stopSignals, &stopAsked] {
         int received = 0;
         sigwait(&stopSignals, &received);
+        stopAsked = true;
         server.stop();
     });
-    const bool ran = server.run();
+    server.replayWorld();
+    const bool ran = stopAsked || server.run();
     // Wake the waiter when the server ended on its own.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

@@ -1,6 +1,8 @@
 // The account's routes: login, sign-up, password recovery, social
 // bindings, password change and the avatar upload.
 #include "DevServer.h"
+#include "PasswordSeal.h"
+#include "RequestTape.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -16,6 +18,18 @@ const QSet<QString> kPlatforms = {QStringLiteral("wxsession"), QStringLiteral("q
 QJsonValue textOrNull(const QString &text)
 {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+// The seal of a new password, and the check of one given against a seal,
+// as the request's tape keeps them: the world's file keeps no password.
+QString sealed(const QString &password)
+{
+    return RequestTape::seal([&password] { return PasswordSeal::seal(password); });
+}
+
+bool passwordHolds(const QString &seal, const QString &password)
+{
+    return RequestTape::check([&] { return PasswordSeal::matches(seal, password); });
 }
 
 } // namespace
@@ -37,12 +51,15 @@ QList<DevServer::Route> DevServer::accountRoutes()
 
 QString DevServer::newTicket() const
 {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    QString ticket = QStringLiteral("dev-");
-    for (quint32 w : words)
-        ticket += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
-    return ticket;
+    // The tape gives a replayed sign-up the ticket the app has stored.
+    return RequestTape::ticket([] {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        QString ticket = QStringLiteral("dev-");
+        for (quint32 w : words)
+            ticket += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+        return ticket;
+    });
 }
 
 QString DevServer::signUpProblem(const DevRequest &r, bool social)
@@ -101,7 +118,7 @@ DevReply DevServer::login(const DevRequest &r, const QJsonObject &)
     const Account *a = accountByName(username);
     if (!a)
         return DevReply::refuse(QStringLiteral("该昵称不存在。"));
-    if (a->password.isEmpty() || a->password != password)
+    if (!PasswordSeal::matches(a->password, password))
         return DevReply::refuse(QStringLiteral("密码错误，请重新输入。"));
     return DevReply::ok(QJsonObject{{"Ticket", a->ticket}, {"UserId", a->id}});
 }
@@ -145,7 +162,7 @@ DevReply DevServer::registerAccount(const DevRequest &r, const QJsonObject &)
     Account a;
     a.id = nextAccountId_++;
     a.username = r.value("username");
-    a.password = social ? QString() : r.value("password");
+    a.password = social ? QString() : sealed(r.value("password"));
     a.email = social ? QString() : r.value("email");
     a.ticket = newTicket();
     a.stateFixture = QString::fromLatin1(kNewUserState);
@@ -247,14 +264,14 @@ DevReply DevServer::modifyPassword(const DevRequest &r, const QJsonObject &)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     Account *a = accountById(r.userId);
-    if (!a->password.isEmpty() && r.value("OldPassword") != a->password)
+    if (!a->password.isEmpty() && !passwordHolds(a->password, r.value("OldPassword")))
         return DevReply::refuse(QStringLiteral("旧密码不正确。"));
     const QString password = r.value("NewPassword");
     if (password.isEmpty())
         return DevReply::refuse(QStringLiteral("新密码不能为空。"));
     if (password.size() < 6)
         return DevReply::refuse(QStringLiteral("密码至少需要6位。"));
-    a->password = password;
+    a->password = sealed(password);
     return DevReply::ok(QJsonObject{{"Ticket", a->ticket}, {"UserId", a->id}});
 }
 

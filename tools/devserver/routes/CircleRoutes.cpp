@@ -583,7 +583,7 @@ DevReply DevServer::circlePublish(const DevRequest &r, const QJsonObject &fx)
         Post *p = book.post(r.value("weiBoId").toInt());
         if (!p)
             return DevReply::refuse(QStringLiteral("这条信息已经被删除了。"));
-        p->reviews.append({book.nextId++, r.userId, content, hoursAgo(0), 1});
+        p->reviews.append({book.nextId++, r.userId, content, now(), 1});
         // The post's author hears of the review, and whoever it names.
         QList<int> told = mentionedAccounts(content, r.userId);
         if (p->userId != r.userId && !told.contains(p->userId))
@@ -593,7 +593,7 @@ DevReply DevServer::circlePublish(const DevRequest &r, const QJsonObject &fx)
         return DevReply::ok();
     }
     // Her photos are kept and shown with the post, thumbnail and large alike.
-    Post post{book.nextId++, r.userId, content, hoursAgo(0), 1, {}, {}, {}};
+    Post post{book.nextId++, r.userId, content, now(), 1, {}, {}, {}};
     for (const QString &path : keepUploadedPhotos(r, QStringLiteral("weibo"), post.id).mid(0, kMaxPhotos))
         post.photos.append({path, path});
     book.posts.prepend(post);
@@ -663,7 +663,7 @@ QJsonObject DevServer::circleNotice(const QJsonObject &post, int actor, const QS
                                             post.value("UserId").toInt(), post.value("Datetime").toString())},
                         {"Review", QJsonValue::Null},
                         {"Quote", QJsonValue::Null}};
-    content.insert("Post", actor ? QJsonValue(section(book.nextId++, text, actor, hoursAgo(0))) : QJsonValue());
+    content.insert("Post", actor ? QJsonValue(section(book.nextId++, text, actor, now())) : QJsonValue());
     return {{"NoticeType", type}, {"ContentJson", content}};
 }
 

@@ -3,6 +3,7 @@
 // the user's own tasks, which this run remembers so that the next user state
 // carries their reminders and the task list shows them.
 #include "DevServer.h"
+#include "RequestTape.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -118,7 +119,7 @@ DevReply DevServer::planStart(const DevRequest &r, const QJsonObject &)
         return DevReply::refuse(QStringLiteral("没有这个减肥方法。"));
 
     const int days = std::max(1, method.value("Time").toInt());
-    const QDate start = QDate::currentDate().addDays(addDays.toInt());
+    const QDate start = RequestTape::today().addDays(addDays.toInt());
     const QString title = method.value("Title").toString();
     std::lock_guard<std::mutex> lock(mutex_);
     Account *a = accountById(r.userId);

@@ -4,6 +4,7 @@
 // payment happens anywhere).
 #include "DemoPayment.h"
 #include "DevServer.h"
+#include "RequestTape.h"
 
 #include <QJsonArray>
 
@@ -66,7 +67,7 @@ DevReply DevServer::createOrder(const DevRequest &r, const QJsonObject &productF
     std::lock_guard<std::mutex> lock(mutex_);
     const int serial = ++orderSerial_;
     const QString orderNumber = QStringLiteral("ZV%1%2")
-                                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+                                    .arg(RequestTape::now().toString(QStringLiteral("yyyyMMddHHmmss")))
                                     .arg(serial % 1000, 3, 10, QLatin1Char('0'));
     const QJsonObject order{
         {"Id", 70000 + serial},
@@ -106,7 +107,9 @@ DevReply DevServer::checkOrder(const DevRequest &r, const QJsonObject &fixture)
 
 bool DevServer::signedWithRunKey(const QString &signType, const QByteArray &message, const QByteArray &signature) const
 {
-    return signType == QLatin1String("RSA") && DemoPayment::verify(paymentPublicKey_, message, signature);
+    // Taped: a replayed payment is not refused by the next run's new key.
+    return RequestTape::check(
+        [&] { return signType == QLatin1String("RSA") && DemoPayment::verify(paymentPublicKey_, message, signature); });
 }
 
 // The payment service's notice that an order was paid, a form as the service
