@@ -46,8 +46,8 @@ QByteArray photo()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 90);
     const int zeros = 30000;
-    const QByteArray segment = QByteArray("\xFF\xEF") + char((zeros + 2) >> 8) + char((zeros + 2) & 0xFF)
-                               + QByteArray(zeros, '\0');
+    const QByteArray segment
+        = QByteArray("\xFF\xEF") + char((zeros + 2) >> 8) + char((zeros + 2) & 0xFF) + QByteArray(zeros, '\0');
     return jpeg.insert(2, segment);
 }
 

@@ -66,8 +66,7 @@ Unpacked gunzip(const QByteArray &in, qint64 maxBytes, QByteArray &out)
 // Statuses and requests that carry no body, whatever length the headers give.
 bool hasNoBody(const QNetworkReply &reply, int status)
 {
-    return status < 200 || status == 204 || status == 304
-           || reply.operation() == QNetworkAccessManager::HeadOperation;
+    return status < 200 || status == 204 || status == 304 || reply.operation() == QNetworkAccessManager::HeadOperation;
 }
 
 } // namespace

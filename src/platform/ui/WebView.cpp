@@ -218,10 +218,10 @@ void WebView::loadRequest(const QUrl &url)
             || received.tooLarge) {
             m_loading = false;
             if (m_delegate)
-                m_delegate->webViewDidFailLoadWithError(
-                    this, reply->error() != QNetworkReply::NoError ? reply->errorString()
-                          : received.tooLarge                      ? QStringLiteral("The page is too large")
-                                                                   : QStringLiteral("Connection closed"));
+                m_delegate->webViewDidFailLoadWithError(this,
+                                                        reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                        : received.tooLarge ? QStringLiteral("The page is too large")
+                                                                            : QStringLiteral("Connection closed"));
             return;
         }
         const QByteArray &body = received.data;
