@@ -6,7 +6,10 @@
 #include "app/server/ApiRequest.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 class BodyParamRequest
 {
@@ -30,4 +33,22 @@ public:
     // Calls the block with the refusal on the next turn of the event loop,
     // as a reply would arrive, and only while the context lives.
     static void refuse(QObject *context, ApiRequest::ErrorBlock block, const QString &message);
+
+    // The block, handed only the records whose day can be read: a weight or
+    // girths of no day have nowhere to be shown, and no identity to tell a
+    // repeated one by.
+    template <class T> static ApiRequest::ListBlock<T> datedOnly(ApiRequest::ListBlock<T> block)
+    {
+        return [block = std::move(block)](const std::optional<QList<T>> &list, const net::Error &error) {
+            if (!block)
+                return;
+            if (!list) {
+                block(list, error);
+                return;
+            }
+            QList<T> dated = *list;
+            dated.removeIf([](const T &record) { return !record.day().isValid(); });
+            block(dated, error);
+        };
+    }
 };

@@ -45,8 +45,8 @@ Weidu Weidu::initWithAttributes(const QJsonObject &attributes)
 
 void Weidu::getListWithParameters(const QVariantMap &parameters, QObject *context, ApiRequest::ListBlock<Weidu> block)
 {
-    ApiRequest::sendList<Weidu>(ApiRequest::Method::Get, kListPath, parameters, context, std::move(block),
-                                QStringLiteral("WeiDus"));
+    ApiRequest::sendList<Weidu>(ApiRequest::Method::Get, kListPath, parameters, context,
+                                BodyParamRequest::datedOnly(std::move(block)), QStringLiteral("WeiDus"));
 }
 
 void Weidu::getListWithPage(int page, QObject *context, ApiRequest::ListBlock<Weidu> block)

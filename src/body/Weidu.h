@@ -26,8 +26,8 @@ public:
     static Weidu initWithAttributes(const QJsonObject &attributes);
 
     // GET "/api/Mobile_WeiDu" with the parameters unchanged: the items of
-    // "WeiDus" in reply order. Refused: no list; transport failure: an empty
-    // list, each with the error.
+    // "WeiDus" whose day can be read, in reply order. Refused: no list;
+    // transport failure: an empty list, each with the error.
     static void getListWithParameters(const QVariantMap &parameters, QObject *context,
                                       ApiRequest::ListBlock<Weidu> block);
     // The same with {"page": page} (from 1), as the girth history pages.

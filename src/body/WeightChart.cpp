@@ -23,7 +23,7 @@ void WeightChart::getWeightListWithPage(int page, QObject *context, ApiRequest::
 {
     Q_ASSERT(page >= 1);
     ApiRequest::sendList<WeightChart>(ApiRequest::Method::Get, kListPath, {{QStringLiteral("page"), page}}, context,
-                                      std::move(block), QStringLiteral("Weight"));
+                                      BodyParamRequest::datedOnly(std::move(block)), QStringLiteral("Weight"));
 }
 
 void WeightChart::getWeightWithDay(const QDate &day, QObject *context, ApiRequest::RecordBlock<float> block)

@@ -21,8 +21,8 @@ public:
     static WeightChart initWithAttributes(const QJsonObject &attributes);
 
     // GET "/api/Mobile_Weight" {"page": page} (from 1; the server sizes pages):
-    // the items of "Weight" in reply order. Refused: no list; transport
-    // failure: an empty list, each with the error.
+    // the items of "Weight" whose day can be read, in reply order. Refused:
+    // no list; transport failure: an empty list, each with the error.
     static void getWeightListWithPage(int page, QObject *context, ApiRequest::ListBlock<WeightChart> block);
 
     // GET "/api/Mobile_BodyParam" {"Datetime": "yyyy-MM-dd"}: the day's weight

@@ -225,20 +225,40 @@ class PagedListTest : public QObject
     std::unique_ptr<zt::FakeServer> m_server;
     std::shared_ptr<PagingServer> m_paging;
 
-    RootViewController *open(basescreen::Stage &stage, const ListScreen &entry)
+    // Pushes the screen; its pages come from `pages`, or by default from m_paging.
+    RootViewController *open(basescreen::Stage &stage, const ListScreen &entry,
+                             std::function<QJsonArray(int page)> pages = {})
     {
-        auto paging = m_paging;
-        m_server->route("GET", entry.path, [paging, entry](const zt::RecordedRequest &r) {
-            QJsonArray items;
-            QHash<int, int> copies;
-            for (int id : paging->idsOf(r.queryValue("page").toInt()))
-                items.append(entry.record(id, copies[id]++));
-            return zt::Reply::json(basescreen::ok(entry.content(items)));
+        if (!pages) {
+            pages = [paging = m_paging, entry](int page) {
+                QJsonArray items;
+                QHash<int, int> copies;
+                for (int id : paging->idsOf(page))
+                    items.append(entry.record(id, copies[id]++));
+                return items;
+            };
+        }
+        m_server->route("GET", entry.path, [pages, entry](const zt::RecordedRequest &r) {
+            return zt::Reply::json(basescreen::ok(entry.content(pages(r.queryValue("page").toInt()))));
         });
         RootViewController *screen = entry.make();
         screen->setHidesBottomBarWhenPushed(true);
         stage.nav->pushViewControllerAnimated(screen, false);
         return screen;
+    }
+
+    // Scrolls past the end until the list says paging is over, with a bound
+    // so a list that never ends fails instead of looping.
+    void scrollUntilPageOver(const ListScreen &entry, RootViewController *list)
+    {
+        ui::TableView *table = entry.list(list)->tableView();
+        for (int scrolls = 0; scrolls < 8 && !entry.list(list)->isPageOver(); ++scrolls) {
+            const int asked = m_server->requestCount(entry.path);
+            scrollPastEnd(table);
+            QTRY_COMPARE(m_server->requestCount(entry.path), asked + 1);
+            QTRY_VERIFY(!entry.list(list)->isLoading());
+        }
+        QVERIFY(entry.list(list)->isPageOver());
     }
 
 private slots:
@@ -323,15 +343,7 @@ private slots:
         QTRY_COMPARE(entry.ids(list), range(1, 10));
         ui::TableView *table = entry.list(list)->tableView();
 
-        // Scroll past the end until the list says paging is over, with a
-        // bound so a list that never ends fails instead of looping.
-        for (int scrolls = 0; scrolls < 8 && !entry.list(list)->isPageOver(); ++scrolls) {
-            const int asked = m_server->requestCount(entry.path);
-            scrollPastEnd(table);
-            QTRY_COMPARE(m_server->requestCount(entry.path), asked + 1);
-            QTRY_VERIFY(!entry.list(list)->isLoading());
-        }
-        QVERIFY(entry.list(list)->isPageOver());
+        scrollUntilPageOver(entry, list);
         QCOMPARE(entry.ids(list), shown);
         QCOMPARE(table->numberOfRowsInSection(0), entry.headRows + int(shown.size()));
         QCOMPARE(m_server->requestCount(entry.path), requests);
@@ -346,6 +358,37 @@ private slots:
         QTRY_VERIFY(!entry.list(list)->isLoading());
         QCOMPARE(entry.ids(list), range(1, 10));
         QVERIFY(!entry.list(list)->isPageOver());
+    }
+
+    void daylessBodyRecordsAreDroppedAndEndPaging_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("weight history") << 3;
+        QTest::newRow("girth history") << 4;
+    }
+    void daylessBodyRecordsAreDroppedAndEndPaging()
+    {
+        // Every page the same: days 1-5 and five records whose day cannot be
+        // read. Those have nothing to show, so page 2 adds nothing and ends it.
+        QFETCH(int, screen);
+        const ListScreen &entry = screens().at(screen);
+        basescreen::Stage stage(new RootViewController);
+        RootViewController *list = open(stage, entry, [entry](int) {
+            QJsonArray items;
+            for (int id = 1; id <= kPageSize; ++id) {
+                QJsonObject record = entry.record(id, 0);
+                if (id > 5)
+                    record["Datetime"] = id % 2 ? "not a day" : "";
+                items.append(record);
+            }
+            return items;
+        });
+        QTRY_COMPARE(entry.ids(list), range(1, 5));
+        ui::TableView *table = entry.list(list)->tableView();
+        scrollUntilPageOver(entry, list);
+        QCOMPARE(entry.ids(list), range(1, 5));
+        QCOMPARE(table->numberOfRowsInSection(0), 5);
+        QCOMPARE(m_server->requestCount(entry.path), 2);
     }
 };
 

@@ -810,6 +810,11 @@ private slots:
         QTest::newRow("picture over its limit")
             << true << zt::Reply::text(QByteArray(129, 'x'), 200, "image/png") << false;
         QTest::newRow("endless picture") << true << zt::Reply::dripped(1) << false;
+        // Judged unpacked too: a small gzip body may unpack to any size.
+        QTest::newRow("json packed under, unpacked over")
+            << false << zt::Reply::jsonText("\"" + QByteArray(500, 'x') + "\"").gzipped() << false;
+        QTest::newRow("picture packed under, unpacked over")
+            << true << zt::Reply::text(QByteArray(500, 'x'), 200, "image/png").gzipped() << false;
     }
 
     void oversizedReplies()
@@ -904,6 +909,35 @@ private slots:
         QTRY_VERIFY(o->done());
         QCOMPARE(server.lastRequest().method, QByteArray("GET"));
         QCOMPARE(server.lastRequest().header("Accept"), QByteArray("image/*"));
+    }
+
+    // Every call asks for the body as the server encodes it and unpacks a
+    // gzip one itself; a coding it did not ask for is no answer it can read.
+    void bodiesComeAsSentAndAreUnpackedHere()
+    {
+        zt::FakeServer server;
+        server.route("GET", "/gzip", zt::Reply::jsonText("{\"Result\":1}", 500).gzipped());
+        server.route("GET", "/brotli", zt::Reply::jsonText("{}").withHeader("Content-Encoding", "br"));
+        net::HttpClient client(server.baseUrl());
+        QObject context;
+
+        auto refused = std::make_shared<Outcome>();
+        client.get("/gzip", {}, &context, onSuccess(refused), onFailure(refused));
+        QTRY_VERIFY(refused->done());
+        QCOMPARE(refused->error.domain, net::kSerializationErrorDomain);
+        QCOMPARE(refused->error.code, 500);
+        QCOMPARE(server.lastRequest().header("Accept-Encoding"), QByteArray("gzip"));
+
+        auto picture = std::make_shared<Outcome>();
+        client.getData(server.url("gzip"), &context, onData(picture), onFailure(picture));
+        QTRY_VERIFY(picture->done());
+        QCOMPARE(server.lastRequest().header("Accept-Encoding"), QByteArray("gzip"));
+
+        auto unknown = std::make_shared<Outcome>();
+        client.get("/brotli", {}, &context, onSuccess(unknown), onFailure(unknown));
+        QTRY_VERIFY(unknown->done());
+        QCOMPARE(unknown->error.domain, net::kURLErrorDomain);
+        QCOMPARE(unknown->error.code, int(net::URLErrorBadServerResponse));
     }
 };
 

@@ -47,6 +47,15 @@ QJsonValue readWhole(const QByteArray &text)
     return doc.isArray() ? QJsonValue(doc.array()) : doc.isObject() ? QJsonValue(doc.object()) : QJsonValue();
 }
 
+// A long list whose first element is `levels` lists one inside the other,
+// the rest two long strings: the reader's nesting limit falls inside one
+// piece, wherever the list stands.
+QByteArray deepList(int levels)
+{
+    const QByteArray text(136000, 'x');
+    return "[" + QByteArray(levels, '[') + QByteArray(levels, ']') + ",\"" + text + "\",\"" + text + "\"]";
+}
+
 bool isJson(const QByteArray &text)
 {
     QJsonParseError error;
@@ -88,6 +97,13 @@ private slots:
         QTest::newRow("text after the envelope") << q("{'WeiBos':") + list + "} x" << false;
         QTest::newRow("an envelope not closed") << q("{'WeiBos':") + list << false;
         QTest::newRow("a list that is not in the envelope's place") << q("{'WeiBos' ") + list + "}" << false;
+        // The reader takes 1,024 levels of nesting, counted from the top.
+        QTest::newRow("a list alone, nested to the limit") << deepList(1023) << true;
+        QTest::newRow("a list alone, nested past the limit") << deepList(1024) << false;
+        QTest::newRow("a page, nested to the limit") << q("{'L':") + deepList(1022) + "}" << true;
+        QTest::newRow("a page, nested past the limit") << q("{'L':") + deepList(1023) + "}" << false;
+        QTest::newRow("a page two envelopes deep, nested past the limit")
+            << q("{'Result':1,'Data':{'L':") + deepList(1022) + "}}" << false;
     }
 
     // The pieces give exactly the whole reading's value, or decline; the

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <zlib.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -110,6 +112,33 @@ Reply Reply::dripped(int intervalMs, qint64 announcedLength)
     r.dripMs = std::max(intervalMs, 1);
     r.announcedLength = announcedLength;
     return r;
+}
+
+QByteArray Reply::sentBody() const
+{
+    QByteArray sent = gzip ? gzipBytes(body) : body;
+    // The CRC-32 is the first half of the eight-byte trailer.
+    if (gzip && badCheck && sent.size() >= 8)
+        sent[sent.size() - 8] = char(sent.at(sent.size() - 8) ^ 0x01);
+    if (cut)
+        sent = *cut >= 0 ? sent.left(*cut) : sent.left(std::max<qint64>(0, sent.size() + *cut));
+    return sent;
+}
+
+QByteArray gzipBytes(const QByteArray &data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return rc == Z_STREAM_END ? out : QByteArray();
 }
 
 // ---- RecordedRequest -------------------------------------------------------
@@ -269,7 +298,40 @@ struct FakeServer::Impl
             drip(res, reply);
             return;
         }
+        if (reply.gzip || reply.cut || reply.unannounced) {
+            shaped(res, reply);
+            return;
+        }
         res.set_content(toStd(reply.body), toStd(reply.contentType));
+    }
+
+    // The body as Reply::sentBody() makes it, under the length of the whole
+    // encoded body unless none is announced; then the connection closes.
+    // Written by hand: the server's own compression stays out of it.
+    void shaped(httplib::Response &res, const Reply &reply)
+    {
+        if (reply.gzip)
+            res.set_header("Content-Encoding", "gzip");
+        const auto sent = std::make_shared<std::string>(toStd(reply.sentBody()));
+        if (reply.unannounced) {
+            res.set_content_provider(toStd(reply.contentType), [sent](size_t offset, httplib::DataSink &sink) {
+                if (offset < sent->size())
+                    return sink.write(sent->data() + offset, sent->size() - offset);
+                sink.done();
+                return true;
+            });
+            return;
+        }
+        Reply whole = reply;
+        whole.cut.reset();
+        const size_t length = size_t(whole.sentBody().size());
+        res.set_content_provider(length, toStd(reply.contentType),
+                                 [sent](size_t offset, size_t want, httplib::DataSink &sink) {
+                                     // What was cut off never comes: returning false closes the connection.
+                                     if (offset >= sent->size())
+                                         return false;
+                                     return sink.write(sent->data() + offset, std::min(want, sent->size() - offset));
+                                 });
     }
 
     // One byte per interval, until the write fails or the server stops.

@@ -8,6 +8,7 @@
 //     server.route("GET", "/api/Late", zt::Reply::json(QJsonObject{}).heldUntilRelease());
 //     server.route("GET", "/api/Cut", zt::Reply::dropped());
 //     server.route("GET", "/api/Drip", zt::Reply::dripped(20));   // a byte every 20 ms
+//     server.route("GET", "/p/a.jpg", zt::Reply::text(jpeg, 200, "image/jpeg").gzipped().cutAfter(100));
 //     net::HttpClient client(server.baseUrl());          // "http://127.0.0.1:PORT/"
 //     ... (or point ZELVARA_API_BASE / sys::Config at server.baseUrl())
 //     QTRY_COMPARE(server.requestCount(), 1);
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zt {
 
@@ -50,6 +52,16 @@ struct Reply
     int dripMs = 0;
     qint64 announcedLength = 0;
     QList<QPair<QByteArray, QByteArray>> headers; // extra reply headers
+    // Send the body gzip-encoded ("Content-Encoding: gzip"), whatever the
+    // request accepts; lengths and cuts below count the encoded bytes.
+    bool gzip = false;
+    // With gzip: one bit of the trailer's CRC-32 flipped.
+    bool badCheck = false;
+    // At or above 0: send that many bytes of the body, then close the
+    // connection (negative: all but that many).
+    std::optional<qint64> cut;
+    // Announce no length (and no chunks): the body ends with the connection.
+    bool unannounced = false;
 
     static Reply json(const QJsonValue &value, int status = 200);
     static Reply jsonText(const QByteArray &text, int status = 200);
@@ -73,6 +85,28 @@ struct Reply
         headers.append({name, value});
         return *this;
     }
+    Reply &gzipped()
+    {
+        gzip = true;
+        return *this;
+    }
+    Reply &withBadCheck()
+    {
+        badCheck = true;
+        return *this;
+    }
+    Reply &cutAfter(qint64 bytes)
+    {
+        cut = bytes;
+        return *this;
+    }
+    Reply &withoutLength()
+    {
+        unannounced = true;
+        return *this;
+    }
+    // The body as it goes out: encoded, corrupted and cut as asked.
+    QByteArray sentBody() const;
 };
 
 struct RecordedPart
@@ -163,6 +197,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// `data` as one gzip member, as a web server sends it.
+QByteArray gzipBytes(const QByteArray &data);
 
 // The bytes of tests/data/<fileName> (empty with a warning when missing).
 QByteArray jsonFixture(const QString &fileName);

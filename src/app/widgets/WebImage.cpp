@@ -1,6 +1,7 @@
 #include "app/widgets/WebImage.h"
 
 #include "app/store/AFLocalImageCache.h"
+#include "app/store/PictureBytes.h"
 #include "app/util/Function.h"
 #include "platform/net/Error.h"
 #include "platform/net/HttpClient.h"
@@ -98,10 +99,17 @@ ui::Image readFromDisk(const QUrl &url)
     const QString extension = AFLocalImageCache::extensionForURL(url);
     if (extension != QLatin1String("png") && extension != QLatin1String("jpg"))
         return ui::Image();
-    const QByteArray bytes
-        = AFLocalImageCache().loadImageData(cacheDirectory(), AFLocalImageCache::imageNameForURL(url));
+    const AFLocalImageCache cache;
+    const QString name = AFLocalImageCache::imageNameForURL(url);
+    const QByteArray bytes = cache.loadImageData(cacheDirectory(), name);
     if (bytes.isEmpty())
         return ui::Image();
+    // One kept cut short before such pictures were refused goes, and the
+    // picture is asked for again.
+    if (!PictureBytes::endsWhole(bytes)) {
+        cache.deleteImageData(cacheDirectory(), name);
+        return ui::Image();
+    }
     return ui::Image::imageWithData(bytes);
 }
 
@@ -115,9 +123,13 @@ void saveToDisk(const QUrl &url, const ui::Image &image)
 }
 
 // A download goes to disk as it came: re-encoding would cost time and, for a
-// JPEG, quality, and the next read decodes it anyway.
+// JPEG, quality, and the next read decodes it anyway. A picture that ends
+// early (its connection closed with no length to tell) is shown this run
+// but never kept for the next.
 void saveBytesToDisk(const QUrl &url, const QByteArray &data)
 {
+    if (!PictureBytes::endsWhole(data))
+        return;
     AFLocalImageCache cache;
     if (!cache.createDirInCache(AFLocalImageCache::cacheDirectoryName()))
         return;

@@ -1,7 +1,10 @@
 // Loading pictures by address into image views and buttons, in three levels:
 // the shared memory cache (by address), the disk cache of AFLocalImageCache
 // (PNG and JPEG pictures, across restarts), then the network through the
-// HTTP client, keeping what arrives in both caches.
+// HTTP client, keeping what arrives in both caches. A reply cut short is a
+// lost connection (nothing of it is shown or kept, and the next load asks
+// again); a picture that ends early with nothing on the wire to tell (no
+// length announced) is shown but never written to disk.
 //
 // Each image view, and each state of a button's picture or background
 // picture, has at most one load of its own: a new load replaces the old one,

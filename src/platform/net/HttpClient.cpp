@@ -496,9 +496,11 @@ public:
         QJsonValue json;
         QByteArray data;
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        // Judged before the body is read: a reply cut short is a lost
-        // connection whatever the network layer called it.
-        const QNetworkReply::NetworkError netError = transportFailure(*reply);
+        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        // A reply cut short is a lost connection whatever the network layer
+        // called it, and nothing of it is read.
+        ReceivedBody received = receiveBody(*reply, limit);
+        const QNetworkReply::NetworkError netError = received.failure;
         // A redirect the network layer stopped at by itself (another scheme)
         // is refused as well.
         const int statusCode = statusAttribute.toInt();
@@ -506,8 +508,7 @@ public:
             && reply->hasRawHeader("Location"))
             op->refusedRedirect = op->redirectCode(QUrl::fromEncoded(reply->rawHeader("Location")));
         const bool transport = op->timedOut || op->refusedRedirect != 0 || netError != QNetworkReply::NoError;
-        if (op->tooLarge) {
-            const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        if (op->tooLarge || received.tooLarge) {
             error = serializationError(statusAttribute.toInt(),
                                        QStringLiteral("The reply is larger than %1 bytes").arg(limit));
         } else if (transport) {
@@ -517,7 +518,7 @@ public:
             error = transportError(code);
         } else {
             const int status = statusAttribute.toInt();
-            data = reply->readAll();
+            data = std::move(received.data);
             if (status < 200 || status > 299) {
                 error = serializationError(status, QStringLiteral("Request failed: status %1").arg(status));
             } else if (op->verb != Verb::Data) {
@@ -561,6 +562,7 @@ public:
         if (withHeaders)
             for (const auto &h : headers)
                 request.setRawHeader(h.first.toUtf8(), h.second);
+        askForEncodedBody(request);
         return request;
     }
 

@@ -72,7 +72,9 @@ public:
     // destruction drops the callbacks. While a reply is awaited the context is
     // counted in PendingReplies. A null context means no lifetime guard: the
     // callbacks always run. Calls are queued and handed to the network on the
-    // next event-loop turn, at most six at a time per client. Redirects are
+    // next event-loop turn, at most six at a time per client. A reply cut
+    // short (of its announced length, or a gzip body that does not end
+    // whole) fails as a lost connection, nothing of it read. Redirects are
     // followed only within the origin of the request and only to http or
     // https; another one fails as a transport error.
     void get(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);

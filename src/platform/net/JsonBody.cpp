@@ -263,20 +263,30 @@ bool JsonBody::parseInPieces(const QByteArray &text, QJsonValue &out)
         envelope = skeleton.object();
     }
 
+    // The reader refuses values nested too deep, counting from the top; a
+    // piece stands as deep as the list does in the whole text (one level per
+    // key on the way to it), so it is refused exactly where the whole is.
+    const auto envelopeDepth = qsizetype(longest.path.size());
     std::vector<QJsonArray> parts(runs.size());
     std::atomic<bool> failed{false};
     sys::parallelFor(qsizetype(runs.size()), 1, [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to && !failed; ++k) {
             const auto &run = runs[size_t(k)];
             QByteArray piece;
-            piece.reserve(run.second - run.first + 2);
-            piece.append('[').append(text.constData() + run.first, run.second - run.first).append(']');
+            piece.reserve(run.second - run.first + 2 * (envelopeDepth + 1));
+            piece.append(envelopeDepth + 1, '[')
+                .append(text.constData() + run.first, run.second - run.first)
+                .append(envelopeDepth + 1, ']');
             QJsonParseError error;
             const QJsonDocument doc = QJsonDocument::fromJson(piece, &error);
-            if (error.error != QJsonParseError::NoError || !doc.isArray())
+            if (error.error != QJsonParseError::NoError || !doc.isArray()) {
                 failed = true;
-            else
-                parts[size_t(k)] = doc.array();
+                continue;
+            }
+            QJsonArray part = doc.array();
+            for (qsizetype level = 0; level < envelopeDepth; ++level)
+                part = part.first().toArray();
+            parts[size_t(k)] = part;
         }
     });
     if (failed)

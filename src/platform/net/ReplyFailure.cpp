@@ -1,34 +1,133 @@
 #include "ReplyFailure.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
 
 namespace net {
 
-bool isCutShort(const QNetworkReply &reply)
+namespace {
+
+enum class Unpacked { Whole, Damaged, TooLarge };
+
+// Unpacks a gzip body (one member or several in a row) into `out`. Whole
+// only when every member ended with its trailer and the trailer's CRC-32 and
+// length match what came out; bytes after a member that start no other are
+// damage too.
+Unpacked gunzip(const QByteArray &in, qint64 maxBytes, QByteArray &out)
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return false;
-    // No body follows these, whatever length the headers give.
-    const int code = status.toInt();
-    if (code < 200 || code == 204 || code == 304 || reply.operation() == QNetworkAccessManager::HeadOperation)
-        return false;
-    // Chunked framing overrides a length.
-    if (reply.rawHeader("Transfer-Encoding").toLower().contains("chunked"))
-        return false;
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() && reply.bytesAvailable() < length.toLongLong();
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return Unpacked::Damaged;
+    const char *next = in.constData();
+    qsizetype left = in.size();
+    std::array<char, 64 * 1024> buffer{};
+    Unpacked result = Unpacked::Damaged;
+    for (;;) {
+        if (stream.avail_in == 0 && left > 0) {
+            const auto chunk = uInt(std::min<qsizetype>(left, qsizetype(1) << 30));
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(next));
+            stream.avail_in = chunk;
+            next += chunk;
+            left -= chunk;
+        }
+        stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+        stream.avail_out = uInt(buffer.size());
+        const int rc = inflate(&stream, Z_NO_FLUSH);
+        const auto produced = qsizetype(buffer.size() - stream.avail_out);
+        if (out.size() + produced > maxBytes) {
+            result = Unpacked::TooLarge;
+            break;
+        }
+        out.append(buffer.data(), produced);
+        if (rc == Z_STREAM_END) {
+            if (stream.avail_in == 0 && left == 0) {
+                result = Unpacked::Whole;
+                break;
+            }
+            if (inflateReset(&stream) != Z_OK)
+                break;
+            continue;
+        }
+        // Z_BUF_ERROR: the input ran out before the stream's end.
+        if (rc != Z_OK)
+            break;
+    }
+    inflateEnd(&stream);
+    if (result != Unpacked::Whole)
+        out.clear();
+    return result;
 }
 
-QNetworkReply::NetworkError transportFailure(const QNetworkReply &reply)
+// Statuses and requests that carry no body, whatever length the headers give.
+bool hasNoBody(const QNetworkReply &reply, int status)
 {
+    return status < 200 || status == 204 || status == 304 || reply.operation() == QNetworkAccessManager::HeadOperation;
+}
+
+} // namespace
+
+void askForEncodedBody(QNetworkRequest &request)
+{
+    request.setRawHeader("Accept-Encoding", "gzip");
+}
+
+ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
+{
+    ReceivedBody received;
     const QNetworkReply::NetworkError error = reply.error();
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // The network layer's own transport error says most (time-out, cancel).
-    if (error != QNetworkReply::NoError
-        && (error < QNetworkReply::ContentAccessDenied
-            || !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()))
-        return error;
-    return isCutShort(reply) ? QNetworkReply::RemoteHostClosedError : QNetworkReply::NoError;
+    if (error != QNetworkReply::NoError && (error < QNetworkReply::ContentAccessDenied || !status.isValid())) {
+        received.failure = error;
+        return received;
+    }
+    const QByteArray raw = reply.readAll();
+    if (!status.isValid() || hasNoBody(reply, status.toInt())) {
+        received.data = raw;
+        return received;
+    }
+
+    const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    const bool plain = coding.isEmpty() || coding == "identity";
+    // Unless asked for the encoded body, the network layer unpacked it, and
+    // the bytes as sent can no longer be counted.
+    const bool asSent = plain || reply.request().hasRawHeader("Accept-Encoding");
+    // Chunked framing overrides a length.
+    const bool chunked = reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (asSent && !chunked && length.isValid() && raw.size() < length.toLongLong()) {
+        received.failure = QNetworkReply::RemoteHostClosedError;
+        return received;
+    }
+    // Nothing came, and nothing was announced: no stream to judge.
+    if (plain || !asSent || raw.isEmpty()) {
+        received.tooLarge = raw.size() > maxBytes;
+        if (!received.tooLarge)
+            received.data = raw;
+        return received;
+    }
+    if (coding != "gzip" && coding != "x-gzip") {
+        received.failure = QNetworkReply::ProtocolFailure;
+        return received;
+    }
+    switch (gunzip(raw, maxBytes, received.data)) {
+    case Unpacked::Whole:
+        break;
+    case Unpacked::TooLarge:
+        received.tooLarge = true;
+        break;
+    case Unpacked::Damaged:
+        // The stream stopped short of its end: the connection was lost, or
+        // what came is not what was sent.
+        received.failure = QNetworkReply::RemoteHostClosedError;
+        break;
+    }
+    return received;
 }
 
 } // namespace net

@@ -1,22 +1,40 @@
 // How a finished QNetworkReply failed on its way, told apart from what the
-// server answered; the HTTP client and the web view judge replies by it.
+// server answered, and its body read once it is known whole; the HTTP client
+// and the web view read every reply through it.
 #pragma once
 
 #include <QNetworkReply>
 
+class QNetworkRequest;
+
 namespace net {
 
-// The reply ended before the body its headers announced: the connection was
-// lost mid-reply. The network layer reports that as RemoteHostClosedError,
-// or, depending on how its socket events interleave, as another error or none
-// at all. Ask before reading the body.
-bool isCutShort(const QNetworkReply &reply);
+// Asks for the body as the server encodes it ("Accept-Encoding: gzip"). The
+// network layer, left to ask by itself, unpacks a gzip body without checking
+// that it ended whole, and its length no longer tells a cut one apart; this
+// way receiveBody() unpacks and checks it. Every request whose reply is read
+// through receiveBody() is made so.
+void askForEncodedBody(QNetworkRequest &request);
 
-// The transport failure of a finished reply, NoError when the server's whole
-// answer arrived (whatever its status). Errors below the HTTP content range
-// are transport failures even after a status line came, and so is any error
-// when none came; a reply cut short is RemoteHostClosedError whatever the
-// network layer said. Ask before reading the body.
-QNetworkReply::NetworkError transportFailure(const QNetworkReply &reply);
+struct ReceivedBody
+{
+    // The transport failure, NoError when the server's whole answer arrived
+    // (whatever its status).
+    QNetworkReply::NetworkError failure = QNetworkReply::NoError;
+    // The body, unpacked, passed maxBytes: nothing of it is kept.
+    bool tooLarge = false;
+    // The body, unpacked; empty unless it arrived whole.
+    QByteArray data;
+};
+
+// Reads a finished reply once. Errors below the HTTP content range are
+// transport failures even after a status line came, and so is any error when
+// none came. A reply that ended before the body its headers announced lost
+// its connection (RemoteHostClosedError) whatever the network layer said,
+// counted in the bytes as sent; so did a gzip body whose stream does not end
+// whole (cut before its end or in its trailer, or a wrong check value),
+// framed by a length or not. A content coding that was not asked for is a
+// ProtocolFailure. No body is read when there is a failure.
+ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes);
 
 } // namespace net

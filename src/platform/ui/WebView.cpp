@@ -63,22 +63,29 @@ QImage decodeFitted(const QByteArray &data, int room)
     return reader.read();
 }
 
-// Keeps a picture that came in, whatever page is shown by now: the next page
-// to show it finds it in the cache. False when the reply held no picture.
-bool keepPicture(QNetworkReply *reply, int room)
-{
-    // A picture cut short would be kept with its bottom missing.
-    if (reply->error() != QNetworkReply::NoError || net::isCutShort(*reply))
-        return false;
-    const QImage image = decodeFitted(reply->readAll(), room);
-    if (image.isNull())
-        return false;
-    imageCache().insert(cacheKey(reply->request().url()), image, image.sizeInBytes());
-    return true;
-}
-
 constexpr int kMaxImageBytes = 16 * 1024 * 1024;
 constexpr int kMaxPageBytes = 8 * 1024 * 1024;
+
+QNetworkReply *fetch(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    net::askForEncodedBody(request);
+    return network()->get(request);
+}
+
+// Keeps a picture that came in, whatever page is shown by now: the next page
+// to show it finds it in the cache. False when the reply held no picture.
+bool keepPicture(const QNetworkReply &reply, const net::ReceivedBody &body, int room)
+{
+    // A picture cut short is never kept: it would show with its bottom missing.
+    if (reply.error() != QNetworkReply::NoError || body.failure != QNetworkReply::NoError || body.data.isEmpty())
+        return false;
+    const QImage image = decodeFitted(body.data, room);
+    if (image.isNull())
+        return false;
+    imageCache().insert(cacheKey(reply.request().url()), image, image.sizeInBytes());
+    return true;
+}
 
 } // namespace
 
@@ -195,8 +202,7 @@ void WebView::loadRequest(const QUrl &url)
     const int generation = ++m_generation;
     if (m_delegate)
         m_delegate->webViewDidStartLoad(this);
-    QNetworkRequest request(url);
-    QNetworkReply *reply = network()->get(request);
+    QNetworkReply *reply = fetch(url);
     m_pageReply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > kMaxPageBytes)
@@ -207,16 +213,18 @@ void WebView::loadRequest(const QUrl &url)
         if (generation != m_generation)
             return;
         m_pageReply = nullptr;
-        const bool cutShort = net::isCutShort(*reply);
-        if (reply->error() != QNetworkReply::NoError || cutShort) {
+        const net::ReceivedBody received = net::receiveBody(*reply, kMaxPageBytes);
+        if (reply->error() != QNetworkReply::NoError || received.failure != QNetworkReply::NoError
+            || received.tooLarge) {
             m_loading = false;
             if (m_delegate)
-                m_delegate->webViewDidFailLoadWithError(this, reply->error() != QNetworkReply::NoError
-                                                                  ? reply->errorString()
-                                                                  : QStringLiteral("Connection closed"));
+                m_delegate->webViewDidFailLoadWithError(this,
+                                                        reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                        : received.tooLarge ? QStringLiteral("The page is too large")
+                                                                            : QStringLiteral("Connection closed"));
             return;
         }
-        const QByteArray body = reply->readAll();
+        const QByteArray &body = received.data;
         QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
         const QString html = decoder.isValid() ? QString(decoder(body)) : QString::fromUtf8(body);
         display(html, reply->url());
@@ -254,7 +262,7 @@ void WebView::fetchImage(const QUrl &url)
         if (reply && reply->url() == url)
             return;
     m_tried.insert(url);
-    QNetworkReply *reply = network()->get(QNetworkRequest(url));
+    QNetworkReply *reply = fetch(url);
     m_imageReplies.append(reply);
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > kMaxImageBytes)
@@ -264,24 +272,24 @@ void WebView::fetchImage(const QUrl &url)
     connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
         reply->deleteLater();
         m_imageReplies.removeAll(reply);
+        const net::ReceivedBody received = net::receiveBody(*reply, kMaxImageBytes);
         if (generation == m_generation)
-            imageArrived(reply);
+            imageArrived(*reply, received);
         else
-            keepPicture(reply, m_browser->room());
+            keepPicture(*reply, received, m_browser->room());
     });
 }
 
-void WebView::imageArrived(QNetworkReply *reply)
+void WebView::imageArrived(const QNetworkReply &reply, const net::ReceivedBody &received)
 {
-    const QNetworkReply::NetworkError error = reply->error();
-    // Judged before keepPicture reads the body.
-    const bool answered = net::transportFailure(*reply) == QNetworkReply::NoError;
+    const bool answered = received.failure == QNetworkReply::NoError;
     // A picture that fails leaves a gap, never a stuck load. One the server
     // refused or that is no picture (too large, not an image) is not asked
     // for again for a while, by any view; one whose connection was lost is
     // asked for by the next page.
-    if (!keepPicture(reply, m_browser->room()) && (answered || error == QNetworkReply::OperationCanceledError))
-        imageCache().rememberFailure(cacheKey(reply->request().url()));
+    if (!keepPicture(reply, received, m_browser->room())
+        && (answered || reply.error() == QNetworkReply::OperationCanceledError))
+        imageCache().rememberFailure(cacheKey(reply.request().url()));
     const int scroll = m_browser->verticalScrollBar()->value();
     m_browser->document()->setBaseUrl(m_base);
     m_browser->setHtml(m_html);

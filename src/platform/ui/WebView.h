@@ -15,6 +15,10 @@
 
 class QNetworkReply;
 
+namespace net {
+struct ReceivedBody;
+}
+
 namespace ui {
 
 class WebView;
@@ -84,7 +88,7 @@ private:
 
     void display(const QString &html, const QUrl &base);
     void fetchImage(const QUrl &url);
-    void imageArrived(QNetworkReply *reply);
+    void imageArrived(const QNetworkReply &reply, const net::ReceivedBody &received);
     void finishIfDone();
     void linkClicked(const QUrl &url);
 

@@ -1,0 +1,299 @@
+// A reply cut short is a lost connection whatever its encoding: the picture
+// loader, the web view's pictures and a JSON request each refuse it, keep
+// nothing of it, and ask again the next time; a whole one, plain or
+// gzip-encoded, arrives as sent.
+#include "TestRegistry.h"
+
+#include "FakeServer.h"
+#include "app/store/AFLocalImageCache.h"
+#include "app/store/PictureBytes.h"
+#include "app/widgets/WebImage.h"
+#include "platform/net/Error.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/WebView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A JPEG of 160 x 120 with a large block of zeros in an application segment
+// after its start, as cameras write: it packs small with gzip, so half the
+// packed body unpacks to more bytes than the packed length announced.
+QByteArray photo()
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int y = 0; y < image.height(); y += 4)
+        painter.fillRect(0, y, image.width(), 4, QColor::fromHsv((y * 3) % 360, 200, 230));
+    painter.setPen(Qt::black);
+    painter.drawEllipse(QPoint(80, 60), 50, 40);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    const int zeros = 30000;
+    const QByteArray segment
+        = QByteArray("\xFF\xEF") + char((zeros + 2) >> 8) + char((zeros + 2) & 0xFF) + QByteArray(zeros, '\0');
+    return jpeg.insert(2, segment);
+}
+
+QByteArray jsonBody()
+{
+    QJsonArray posts;
+    for (int i = 0; i < 300; ++i)
+        posts.append(QJsonObject{{"Id", i}, {"Content", QStringLiteral("打卡第%1天").arg(i)}});
+    return QJsonDocument(QJsonObject{{"Result", 1}, {"Message", "ok"}, {"Content", QJsonObject{{"L", posts}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// How a body goes out: its encoding, its framing and where it stops.
+struct Sending
+{
+    bool gzip = false;
+    bool announced = true;
+    enum Cut { Whole, Half, Trailer, BadCheck } cut = Whole;
+
+    zt::Reply shape(zt::Reply reply) const
+    {
+        if (gzip)
+            reply.gzipped();
+        if (!announced)
+            reply.withoutLength();
+        const qint64 size = gzip ? zt::gzipBytes(reply.body).size() : reply.body.size();
+        if (cut == Half)
+            reply.cutAfter(size / 2);
+        else if (cut == Trailer)
+            reply.cutAfter(-4); // half the gzip trailer; a plain body's last bytes
+        else if (cut == BadCheck)
+            reply.withBadCheck();
+        return reply;
+    }
+};
+
+std::unique_ptr<ui::WebView> shownPage(const QUrl &picture)
+{
+    auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 100));
+    bool finished = false;
+    web->onLoadFinished([&finished](qreal) { finished = true; });
+    web->show();
+    web->loadHTMLStringBaseURL(QStringLiteral("<p>图文</p><img src=\"%1\">").arg(picture.toString()),
+                               picture.resolved(QUrl("/")));
+    [&] { QTRY_VERIFY(finished); }();
+    return web;
+}
+
+QString diskEntry(const QUrl &url)
+{
+    return QDir(AFLocalImageCache().pathInCacheDirectory(AFLocalImageCache::cacheDirectoryName()))
+        .filePath(AFLocalImageCache::imageNameForURL(url));
+}
+
+struct Loaded
+{
+    std::optional<ui::Image> image;
+    std::optional<net::Error> error;
+    bool done() const { return image || error; }
+};
+
+std::shared_ptr<Loaded> loadPicture(ui::ImageView *view, const QUrl &url)
+{
+    auto loaded = std::make_shared<Loaded>();
+    WebImage::setImageWithURLRequest2(
+        view, url, ui::Image(), [loaded](const QUrl &, const ui::Image &image) { loaded->image = image; },
+        [loaded](const QUrl &, const net::Error &error) { loaded->error = error; });
+    return loaded;
+}
+
+} // namespace
+
+class CutRepliesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<zt::FakeServer> m_server;
+
+    void clearCaches()
+    {
+        WebImage::clearCache();
+        AFLocalImageCache().deleteDirInCache(AFLocalImageCache::cacheDirectoryName());
+        ui::WebView::clearPictureCache();
+    }
+
+private slots:
+    void init()
+    {
+        clearCaches();
+        m_server = std::make_unique<zt::FakeServer>();
+        QVERIFY(m_server->isListening());
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        clearCaches();
+    }
+
+    void cutReplyIsALostConnection_data()
+    {
+        QTest::addColumn<bool>("gzip");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("whole");
+        const int whole = Sending::Whole, half = Sending::Half, trailer = Sending::Trailer;
+        const int badCheck = Sending::BadCheck;
+        QTest::newRow("plain, whole") << false << true << whole << true;
+        QTest::newRow("plain, cut at half") << false << true << half << false;
+        QTest::newRow("plain, cut at the end") << false << true << trailer << false;
+        QTest::newRow("plain without length, whole") << false << false << whole << true;
+        QTest::newRow("gzip, whole") << true << true << whole << true;
+        QTest::newRow("gzip, cut at half") << true << true << half << false;
+        QTest::newRow("gzip, cut in the trailer") << true << true << trailer << false;
+        QTest::newRow("gzip, wrong check value") << true << true << badCheck << false;
+        QTest::newRow("gzip without length, whole") << true << false << whole << true;
+        QTest::newRow("gzip without length, cut at half") << true << false << half << false;
+        QTest::newRow("gzip without length, cut in the trailer") << true << false << trailer << false;
+        QTest::newRow("gzip without length, wrong check value") << true << false << badCheck << false;
+    }
+    void cutReplyIsALostConnection()
+    {
+        QFETCH(bool, gzip);
+        QFETCH(bool, announced);
+        QFETCH(int, cut);
+        QFETCH(bool, whole);
+        const Sending sending{gzip, announced, Sending::Cut(cut)};
+        const QByteArray picture = photo();
+        QVERIFY(zt::gzipBytes(picture).size() * 4 < picture.size());
+        m_server->route("GET", "/p/photo.jpg", sending.shape(zt::Reply::text(picture, 200, "image/jpeg")));
+        m_server->route("GET", "/w/photo.jpg", sending.shape(zt::Reply::text(picture, 200, "image/jpeg")));
+        m_server->route("GET", "/api/list", sending.shape(zt::Reply::jsonText(jsonBody())));
+        const int lost = net::URLErrorNetworkConnectionLost;
+
+        // The picture loader: shown and kept in memory and on disk, or none
+        // of that and asked for again.
+        const QUrl loaderUrl = m_server->url("/p/photo.jpg");
+        for (int round = 1; round <= 2; ++round) {
+            ui::ImageView view;
+            const auto loaded = loadPicture(&view, loaderUrl);
+            QTRY_VERIFY(loaded->done());
+            if (whole) {
+                QVERIFY(loaded->image && !loaded->image->isNull());
+                QCOMPARE(loaded->image->qimage().size(), QSize(160, 120));
+                QVERIFY(!WebImage::cachedImageForURL(loaderUrl).isNull());
+                QFile entry(diskEntry(loaderUrl));
+                QVERIFY(entry.open(QIODevice::ReadOnly));
+                QCOMPARE(entry.readAll(), picture);
+            } else {
+                QVERIFY(loaded->error);
+                QCOMPARE(loaded->error->domain, net::kURLErrorDomain);
+                QCOMPARE(loaded->error->code, lost);
+                QVERIFY(view.image().isNull());
+                QVERIFY(WebImage::cachedImageForURL(loaderUrl).isNull());
+                QVERIFY(!QFile::exists(diskEntry(loaderUrl)));
+            }
+            QCOMPARE(m_server->requestCount(loaderUrl.path()), whole ? 1 : round);
+        }
+
+        // The web view's pictures: in its cache, or not and asked for by the
+        // next page.
+        const QUrl webUrl = m_server->url("/w/photo.jpg");
+        for (int round = 1; round <= 2; ++round) {
+            const auto web = shownPage(webUrl);
+            QCOMPARE(ui::WebView::pictureCacheBytes() > 0, whole);
+            QCOMPARE(m_server->requestCount(webUrl.path()), whole ? 1 : round);
+        }
+
+        // A JSON request: the value, or a lost connection.
+        net::HttpClient client(m_server->baseUrl());
+        QObject context;
+        std::optional<QJsonValue> value;
+        std::optional<net::Error> error;
+        client.get(
+            "api/list", {}, &context, [&](const QJsonValue &json) { value = json; },
+            [&](const net::Error &e) { error = e; });
+        QTRY_VERIFY(value || error);
+        if (whole) {
+            QVERIFY(value);
+            QCOMPARE(*value, QJsonValue(QJsonDocument::fromJson(jsonBody()).object()));
+        } else {
+            QVERIFY(error);
+            QCOMPARE(error->domain, net::kURLErrorDomain);
+            QCOMPARE(error->code, lost);
+        }
+    }
+
+    // With no length announced and no encoding, nothing on the wire tells a
+    // picture cut short: the decoder still shows what came, but it is never
+    // kept on disk, where it would stay damaged for good.
+    void pictureEndingEarlyIsNotKeptOnDisk()
+    {
+        const QByteArray picture = photo();
+        m_server->route("GET", "/p/short.jpg",
+                        zt::Reply::text(picture, 200, "image/jpeg").withoutLength().cutAfter(picture.size() - 600));
+        const QUrl url = m_server->url("/p/short.jpg");
+        ui::ImageView view;
+        const auto loaded = loadPicture(&view, url);
+        QTRY_VERIFY(loaded->done());
+        QVERIFY(loaded->image && !loaded->image->isNull());
+        QVERIFY(!QFile::exists(diskEntry(url)));
+
+        // One kept damaged before is not shown from disk: the picture is
+        // asked for again.
+        WebImage::clearCache();
+        AFLocalImageCache cache;
+        const QString folder = cache.pathInCacheDirectory(AFLocalImageCache::cacheDirectoryName());
+        QVERIFY(cache.createDirInCache(AFLocalImageCache::cacheDirectoryName()));
+        QVERIFY(cache.saveImageDataToCacheDir(folder, picture.left(picture.size() - 600),
+                                              QFileInfo(diskEntry(url)).completeBaseName(), "jpg"));
+        ui::ImageView again;
+        const auto reloaded = loadPicture(&again, url);
+        QTRY_VERIFY(reloaded->done());
+        QCOMPARE(m_server->requestCount(url.path()), 2);
+    }
+
+    void picturesEndWhole_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("JPEG") << QByteArray("JPEG");
+        QTest::newRow("progressive JPEG") << QByteArray("progressive");
+        QTest::newRow("PNG") << QByteArray("PNG");
+        QTest::newRow("GIF") << QByteArray("GIF");
+    }
+    void picturesEndWhole()
+    {
+        QFETCH(QByteArray, format);
+        QByteArray bytes;
+        if (format == "GIF") {
+            // Qt writes no GIF: a 1 x 1 one, by hand (two colours, one image).
+            bytes = QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b");
+            QVERIFY(!ui::Image::imageWithData(bytes).isNull());
+        } else {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format == "PNG" ? "PNG" : "JPEG");
+            writer.setProgressiveScanWrite(format == "progressive");
+            QVERIFY(writer.write(image));
+        }
+        QVERIFY(PictureBytes::endsWhole(bytes));
+        QVERIFY(PictureBytes::endsWhole(bytes + "trailing bytes"));
+        for (const qsizetype kept : {qsizetype(0), qsizetype(1), bytes.size() / 3, bytes.size() / 2, bytes.size() - 1})
+            QVERIFY2(!PictureBytes::endsWhole(bytes.left(kept)), qPrintable(QString::number(kept)));
+        QVERIFY(!PictureBytes::endsWhole("not a picture"));
+    }
+};
+
+ZELVARA_TEST(CutRepliesTest)
+#include "tst_CutReplies.moc"
