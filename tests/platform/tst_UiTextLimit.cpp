@@ -62,7 +62,7 @@ private slots:
         QTest::newRow("a paste in the middle") << "ab" << 1 << 0 << "12345"
                                                << "123";
         QTest::newRow("a paste over a selection") << "abcde" << 1 << 3 << "1234"
-                                                  << "1234";
+                                                  << "123";
         QTest::newRow("a paste into a full text") << "abcde" << 0 << 0 << "1"
                                                   << "";
         QTest::newRow("deleting from a text too long") << "abcdefgh" << 7 << 1 << ""
