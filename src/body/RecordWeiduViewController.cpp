@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextLimit.h"
 
 RecordWeiduViewController::RecordWeiduViewController(QObject *parent) : RootViewController(parent) { }
 
@@ -54,8 +55,7 @@ bool RecordWeiduViewController::textFieldShouldChangeCharactersInRangeReplacemen
                                                                                         const ui::Range &range,
                                                                                         const QString &string)
 {
-    // Measured on the result, so a paste is held to the limit like typing.
-    return Weidu::acceptsGirthEdit(textField->text(), range.location, range.length, string);
+    return ui::TextLimit::shouldChange(textField, range, string, Weidu::kGirthTextMaxLength);
 }
 
 bool RecordWeiduViewController::textFieldShouldReturn(ui::TextField *textField)

@@ -125,15 +125,6 @@ std::optional<Weidu> Weidu::weiduWithTexts(const QStringList &texts, QString *me
     return out;
 }
 
-bool Weidu::acceptsGirthEdit(const QString &text, int location, int length, const QString &replacement)
-{
-    if (replacement.isEmpty())
-        return true;
-    if (location < 0 || length < 0 || location + length > text.size())
-        return false;
-    return text.size() - length + replacement.size() <= kGirthTextMaxLength;
-}
-
 float Weidu::girth(Girth girth) const
 {
     switch (girth) {

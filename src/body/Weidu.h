@@ -50,10 +50,6 @@ public:
     // The six field texts in row order read into girths; on the first bad
     // field none, with the message to show ("腰围不能为空。" for an empty one).
     static std::optional<Weidu> weiduWithTexts(const QStringList &texts, QString *message = nullptr);
-    // Whether a field may replace [location, location + length) of its text
-    // with the replacement: a deletion always, otherwise only while the
-    // result stays within kGirthTextMaxLength (pastes included).
-    static bool acceptsGirthEdit(const QString &text, int location, int length, const QString &replacement);
 
     ZELVARA_PROPERTY(float, datuiwei, setDatuiwei)     // "Datuiwei", thigh
     ZELVARA_PROPERTY(float, xiaotuiwei, setXiaotuiwei) // "Xiaotuiwei", calf

@@ -10,6 +10,7 @@
 #include "app/widgets/NameLine.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
+#include "app/widgets/SearchStrip.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -80,12 +81,7 @@ void FindFriendViewController::viewDidLoad()
     invite->setOffset(5);
     invite->addTarget(this, [this] { handleRightItemClickEvent(); });
     const qreal width = Function::getScreenWidth();
-    auto *strip = new ui::View(QRectF(0, 0, width, kSearchViewHeight), view());
-    strip->setBackgroundColor(Function::getColorForNavBg());
-    m_searchBar = new ui::SearchBar(QRectF(0, 0, width, kSearchViewHeight), strip);
-    m_searchBar->setPlaceholder(kPlaceholder);
-    m_searchBar->setBarTintColor(Qt::transparent);
-    m_searchBar->setDelegate(this);
+    m_searchBar = SearchStrip::add(view(), QRectF(0, 0, width, kSearchViewHeight), kPlaceholder, this);
 
     m_menuView = new ui::View(QRectF(0, kSearchViewHeight, width, kMenuViewHeight), view());
     m_menuView->setBackgroundColor(Qt::white);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace {
@@ -172,10 +173,7 @@ bool JuBaoInformationViewController::textViewShouldChangeTextInRangeReplacementT
                     textView->resignFirstResponder();
             },
             Qt::QueuedConnection);
-    if (text.isEmpty())
-        return true;
-    // The limit holds for the resulting text, so a paste cannot pass it.
-    return textView->text().size() - range.length + text.size() <= kMaxContentLength;
+    return ui::TextLimit::shouldChange(textView, range, text, kMaxContentLength);
 }
 
 void JuBaoInformationViewController::scrollViewWillBeginDragging(ui::ScrollView *)

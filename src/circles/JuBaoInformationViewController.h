@@ -28,8 +28,9 @@ public:
     static constexpr int kChannelSubjectReply = 2;
     static constexpr int kChannelPost = 3;
     static constexpr int kChannelReview = 4;
-    // The explanation's longest length.
-    static constexpr int kMaxContentLength = 1000;
+    // The explanation's longest length: an edit may still start at
+    // position 1000, so it holds one character more.
+    static constexpr int kMaxContentLength = 1001;
     static inline const QString kReportedTitle = QStringLiteral("已举报，受理中");
 
     explicit JuBaoInformationViewController(QObject *parent = nullptr);

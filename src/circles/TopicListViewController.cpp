@@ -4,6 +4,7 @@
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
+#include "app/widgets/SearchStrip.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/ImageView.h"
@@ -71,12 +72,7 @@ void TopicListViewController::viewDidLoad()
     cancel->addTarget(this, [this] { close(); });
 
     const qreal width = Function::getScreenWidth();
-    auto *strip = new ui::View(QRectF(0, 0, width, kSearchHeight), view());
-    strip->setBackgroundColor(Function::getColorForNavBg());
-    m_searchBar = new ui::SearchBar(QRectF(0, 0, width, kSearchHeight), strip);
-    m_searchBar->setPlaceholder(kPlaceholder);
-    m_searchBar->setBarTintColor(Qt::transparent);
-    m_searchBar->setDelegate(this);
+    m_searchBar = SearchStrip::add(view(), QRectF(0, 0, width, kSearchHeight), kPlaceholder, this);
 
     m_tableView = new ui::TableView(QRectF(0, kSearchHeight, width, Function::getScreenHeight(this) - kSearchHeight),
                                     ui::TableViewStyle::Plain);

@@ -2,9 +2,8 @@
 
 #include "app/screens/PagedList.h"
 #include "app/util/Function.h"
+#include "app/widgets/SearchStrip.h"
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 
 CatalogSearch::CatalogSearch(PagedListCore *list, QString placeholder, QString emptyAlert)
@@ -21,18 +20,7 @@ CatalogSearch::~CatalogSearch()
 
 void CatalogSearch::buildInView(ui::View *view, qreal width)
 {
-    auto *bar = new ui::View(QRectF(0, 0, width, kBarHeight), view);
-    bar->setBackgroundColor(Function::getColorForNavBg());
-    auto *searchBar = new ui::SearchBar(QRectF(0, 0, width, kBarHeight), bar);
-    searchBar->setPlaceholder(m_placeholder);
-    searchBar->setShowsCancelButton(false);
-    searchBar->setBackgroundColor(Qt::transparent);
-    searchBar->setDelegate(this);
-    if (ui::Button *cancel = searchBar->cancelButton()) {
-        cancel->setTitleColorForState(Qt::white);
-        cancel->setTitleFont(ui::Font::systemFontOfSize(15));
-    }
-    m_searchBar = searchBar;
+    m_searchBar = SearchStrip::add(view, QRectF(0, 0, width, kBarHeight), m_placeholder, this);
 }
 
 void CatalogSearch::showList(bool shown)

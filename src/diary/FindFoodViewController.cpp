@@ -8,6 +8,7 @@
 #include "app/util/RowAt.h"
 #include "app/util/Function.h"
 #include "app/widgets/WebImage.h"
+#include "app/widgets/SearchStrip.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -41,17 +42,7 @@ void FindFoodViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     view()->setBackgroundColor(Function::getColorForRootBg());
     const qreal width = Function::getScreenWidth();
-    auto *header = new ui::View(QRectF(0, 0, width, 44), view());
-    header->setBackgroundColor(Function::getColorForNavBg());
-    auto *searchBar = new ui::SearchBar(QRectF(0, 0, width, 44), header);
-    searchBar->setPlaceholder(QStringLiteral("请输入食物名称"));
-    searchBar->setBackgroundColor(Qt::transparent);
-    searchBar->setDelegate(this);
-    if (ui::Button *cancel = searchBar->cancelButton()) {
-        cancel->setTitleColorForState(Qt::white);
-        cancel->setTitleFont(ui::Font::systemFontOfSize(15));
-    }
-    m_searchBar = searchBar;
+    m_searchBar = SearchStrip::add(view(), QRectF(0, 0, width, 44), QStringLiteral("请输入食物名称"), this);
     createMenu(width);
 
     auto *table = new ui::TableView(QRectF(0, kTableTop, width, Function::getScreenHeight(this) - kTableTop),

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace {
@@ -139,10 +140,7 @@ bool KgToCalViewController::textFieldShouldChangeCharactersInRangeReplacementStr
                                                                                     const ui::Range &range,
                                                                                     const QString &string)
 {
-    if (string.isEmpty())
-        return true;
-    const qsizetype resulting = textField->text().size() - range.length + string.size();
-    return resulting <= kMaxLength;
+    return ui::TextLimit::shouldChange(textField, range, string, kMaxLength);
 }
 
 bool KgToCalViewController::textFieldShouldReturn(ui::TextField *textField)

@@ -28,9 +28,8 @@ public:
     void viewDidLoad() override;
     void handleSaveButtonClickEvent();
 
-    // An edit is allowed when the text it leaves is at most five
-    // characters long, however it arrives (typed or pasted); deleting
-    // always is.
+    // The text holds at most five characters: typing stops there and a
+    // longer paste goes in cut to them; deleting always works.
     bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *textField, const ui::Range &range,
                                                                  const QString &string) override;
     bool textFieldShouldReturn(ui::TextField *textField) override;

@@ -11,8 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-
-#include <algorithm>
+#include "platform/ui/TextLimit.h"
 
 PelmorOrderPhoneViewController::PelmorOrderPhoneViewController(QObject *parent) : RootViewController(parent) { }
 
@@ -61,19 +60,7 @@ bool PelmorOrderPhoneViewController::textFieldShouldChangeCharactersInRangeRepla
                                                                                              const ui::Range &range,
                                                                                              const QString &text)
 {
-    return acceptsEdit(field->text(), range, text);
-}
-
-bool PelmorOrderPhoneViewController::acceptsEdit(const QString &current, const ui::Range &range,
-                                                 const QString &replacement)
-{
-    // The resulting text counts, so a paste cannot carry it past the limit;
-    // deleting always works, even from a number stored too long.
-    if (replacement.isEmpty())
-        return true;
-    const qsizetype start = std::clamp<qsizetype>(range.location, 0, current.size());
-    const qsizetype replaced = std::clamp<qsizetype>(range.length, 0, current.size() - start);
-    return current.size() - replaced + replacement.size() <= kMaxLength;
+    return ui::TextLimit::shouldChange(field, range, text, kMaxLength);
 }
 
 bool PelmorOrderPhoneViewController::textFieldShouldReturn(ui::TextField *field)

@@ -28,10 +28,10 @@ public:
 
     void viewDidLoad() override;
 
-    // The number holds at most 15 characters, typed or pasted; deleting always works.
+    // The number holds at most 15 characters: a longer paste goes in cut to
+    // them; deleting always works.
     bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *field, const ui::Range &range,
                                                                  const QString &text) override;
-    static bool acceptsEdit(const QString &current, const ui::Range &range, const QString &replacement);
     bool textFieldShouldReturn(ui::TextField *field) override;
     // "继续".
     void handleSaveButtonClickEvent();

@@ -22,10 +22,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -80,31 +80,11 @@ RenwuAddViewController::~RenwuAddViewController() = default;
 
 // ---- Limits ----------------------------------------------------------------------
 
-int RenwuAddViewController::visibleLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
-bool RenwuAddViewController::acceptsEdit(const QString &text, const ui::Range &range, const QString &replacement,
-                                         int limit)
-{
-    if (replacement.isEmpty())
-        return true;
-    const int from = qBound(0, range.location, int(text.size()));
-    const int to = qBound(from, range.end(), int(text.size()));
-    const QString result = text.left(from) + replacement + text.mid(to);
-    return visibleLength(result) <= limit;
-}
-
 bool RenwuAddViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField *field,
                                                                                      const ui::Range &range,
                                                                                      const QString &replacement)
 {
-    return acceptsEdit(field->text(), range, replacement, kTitleLimit);
+    return ui::TextLimit::shouldChange(field, range, replacement, kTitleLimit);
 }
 
 bool RenwuAddViewController::textFieldShouldReturn(ui::TextField *field)
@@ -122,9 +102,9 @@ bool RenwuAddViewController::textViewShouldChangeTextInRangeReplacementText(ui::
             box->resignFirstResponder();
             return false;
         }
-        return acceptsEdit(box->text(), range, replacement, kSummaryLimit);
+        return ui::TextLimit::shouldChange(box, range, replacement, kSummaryLimit);
     }
-    return acceptsEdit(box->text(), range, replacement, kContentLimit);
+    return ui::TextLimit::shouldChange(box, range, replacement, kContentLimit);
 }
 
 void RenwuAddViewController::textViewDidChange(ui::TextView *box)

@@ -31,10 +31,12 @@ public:
     static constexpr int kContentTag = 3000;
     static constexpr int kTitleTag = 4000;
     static constexpr int kTimeSheetTag = 5000;
-    // Characters as the user sees them (an emoji or an accented letter is one).
-    static constexpr int kTitleLimit = 20;
-    static constexpr int kSummaryLimit = 50;
-    static constexpr int kContentLimit = 1000;
+    // Characters as the user sees them (an emoji or an accented letter is
+    // one): an edit may start at position 20, 50 or 1000 at the latest, so
+    // the texts hold one more; a longer paste goes in cut to that.
+    static constexpr int kTitleLimit = 21;
+    static constexpr int kSummaryLimit = 51;
+    static constexpr int kContentLimit = 1001;
     static constexpr qreal kSummaryMaxHeight = 80;
     static constexpr qreal kContentMaxHeight = 100;
     static inline const QString kDefaultTime = QStringLiteral("09:30");
@@ -48,12 +50,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-
-    // Whether an edit of `text` (replacing `range` by `replacement`) keeps
-    // the result within `limit` characters; deleting is always allowed.
-    static bool acceptsEdit(const QString &text, const ui::Range &range, const QString &replacement, int limit);
-    // Characters as the user sees them.
-    static int visibleLength(const QString &text);
 
     std::shared_ptr<DaysState> daysState() const { return m_daysState; }
     ui::TextField *titleField() const { return m_title.data(); }

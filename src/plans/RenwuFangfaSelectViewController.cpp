@@ -285,7 +285,7 @@ void RenwuFangfaSelectViewController::rookieTips1()
     TipOverlay::present(TipOverlay::hostFor(this), overlay, [this] { handleTips1ClickEvent(); });
 }
 
-void RenwuFangfaSelectViewController::rookieTips2()
+void RenwuFangfaSelectViewController::rookieTips2(bool afterTip1)
 {
     ui::View *overlay = newTipOverlay(Qt::transparent);
     m_shownTip = 2;
@@ -315,8 +315,13 @@ void RenwuFangfaSelectViewController::rookieTips2()
     lower->addSubview(text);
 
     // A tap anywhere ends it; one on the first row it shows also opens the row.
-    TipOverlay::present(TipOverlay::hostFor(this), overlay, [this] { handleTips2ClickEvent(); },
-                        {QRectF(0, kTip2BandTop, screen.width(), kTip2BandBottom - kTip2BandTop)});
+    // Right after tip 1 her next tap may be meant for any row (she may not
+    // have seen this tip come): every tap goes through.
+    const QList<QRectF> clear
+        = afterTip1 ? TipOverlay::clearAllOver(overlay)
+                    : QList<QRectF>{QRectF(0, kTip2BandTop, screen.width(), kTip2BandBottom - kTip2BandTop)};
+    TipOverlay::present(TipOverlay::hostFor(this), overlay,
+                        std::bind(&RenwuFangfaSelectViewController::handleTips2ClickEvent, this), clear);
 }
 
 void RenwuFangfaSelectViewController::handleTips1ClickEvent()
@@ -324,7 +329,7 @@ void RenwuFangfaSelectViewController::handleTips1ClickEvent()
     SaveData::setValueToSettingWithName(SaveData::kTipsFangfaSelect1, QStringLiteral("ok"));
     removeTip();
     if (!SaveData::hasValue(SaveData::kTipsFangfaSelect2))
-        rookieTips2();
+        rookieTips2(true);
 }
 
 void RenwuFangfaSelectViewController::handleTips2ClickEvent()

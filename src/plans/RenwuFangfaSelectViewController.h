@@ -87,7 +87,9 @@ private:
     void cellContentWithIndexPath(const ui::IndexPath &indexPath, ui::TableViewCell *cell);
     void showTipsIfNeeded();
     void rookieTips1();
-    void rookieTips2();
+    // `afterTip1`: shown in the place of tip 1 that her tap just closed, so it
+    // lets every tap through instead of only those on the row it shows.
+    void rookieTips2(bool afterTip1 = false);
     ui::View *newTipOverlay(const QColor &background);
     void removeTip();
 

@@ -162,10 +162,9 @@ void addJoinUserRow(ui::View *list, const ExecuteTask &execution, int index, qre
     const auto [text, color] = rankText(execution.rank());
     ui::Label *result = addLabel(row, QRectF(width - 68, 0, 60, 60), 14, color, text);
     result->setTextAlignment(ui::TextAlignment::Right);
-    // The name ends where the result's text begins; its line sits clear of
-    // the time under it, as on the other rows of people.
+    // The name ends where the result's text begins.
     const qreal resultLeft = result->frame().right() - result->font().widthOfText(text);
-    NameLine::place(name, execution.userBase().username(), QPointF(58, 10), 20, resultLeft - NameLine::kGap);
+    NameLine::place(name, execution.userBase().username(), QPointF(58, 12), 20, resultLeft - NameLine::kGap);
 }
 
 } // namespace

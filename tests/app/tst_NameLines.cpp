@@ -75,11 +75,20 @@ struct Harness
     }
 };
 
+// Where a row's design puts the name line: its y in the view holding it.
+using NameY = std::function<qreal(const ui::Label *name)>;
+
+NameY atY(qreal y)
+{
+    return [y](const ui::Label *) { return y; };
+}
+
 // One kind of row: shows `name` and returns where to look for it.
 struct RowKind
 {
     const char *name;
     std::function<QWidget *(const QString &name, Harness &h)> show;
+    NameY y;
 };
 
 template <class Cell> Cell *cellIn(QWidget *host, qreal height)
@@ -117,7 +126,8 @@ const std::vector<RowKind> &rowKinds()
                                      {"Datetime", "2015-03-03T08:00:00"}};
              return h.open(new MySixinViewController, "/api/Mobile_PrivateMessage",
                            {{"PrivateMessageTopics", QJsonArray{topic}}});
-         }},
+         },
+         atY(10)},
         {"mention notice with 回复",
          [](const QString &name, Harness &h) {
              const QJsonObject n = noticefx::notice(900, 3,
@@ -125,7 +135,8 @@ const std::vector<RowKind> &rowKinds()
                                                      {"Post", noticePart(400, name, "加油")}},
                                                     false);
              return h.open(new MyAtViewController, "/api/Mobile_AtMe", {{"Notices", QJsonArray{n}}});
-         }},
+         },
+         atY(0)},
         {"like notice",
          [](const QString &name, Harness &h) {
              const QJsonObject n = noticefx::notice(900, 0,
@@ -133,17 +144,20 @@ const std::vector<RowKind> &rowKinds()
                                                      {"Post", noticePart(700, name, QStringLiteral("赞了你的动态"))}},
                                                     false);
              return h.open(new MyZanViewController, "/api/Mobile_WeiBoLike", {{"Notices", QJsonArray{n}}});
-         }},
+         },
+         atY(0)},
         {"feed card",
          [](const QString &name, Harness &h) {
              cellIn<QuanziTableViewCell>(h.makeHost(), 200)->setQuanzi(postBy(name));
              return h.host.get();
-         }},
+         },
+         atY(13)},
         {"post page",
          [](const QString &name, Harness &h) {
              cellIn<QuanziShowMainTableViewCell>(h.makeHost(), 200)->setQuanzi(postBy(name));
              return h.host.get();
-         }},
+         },
+         atY(3)},
         {"post review with 回复",
          [](const QString &name, Harness &h) {
              cellIn<QuanziShowReviewTableViewCell>(h.makeHost(), 100)
@@ -151,7 +165,8 @@ const std::vector<RowKind> &rowKinds()
                                                                      {"Datetime", "2015-03-03T08:00:00"},
                                                                      {"UserBase", userBase(8, name)}}));
              return h.host.get();
-         }},
+         },
+         atY(10)},
         {"forum floor",
          [](const QString &name, Harness &h) {
              cellIn<BBSHuifuTableViewCell>(h.makeHost(), 200)
@@ -160,7 +175,8 @@ const std::vector<RowKind> &rowKinds()
                                                                            {"Datetime", "2015-03-03T08:00:00"},
                                                                            {"UserBase", userBase(8, name)}}}}));
              return h.host.get();
-         }},
+         },
+         atY(10)},
         {"forum review",
          [](const QString &name, Harness &h) {
              cellIn<BBSShowCellPostTableViewCell>(h.makeHost(), 200)
@@ -168,7 +184,8 @@ const std::vector<RowKind> &rowKinds()
                                                            {"Datetime", "2015-03-03T08:00:00"},
                                                            {"UserBase", userBase(8, name)}}));
              return h.host.get();
-         }},
+         },
+         atY(10)},
         {"forum subject list",
          [](const QString &name, Harness &h) {
              auto *list = new BBSListViewController;
@@ -179,19 +196,25 @@ const std::vector<RowKind> &rowKinds()
                  {"Id", 1},     {"Title", QStringLiteral("早餐打卡")},   {"HuiFu", 12345},
                  {"UserId", 8}, {"LastDatetime", "2015-03-01T09:00:00"}, {"UserBase", userBase(8, name)}};
              return h.open(list, "/api/Mobile_BBSSubject", {{"BBSSubjects", QJsonArray{subject}}});
+         },
+         [](const ui::Label *name) {
+             // 14 under the title, whose height is its text's.
+             return Function::viewFindWithView(name->parentWidget(), 14)->frame().height() + 14;
          }},
         {"fans and follows",
          [](const QString &name, Harness &h) {
              cellIn<FansAndFollowTableViewCell>(h.makeHost(), FansAndFollowTableViewCell::kHeight)
                  ->setFansAndFollow(FansAndFollow::initWithAttributes({{"State", 2}, {"UserBase", userBase(8, name)}}));
              return h.host.get();
-         }},
+         },
+         atY(10)},
         {"mention picker",
          [](const QString &name, Harness &h) {
              cellIn<AtTableViewCell>(h.makeHost(), AtTableViewCell::kHeight)
                  ->setFansAndFollow(FansAndFollow::initWithAttributes({{"UserBase", userBase(8, name)}}));
              return h.host.get();
-         }},
+         },
+         atY(10)},
         {"find friends",
          [](const QString &name, Harness &h) {
              const QJsonObject user{{"User", QJsonObject{{"UserBase", userBase(9, name)},
@@ -199,13 +222,15 @@ const std::vector<RowKind> &rowKinds()
                                                          {"FansAndFollowState", 2},
                                                          {"NewBodyParam", QJsonObject{{"LossWeight", 2.5}}}}}};
              return h.open(new FindFriendViewController, "/api/Mobile_FindFriend", {{"Users", QJsonArray{user}}});
-         }},
+         },
+         atY(10)},
         {"weight ranking",
          [](const QString &name, Harness &h) {
              const QJsonObject row{
                  {"UserId", 7}, {"Rank", 12}, {"Day30LossWeight", 4.6}, {"UserBase", userBase(7, name)}};
              return h.open(new WeightRankViewController, "/api/Mobile_WeightRank", {{"Ranks", QJsonArray{row}}});
-         }},
+         },
+         atY(10)},
         {"task's joined users",
          [](const QString &name, Harness &h) {
              auto *parent = new ui::View(QRectF(0, 0, Function::getScreenWidth(), 200), h.makeHost());
@@ -215,20 +240,23 @@ const std::vector<RowKind> &rowKinds()
                      {{"Rank", 1}, {"Datetime", "2015-03-03T08:00:00"}, {"UserBase", userBase(7, name)}})},
                  0, Function::getScreenWidth(), {});
              return h.host.get();
-         }},
+         },
+         atY(12)},
         {"her account's nickname",
          [](const QString &name, Harness &h) {
              const QJsonObject account{
                  {"IsPassword", true}, {"IsEmail", false}, {"Username", name}, {"Socials", QJsonArray()}};
              return h.open(new MyAccountViewController, "/api/Mobile_SocialLogin", account);
-         }},
+         },
+         atY(0)},
         {"her space header",
          [](const QString &name, Harness &h) {
              const UserSpaceInfo info = UserSpaceInfo::initWithAttributes(
                  {{"UserBase", userBase(7, name)}, {"DataCount", QJsonObject{{"Level", 12}}}});
              new SpaceHeaderView(info, false, false, h.makeHost());
              return h.host.get();
-         }},
+         },
+         atY(SpaceHeaderView::kTopBand - 60)},
     };
     return kinds;
 }
@@ -351,6 +379,13 @@ private slots:
                 const QRectF rect = drawnRect(row, other);
                 if (rect.contains(drawn)) // what the name is drawn on
                     continue;
+                // Only what shares the name's line: the line under it (a time
+                // set 18 below a 20-high name) may touch its box.
+                const auto across = [](const QRectF &a, const QRectF &b) {
+                    return a.center().y() >= b.top() && a.center().y() <= b.bottom();
+                };
+                if (!across(rect, drawn) && !across(drawn, rect))
+                    continue;
                 const QRectF common = rect.intersected(drawn);
                 auto *label = qobject_cast<ui::Label *>(other);
                 QVERIFY2(common.width() <= 0.5 || common.height() <= 0.5,
@@ -361,6 +396,8 @@ private slots:
                                         .arg(rect.left())
                                         .arg(rect.right())));
             }
+            // The line stands where the row's design puts it, whatever the name.
+            QCOMPARE(nameLabel->frame().y(), rowKinds().at(kind).y(nameLabel));
             // A short name is whole; a long one whole or cut with "…".
             const QString visible = nameLabel->visibleText();
             if (name == kShort)

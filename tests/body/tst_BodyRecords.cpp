@@ -441,32 +441,6 @@ private slots:
         QCOMPARE(record->shoubiwei(), 26.0f);
     }
 
-    void girthEdit_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("location");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<QString>("replacement");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("fifth character") << "1234" << 4 << 0 << "5" << true;
-        QTest::newRow("sixth character") << "12345" << 5 << 0 << "6" << false;
-        QTest::newRow("deleting") << "12345" << 4 << 1 << "" << true;
-        QTest::newRow("over-long paste") << "12" << 2 << 0 << "34567" << false;
-        QTest::newRow("paste that fits") << "12" << 2 << 0 << "3.5" << true;
-        QTest::newRow("paste over a selection") << "12345" << 0 << 5 << "88.5" << true;
-        QTest::newRow("paste at the front of a full field") << "12345" << 0 << 0 << "9" << false;
-        QTest::newRow("range past the end") << "12" << 3 << 0 << "1" << false;
-    }
-    void girthEdit()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, location);
-        QFETCH(int, length);
-        QFETCH(QString, replacement);
-        QFETCH(bool, accepted);
-        QCOMPARE(Weidu::acceptsGirthEdit(text, location, length, replacement), accepted);
-    }
-
     void savableWeight_data()
     {
         QTest::addColumn<float>("kg");

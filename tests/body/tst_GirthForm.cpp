@@ -120,6 +120,8 @@ private slots:
         QTest::newRow("long paste") << "" << 0 << 0 << "123456" << false;
         QTest::newRow("paste over a selection") << "12345" << 0 << 5 << "88.5" << true;
         QTest::newRow("paste into the middle") << "85" << 1 << 0 << "1234" << false;
+        QTest::newRow("paste that fits") << "12" << 2 << 0 << "3.5" << true;
+        QTest::newRow("paste at the front of a full field") << "12345" << 0 << 0 << "9" << false;
     }
     void editsAreHeldToFiveCharacters()
     {

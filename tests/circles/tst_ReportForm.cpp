@@ -98,11 +98,14 @@ private slots:
         QTRY_VERIFY(form->textContent());
         ui::TextView *field = form->textContent();
         field->setText(QString(999, QLatin1Char('a')));
-        QVERIFY(form->textViewShouldChangeTextInRangeReplacementText(field, {999, 0}, "b"));
-        QVERIFY(!form->textViewShouldChangeTextInRangeReplacementText(field, {999, 0}, "bc"));
+        QVERIFY(form->textViewShouldChangeTextInRangeReplacementText(field, {999, 0}, "bc"));
         QVERIFY(form->textViewShouldChangeTextInRangeReplacementText(field, {0, 2}, "xyz"));
+        // At position 1000 one more character goes in; a longer paste is cut to it.
         field->setText(QString(1000, QLatin1Char('a')));
-        QVERIFY(!form->textViewShouldChangeTextInRangeReplacementText(field, {1000, 0}, "b"));
+        QVERIFY(form->textViewShouldChangeTextInRangeReplacementText(field, {1000, 0}, "b"));
+        QVERIFY(!form->textViewShouldChangeTextInRangeReplacementText(field, {1000, 0}, "bc"));
+        QCOMPARE(field->text(), QString(1000, QLatin1Char('a')) + "b");
+        QVERIFY(!form->textViewShouldChangeTextInRangeReplacementText(field, {1001, 0}, "c"));
         QVERIFY(form->textViewShouldChangeTextInRangeReplacementText(field, {999, 1}, ""));
     }
 

@@ -94,12 +94,13 @@ private slots:
         stage.nav->pushViewControllerAnimated(screen, false);
         ui::TextField *field = screen->weightField();
         QVERIFY(field->becomeFirstResponder());
-        // A paste longer than the limit is refused whole.
+        // A paste longer than the limit goes in cut to it.
         QVERIFY(!field->insertText(QStringLiteral("123456")));
-        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->text(), QString("12345"));
+        field->setText(QString());
         QVERIFY(field->insertText(QStringLiteral("12.3")));
         QVERIFY(!field->insertText(QStringLiteral("45")));
-        QVERIFY(field->insertText(QStringLiteral("4")));
+        QCOMPARE(field->text(), QString("12.34"));
         QVERIFY(!field->insertText(QStringLiteral("5")));
         QCOMPARE(field->text(), QString("12.34"));
         // Replacing a selection may keep the length; deleting always works.

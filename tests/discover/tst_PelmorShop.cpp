@@ -542,7 +542,13 @@ private slots:
         QFETCH(int, length);
         QFETCH(QString, replacement);
         QFETCH(bool, accepted);
-        QCOMPARE(PelmorOrderPhoneViewController::acceptsEdit(text, {from, length}, replacement), accepted);
+        auto *phone = new PelmorOrderPhoneViewController;
+        basescreen::Stage stage(phone);
+        ui::TextField *field = phone->phoneTextField();
+        QVERIFY(field);
+        field->setText(text);
+        QCOMPARE(phone->textFieldShouldChangeCharactersInRangeReplacementString(field, {from, length}, replacement),
+                 accepted);
     }
 
     void pastedPhoneStopsAtTheLimit()
@@ -554,11 +560,12 @@ private slots:
         field->setText(kPhone);
         QVERIFY(field->becomeFirstResponder());
         field->setSelectedRange({0, 0});
-        // A paste at the start, where the cursor is far below the limit.
+        // A paste at the start, where the cursor is far below the limit: what
+        // fits of it goes in, then nothing more.
         QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
         QTest::keySequence(field, QKeySequence::Paste);
-        QCOMPARE(field->text(), kPhone);
-        QGuiApplication::clipboard()->setText(QStringLiteral("1234"));
+        QCOMPARE(field->text(), QStringLiteral("1234") + kPhone);
+        QGuiApplication::clipboard()->setText(QStringLiteral("9"));
         QTest::keySequence(field, QKeySequence::Paste);
         QCOMPARE(field->text(), QStringLiteral("1234") + kPhone);
     }

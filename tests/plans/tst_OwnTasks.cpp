@@ -252,38 +252,6 @@ private slots:
         QCOMPARE(e.opener()->reloads, QList<bool>{false});
     }
 
-    void limitsHoldForTheResult_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<QString>("replacement");
-        QTest::addColumn<int>("limit");
-        QTest::addColumn<bool>("accepted");
-        const QString nineteen = QString("一").repeated(19);
-        QTest::newRow("typing the 20th") << nineteen << 19 << 0 << "二" << 20 << true;
-        QTest::newRow("typing the 21st") << nineteen + "一" << 20 << 0 << "二" << 20 << false;
-        QTest::newRow("a paste at 0 too long") << "" << 0 << 0 << QString("长").repeated(21) << 20 << false;
-        QTest::newRow("a paste over a selection that fits")
-            << nineteen << 0 << 19 << QString("短").repeated(20) << 20 << true;
-        QTest::newRow("deleting from too long") << QString("一").repeated(30) << 29 << 1 << "" << 20 << true;
-        // Emoji with a skin tone and a flag: one character each as seen.
-        QTest::newRow("emoji count as one") << nineteen << 19 << 0 << QString::fromUtf8("👍🏽") << 20 << true;
-        QTest::newRow("a flag after twenty") << nineteen + "一" << 20 << 0 << QString::fromUtf8("🇨🇳") << 20 << false;
-        QTest::newRow("summary's 50") << QString("a").repeated(49) << 49 << 0 << "b" << 50 << true;
-        QTest::newRow("summary's 51") << QString("a").repeated(50) << 50 << 0 << "b" << 50 << false;
-    }
-    void limitsHoldForTheResult()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, from);
-        QFETCH(int, length);
-        QFETCH(QString, replacement);
-        QFETCH(int, limit);
-        QFETCH(bool, accepted);
-        QCOMPARE(RenwuAddViewController::acceptsEdit(text, {from, length}, replacement, limit), accepted);
-    }
-
     void typingAndPastingStopAtTheLimit()
     {
         Editor e;
@@ -291,13 +259,12 @@ private slots:
         ui::TextField *field = e.editor->titleField();
         field->becomeFirstResponder();
         QTest::keyClicks(field, QString("abcdefghij").repeated(3));
-        QCOMPARE(RenwuAddViewController::visibleLength(field->text()), RenwuAddViewController::kTitleLimit);
-        // A paste past the limit is refused whole.
+        QCOMPARE(field->text(), QString("abcdefghij").repeated(3).left(RenwuAddViewController::kTitleLimit));
+        // A paste past the limit goes in cut to it: the name she pasted, not nothing.
         field->setText("短");
-        QVERIFY(!e.editor->textFieldShouldChangeCharactersInRangeReplacementString(field, {1, 0},
-                                                                                   QString("长").repeated(20)));
-        QVERIFY(e.editor->textFieldShouldChangeCharactersInRangeReplacementString(field, {1, 0},
-                                                                                  QString("长").repeated(19)));
+        field->setSelectedRange({1, 0});
+        QVERIFY(!field->insertText(QString("长").repeated(44)));
+        QCOMPARE(field->text(), "短" + QString("长").repeated(RenwuAddViewController::kTitleLimit - 1));
         // The summary's Done key ends editing and writes no line break.
         QVERIFY(!e.editor->textViewShouldChangeTextInRangeReplacementText(e.editor->summaryBox(), {0, 0}, "\n"));
     }

@@ -1,7 +1,9 @@
 // The first-use tips of the method screens closed by a tap as a user does:
 // no tap of hers is lost. A tip showing a row clear passes the tap on it to
 // the row; after a dimmed tip her next tap opens the row at once, also when
-// it follows the closing tap quickly at the same place (as a double tap).
+// it follows the closing tap quickly at the same place (as a double tap), and
+// also when a second tip came up in the first one's place: that one lets the
+// tap through to any row.
 #include "Shots.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
@@ -99,19 +101,24 @@ private slots:
     {
         QTest::addColumn<Tip>("tip");
         QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("row");
         for (const auto &[name, tip] :
              {std::pair{"categories", Tip::Categories}, std::pair{"stages, first tip", Tip::StagesFirst}}) {
-            QTest::addRow("%s, a second later", name) << tip << 1000;
-            QTest::addRow("%s, at once", name) << tip << 150;
+            QTest::addRow("%s, a second later", name) << tip << 1000 << 0;
+            QTest::addRow("%s, at once", name) << tip << 150 << 0;
         }
-        QTest::newRow("stages, second tip") << Tip::StagesSecond << 1000;
-        QTest::newRow("stages, both tips, a second apart") << Tip::StagesBoth << 1000;
-        QTest::newRow("stages, both tips, at once") << Tip::StagesBoth << 150;
+        QTest::newRow("stages, second tip") << Tip::StagesSecond << 1000 << 0;
+        QTest::newRow("stages, both tips, a second apart") << Tip::StagesBoth << 1000 << 0;
+        QTest::newRow("stages, both tips, at once") << Tip::StagesBoth << 150 << 0;
+        // The second row lies under the second tip's dimmed part.
+        QTest::newRow("stages, both tips, the second row 0.8 s later") << Tip::StagesBoth << 800 << 1;
+        QTest::newRow("stages, both tips, the second row at once") << Tip::StagesBoth << 150 << 1;
     }
     void theTapAfterATipOpensTheRow()
     {
         QFETCH(Tip, tip);
         QFETCH(int, pause);
+        QFETCH(int, row);
         if (tip == Tip::StagesSecond)
             SaveData::setValueToSettingWithName(SaveData::kTipsFangfaSelect1, QStringLiteral("ok"));
         else if (tip == Tip::StagesFirst)
@@ -138,30 +145,33 @@ private slots:
             QTRY_VERIFY(tipShown());
             table = screen->tableView();
         }
-        QTRY_VERIFY(table->cellForRowAtIndexPath({0, 0}));
-        const QPoint row = rowCentre(table, {0, 0});
+        QTRY_VERIFY(table->cellForRowAtIndexPath({0, row}));
+        const QPoint rowPoint = rowCentre(table, {0, row});
 
         // She taps the row she sees through the tip: the tip goes. A tip that
         // leaves the row clear lets that tap open it too; after a dimmed one
         // her next tap on the row opens it at once.
-        tap(window, row, 1000);
+        tap(window, rowPoint, 1000);
         if (tip == Tip::StagesBoth) {
-            // The first tip makes way for the second, which shows the row clear.
+            // The first tip makes way for the second, which shows the first row clear.
             QTRY_COMPARE(static_cast<RenwuFangfaSelectViewController *>(stage.nav->topViewController())->shownTip(), 2);
-            tap(window, row, pause);
+            tap(window, rowPoint, pause);
         }
         QTRY_VERIFY(!tipShown());
         if (tip == Tip::StagesSecond || tip == Tip::StagesBoth) {
             QTRY_COMPARE(stage.nav->viewControllers().size(), 3);
         } else {
             QCOMPARE(stage.nav->viewControllers().size(), 2);
-            tap(window, row, pause);
+            tap(window, rowPoint, pause);
             QTRY_COMPARE(stage.nav->viewControllers().size(), 3);
         }
-        if (tip == Tip::Categories)
+        if (tip == Tip::Categories) {
             QVERIFY(qobject_cast<RenwuFangfaSelectViewController *>(stage.nav->topViewController()));
-        else
-            QVERIFY(qobject_cast<RenwuFangfaDetailViewController *>(stage.nav->topViewController()));
+        } else {
+            auto *detail = qobject_cast<RenwuFangfaDetailViewController *>(stage.nav->topViewController());
+            QVERIFY(detail);
+            QCOMPARE(detail->thisId(), row == 0 ? 31 : 32); // the row she tapped
+        }
     }
 };
 

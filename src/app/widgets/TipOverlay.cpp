@@ -120,7 +120,11 @@ void present(QWidget *host, ui::View *overlay, std::function<void()> done, const
         QRegion taken(catcher->rect());
         for (const QRectF &rect : clear)
             taken -= rect.toAlignedRect();
-        catcher->setMask(taken);
+        // An empty mask would be no mask at all: a tip clear all over takes nothing.
+        if (taken.isEmpty())
+            catcher->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        else
+            catcher->setMask(taken);
     }
     // Called once, from the catcher or from a clear window, whichever is first.
     auto once = std::make_shared<std::function<void()>>(std::move(done));
@@ -142,6 +146,11 @@ void present(QWidget *host, ui::View *overlay, std::function<void()> done, const
         catcher->hide();
         catcher->deleteLater();
     });
+}
+
+QList<QRectF> clearAllOver(const ui::View *overlay)
+{
+    return {QRectF(QPointF(0, 0), overlay->frame().size())};
 }
 
 void dismiss(QPointer<ui::View> &overlay)

@@ -3,7 +3,8 @@
 // finger's way at once, and a tip may leave clear windows onto the screen
 // (the row or the button it points at): a tap there ends the tip and reaches
 // the screen as well, so the tap that closes a tip never costs the user her
-// next one.
+// next one. A tip that comes up in the place of one just closed is clear all
+// over: her next tap was meant for the screen.
 #pragma once
 
 #include <QList>
@@ -30,6 +31,11 @@ QWidget *hostFor(ui::ViewController *screen);
 // (rectangles in the overlay's coordinates) reach what lies beneath and then
 // call `done` too.
 void present(QWidget *host, ui::View *overlay, std::function<void()> done, const QList<QRectF> &clear = {});
+
+// `clear` for a tip that takes no tap from the screen at all: one that comes
+// up in the place of a tip her tap has just closed, so that her next tap,
+// however soon, still reaches the screen (and ends this tip too).
+QList<QRectF> clearAllOver(const ui::View *overlay);
 
 // Takes the tip away at once (deleted after the tap that closed it has run
 // its course) and clears the pointer.

@@ -396,6 +396,11 @@ bool TextField::insertText(const QString &typed)
     return m_input->insertText(typed);
 }
 
+bool TextField::replaceRangeWithText(const Range &range, const QString &text)
+{
+    return applyEdit(range, text);
+}
+
 bool TextField::applyEdit(const Range &range, const QString &replacement)
 {
     if (m_delegate && !m_delegate->textFieldShouldChangeCharactersInRangeReplacementString(this, range, replacement))

@@ -113,6 +113,8 @@ public:
 
     // Puts text in at the selection as typing would (through the delegate).
     bool insertText(const QString &text);
+    // Puts text in place of `range` as typing would (through the delegate).
+    bool replaceRangeWithText(const Range &range, const QString &text);
 
     // The editor inside (for tests and focus).
     QLineEdit *lineEdit() const { return m_edit; }

@@ -201,6 +201,11 @@ bool TextView::insertText(const QString &typed)
     return m_input->insertText(typed);
 }
 
+bool TextView::replaceRangeWithText(const Range &range, const QString &text)
+{
+    return applyEdit(range, text);
+}
+
 bool TextView::applyEdit(const Range &range, const QString &replacement)
 {
     if (m_delegate && !m_delegate->textViewShouldChangeTextInRangeReplacementText(this, range, replacement))

@@ -69,6 +69,8 @@ public:
 
     // Puts text in at the selection as typing would (through the delegate).
     bool insertText(const QString &text);
+    // Puts text in place of `range` as typing would (through the delegate).
+    bool replaceRangeWithText(const Range &range, const QString &text);
 
     // Height of the whole text laid out at the view's width, margins included.
     qreal contentHeight() const;
