@@ -207,6 +207,27 @@ private slots:
 
     // Weight and girths saved for a day are in the histories, the charts,
     // the day's read and the user state.
+    // One reminder per task: the task editor shows what today's list shows,
+    // for the fixtures' day and for a reminder saved in the run.
+    void theEditorShowsTodaysReminder()
+    {
+        for (const std::string &ticket : {kDemo, kXiaoman}) {
+            const QJsonArray listed = dayTasks(get("/api/Mobile_TodayTask?datetime=" + today().toStdString(), ticket));
+            QVERIFY(!listed.isEmpty());
+            for (const QJsonValue &v : listed) {
+                const QJsonObject day = v.toObject();
+                const QJsonObject task
+                    = get("/api/Mobile_Task?taskId=" + std::to_string(day.value("Id").toInt()), ticket)
+                          .value("Task")
+                          .toObject();
+                QVERIFY2(task.value("Clock") == day.value("Clock"),
+                         qPrintable(day.value("Title").toString() + ": " + QString::fromStdString(ticket)));
+            }
+        }
+        const QJsonObject sleep = withId(dayTasks(get("/api/Mobile_TodayTask?datetime=" + today().toStdString())), 301);
+        QCOMPARE(sleep.value("Clock").toObject().value("ClockEnable").toBool(), false);
+    }
+
     void bodyRecordsAreReadBack_data()
     {
         QTest::addColumn<std::string>("form");

@@ -297,6 +297,9 @@ private:
     // The day's three task groups with this run's switches, reminders,
     // results and own tasks.
     QJsonObject dayTasks(int userId, const QString &date, const QJsonObject &fixtureContent);
+    // The reminder today's list shows for a task, or undefined when it is not
+    // listed today: the task editor reads the same one.
+    QJsonValue todaysClock(int userId, int taskId);
     // Whether the user has a plan running now.
     bool hasRunningPlan(int userId);
     DevReply weightList(const DevRequest &r, const QJsonObject &fixture);

@@ -171,7 +171,12 @@ DevReply DevServer::taskReadWithOwn(const DevRequest &r, const QJsonObject &fixt
     QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
     QJsonObject content = envelope.value("Content").toObject();
     if (envelope.value("Result").toBool() && content.contains("Task")) {
-        content["Task"] = withTaskChanges(r.userId, content.value("Task").toObject());
+        QJsonObject task = withTaskChanges(r.userId, content.value("Task").toObject());
+        // The editor shows the reminder today's list shows, never a second one.
+        const QJsonValue listed = todaysClock(r.userId, taskId);
+        if (!listed.isUndefined())
+            task["Clock"] = listed;
+        content["Task"] = task;
         envelope["Content"] = content;
         reply = DevReply::json(envelope);
     }

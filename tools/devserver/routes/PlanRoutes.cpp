@@ -429,8 +429,11 @@ QList<int> DevServer::scheduledTasks(int day) const
 {
     QString error;
     QList<int> ids;
-    for (const QJsonValue &d :
-         fixture(QStringLiteral("Mobile_TaskPreview.json"), &error).value("Content").toObject().value("DayTasks").toArray())
+    for (const QJsonValue &d : fixture(QStringLiteral("Mobile_TaskPreview.json"), &error)
+                                   .value("Content")
+                                   .toObject()
+                                   .value("DayTasks")
+                                   .toArray())
         if (d.toObject().value("Day").toInt() <= day)
             for (const QJsonValue &t : d.toObject().value("Tasks").toArray())
                 if (!ids.contains(t.toObject().value("Id").toInt()))
@@ -443,8 +446,11 @@ QJsonArray DevServer::planSchedule(int userId, bool withIdsAndImages) const
     QString error;
     const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
     QJsonArray days;
-    for (const QJsonValue &d :
-         fixture(QStringLiteral("Mobile_TaskPreview.json"), &error).value("Content").toObject().value("DayTasks").toArray()) {
+    for (const QJsonValue &d : fixture(QStringLiteral("Mobile_TaskPreview.json"), &error)
+                                   .value("Content")
+                                   .toObject()
+                                   .value("DayTasks")
+                                   .toArray()) {
         QJsonArray tasks;
         for (const QJsonValue &t : d.toObject().value("Tasks").toArray())
             for (const QJsonValue &v : catalogue) {
@@ -704,6 +710,20 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
     }
     content[groups.last()] = own;
     return content;
+}
+
+// The reminder today's list shows for a task (the day's, with this run's
+// change), or undefined when the task is not on her list today.
+QJsonValue DevServer::todaysClock(int userId, int taskId)
+{
+    if (!hasRunningPlan(userId))
+        return QJsonValue(QJsonValue::Undefined);
+    const QJsonObject day = dayTasksOn(userId, QDate::currentDate());
+    for (const QString &group : kGroups)
+        for (const QJsonValue &task : day.value(group).toArray())
+            if (task.toObject().value("Id").toInt() == taskId)
+                return task.toObject().value("Clock");
+    return QJsonValue(QJsonValue::Undefined);
 }
 
 // The home's figures from what the run knows: today's tasks and results and
