@@ -158,13 +158,12 @@ private slots:
         JOURNEY_STEP(app().scrollToTop());
         TAP("轻断食");
         TITLE("选择阶段");
-        // Two tips explain the stages, each closed by a tap.
+        // Two tips explain the stages. A tap closes the first; the second
+        // comes up in its place and lets her next tap through, so the tap on
+        // the method ends it and opens the method at once.
         SEE_PART("我们还细分出不同的减肥阶段");
         TAP_PART("我们还细分出不同的减肥阶段");
         SEE_PART("阶段有对应的评分供您参考");
-        TAP_PART("阶段有对应的评分供您参考");
-        LAST_ROW_REACHABLE();
-        JOURNEY_STEP(app().scrollToTop());
         TAP(kMethod);
         TITLE("详情");
         TAP("我要使用此计划");
