@@ -184,6 +184,7 @@ private slots:
         // of that and asked for again.
         const QUrl loaderUrl = m_server->url("/p/photo.jpg");
         for (int round = 1; round <= 2; ++round) {
+            const int asked = m_server->requestCount(loaderUrl.path());
             ui::ImageView view;
             const auto loaded = loadPicture(&view, loaderUrl);
             QTRY_VERIFY(loaded->done());
@@ -202,16 +203,17 @@ private slots:
                 QVERIFY(WebImage::cachedImageForURL(loaderUrl).isNull());
                 QVERIFY(!QFile::exists(diskEntry(loaderUrl)));
             }
-            QCOMPARE(m_server->requestCount(loaderUrl.path()), whole ? 1 : round);
+            expectAsked(m_server->requestCount(loaderUrl.path()) - asked, whole, round);
         }
 
         // The web view's pictures: in its cache, or not and asked for by the
         // next page.
         const QUrl webUrl = m_server->url("/w/photo.jpg");
         for (int round = 1; round <= 2; ++round) {
+            const int asked = m_server->requestCount(webUrl.path());
             const auto web = shownPage(webUrl);
             QCOMPARE(ui::WebView::pictureCacheBytes() > 0, whole);
-            QCOMPARE(m_server->requestCount(webUrl.path()), whole ? 1 : round);
+            expectAsked(m_server->requestCount(webUrl.path()) - asked, whole, round);
         }
 
         // A JSON request: the value, or a lost connection.
@@ -236,6 +238,18 @@ private slots:
     // With no length announced and no encoding, nothing on the wire tells a
     // picture cut short: the decoder still shows what came, but it is never
     // kept on disk, where it would stay damaged for good.
+    // A whole reply is asked for once and then served from the cache; one
+    // cut short is asked for again on every round. The network layer may
+    // itself send a request twice when a kept-alive connection closes under
+    // it, so a round counts "asked" or "not asked", not how often.
+    static void expectAsked(int requests, bool whole, int round)
+    {
+        if (whole && round > 1)
+            QCOMPARE(requests, 0);
+        else
+            QVERIFY2(requests >= 1, qPrintable(QStringLiteral("round %1 sent no request").arg(round)));
+    }
+
     void pictureEndingEarlyIsNotKeptOnDisk()
     {
         const QByteArray picture = photo();
@@ -256,10 +270,11 @@ private slots:
         QVERIFY(cache.createDirInCache(AFLocalImageCache::cacheDirectoryName()));
         QVERIFY(cache.saveImageDataToCacheDir(folder, picture.left(picture.size() - 600),
                                               QFileInfo(diskEntry(url)).completeBaseName(), "jpg"));
+        const int asked = m_server->requestCount(url.path());
         ui::ImageView again;
         const auto reloaded = loadPicture(&again, url);
         QTRY_VERIFY(reloaded->done());
-        QCOMPARE(m_server->requestCount(url.path()), 2);
+        QVERIFY(m_server->requestCount(url.path()) > asked);
     }
 
     void picturesEndWhole_data()
