@@ -208,6 +208,14 @@ QWidget *AppDriver::findVisibleByText(const QString &text, bool exact) const
     return found ? found->widget.data() : nullptr;
 }
 
+int AppDriver::timesShown(const QString &text) const
+{
+    int times = 0;
+    for (const ShownText &shown : shownTexts(window()))
+        times += shown.text.trimmed() == text ? 1 : 0;
+    return times;
+}
+
 QString AppDriver::shownTextMatching(const QRegularExpression &pattern) const
 {
     for (const ShownText &text : shownTexts(window()))
@@ -305,7 +313,12 @@ bool AppDriver::tapWidget(QWidget *widget)
     return tapAt(shown.center());
 }
 
-bool AppDriver::tapText(const QString &text, bool exact)
+bool AppDriver::doubleTapText(const QString &text)
+{
+    return tapText(text, true, 2);
+}
+
+bool AppDriver::tapText(const QString &text, bool exact, int taps)
 {
     // As a user: looks for it (scrolling down to it if it is not there),
     // waits while something such as a loading tip holds the tap, then taps.
@@ -330,7 +343,10 @@ bool AppDriver::tapText(const QString &text, bool exact)
                                          : QStringLiteral("nothing")));
     }
     m_faults->inspect(window());
-    return tapAt(centre);
+    for (int i = 0; i < taps; ++i)
+        if (!tapAt(centre))
+            return false;
+    return true;
 }
 
 bool AppDriver::typeText(const QString &text)

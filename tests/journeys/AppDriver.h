@@ -72,6 +72,8 @@ public:
     // part of it when `exact` is false), or nullptr.
     QWidget *findVisibleByText(const QString &text, bool exact = true) const;
     bool isShown(const QString &text, bool exact = true) const { return findVisibleByText(text, exact); }
+    // How many times the whole text is on screen.
+    int timesShown(const QString &text) const;
     // The first text on screen matching the pattern, or an empty string.
     QString shownTextMatching(const QRegularExpression &pattern) const;
     // Every text on screen, one a line (for messages).
@@ -89,7 +91,10 @@ public:
     // ---- Acting -------------------------------------------------------------
     // Taps the centre of what shows the text, scrolling the screen's list
     // down to it when it is not on screen yet.
-    bool tapText(const QString &text, bool exact = true);
+    bool tapText(const QString &text, bool exact = true) { return tapText(text, exact, 1); }
+    // Taps it twice, the second tap straight after the first with no event
+    // handled between them, as a quick finger on a busy phone does.
+    bool doubleTapText(const QString &text);
     // Taps the centre of the widget (it must be on top there).
     bool tapWidget(QWidget *widget);
     bool tapAt(const QPoint &point);
@@ -177,6 +182,7 @@ public:
     QStringList textsOfCardOf(const QString &text);
 
 private:
+    bool tapText(const QString &text, bool exact, int taps);
     bool fail(const QString &why);
     bool tapBarItem(bool right, const QString &missing);
     bool settleScroll(ui::ScrollView *scrollView);

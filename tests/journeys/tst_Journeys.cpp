@@ -253,11 +253,15 @@ private slots:
         JOURNEY_STEP(app().tapRightBarItem());
         TITLE("写动态");
         TYPE("此刻你想说点什么...", kPostText);
-        TAP("发送");
+        // A quick double tap sends one post and opens no second composer.
+        JOURNEY_STEP(app().doubleTapText(QStringLiteral("发送")));
         SEE_SUCCESS();
         // Her post heads the feed.
         SEE("Zelvarian圈");
         SEE(kPostText);
+        QCOMPARE(app().server()->requests().count(QStringLiteral("POST /api/Mobile_WeiBo -> 200")), 1);
+        QCOMPARE(app().timesShown(kPostText), 1);
+        QVERIFY2(app().topScreen() && !app().topScreen()->presentingViewController(), qPrintable(app().screenName()));
         app().shoot("feed_with_post");
         TAP(kPostText);
         SEE("还没有人回复");
@@ -373,12 +377,15 @@ private slots:
         TITLE("鸡蛋");
         SEE("大卡/100克");
         app().shoot("food_amount");
-        TAP("保存");
+        // A quick double tap saves the egg once and closes the adder once.
+        JOURNEY_STEP(app().doubleTapText(QStringLiteral("保存")));
         SEE_SUCCESS();
         // Back from the search on her day: a hundred grams of egg.
         TITLE("食物搜索");
         BACK();
         SEE("144大卡");
+        QCOMPARE(app().server()->requests().count(QStringLiteral("POST /api/Mobile_CalRecordFood -> 200")), 1);
+        QCOMPARE(app().timesShown(QStringLiteral("鸡蛋")), 1);
         app().shoot("diary_with_food");
         TAP("运动");
         TITLE("运动搜索");

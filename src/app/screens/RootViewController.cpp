@@ -512,10 +512,23 @@ RootViewController::RequestKind RootViewController::RequestKind::here(const char
     return RequestKind(QByteArray(file) + ':' + QByteArray::number(line));
 }
 
-quint64 RootViewController::beginRequest(const RequestKind &kind)
+quint64 RootViewController::beginRequest(const RequestKind &kind, const QVariantMap &parameters)
 {
+    const auto underWay = m_requestsUnderWay.constFind(kind.key());
+    if (underWay != m_requestsUnderWay.cend() && *underWay == parameters)
+        return 0;
+    m_requestsUnderWay.insert(kind.key(), parameters);
     showHud();
     return ++m_requestGenerations[kind.key()];
+}
+
+std::shared_ptr<void> RootViewController::markUnderWay(const QByteArray &kind, quint64 generation)
+{
+    QPointer<RootViewController> self(this);
+    return std::shared_ptr<void>(nullptr, [self, kind, generation](void *) {
+        if (self && self->m_requestGenerations.value(kind) == generation)
+            self->m_requestsUnderWay.remove(kind);
+    });
 }
 
 bool RootViewController::finishRequest(const QByteArray &kind, quint64 generation, const net::Error &error)
@@ -524,6 +537,7 @@ bool RootViewController::finishRequest(const QByteArray &kind, quint64 generatio
     // HUD stays for it.
     if (m_requestGenerations.value(kind) != generation)
         return false;
+    m_requestsUnderWay.remove(kind);
     hideHud();
     if (error) {
         handleError(error);
@@ -535,9 +549,12 @@ bool RootViewController::finishRequest(const QByteArray &kind, quint64 generatio
 void RootViewController::request(void (*operation)(const QVariantMap &, QObject *, ApiRequest::ErrorBlock),
                                  const QVariantMap &parameters, std::function<void()> success, const RequestKind &kind)
 {
-    const quint64 generation = beginRequest(kind);
+    const quint64 generation = beginRequest(kind, parameters);
+    if (generation == 0)
+        return;
     operation(parameters, this,
-              [this, key = kind.key(), generation, success = std::move(success)](const net::Error &error) {
+              [this, key = kind.key(), generation, underWay = markUnderWay(kind.key(), generation),
+               success = std::move(success)](const net::Error &error) {
                   if (finishRequest(key, generation, error) && success)
                       success();
               });
@@ -546,10 +563,12 @@ void RootViewController::request(void (*operation)(const QVariantMap &, QObject 
 void RootViewController::request(ApiRequest::Method method, const QString &path, const QVariantMap &parameters,
                                  std::function<void(const QJsonValue &content)> success, const RequestKind &kind)
 {
-    const quint64 generation = beginRequest(kind);
+    const quint64 generation = beginRequest(kind, parameters);
+    if (generation == 0)
+        return;
     ApiRequest::send(method, path, parameters, this,
-                     [this, key = kind.key(), generation, success = std::move(success)](const QJsonValue &content,
-                                                                                        const net::Error &error) {
+                     [this, key = kind.key(), generation, underWay = markUnderWay(kind.key(), generation),
+                      success = std::move(success)](const QJsonValue &content, const net::Error &error) {
                          if (finishRequest(key, generation, error) && success)
                              success(content);
                      });

@@ -202,15 +202,20 @@ protected:
     // with this screen as context: shows the HUD, hides it when the reply is
     // in, shows any error through handleError(), and calls `success` with
     // the result only when the reply is the newest of its kind.
+    //
+    // A second call of a kind with the same parameters while the first is
+    // under way (a double tap) sends nothing: the first reply answers both.
     template <class R>
     void request(void (*operation)(const QVariantMap &, QObject *, ApiRequest::RecordBlock<R>),
                  const QVariantMap &parameters, typename Continuation<R>::type success,
                  const RequestKind &kind = RequestKind::here())
     {
-        const quint64 generation = beginRequest(kind);
+        const quint64 generation = beginRequest(kind, parameters);
+        if (generation == 0)
+            return;
         operation(parameters, this,
-                  [this, key = kind.key(), generation, success = std::move(success)](const std::optional<R> &result,
-                                                                                     const net::Error &error) {
+                  [this, key = kind.key(), generation, underWay = markUnderWay(kind.key(), generation),
+                   success = std::move(success)](const std::optional<R> &result, const net::Error &error) {
                       if (finishRequest(key, generation, error) && result && success)
                           success(*result);
                   });
@@ -238,8 +243,12 @@ protected:
     ui::TableView *addScreenTable(bool alwaysBounce = false);
 
 private:
-    // The generation a new request of `kind` carries; shows the HUD.
-    quint64 beginRequest(const RequestKind &kind);
+    // The generation a new request of `kind` carries, and shows the HUD; 0
+    // (nothing to send) when the same request of that kind is under way.
+    quint64 beginRequest(const RequestKind &kind, const QVariantMap &parameters);
+    // Held by the request's callback: when the client drops it unanswered
+    // (cancelled as the screen leaves), the request may be sent again.
+    std::shared_ptr<void> markUnderWay(const QByteArray &kind, quint64 generation);
     // Whether a reply goes on to its success block: false when stale (left
     // alone) or failed (shown); the HUD hides for every current reply.
     bool finishRequest(const QByteArray &kind, quint64 generation, const net::Error &error);
@@ -264,6 +273,8 @@ private:
     QPointer<ui::View> m_noDataTipsView;
     QPointer<QObject> m_titleItem;
     QMetaObject::Connection m_foregroundConnection;
-    // The newest request of each kind this screen made.
+    // The newest request of each kind this screen made, and the parameters
+    // of the one under way.
     QHash<QByteArray, quint64> m_requestGenerations;
+    QHash<QByteArray, QVariantMap> m_requestsUnderWay;
 };

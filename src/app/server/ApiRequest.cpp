@@ -1,11 +1,15 @@
 #include "app/server/ApiRequest.h"
 
 #include "app/server/AFAppDotNetAPIClient.h"
+#include "app/server/ChangesUnderWay.h"
 
 #include "platform/net/Error.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -13,6 +17,46 @@ net::HttpClient *clientOrMain(net::HttpClient *client)
 {
     // Fetched per request, so the main client carries the ticket stored now.
     return client ? client : AFAppDotNetAPIClient::sharedClient();
+}
+
+// A change's mark while it is under way: it goes when the reply is in, and
+// also when the client drops the request unanswered (a queued request
+// cancelled as its screen leaves), so the screen can send it again later.
+class ChangeMark
+{
+public:
+    ChangeMark(QObject *context, QByteArray key) : m_context(context), m_key(std::move(key)) { }
+    ~ChangeMark() { release(); }
+    ChangeMark(const ChangeMark &) = delete;
+    ChangeMark &operator=(const ChangeMark &) = delete;
+    void release()
+    {
+        if (m_context)
+            ChangesUnderWay::end(m_context, m_key);
+        m_context = nullptr;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    QByteArray m_key;
+};
+
+// Marks a change as under way for its context and has its block release the
+// mark; false (nothing to send) when the same change is under way already.
+// Without a context there is no screen to tell a double tap by.
+bool beginChange(QObject *context, const QByteArray &key, ApiRequest::ContentBlock &block)
+{
+    if (!context)
+        return true;
+    if (!ChangesUnderWay::begin(context, key))
+        return false;
+    auto mark = std::make_shared<ChangeMark>(context, key);
+    block = [mark, block = std::move(block)](const QJsonValue &content, const net::Error &error) {
+        mark->release();
+        if (block)
+            block(content, error);
+    };
+    return true;
 }
 
 } // namespace
@@ -94,6 +138,8 @@ net::Failure ApiRequest::passing(ContentBlock block)
 void ApiRequest::send(Method method, const QString &path, const QVariantMap &parameters, QObject *context,
                       ContentBlock block, net::HttpClient *client)
 {
+    if (method != Method::Get && !beginChange(context, ChangesUnderWay::key(path, parameters), block))
+        return;
     net::HttpClient *http = clientOrMain(client);
     QObject *owner = context ? context : http;
     net::Success success = unwrapping(block);
@@ -117,6 +163,8 @@ void ApiRequest::send(Method method, const QString &path, const QVariantMap &par
 void ApiRequest::sendMultipart(const QString &path, const QVariantMap &parameters, const QList<net::FormPart> &parts,
                                QObject *context, ContentBlock block, net::HttpClient *client)
 {
+    if (!beginChange(context, ChangesUnderWay::key(path, parameters, parts), block))
+        return;
     net::HttpClient *http = clientOrMain(client);
     QObject *owner = context ? context : http;
     net::Success success = unwrapping(block);
@@ -143,6 +191,8 @@ void ApiRequest::putInOrder(const QString &path, const net::FormFields &fields, 
         if (block)
             block(error);
     };
+    if (!beginChange(context, ChangesUnderWay::key(path, fields), content))
+        return;
     net::Success success = unwrapping(content);
     http->putFields(path, fields, context ? context : http, std::move(success), passing(std::move(content)));
 }

@@ -1,5 +1,7 @@
 #include "Animation.h"
 
+#include "View.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -52,6 +54,10 @@ void Animation::animate(QObject *target, const QByteArray &property, const QVari
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     if (finished)
         QObject::connect(animation, &QPropertyAnimation::finished, target, std::move(finished));
+    if (auto *view = qobject_cast<View *>(target); view && property == "alpha") {
+        view->fadeStarted(animation, endValue.toReal());
+        QObject::connect(animation, &QObject::destroyed, view, [view, animation] { view->fadeEnded(animation); });
+    }
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -64,6 +70,8 @@ void Animation::stop(QObject *target, const QByteArray &property)
     for (QPropertyAnimation *animation : animations)
         if (animation->propertyName() == property)
             animation->stop();
+    if (auto *view = qobject_cast<View *>(target); view && property == "alpha")
+        view->fadeEnded(nullptr);
 }
 
 void Animation::after(int milliseconds, QObject *context, std::function<void()> action)

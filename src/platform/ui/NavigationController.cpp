@@ -383,6 +383,7 @@ void NavigationController::startTransition(ViewController *from, ViewController 
             return;
         self->m_transitionActive = false;
         self->m_transitionFinish = {};
+        self->m_transitionPause.reset();
         Animation::stop(fromView, "pos");
         Animation::stop(toView, "pos");
         if (fromView && fromGuard != self->topViewController())
@@ -441,6 +442,7 @@ void NavigationController::startTransition(ViewController *from, ViewController 
         }
     }
     const QPoint fromEnd(push ? int(-w * kParallax) : w, y);
+    m_transitionPause = std::make_unique<InteractionPause>();
     Animation::animate(fromView, "pos", fromEnd, kSlideMs);
     Animation::animate(toView, "pos", QPoint(0, y), kSlideMs, [self, id] {
         if (self && id == self->m_transitionId)

@@ -9,7 +9,10 @@
 #pragma once
 
 #include "DelegatePointer.h"
+#include "InteractionPause.h"
 #include "ViewController.h"
+
+#include <memory>
 
 namespace ui {
 
@@ -122,6 +125,8 @@ private:
     bool m_dragging = false;
 
     bool m_transitionActive = false;
+    // No tap reaches the screens while they slide.
+    std::unique_ptr<InteractionPause> m_transitionPause;
     int m_transitionId = 0;
     std::function<void()> m_transitionFinish;
     QPointer<QWidget> m_transitionFrom;

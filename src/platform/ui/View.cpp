@@ -188,7 +188,7 @@ void View::setBorderColor(const QColor &color)
 
 void View::setAlpha(qreal alpha)
 {
-    const bool wasOutOfSight = m_alpha < kTouchableAlpha;
+    const bool wasOutOfReach = isOutOfReach();
     const bool wasTranslucent = m_alpha < 1;
     m_alpha = std::clamp<qreal>(alpha, 0, 1);
     updateOpaque();
@@ -205,14 +205,41 @@ void View::setAlpha(qreal alpha)
         }
         effect->setOpacity(m_alpha);
     }
-    // Only a crossing of the line changes what the view takes: an overlay
-    // on its way out may have let go of the finger already, and its fade
-    // must not take it back.
-    const bool outOfSight = m_alpha < kTouchableAlpha;
-    if (outOfSight == wasOutOfSight)
+    reachChanged(wasOutOfReach);
+}
+
+void View::fadeStarted(const QObject *fade, qreal targetAlpha)
+{
+    const bool wasOutOfReach = isOutOfReach();
+    m_fade = fade;
+    m_fadeTarget = std::clamp<qreal>(targetAlpha, 0, 1);
+    reachChanged(wasOutOfReach);
+}
+
+void View::fadeEnded(const QObject *fade)
+{
+    if (!m_fade || (fade && fade != m_fade))
         return;
-    setAttribute(Qt::WA_TransparentForMouseEvents, outOfSight || !m_userInteractionEnabled);
-    if (outOfSight)
+    const bool wasOutOfReach = isOutOfReach();
+    m_fade = nullptr;
+    reachChanged(wasOutOfReach);
+}
+
+bool View::isOutOfReach() const
+{
+    return (m_fade ? m_fadeTarget : m_alpha) < kTouchableAlpha;
+}
+
+void View::reachChanged(bool wasOutOfReach)
+{
+    // Only a crossing of the line changes what the view takes: an overlay
+    // on its way out may have let go of the finger already (its owner made
+    // it transparent), and its fade must not take it back.
+    const bool outOfReach = isOutOfReach();
+    if (outOfReach == wasOutOfReach)
+        return;
+    setAttribute(Qt::WA_TransparentForMouseEvents, outOfReach || !m_userInteractionEnabled);
+    if (outOfReach)
         giveUpFocus(this);
 }
 
@@ -220,7 +247,7 @@ void View::setUserInteractionEnabled(bool enabled)
 {
     m_userInteractionEnabled = enabled;
     // Touches pass through to what lies below, as on the phone.
-    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled || m_alpha < kTouchableAlpha);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled || isOutOfReach());
 }
 
 void View::setHidden(bool hidden)

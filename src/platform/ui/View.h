@@ -75,6 +75,12 @@ public:
 
     qreal alpha() const { return m_alpha; }
     void setAlpha(qreal alpha);
+    // While a fade runs, taps are weighed by the alpha it goes to, as on the
+    // phone: an overlay fading in takes the next tap at once, one fading out
+    // lets it through. Animation tells the view of its fades.
+    void fadeStarted(const QObject *fade, qreal targetAlpha);
+    // The fade ended or was stopped (null: whichever runs).
+    void fadeEnded(const QObject *fade);
 
     // A view not yet added anywhere only remembers being shown: shown now, a
     // parentless widget would open a window of its own and take the focus
@@ -158,6 +164,9 @@ protected:
     bool hasBackgroundOrBorder() const;
 
 private:
+    // Whether taps pass through: out of sight, or fading out of it.
+    bool isOutOfReach() const;
+    void reachChanged(bool wasOutOfReach);
     void updateMask();
     void updateOpaque();
 
@@ -169,6 +178,9 @@ private:
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;
     qreal m_alpha = 1;
+    // The running fade and the alpha it goes to (none: no fade).
+    const QObject *m_fade = nullptr;
+    qreal m_fadeTarget = 1;
     bool m_userInteractionEnabled = true;
     bool m_layoutPending = false;
     bool m_masked = false;

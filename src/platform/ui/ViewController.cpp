@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "Application.h"
+#include "InteractionPause.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "Screen.h"
@@ -14,9 +15,23 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <memory>
+
 namespace ui {
 
 namespace {
+
+// `finished`, with no tap reaching the screens until it runs (or is dropped
+// with its animation).
+std::function<void()> pausedUntil(std::function<void()> finished)
+{
+    auto pause = std::make_shared<InteractionPause>();
+    return [pause, finished = std::move(finished)]() mutable {
+        pause.reset();
+        if (finished)
+            finished();
+    };
+}
 
 // Controllers that left their container and wait for their replies. They are
 // checked a turn after a context drained, so the reply's callback has run
@@ -419,11 +434,12 @@ void ViewController::presentViewControllerAnimatedCompletion(ViewController *con
             completion();
     };
     if (animated && visible && window && widget) {
+        const auto paused = pausedUntil(finished);
         if (fullScreen) {
             widget->move(0, window->height());
-            Animation::animate(widget, "pos", QPoint(0, 0), 300, finished);
+            Animation::animate(widget, "pos", QPoint(0, 0), 300, paused);
         } else {
-            Animation::after(200, widget, finished);
+            Animation::after(200, widget, paused);
         }
     } else {
         finished();
@@ -501,10 +517,11 @@ void ViewController::dismissViewControllerAnimatedCompletion(bool animated, std:
     Window *window = top ? top->window() : nullptr;
     if (animated && topVisible && topWidget && window) {
         Animation::stop(topWidget, "pos");
+        const auto paused = pausedUntil(finished);
         if (top->m_presentationStyle == ModalPresentationStyle::FullScreen)
-            Animation::animate(topWidget, "pos", QPoint(0, window->height()), 300, finished);
+            Animation::animate(topWidget, "pos", QPoint(0, window->height()), 300, paused);
         else
-            Animation::after(200, window, finished);
+            Animation::after(200, window, paused);
     } else {
         finished();
     }
