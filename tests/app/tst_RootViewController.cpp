@@ -846,6 +846,36 @@ private slots:
         QVERIFY(!screen->HUD()->isShowing());
     }
 
+    // A double tap: the same call with the same parameters while the first
+    // is under way sends nothing, and the first reply is not taken for a
+    // stale one. A change from anywhere on the screen goes once too.
+    void theSameRequestUnderWayIsNotSentAgain()
+    {
+        m_server->json("DELETE", "/api/Mobile_Thing", basescreen::ok(QJsonValue()));
+        auto *screen = new RequestingScreen;
+        Stage stage(screen);
+        int deleted = 0;
+        int sentDirectly = 0;
+        m_server->hold();
+        for (int tap = 0; tap < 2; ++tap) {
+            screen->load("甲");
+            screen->request(&Thing::deleteWithParameters, {{"id", 7}}, [&] { ++deleted; });
+            ApiRequest::sendChange(ApiRequest::Method::Delete, "/api/Mobile_Thing", {{"id", 8}}, screen,
+                                   [&](const net::Error &) { ++sentDirectly; });
+        }
+        QVERIFY(m_server->waitForRequests(3));
+        m_server->release();
+        QTRY_VERIFY(screen->loaded == QStringList{"甲"} && deleted == 1 && sentDirectly == 1);
+        QVERIFY(!screen->HUD()->isShowing());
+        QCOMPARE(m_server->requests("/api/Mobile_Thing").size(), 3);
+
+        // Answered, each may be sent again.
+        screen->load("甲");
+        screen->request(&Thing::deleteWithParameters, {{"id", 7}}, [&] { ++deleted; });
+        QTRY_VERIFY(screen->loaded.size() == 2 && deleted == 2);
+        QCOMPARE(m_server->requests("/api/Mobile_Thing").size(), 5);
+    }
+
     void aStaleFailureIsNotShown()
     {
         auto *screen = new RequestingScreen;

@@ -1,6 +1,8 @@
-// Taps right after an overlay closes: a tip, an alert, a sheet or a modal
-// screen that is fading or sliding away no longer covers the screen for the
-// finger, so the next tap reaches what it uncovers at once.
+// Taps right after an overlay closes: a tip, an alert or a sheet that is
+// fading away no longer covers the screen for the finger, so the next tap
+// reaches what it uncovers at once. A presented screen (an alert controller,
+// a modal) is dismissed: as on the phone, no tap reaches the screens until
+// the dismissal has run, and the first tap after it lands.
 #include "TestRegistry.h"
 #include "tst_UiHelpers.h"
 
@@ -118,17 +120,19 @@ private slots:
     void theNextTapReachesTheScreenAsSoonAsAnOverlayCloses_data()
     {
         QTest::addColumn<Overlay>("overlay");
-        QTest::newRow("text tip") << Overlay::Tip;
-        QTest::newRow("alert view") << Overlay::Alert;
-        QTest::newRow("action sheet") << Overlay::Sheet;
-        QTest::newRow("alert controller") << Overlay::AlertController;
-        QTest::newRow("full-screen modal") << Overlay::Modal;
-        QTest::newRow("clear modal cover") << Overlay::ClearCover;
+        QTest::addColumn<bool>("dismissed");
+        QTest::newRow("text tip") << Overlay::Tip << false;
+        QTest::newRow("alert view") << Overlay::Alert << false;
+        QTest::newRow("action sheet") << Overlay::Sheet << false;
+        QTest::newRow("alert controller") << Overlay::AlertController << true;
+        QTest::newRow("full-screen modal") << Overlay::Modal << true;
+        QTest::newRow("clear modal cover") << Overlay::ClearCover << true;
     }
 
     void theNextTapReachesTheScreenAsSoonAsAnOverlayCloses()
     {
         QFETCH(Overlay, overlay);
+        QFETCH(bool, dismissed);
         auto *button = new QPushButton(QStringLiteral("保存"), m_root->view());
         button->setGeometry(120, 300, 120, 44);
         button->show();
@@ -138,12 +142,12 @@ private slots:
         QVERIFY(openThenClose(overlay, closing));
         QVERIFY(closing); // still fading or sliding away
         tapAt(m_window.get(), button->mapTo(m_window.get(), button->rect().center()));
-        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.count(), dismissed ? 0 : 1);
 
         // Once gone it is gone for good; a later tap lands as well.
         QTRY_VERIFY(closing.isNull());
         tapAt(m_window.get(), button->mapTo(m_window.get(), button->rect().center()));
-        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(clicked.count(), dismissed ? 1 : 2);
     }
 };
 

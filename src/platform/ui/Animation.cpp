@@ -56,7 +56,12 @@ void Animation::animate(QObject *target, const QByteArray &property, const QVari
         QObject::connect(animation, &QPropertyAnimation::finished, target, std::move(finished));
     if (auto *view = qobject_cast<View *>(target); view && property == "alpha") {
         view->fadeStarted(animation, endValue.toReal());
-        QObject::connect(animation, &QObject::destroyed, view, [view, animation] { view->fadeEnded(animation); });
+        // Also sent while the view itself is being destroyed (its animations
+        // are its children): by then it is no longer a View to tell.
+        QObject::connect(animation, &QObject::destroyed, view, [target, animation] {
+            if (auto *fading = qobject_cast<View *>(target))
+                fading->fadeEnded(animation);
+        });
     }
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -22,9 +22,11 @@ namespace ui {
 namespace {
 
 // `finished`, with no tap reaching the screens until it runs (or is dropped
-// with its animation).
+// with its animation). Without animations nothing slides: nothing waits.
 std::function<void()> pausedUntil(std::function<void()> finished)
 {
+    if (!Animation::isEnabled())
+        return finished;
     auto pause = std::make_shared<InteractionPause>();
     return [pause, finished = std::move(finished)]() mutable {
         pause.reset();
