@@ -86,6 +86,8 @@ public:
     }
 
     QByteArray errorOutput() const { return m_stderr; }
+    // The server's process id (0 when it does not run).
+    qint64 pid() const { return m_process.processId(); }
     int port() const { return m_port; }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 

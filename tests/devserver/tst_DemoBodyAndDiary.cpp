@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
@@ -351,6 +352,84 @@ private slots:
         QCOMPARE(int(pictures.size()), apps);
     }
 
+    // Every food entry of her days is in one of the four meals, and the
+    // meals add up to the day's total, which the home and the chart show:
+    // nothing counts that she cannot see and delete.
+    void herMealsAddUpToHerDay_data()
+    {
+        QTest::addColumn<std::string>("ticket");
+        QTest::newRow("演示用户") << kDemo;
+        QTest::newRow("小满") << kXiaoman;
+        QTest::newRow("阿青") << kAqing;
+    }
+    void herMealsAddUpToHerDay()
+    {
+        QFETCH(std::string, ticket);
+        for (int offset = 0; offset > -7; --offset) {
+            const QJsonObject content = get("/api/Mobile_CalRecord?dateTime=" + day(offset).toStdString(), ticket);
+            const QJsonObject record = content.value("CalRecord").toObject();
+            int meals[4] = {0, 0, 0, 0};
+            for (const QJsonValue &v : content.value("FoodItems").toArray()) {
+                const int type = v.toObject().value("Type").toInt(-1);
+                QVERIFY2(type >= 0 && type < 4, qPrintable(day(offset) + " " + v.toObject().value("Title").toString()));
+                meals[type] += v.toObject().value("ShowHeat").toInt();
+            }
+            const QString what = day(offset);
+            QVERIFY2(meals[0] == record.value("ZaocanShowFoodHeat").toInt(), qPrintable(what));
+            QVERIFY2(meals[1] == record.value("WucanShowFoodHeat").toInt(), qPrintable(what));
+            QVERIFY2(meals[2] == record.value("WancanShowFoodHeat").toInt(), qPrintable(what));
+            QVERIFY2(meals[3] == record.value("JiacanShowFoodHeat").toInt(), qPrintable(what));
+            QVERIFY2(meals[0] + meals[1] + meals[2] + meals[3] == record.value("AllShowFoodHeat").toInt(),
+                     qPrintable(what));
+        }
+        QCOMPARE(get("/api/Mobile_Home", ticket).value("FoodHeat").toInt(),
+                 get("/api/Mobile_CalRecord?dateTime=" + day().toStdString(), ticket)
+                     .value("CalRecord")
+                     .toObject()
+                     .value("AllShowFoodHeat")
+                     .toInt());
+    }
+
+    // A food entry names one of the four meals (0 breakfast to 3 a snack);
+    // any other type is refused as the server refuses an incomplete entry,
+    // and her day stays as it was.
+    void aFoodEntryOfNoMealIsRefused_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("breakfast") << "0" << true;
+        QTest::newRow("a snack") << "3" << true;
+        QTest::newRow("7") << "7" << false;
+        QTest::newRow("4") << "4" << false;
+        QTest::newRow("-1") << "-1" << false;
+        QTest::newRow("not a number") << "x" << false;
+        QTest::newRow("none") << QString() << false;
+    }
+    void aFoodEntryOfNoMealIsRefused()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, taken);
+        const std::string date = day(-3).toStdString();
+        const auto total = [&] {
+            return get("/api/Mobile_CalRecord?dateTime=" + date, kXiaoman)
+                .value("CalRecord")
+                .toObject()
+                .value("AllShowFoodHeat")
+                .toInt();
+        };
+        const int before = total();
+        const std::string form
+            = "FoodId=101&Weight=100&Datetime=" + date + (type.isNull() ? std::string() : "&Type=" + encoded(type));
+        const QJsonObject reply = m_server->send("POST", "/api/Mobile_CalRecordFood", form, kXiaoman);
+        QCOMPARE(reply.value("Result").toBool(), taken);
+        if (taken) {
+            QVERIFY(total() > before);
+            return;
+        }
+        QVERIFY(!reply.value("Content").toObject().value("ErrorMessage").toString().isEmpty());
+        QCOMPARE(total(), before);
+    }
+
     // 好友榜 is her friends (whom she follows and who follow her back) and
     // herself, ranked by the 30-day loss; without a friend or a ticket it is
     // empty. Each row is the one the ranking of all users shows for her.
@@ -398,10 +477,47 @@ private slots:
                                                             .toDouble());
             QCOMPARE(row.value("Day30LossWeight").toDouble(),
                      tenths(row.value("StartWeight").toDouble() - row.value("EndWeight").toDouble()));
-            if (ofAll.contains(id))
-                for (const char *key : {"StartWeight", "EndWeight", "Day30LossWeight", "Day7LossWeight"})
-                    QCOMPARE(row.value(key), ofAll.value(id).value(key));
+            // She is on 总榜 too, with the same figures.
+            QVERIFY2(ofAll.contains(id), qPrintable(row.value("UserBase").toObject().value("Username").toString()));
+            for (const char *key : {"StartWeight", "EndWeight", "Day30LossWeight", "Day7LossWeight", "Day1LossWeight",
+                                    "RecordCount", "WeiBos"})
+                QVERIFY2(row.value(key) == ofAll.value(id).value(key), qPrintable(QString::number(id) + " " + key));
         }
+    }
+
+    // 总榜 ranks everyone of the community (every person of the people
+    // table, every account registered since), once each, by the 30-day loss.
+    void theRankingOfAllRanksEveryone()
+    {
+        QFile file(fixturesDir() + QStringLiteral("/people.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QSet<int> people;
+        for (const QJsonValue &p : QJsonDocument::fromJson(file.readAll()).array())
+            people.insert(p.toObject().value("Id").toInt());
+        // A registered account (an earlier test's, else made now).
+        signUp(QStringLiteral("刚加入"));
+        const int registered
+            = send(*m_server, "/api/Mobile_Login?username=" + encoded(QStringLiteral("刚加入")) + "&password=secret99",
+                   "")
+                  .value("Content")
+                  .toObject()
+                  .value("UserId")
+                  .toInt();
+        QVERIFY(registered > 0);
+        people.insert(registered);
+
+        const QJsonArray ranks = get("/api/Mobile_WeightRank?days=30&pkFriend=false").value("Ranks").toArray();
+        QSet<int> ranked;
+        for (int i = 0; i < ranks.size(); ++i) {
+            const QJsonObject row = ranks.at(i).toObject();
+            ranked.insert(row.value("UserId").toInt());
+            QCOMPARE(row.value("Rank").toInt(), i + 1);
+            if (i > 0)
+                QVERIFY(ranks.at(i - 1).toObject().value("Day30LossWeight").toDouble()
+                        >= row.value("Day30LossWeight").toDouble());
+        }
+        QCOMPARE(int(ranked.size()), int(ranks.size()));
+        QCOMPARE(ranked, people);
     }
 
     // A follow back makes a friend of both sides' rankings; an unfollow

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -184,6 +185,71 @@ private slots:
                 .value("Id")
                 .toInt(),
             planId);
+    }
+
+    // Every plan of her history shows its own method's title and picture,
+    // and claims the loss its days' weights hold: from the first day's
+    // weight to the last one up to today, none when no day holds one. Its
+    // end summary claims the same.
+    void eachPlanShowsItsMethodAndItsWeights_data()
+    {
+        QTest::addColumn<QString>("nickname");
+        QTest::newRow("演示用户") << "演示用户";
+        QTest::newRow("小满") << "小满";
+        QTest::newRow("阿青") << "阿青";
+    }
+    void eachPlanShowsItsMethodAndItsWeights()
+    {
+        QFETCH(QString, nickname);
+        const std::string ticket = logIn(nickname);
+        QVERIFY(!ticket.empty());
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        int plans = 0;
+        int weighed = 0;
+        for (int page = 1; page <= 3; ++page)
+            for (const QJsonValue &v :
+                 m_server->send("GET", "/api/Mobile_UserFitnessWay?page=" + std::to_string(page), ticket)
+                     .value("Content")
+                     .toArray()) {
+                const QJsonObject row = v.toObject();
+                const QJsonObject plan = row.value("UserFitnessWay").toObject();
+                const QString what = row.value("Title").toString() + " " + plan.value("StartDateTime").toString();
+                ++plans;
+                const QJsonObject method = m_server->send(
+                    "GET", "/api/Mobile_FitnessWay?fitnesswayId=" + std::to_string(plan.value("FitnessWayId").toInt()),
+                    ticket);
+                if (method.value("Result").toBool()) {
+                    QVERIFY2(row.value("Title") == method.value("Content").toObject().value("Title"), qPrintable(what));
+                    QVERIFY2(row.value("Image") == method.value("Content").toObject().value("Image"), qPrintable(what));
+                }
+                QList<double> weights;
+                for (const QJsonValue &d :
+                     m_server
+                         ->content("/api/Mobile_UserFitnessWay?startDatetime="
+                                       + plan.value("StartDateTime").toString().left(10).toStdString()
+                                       + "&endDatetime=" + plan.value("EndDateTime").toString().left(10).toStdString(),
+                                   ticket)
+                         .value("ExecuteTaskCounts")
+                         .toArray())
+                    if (!d.toObject().value("Weight").isNull()
+                        && d.toObject().value("Datetime").toString().left(10) <= today)
+                        weights << d.toObject().value("Weight").toDouble();
+                const double loss = weights.isEmpty() ? 0.0 : std::round((weights.first() - weights.last()) * 10) / 10;
+                QVERIFY2(plan.value("LossWeight").toDouble() == loss,
+                         qPrintable(what
+                                    + QStringLiteral(": claims %1, its days hold %2")
+                                          .arg(plan.value("LossWeight").toDouble())
+                                          .arg(loss)));
+                weighed += weights.isEmpty() ? 0 : 1;
+                const QJsonObject summary = m_server->content("/api/Mobile_UserFitnessWayComplete?userFitnessWayId="
+                                                                  + std::to_string(plan.value("Id").toInt()),
+                                                              ticket);
+                QCOMPARE(summary.value("UserFitnessWay").toObject().value("LossWeight").toDouble(), loss);
+            }
+        QVERIFY(plans > 0);
+        // Her history's plans are weighed: the demo world claims no loss
+        // out of thin air, nor shows none where she lost.
+        QCOMPARE(weighed, plans);
     }
 
     // The end screen reads the ended plan; its summary closes the plan, so

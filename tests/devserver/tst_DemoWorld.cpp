@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -205,29 +206,106 @@ private slots:
         QVERIFY(todays.contains("泡脚"));
     }
 
-    // Weight and girths saved for a day are in the histories, the charts,
-    // the day's read and the user state.
-    // One reminder per task: the task editor shows what today's list shows,
-    // for the fixtures' day and for a reminder saved in the run.
-    void theEditorShowsTodaysReminder()
+    // One reminder per task, whichever route shows it: the catalogue, the
+    // task's read (its editor), today's list and the user state's reminders
+    // (the phone's) agree, for the fixtures' days, a plan started in the
+    // run, and reminders saved in the run (on a task of her day, on one off
+    // it, on an own task).
+    void oneReminderPerTaskEverywhere_data()
     {
-        for (const std::string &ticket : {kDemo, kXiaoman}) {
-            const QJsonArray listed = dayTasks(get("/api/Mobile_TodayTask?datetime=" + today().toStdString(), ticket));
-            QVERIFY(!listed.isEmpty());
-            for (const QJsonValue &v : listed) {
-                const QJsonObject day = v.toObject();
-                const QJsonObject task
-                    = get("/api/Mobile_Task?taskId=" + std::to_string(day.value("Id").toInt()), ticket)
-                          .value("Task")
-                          .toObject();
-                QVERIFY2(task.value("Clock") == day.value("Clock"),
-                         qPrintable(day.value("Title").toString() + ": " + QString::fromStdString(ticket)));
+        QTest::addColumn<QString>("who");
+        QTest::newRow("演示用户") << "demo";
+        QTest::newRow("小满") << "xiaoman";
+        QTest::newRow("a plan started in the run") << "started";
+        QTest::newRow("reminders saved in the run") << "saved";
+    }
+    void oneReminderPerTaskEverywhere()
+    {
+        QFETCH(QString, who);
+        std::string ticket = who == QLatin1String("xiaoman") ? kXiaoman : kDemo;
+        QMap<int, QString> saved; // task id -> the details saved on it
+        if (who == QLatin1String("started") || who == QLatin1String("saved")) {
+            ticket = signUp(who == QLatin1String("saved") ? QStringLiteral("存提醒") : QStringLiteral("新计划")).first;
+            QVERIFY(!ticket.empty());
+            QVERIFY(change("POST", "/api/Mobile_UserFitnessWay", "fitnesswayId=12&addDays=0", ticket));
+        }
+        if (who == QLatin1String("saved")) {
+            QVERIFY(change("POST", "/api/Mobile_DefineTask",
+                           "Title=" + encoded("拉筋") + "&Summary=" + encoded("睡前") + "&Content=" + encoded("十分钟")
+                               + "&ClockEnable=true&ClockWeeks=&ClockDetails="
+                               + encoded("[{\"Time\":\"21:00\",\"Title\":\"拉筋\",\"Content\":\"拉筋\"}]"),
+                           ticket));
+            int own = 0;
+            for (const QJsonValue &t : get("/api/Mobile_Task", ticket).value("Tasks").toArray())
+                if (t.toObject().value("IsDefine").toBool())
+                    own = t.toObject().value("Id").toInt();
+            QVERIFY(own > 0);
+            // On her day, off it (the catalogue's and the editor's only), an own task.
+            for (const int id : {201, 202, own}) {
+                saved.insert(id, QStringLiteral("[{\"Time\":\"06:%1\",\"Title\":\"早\",\"Content\":\"起来\"}]")
+                                     .arg(id % 50, 2, 10, QLatin1Char('0')));
+                QVERIFY(change("PUT", "/api/Mobile_Task?taskId=" + std::to_string(id),
+                               "ClockEnable=true&ClockWeeks=" + encoded("周一,周四")
+                                   + "&ClockDetails=" + encoded(saved.value(id)),
+                               ticket));
             }
         }
-        const QJsonObject sleep = withId(dayTasks(get("/api/Mobile_TodayTask?datetime=" + today().toStdString())), 301);
-        QCOMPARE(sleep.value("Clock").toObject().value("ClockEnable").toBool(), false);
+        const auto editor = [&](int id) {
+            return get("/api/Mobile_Task?taskId=" + std::to_string(id), ticket).value("Task").toObject();
+        };
+        const auto text = [](const QJsonValue &clock) {
+            return QString::fromUtf8(QJsonDocument(clock.toObject()).toJson(QJsonDocument::Compact));
+        };
+
+        // Today's list and each task's editor.
+        const QJsonArray listed = dayTasks(get("/api/Mobile_TodayTask?datetime=" + today().toStdString(), ticket));
+        QVERIFY(!listed.isEmpty());
+        QHash<int, QJsonValue> onList;
+        QStringList ringing;
+        for (const QJsonValue &v : listed) {
+            const QJsonObject day = v.toObject();
+            const int id = day.value("Id").toInt();
+            onList.insert(id, day.value("Clock"));
+            if (day.value("Clock").isObject())
+                ringing << text(day.value("Clock"));
+            const QJsonObject task = editor(id);
+            QVERIFY2(!task.contains("Clocks"), qPrintable(day.value("Title").toString()));
+            QVERIFY2(task.value("Clock") == day.value("Clock"), qPrintable(day.value("Title").toString()));
+        }
+        // The catalogue's, with and without a category.
+        int checked = 0;
+        for (const std::string &path :
+             {std::string("/api/Mobile_Task"), std::string("/api/Mobile_Task?taskcategoryId=2")})
+            for (const QJsonValue &v : get(path, ticket).value("Tasks").toArray()) {
+                const QJsonObject task = v.toObject();
+                const int id = task.value("Id").toInt();
+                const QString what = task.value("Title").toString() + " in " + QString::fromStdString(path);
+                QVERIFY2(!task.contains("Clocks"), qPrintable(what));
+                QVERIFY2(task.value("Clock") == editor(id).value("Clock"), qPrintable(what));
+                if (onList.contains(id))
+                    QVERIFY2(task.value("Clock") == onList.value(id), qPrintable(what));
+                ++checked;
+            }
+        QVERIFY(checked > 5);
+        // The phone's: the reminders of the tasks on her list, none more.
+        QStringList phone;
+        for (const QJsonValue &c : state(ticket).value("Clocks").toArray())
+            phone << text(c);
+        phone.sort();
+        ringing.sort();
+        QCOMPARE(phone, ringing);
+
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            QCOMPARE(editor(it.key()).value("Clock").toObject().value("ClockDetails").toString(), it.value());
+        if (who == QLatin1String("demo")) {
+            // Her bedtime stretch has none, her early night one switched off.
+            QVERIFY(onList.value(202).isNull());
+            QCOMPARE(onList.value(301).toObject().value("ClockEnable").toBool(), false);
+        }
     }
 
+    // Weight and girths saved for a day are in the histories, the charts,
+    // the day's read and the user state.
     void bodyRecordsAreReadBack_data()
     {
         QTest::addColumn<std::string>("form");

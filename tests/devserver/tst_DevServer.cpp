@@ -381,7 +381,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QList<int>>("sizes");
         QTest::newRow("weights") << "/api/Mobile_Weight"
-                                 << "Weight" << QList<int>{10, 10, 5, 0, 0};
+                                 << "Weight" << QList<int>{10, 10, 10, 10, 10, 10, 4, 0};
         QTest::newRow("girths") << "/api/Mobile_WeiDu"
                                 << "WeiDus" << QList<int>{10, 2, 0, 0, 0};
     }

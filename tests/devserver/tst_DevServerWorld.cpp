@@ -8,6 +8,7 @@
 #include "discover/PelmorPayment.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <QDate>
 #include <QDir>
@@ -59,6 +60,31 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The process's file size limit: 0 makes every write that grows a file fail
+// (as a full disk does), -1 lifts it again to the hard limit.
+bool limitFileSize(qint64 pid, rlim_t bytes)
+{
+    rlimit now{};
+    if (prlimit(pid_t(pid), RLIMIT_FSIZE, nullptr, &now) != 0)
+        return false;
+    now.rlim_cur = bytes == rlim_t(-1) ? now.rlim_max : bytes;
+    return prlimit(pid_t(pid), RLIMIT_FSIZE, &now, nullptr) == 0;
+}
+
+// A change's HTTP status and envelope.
+std::pair<int, QJsonObject> sendRaw(const DevServerProcess &server, const std::string &method,
+                                    const std::string &pathAndQuery, const std::string &form, const std::string &ticket)
+{
+    httplib::Client client = server.client();
+    const httplib::Headers headers{{"Authorization", ticket}};
+    const char *type = "application/x-www-form-urlencoded";
+    const httplib::Result r
+        = method == "GET" ? client.Get(pathAndQuery, headers) : client.Post(pathAndQuery, headers, form, type);
+    if (!r)
+        return {0, {}};
+    return {r->status, QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object()};
 }
 
 } // namespace
@@ -365,9 +391,8 @@ private slots:
         QVERIFY(log.contains("world: 2 changes replayed (3 skipped)"));
     }
 
-    // Never a world taken over: a file another server holds, or another
-    // program's database, stops the start and is left as it was.
-    void aFileItMustNotTakeStopsTheStart()
+    // Never a world taken over: a file another server holds stops the start.
+    void aWorldInUseStopsTheStart()
     {
         auto holder = start();
         QVERIFY(holder->port());
@@ -375,16 +400,122 @@ private slots:
             {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile()});
         QCOMPARE(second.waitExit(), 1);
         QVERIFY2(second.errorOutput().contains("in use by another devserver"), second.errorOutput().constData());
-        holder->stop();
+    }
 
-        const QString other = m_dir.filePath(QStringLiteral("notes.db"));
-        QVERIFY(runSql(other, QStringLiteral("CREATE TABLE notes(text TEXT)")));
+    // Nor another program's database, whatever its tables are called: only
+    // a file whose kind row says it is a world is one. It stops the start
+    // and is left byte for byte as it was.
+    void anotherProgramsDatabaseIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("tables");
+        QTest::newRow("notes") << "CREATE TABLE notes(text TEXT)";
+        QTest::newRow("a table named world of another kind")
+            << "CREATE TABLE world(key TEXT PRIMARY KEY, value TEXT);"
+               "INSERT INTO world VALUES('kind', 'a-photo-album'), ('owner', 'someone')";
+        QTest::newRow("a table named world without a kind")
+            << "CREATE TABLE world(key TEXT PRIMARY KEY, value TEXT); INSERT INTO world VALUES('size', '3')";
+        QTest::newRow("a table named world of other columns") << "CREATE TABLE world(id INTEGER, name TEXT)";
+    }
+    void anotherProgramsDatabaseIsLeftAlone()
+    {
+        QFETCH(QString, tables);
+        const QString other = QFileInfo(worldFile()).dir().filePath(QStringLiteral("other.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(other).path()));
+        QVERIFY(runSql(other, tables));
         const QByteArray before = fileBytes(other);
-        DevServerProcess third({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), other});
-        QCOMPARE(third.waitExit(), 1);
-        QVERIFY2(third.errorOutput().contains("not a devserver world"), third.errorOutput().constData());
+        DevServerProcess server({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), other});
+        QCOMPARE(server.waitExit(), 1);
+        QVERIFY2(server.errorOutput().contains("not a devserver world"), server.errorOutput().constData());
         QCOMPARE(fileBytes(other), before);
         QVERIFY(!QFileInfo::exists(other + QStringLiteral("-wal")));
+    }
+
+    // A change the world's file cannot keep (a full disk, a write that
+    // fails) is answered as the server's failure, never as done, and does
+    // not happen: the running world shows nothing of it, the next change
+    // is kept, and the next start shows the world as it was answered.
+    void aChangeTheFileCannotKeepIsNotDone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("three private messages") << "messages";
+        QTest::newRow("a post") << "post";
+        QTest::newRow("a weight") << "weight";
+        QTest::newRow("a sign-up") << "sign-up";
+        QTest::newRow("a read that clears a counter") << "read";
+    }
+    void aChangeTheFileCannotKeepIsNotDone()
+    {
+        QFETCH(QString, kind);
+        auto first = start();
+        QVERIFY(first->port());
+        const auto [ticket, userId] = signUp(*first, QStringLiteral("小禾"));
+        QVERIFY(!ticket.isEmpty());
+        const std::string t = ticket.toStdString();
+        const std::string id = std::to_string(userId);
+        const std::string demo = DevServerProcess::kDemoTicket;
+        // What she and the demo user are shown, by reads that change nothing.
+        const auto shown = [&](const DevServerProcess &server) {
+            const QJsonObject views{
+                {"state", get(server, "/api/Mobile_ReadUserInfo", t)},
+                {"posts", get(server, "/api/Mobile_WeiBo?type=my&page=1&userId=" + id, t)},
+                {"weights", get(server, "/api/Mobile_Weight?page=1", t)},
+                {"demo", get(server, "/api/Mobile_ReadUserInfo", demo)},
+                {"sign-up", logIn(server, QStringLiteral("小苗"))},
+            };
+            return QJsonDocument(views).toJson().replace(server.base().toUtf8(), "BASE");
+        };
+        const QByteArray before = shown(*first);
+        QVERIFY(before.contains("\"UnReadPrivateMessage\""));
+
+        QVERIFY(limitFileSize(first->pid(), 0));
+        QList<std::pair<std::string, std::string>> changes; // path, form
+        if (kind == QLatin1String("messages"))
+            for (const char *text : {"第一条", "第二条", "第三条"})
+                changes.append({"/api/Mobile_PrivateMessage", "FriendUserId=10086&Content=" + encoded(text)});
+        else if (kind == QLatin1String("post"))
+            changes.append({"/api/Mobile_WeiBo", "Content=" + encoded("没有存下的动态")});
+        else if (kind == QLatin1String("weight"))
+            changes.append(
+                {"/api/Mobile_BodyParam?Datetime=" + QDate::currentDate().toString(Qt::ISODate).toStdString(),
+                 "Weight=57.7"});
+        else if (kind == QLatin1String("sign-up"))
+            changes.append({"/api/Mobile_Register", signUpForm(QStringLiteral("小苗"), QStringLiteral("secret99"))});
+        for (const auto &[path, form] : changes) {
+            const bool put = path.rfind("/api/Mobile_BodyParam", 0) == 0;
+            std::pair<int, QJsonObject> reply;
+            if (put) {
+                httplib::Client client = first->client();
+                const httplib::Result r = client.Put(path, httplib::Headers{{"Authorization", t}}, form,
+                                                     "application/x-www-form-urlencoded");
+                QVERIFY(r);
+                reply = {r->status, QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object()};
+            } else {
+                reply = sendRaw(*first, "POST", path, form, kind == QLatin1String("sign-up") ? "" : t);
+            }
+            QCOMPARE(reply.first, 500);
+            QCOMPARE(reply.second.value("Result").toBool(true), false);
+            QVERIFY(!reply.second.value("Content").toObject().value("ErrorMessage").toString().isEmpty());
+        }
+        if (kind == QLatin1String("read")) {
+            // Her conversations read would clear her unread count: not kept, not read.
+            const auto [status, envelope] = sendRaw(*first, "GET", "/api/Mobile_PrivateMessage?page=1", "", demo);
+            QCOMPARE(status, 500);
+            QCOMPARE(envelope.value("Result").toBool(true), false);
+        }
+        QCOMPARE(shown(*first), before);
+
+        // Room again: the next change is done and kept.
+        QVERIFY(limitFileSize(first->pid(), rlim_t(-1)));
+        QVERIFY(first->send("POST", "/api/Mobile_WeiBo", "Content=" + encoded("有空间了"), t).value("Result").toBool());
+        const QByteArray after = shown(*first);
+        QVERIFY(after.contains("有空间了"));
+        const QByteArray log = first->stop();
+        QVERIFY2(log.contains("not done"), log.constData());
+
+        auto second = start();
+        QCOMPARE(shown(*second), after);
+        const QByteArray replayed = second->stop();
+        QVERIFY2(replayed.contains("world: 2 changes replayed (0 skipped)"), replayed.constData());
     }
 };
 

@@ -156,8 +156,9 @@ bool DevServer::prepare(QString *error)
         QString problem;
         if (QString::fromLatin1(route.fixture).endsWith(QLatin1String(".html")))
             fixtureText(QString::fromLatin1(route.fixture), &problem);
-        else
-            fixture(QString::fromLatin1(route.fixture), &problem);
+        else if (const QJsonObject fx = fixture(QString::fromLatin1(route.fixture), &problem);
+                 problem.isEmpty() && route.handler == &DevServer::diaryDay)
+            problem = diaryFixtureProblem(fx);
         if (!problem.isEmpty()) {
             *error = problem;
             return false;
@@ -230,15 +231,71 @@ DevReply DevServer::answer(DevRequest r)
     RequestTape tape;
     tape.at = QDateTime::currentDateTime();
     RequestTape::Playing playing(tape, false);
-    if (!journal_ || !WorldJournal::mayChange(r))
+    if (!journal_)
         return handle(std::move(r));
-    std::lock_guard<std::mutex> lock(journalMutex_);
+    if (!WorldJournal::mayChange(r)) {
+        std::shared_lock<std::shared_mutex> lock(journalMutex_);
+        return handle(std::move(r));
+    }
+    // What the file cannot keep did not happen: the world goes back to the
+    // copy taken before, and the app is told the server failed (a 5xx, which
+    // it shows as such), never that it was done.
+    std::unique_lock<std::shared_mutex> lock(journalMutex_);
     const DevRequest kept = r;
+    std::unique_ptr<WorldCopy> before = copyWorld();
     DevReply reply = handle(std::move(r));
     QString error;
-    if (WorldJournal::succeeded(reply) && !journal_->append(kept, tape, &error))
-        logLine(QStringLiteral("world: cannot keep %1 %2: %3").arg(QString::fromLatin1(kept.method), kept.path, error));
-    return reply;
+    if (!WorldJournal::succeeded(reply) || journal_->append(kept, tape, &error))
+        return reply;
+    restoreWorld(std::move(*before));
+    logLine(QStringLiteral("world: cannot keep %1 %2 (%3); not done")
+                .arg(QString::fromLatin1(kept.method), kept.path, error));
+    return DevReply::refuse(QStringLiteral("服务器无法保存这次更改，请稍后再试。"), 0, 500);
+}
+
+struct DevServer::WorldCopy
+{
+    QHash<QString, QByteArray> pictures;
+    QList<Account> accounts;
+    QHash<int, QJsonObject> people;
+    int nextAccountId = 0;
+    int nextSocialId = 0;
+    int faceSerial = 0;
+    QJsonArray orders;
+    std::shared_ptr<DiaryBook> diary;
+    int orderSerial = 0;
+    int nextPlanId = 0;
+    std::shared_ptr<MessageBook> messages;
+    std::shared_ptr<CircleBook> circle;
+    std::shared_ptr<ForumBook> forum;
+    std::shared_ptr<OwnTaskBook> ownTasks;
+};
+
+std::unique_ptr<DevServer::WorldCopy> DevServer::copyWorld()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::make_unique<WorldCopy>(
+        WorldCopy{pictures_, accounts_, people_, nextAccountId_, nextSocialId_, faceSerial_, orders_, copyOf(diary_),
+                  orderSerial_, nextPlanId_, copyOf(messages_), copyOf(circle_), copyOf(forum_), copyOf(ownTasks_)});
+}
+
+void DevServer::restoreWorld(WorldCopy &&copy)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    pictures_ = std::move(copy.pictures);
+    accounts_ = std::move(copy.accounts);
+    people_ = std::move(copy.people);
+    nextAccountId_ = copy.nextAccountId;
+    nextSocialId_ = copy.nextSocialId;
+    faceSerial_ = copy.faceSerial;
+    orders_ = std::move(copy.orders);
+    diary_ = std::move(copy.diary);
+    orderSerial_ = copy.orderSerial;
+    nextPlanId_ = copy.nextPlanId;
+    messages_ = std::move(copy.messages);
+    circle_ = std::move(copy.circle);
+    forum_ = std::move(copy.forum);
+    ownTasks_ = std::move(copy.ownTasks);
 }
 
 bool DevServer::openWorld(const QString &path, bool fresh, QString *error)
@@ -272,14 +329,14 @@ bool DevServer::openWorld(const QString &path, bool fresh, QString *error)
     }
     if (fresh)
         worldNotes_ << QStringLiteral("world: starting afresh from the fixtures in %1").arg(path);
-    std::lock_guard<std::mutex> lock(journalMutex_);
+    std::unique_lock<std::shared_mutex> lock(journalMutex_);
     journal_ = std::move(journal);
     return true;
 }
 
 void DevServer::replayWorld()
 {
-    std::lock_guard<std::mutex> lock(journalMutex_);
+    std::unique_lock<std::shared_mutex> lock(journalMutex_);
     if (!journal_)
         return;
     for (const QString &note : std::as_const(worldNotes_))

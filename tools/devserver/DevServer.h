@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 namespace httplib {
 class Server;
@@ -197,8 +198,8 @@ private:
     // An account's figures: her profile and state fixture, her weight history.
     UserFigures accountFigures(const Account &a) const;
     // What she lost over a plan from `start` to `end` (today while it runs),
-    // by her weight history; `fallback` when the history does not reach back.
-    double planLoss(const Account &a, const QString &start, const QString &end, double fallback) const;
+    // by her weight history alone: none when it holds no weight for the plan.
+    double planLoss(const Account &a, const QString &start, const QString &end) const;
     // What she lost since she started the plan of this run.
     double startedPlanLoss(const Account &a) const;
     // The day she joined: the account's own date (a registration), else her
@@ -277,29 +278,36 @@ private:
     // The method catalogue, the start of a plan and the user's own tasks
     // (routes/PlanMethodRoutes.cpp).
     DevReply methodRead(const DevRequest &r, const QJsonObject &fixture);
+    // A method of the catalogue by its id (its title, picture, days), or
+    // empty: every plan of it shows its title and picture.
+    QJsonObject methodOf(int methodId) const;
     DevReply planStart(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskReadWithOwn(const DevRequest &r, const QJsonObject &fixture);
     DevReply ownTaskWrite(const DevRequest &r, const QJsonObject &fixture);
     DevReply ownTaskDelete(const DevRequest &r, const QJsonObject &fixture);
-    // The reminders of the user's own tasks, for the user state.
-    QJsonArray ownTaskClocks(int userId);
+    // Keeps a reminder saved on one of her own tasks with the task; false
+    // when it is no own task of hers. Callers hold mutex_.
+    bool saveOwnTaskClock(int userId, int taskId, const QJsonObject &clock);
     // The user's own tasks of this run in the catalogue's form.
     QJsonArray ownTaskList(int userId);
     // The plan world (routes/PlanRoutes.cpp); callers do not hold mutex_.
-    // A catalogue task with this run's switch and reminder.
-    // A catalogue task is switched on when it is among `planTasks` (her
-    // plan's day's, worked out when not given).
-    QJsonObject withTaskChanges(int userId, QJsonObject task, const QSet<int> *planTasks = nullptr);
-    // The user state's plan and reminders: the fixture's, or the plan started
-    // in this run with its selected tasks' reminders; saved reminders and
-    // own tasks laid over them.
+    // A task with this run's switch and her reminder (taskClocks(), worked
+    // out when not given). A catalogue task is switched on when it is among
+    // `planTasks` (her plan's day's, worked out when not given).
+    QJsonObject withTaskChanges(int userId, QJsonObject task, const QSet<int> *planTasks = nullptr,
+                                const QHash<int, QJsonValue> *clocks = nullptr);
+    // Her one reminder of each task, by task id (null: none), which the
+    // catalogue, a task's read, every day's list and the user state's
+    // reminders all show: one saved in this run (an own task's with it),
+    // else the one her plan of the fixtures has (her day fixture's), else
+    // the method's (the catalogue's).
+    QHash<int, QJsonValue> taskClocks(int userId);
+    // The user state's plan and reminders: the plan started in this run in
+    // place of the fixture's; the reminders of the tasks on her list today.
     void applyPlanWorld(int userId, QJsonObject &stateContent);
     // The day's three task groups with this run's switches, reminders,
     // results and own tasks.
     QJsonObject dayTasks(int userId, const QString &date, const QJsonObject &fixtureContent);
-    // The reminder today's list shows for a task, or undefined when it is not
-    // listed today: the task editor reads the same one.
-    QJsonValue todaysClock(int userId, int taskId);
     // Whether the user has a plan running now.
     bool hasRunningPlan(int userId);
     DevReply weightList(const DevRequest &r, const QJsonObject &fixture);
@@ -319,6 +327,9 @@ private:
     // Page "page" of her weight or girth history, newest first.
     DevReply bodyHistory(const DevRequest &r, bool weights);
     DevReply bodyChart(const DevRequest &r, const QJsonObject &fixture);
+    // Why the diary fixture cannot be served (a food entry of no meal), or
+    // the empty text; checked at start.
+    static QString diaryFixtureProblem(const QJsonObject &fixture);
     DevReply diaryDay(const DevRequest &r, const QJsonObject &fixture);
     DevReply diaryFoodEntry(const DevRequest &r, const QJsonObject &fixture);
     DevReply diarySportEntry(const DevRequest &r, const QJsonObject &fixture);
@@ -419,14 +430,36 @@ private:
 
     QString fixturesDir_;
     std::unique_ptr<httplib::Server> http_;
-    // The world's file (none: memory only); journalMutex_ keeps one change
-    // at a time, so the file's order is the order they took effect in.
+    // The world's file (none: memory only). With one, journalMutex_ lets
+    // one change at a time through (so the file's order is the order they
+    // took effect in) and no read beside it (so none sees a change the file
+    // then fails to keep, which is undone).
     std::unique_ptr<WorldJournal> journal_;
-    std::mutex journalMutex_;
+    std::shared_mutex journalMutex_;
     QStringList worldNotes_; // said when the replay starts
     int port_ = 0;
 
-    mutable std::mutex mutex_; // guards everything below
+    // The whole world of the run, copied before a change that must be kept
+    // and put back when the world's file cannot keep it. The books are
+    // copied whole (their containers share their data until written).
+    struct WorldCopy;
+    std::unique_ptr<WorldCopy> copyWorld();
+    void restoreWorld(WorldCopy &&copy);
+    // A copy of each book, made where the book is known (its routes' file).
+    struct DiaryBook;
+    struct MessageBook;
+    struct CircleBook;
+    struct ForumBook;
+    struct OwnTaskBook;
+    static std::shared_ptr<DiaryBook> copyOf(const std::shared_ptr<DiaryBook> &book);
+    static std::shared_ptr<MessageBook> copyOf(const std::shared_ptr<MessageBook> &book);
+    static std::shared_ptr<CircleBook> copyOf(const std::shared_ptr<CircleBook> &book);
+    static std::shared_ptr<ForumBook> copyOf(const std::shared_ptr<ForumBook> &book);
+    static std::shared_ptr<OwnTaskBook> copyOf(const std::shared_ptr<OwnTaskBook> &book);
+
+    // Guards everything below. Every member below but the payment key is
+    // the world, which copyWorld() takes whole: a new one goes there too.
+    mutable std::mutex mutex_;
     QHash<QString, QByteArray> pictures_;
     QList<Account> accounts_;
     QHash<int, QJsonObject> people_; // people.json by id
@@ -436,7 +469,6 @@ private:
     QJsonArray orders_; // orders made in this run
     QByteArray paymentPublicKey_;
     // The diary's entries and favourites of this run (routes/DiaryRoutes.cpp).
-    struct DiaryBook;
     std::shared_ptr<DiaryBook> diary_;
     // The diary kept for the run (the caller holds mutex_); it knows which
     // users start with an empty one.
@@ -453,12 +485,10 @@ private:
     int orderSerial_ = 0;
     int nextPlanId_ = 6001; // plans started in this run
     // The conversations, answers and counters of this run (routes/MessageRoutes.cpp).
-    struct MessageBook;
     std::shared_ptr<MessageBook> messages_;
     MessageBook &messageBook(const QJsonObject &fx); // callers hold mutex_
     // The circles' posts, likes, favourites and subscriptions of this run
     // (routes/CircleRoutes.cpp); callers hold mutex_.
-    struct CircleBook;
     std::shared_ptr<CircleBook> circle_;
     CircleBook &circleBook(const QJsonObject &fx);
     // The circles' people with their figures (an account's her own), read
@@ -466,15 +496,15 @@ private:
     CircleBook &circlePeople();
     // A person's figures among `people` (routes/CircleRoutes.cpp).
     static UserFigures personFigures(const CircleBook &people, int userId);
+    // How many posts of hers the circles hold.
+    static int postCount(const CircleBook &people, int userId);
     // A record naming its "UserId" with that person's level and body
     // figures ("DataCount", "NewBodyParam").
     static QJsonObject withPersonFigures(QJsonObject item, const CircleBook &people);
     // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
-    struct ForumBook;
     std::shared_ptr<ForumBook> forum_;
     ForumBook &forumBook(const QJsonObject &fx); // callers hold mutex_
     // The own tasks made in this run, by user (routes/PlanMethodRoutes.cpp); callers hold mutex_.
-    struct OwnTaskBook;
     std::shared_ptr<OwnTaskBook> ownTasks_;
     OwnTaskBook &ownTaskBook();
 };

@@ -67,14 +67,22 @@ DevServer::UserFigures DevServer::accountFigures(const Account &a) const
     return f;
 }
 
-double DevServer::planLoss(const Account &a, const QString &start, const QString &end, double fallback) const
+double DevServer::planLoss(const Account &a, const QString &start, const QString &end) const
 {
     const QMap<QString, double> history = weightHistory(a);
     const QString today = RequestTape::today().toString(QStringLiteral("yyyy-MM-dd"));
-    const double before = weightOn(history, start.left(10));
-    if (before <= 0)
-        return fallback;
+    const QString first = start.left(10);
     const QString last = end.isEmpty() ? today : std::min(end.left(10), today);
+    // What she weighed when it started (else her first weight in it) to
+    // what she weighs at its end; a plan her history holds no weight for
+    // claims no loss.
+    double before = weightOn(history, first);
+    if (before <= 0) {
+        const auto inside = history.lowerBound(first);
+        if (inside == history.constEnd() || inside.key() > last)
+            return 0;
+        before = inside.value();
+    }
     return tenths(before - weightOn(history, last));
 }
 

@@ -194,19 +194,29 @@ WorldJournal::Opened WorldJournal::check(const QString &path, QString *error)
         *error = whole.text(0);
         return Opened::Unreadable;
     }
-    // Another program's database is not taken over.
+    // Another program's database is not taken over: a file with tables is a
+    // world only when its kind row says so (a table that happens to be
+    // named "world" is not enough).
     Statement tables;
-    rc = tables.prepare(db_, "SELECT count(*), sum(name = 'world') FROM sqlite_master WHERE type = 'table'"
-                             " AND name NOT LIKE 'sqlite_%'");
+    rc = tables.prepare(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
     if (rc == SQLITE_OK)
         rc = sqlite3_step(tables.s);
     if (rc != SQLITE_ROW)
         return failure(rc, path, error);
-    if (sqlite3_column_int(tables.s, 0) > 0 && sqlite3_column_int(tables.s, 1) == 0) {
-        *error = QStringLiteral("%1 is not a devserver world (another program's database?)").arg(path);
-        return Opened::Failed;
-    }
-    return Opened::Ready;
+    if (sqlite3_column_int(tables.s, 0) == 0)
+        return Opened::Ready;
+    Statement kind;
+    rc = kind.prepare(db_, "SELECT value FROM world WHERE key = 'kind'");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(kind.s);
+    if (rc == SQLITE_ROW && kind.text(0) == QLatin1String(kKind))
+        return Opened::Ready;
+    // No such table or columns, no kind row or another kind: not ours. A
+    // damaged or busy file still says so.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_ERROR)
+        return failure(rc, path, error);
+    *error = QStringLiteral("%1 is not a devserver world (another program's database?)").arg(path);
+    return Opened::Failed;
 }
 
 bool WorldJournal::replay(const std::function<void(Change &&)> &apply, QStringList *skipped, QString *error)

@@ -39,6 +39,9 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit reached while the world's file grows is a failed
+    // write, which the change's reply says, not the end of the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // No window is ever shown; the GUI part is only there to draw pictures.
     qputenv("QT_QPA_PLATFORM", "offscreen");

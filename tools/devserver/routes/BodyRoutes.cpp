@@ -44,21 +44,17 @@ double tenths(double value)
     return std::round(value * 10) / 10;
 }
 
-// A friend's ranking row when the ranking of all users has none: steady
-// 30-day figures of her own (rankRow ends a person's at her weight and
-// gives an account hers from her weight history).
-QJsonObject unlistedRankRow(int id)
+// A person's 30-day record when the fixture gives her none: steady figures
+// of her own (rankRow ends a person's at her weight and gives an account
+// hers from her weight history).
+QJsonObject steadyRecord(int id)
 {
     const double month = (id % 41 - 8) / 10.0;
     return {{"UserId", id},
-            {"WeiBos", id % 9},
             {"RecordCount", 8 + id % 20},
-            {"TimeSpan", kRankDays},
             {"Day1LossWeight", month > 0 ? 0.1 : 0.0},
             {"Day7LossWeight", tenths(month / 4)},
-            {"Day30LossWeight", month},
-            {"Rank", 0},
-            {"UserBase", QJsonObject{{"Id", id}}}};
+            {"Day30LossWeight", month}};
 }
 
 } // namespace
@@ -71,7 +67,7 @@ QList<DevServer::Route> DevServer::bodyRoutes()
         {"GET", "/api/Mobile_WeiDu", kGirthFixture, &DevServer::weiduList, Route::Ticket},
         {"GET", "/api/Mobile_BodyParam", "body/Mobile_BodyParam_days.json", &DevServer::bodyParamDay, Route::Ticket},
         {"PUT", "/api/Mobile_BodyParam", "body/Mobile_BodyParam_put.json", &DevServer::bodyParamWrite, Route::Ticket},
-        {"GET", "/api/Mobile_WeightRank", "body/Mobile_WeightRank_all.json", &DevServer::weightRank, Route::Open},
+        {"GET", "/api/Mobile_WeightRank", "body/Mobile_WeightRank_people.json", &DevServer::weightRank, Route::Open},
         {"GET", "/api/Mobile_WeightChart", nullptr, &DevServer::bodyChart, Route::Ticket},
         {"GET", "/api/Mobile_SanWeiChart", kGirthFixture, &DevServer::bodyChart, Route::Ticket},
         {"GET", "/api/Mobile_SiZhiChart", kGirthFixture, &DevServer::bodyChart, Route::Ticket},
@@ -214,38 +210,45 @@ DevReply DevServer::bodyChart(const DevRequest &r, const QJsonObject &)
     return DevReply::ok(content);
 }
 
-// The ranking of all users is the fixture's; "pkFriend" "true" is her
-// friends' (whom she follows and who follow her back, as the follow buttons
-// say "互相关注") with her own row, which the screen marks: empty without a
-// ticket or a friend. A friend the fixture does not rank gets steady figures
-// of her own. Each row's weights are the person's own (an account's from
-// her weight history), ranked by the 30-day loss.
+// Both rankings are made of the same rows: each person's own, from her
+// figures (an account's from her weight history, another person's 30-day
+// record of the fixture, or steady figures of her own, ending at her
+// weight), ranked by the 30-day loss. "pkFriend" "false" ranks everyone of
+// the community (the people table and every account); "true" her friends
+// (whom she follows and who follow her back, as the follow buttons say
+// "互相关注") with her own row, which the screen marks: empty without a
+// ticket or a friend. A friend's row is the one the ranking of all shows.
 DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
 {
     if (r.value("days") != QString::number(kRankDays))
         return DevReply::refuse(QStringLiteral("只支持近30天的榜单。"));
-    QJsonObject content = fixture.value("Content").toObject();
-    const QJsonArray listed = content.value("Ranks").toArray();
+    QHash<int, QJsonObject> records;
+    for (const QJsonValue &v : fixture.value("Records").toArray())
+        records.insert(v.toObject().value("UserId").toInt(), v.toObject());
     QList<QJsonObject> rows;
     QHash<int, double> weights; // every other person's weight, read once
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        QList<int> ranked;
         if (r.value("pkFriend") == QLatin1String("true")) {
             const Account *owner = accountByTicket(r.ticket);
             const QList<int> friends = owner ? mutualFollows(owner->id) : QList<int>();
-            for (int id : friends.isEmpty() ? QList<int>() : QList<int>{owner->id} + friends) {
-                const auto row = std::find_if(listed.begin(), listed.end(), [id](const QJsonValue &v) {
-                    return v.toObject().value("UserId").toInt() == id;
-                });
-                rows.append(row != listed.end() ? row->toObject() : unlistedRankRow(id));
-            }
+            if (!friends.isEmpty())
+                ranked = QList<int>{owner->id} + friends;
         } else {
-            for (const QJsonValue &v : listed)
-                rows.append(v.toObject());
+            for (const QJsonObject &person : people())
+                ranked.append(person.value("Id").toInt());
         }
-        const CircleBook &people = circlePeople();
-        for (const QJsonObject &row : rows)
-            weights.insert(row.value("UserId").toInt(), personFigures(people, row.value("UserId").toInt()).weight);
+        const CircleBook &community = circlePeople();
+        for (const int id : ranked) {
+            QJsonObject row = records.contains(id) ? records.value(id) : steadyRecord(id);
+            row["UserId"] = id;
+            row["WeiBos"] = postCount(community, id);
+            row["TimeSpan"] = kRankDays;
+            row["UserBase"] = QJsonObject{{"Id", id}};
+            rows.append(row);
+            weights.insert(id, personFigures(community, id).weight);
+        }
     }
     for (QJsonObject &row : rows)
         row = rankRow(row, weights.value(row.value("UserId").toInt()));
@@ -257,11 +260,8 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
         row["Rank"] = int(ranks.size()) + 1;
         ranks.append(row);
     }
-    content["Ranks"] = ranks;
-    QJsonObject reply = fixture;
-    reply["Content"] = content;
     std::lock_guard<std::mutex> lock(mutex_);
-    return DevReply::json(withPeople(reply).toObject());
+    return DevReply::ok(withPeople(QJsonObject{{"Ranks", ranks}}));
 }
 
 QJsonObject DevServer::rankRow(QJsonObject row, double weight)

@@ -288,6 +288,11 @@ struct DevServer::CircleBook
     }
 };
 
+std::shared_ptr<DevServer::CircleBook> DevServer::copyOf(const std::shared_ptr<CircleBook> &book)
+{
+    return book ? std::make_shared<CircleBook>(*book) : nullptr;
+}
+
 DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
 {
     if (!circle_) {
@@ -755,6 +760,11 @@ DevServer::UserFigures DevServer::personFigures(const CircleBook &people, int us
     f.level = u.value("Level").toInt(1);
     f.bmi = bmiOf(f.weight, f.height);
     return f;
+}
+
+int DevServer::postCount(const CircleBook &people, int userId)
+{
+    return people.counts(userId).value("WeiBo").toInt();
 }
 
 QJsonObject DevServer::withPersonFigures(QJsonObject item, const CircleBook &people)

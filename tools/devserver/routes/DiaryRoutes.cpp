@@ -21,13 +21,34 @@ constexpr int kPerPage = 10;
 constexpr int kChartDays = 7;
 const char *const kFixture = "Mobile_Diary.json";
 
+// The meals a food entry belongs to, as the app names them: 0 breakfast,
+// 1 lunch, 2 dinner, 3 a snack. An entry of any other type would count in
+// the day's total and show in no meal, where she could neither see nor
+// delete it: the server refuses one.
+constexpr int kMealTypes = 4;
+
 struct Entry
 {
     int id = 0;
     int itemId = 0; // the food or the sport
-    int type = 0;   // the meal (foods only)
+    int type = 0;   // the meal (foods only), 0 to kMealTypes - 1
     int amount = 0; // grams or minutes
 };
+
+// The meal type of a request's "Type", or -1 when it names no meal.
+int mealType(const QString &text)
+{
+    bool ok = false;
+    const int type = text.toInt(&ok);
+    return ok && type >= 0 && type < kMealTypes ? type : -1;
+}
+
+// The same of a fixture entry's type.
+int mealType(const QJsonValue &value)
+{
+    const double type = value.toDouble(-1);
+    return type >= 0 && type < kMealTypes && type == std::floor(type) ? int(type) : -1;
+}
 
 struct Day
 {
@@ -87,9 +108,12 @@ struct DevServer::DiaryBook
         d.recordId = nextId++;
         const QJsonObject seed
             = freshUsers.contains(user) ? QJsonObject() : fx.value("Days").toObject().value(date).toObject();
+        // (The start refuses a fixture entry of no meal; one edited in since
+        // is left out as a request of it is.)
         for (const QJsonValue &f : seed.value("Foods").toArray()) {
             const QJsonArray a = f.toArray();
-            d.foods.append({nextId++, a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt()});
+            if (mealType(a.at(1)) >= 0)
+                d.foods.append({nextId++, a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt()});
         }
         for (const QJsonValue &s : seed.value("Sports").toArray()) {
             const QJsonArray a = s.toArray();
@@ -118,6 +142,11 @@ struct DevServer::DiaryBook
     }
 };
 
+std::shared_ptr<DevServer::DiaryBook> DevServer::copyOf(const std::shared_ptr<DiaryBook> &book)
+{
+    return book ? std::make_shared<DiaryBook>(*book) : nullptr;
+}
+
 QList<DevServer::Route> DevServer::diaryRoutes()
 {
     return {
@@ -137,6 +166,17 @@ QList<DevServer::Route> DevServer::diaryRoutes()
         {"GET", "/api/Mobile_FoodChart", kFixture, &DevServer::diaryChart, Route::Ticket},
         {"GET", "/api/Mobile_SportChart", kFixture, &DevServer::diaryChart, Route::Ticket},
     };
+}
+
+QString DevServer::diaryFixtureProblem(const QJsonObject &fx)
+{
+    const QJsonObject days = fx.value("Days").toObject();
+    for (auto it = days.begin(); it != days.end(); ++it)
+        for (const QJsonValue &f : it.value().toObject().value("Foods").toArray())
+            if (mealType(f.toArray().at(1)) < 0)
+                return QStringLiteral("fixture %1: a food entry of %2 belongs to no meal (types 0 to 3)")
+                    .arg(QString::fromLatin1(kFixture), it.key());
+    return {};
 }
 
 // Her weight and basal rate as her user state shows them (the run's
@@ -177,8 +217,7 @@ DevServer::DiaryBook &DevServer::diaryBook(int user)
 }
 
 // The day's record and entries with the totals the real server computes:
-// the meal totals of types 0 to 3 and the food total of every entry (an
-// entry of another type counts in the total but in no meal).
+// the four meals' totals and the day's, which is theirs added up.
 QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJsonObject &fx,
                                        const BodyFigures &body)
 {
@@ -187,15 +226,14 @@ QJsonObject DevServer::diaryDayContent(int user, const QString &date, const QJso
     const QJsonArray sports = fx.value("Sports").toArray();
     // A sport burns by her own weight, as the app reckons it from her state.
     const double bodyWeight = body.weight;
-    int meals[4] = {0, 0, 0, 0};
+    int meals[kMealTypes] = {0, 0, 0, 0};
     int all = 0;
     QJsonArray foodItems;
     for (const Entry &e : d.foods) {
         const QJsonObject food = byId(foods, e.itemId);
         const int heat = food.value("Heat").toInt() * e.amount / 100;
         all += heat;
-        if (e.type >= 0 && e.type < 4)
-            meals[e.type] += heat;
+        meals[e.type] += heat;
         foodItems.append(QJsonObject{{"Id", e.id},
                                      {"FoodId", e.itemId},
                                      {"UnitId", 0},
@@ -268,8 +306,11 @@ DevReply DevServer::diaryFoodEntry(const DevRequest &r, const QJsonObject &fx)
         const int grams = r.value("Weight").toInt();
         if (!day.isValid() || grams <= 0 || byId(fx.value("Foods").toArray(), r.value("FoodId").toInt()).isEmpty())
             return DevReply::refuse(QStringLiteral("记录不完整。"));
+        const int meal = mealType(r.value("Type"));
+        if (meal < 0)
+            return DevReply::refuse(QStringLiteral("请选择早餐、午餐、晚餐或加餐。"));
         Day &d = book.day(r.userId, r.value("Datetime"), fx);
-        d.foods.append({book.nextId++, r.value("FoodId").toInt(), r.value("Type").toInt(), grams});
+        d.foods.append({book.nextId++, r.value("FoodId").toInt(), meal, grams});
         return DevReply::ok();
     }
     Day *d = book.dayOfRecord(r.userId, r.value("calRecordId").toInt());

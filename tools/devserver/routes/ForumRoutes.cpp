@@ -276,6 +276,11 @@ struct DevServer::ForumBook
     }
 };
 
+std::shared_ptr<DevServer::ForumBook> DevServer::copyOf(const std::shared_ptr<ForumBook> &book)
+{
+    return book ? std::make_shared<ForumBook>(*book) : nullptr;
+}
+
 DevServer::ForumBook &DevServer::forumBook(const QJsonObject &fx)
 {
     if (!forum_)

@@ -96,12 +96,16 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
     if (!a.startedPlan.isEmpty() && running.value("UserFitnessWayId") == a.startedPlan.value("UserFitnessWayId")) {
         running["LossWeight"] = startedPlanLoss(a);
     } else if (running.value("UserFitnessWayId").toInt() != 0) {
-        running["LossWeight"]
-            = planLoss(a, running.value("FitnessWayStartDatetime").toString(),
-                       running.value("FitnessWayEndDatetime").toString(), running.value("LossWeight").toDouble());
+        running["LossWeight"] = planLoss(a, running.value("FitnessWayStartDatetime").toString(),
+                                         running.value("FitnessWayEndDatetime").toString());
+        if (const QJsonObject method = methodOf(running.value("FitnessWayId").toInt()); !method.isEmpty()) {
+            running["FitnessWayTitle"] = method.value("Title");
+            running["Image"] = method.value("Image");
+        }
     }
     content["UserFitnessWay"] = running;
-    // A plan closed with its summary or deleted in this run is over: no plan, no reminders.
+    // A plan closed with its summary or deleted in this run is over: no plan
+    // (and none of its reminders, which applyPlanWorld() left out).
     const QJsonObject plan = content.value("UserFitnessWay").toObject();
     if (planClosed(a, plan.value("UserFitnessWayId").toInt())) {
         content["UserFitnessWay"] = QJsonObject{{"UserFitnessWayId", 0},
@@ -115,7 +119,6 @@ QJsonObject DevServer::userStateContent(int userId, QString *error)
                                                 {"LossWeight", 0},
                                                 {"Image", QJsonValue::Null},
                                                 {"Topic", QJsonValue::Null}};
-        content["Clocks"] = ownTaskClocks(a.id);
     }
     return content;
 }

@@ -175,6 +175,11 @@ struct DevServer::MessageBook
     }
 };
 
+std::shared_ptr<DevServer::MessageBook> DevServer::copyOf(const std::shared_ptr<MessageBook> &book)
+{
+    return book ? std::make_shared<MessageBook>(*book) : nullptr;
+}
+
 DevServer::MessageBook &DevServer::messageBook(const QJsonObject &fx)
 {
     if (!messages_)

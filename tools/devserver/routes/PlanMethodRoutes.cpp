@@ -45,6 +45,11 @@ struct DevServer::OwnTaskBook
     int nextId = kFirstOwnTaskId;
 };
 
+std::shared_ptr<DevServer::OwnTaskBook> DevServer::copyOf(const std::shared_ptr<OwnTaskBook> &book)
+{
+    return book ? std::make_shared<OwnTaskBook>(*book) : nullptr;
+}
+
 DevServer::OwnTaskBook &DevServer::ownTaskBook()
 {
     if (!ownTasks_)
@@ -96,6 +101,16 @@ DevReply DevServer::methodRead(const DevRequest &r, const QJsonObject &groups)
         if (m.toObject().value("CategoryId").toInt() == category)
             out.append(m);
     return DevReply::ok(QJsonObject{{"FitnessWaies", out}});
+}
+
+QJsonObject DevServer::methodOf(int methodId) const
+{
+    QString error;
+    for (const QJsonValue &m :
+         fixture(QString::fromLatin1(kMethods), &error).value("Content").toObject().value("FitnessWaies").toArray())
+        if (methodId && m.toObject().value("Id").toInt() == methodId)
+            return m.toObject();
+    return {};
 }
 
 // The started plan becomes the user's plan for the run: the user state,
@@ -161,22 +176,18 @@ DevReply DevServer::taskReadWithOwn(const DevRequest &r, const QJsonObject &fixt
         for (const QJsonValue &task : own)
             all.append(task);
         const QSet<int> planTasks = planTaskIds(r.userId);
+        const QHash<int, QJsonValue> clocks = taskClocks(r.userId);
         QJsonArray tasks;
         for (const QJsonValue &task : all)
             if (r.params.isEmpty() || task.toObject().value("CategoryId").toInt() == category)
-                tasks.append(withTaskChanges(r.userId, task.toObject(), &planTasks));
+                tasks.append(withTaskChanges(r.userId, task.toObject(), &planTasks, &clocks));
         return DevReply::ok(QJsonObject{{"Tasks", tasks}});
     }
     DevReply reply = taskRead(r, fixture);
     QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
     QJsonObject content = envelope.value("Content").toObject();
     if (envelope.value("Result").toBool() && content.contains("Task")) {
-        QJsonObject task = withTaskChanges(r.userId, content.value("Task").toObject());
-        // The editor shows the reminder today's list shows, never a second one.
-        const QJsonValue listed = todaysClock(r.userId, taskId);
-        if (!listed.isUndefined())
-            task["Clock"] = listed;
-        content["Task"] = task;
+        content["Task"] = withTaskChanges(r.userId, content.value("Task").toObject());
         envelope["Content"] = content;
         reply = DevReply::json(envelope);
     }
@@ -258,12 +269,11 @@ QJsonArray DevServer::ownTaskList(int userId)
     return tasks;
 }
 
-QJsonArray DevServer::ownTaskClocks(int userId)
+bool DevServer::saveOwnTaskClock(int userId, int taskId, const QJsonObject &clock)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    QJsonArray clocks;
-    for (const QJsonObject &task : ownTaskBook().tasks)
-        if (task.value("UserId").toInt() == userId)
-            clocks.append(task.value("Clock"));
-    return clocks;
+    OwnTaskBook &book = ownTaskBook();
+    if (!book.tasks.contains(taskId) || book.tasks.value(taskId).value("UserId").toInt() != userId)
+        return false;
+    book.tasks[taskId]["Clock"] = clock;
+    return true;
 }

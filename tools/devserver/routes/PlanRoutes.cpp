@@ -219,10 +219,14 @@ QList<QJsonObject> DevServer::userPlans(const Account &a) const
             continue;
         if (a.planSummaries.contains(id))
             run["Summary"] = a.planSummaries.value(id);
-        // What she lost over it, by her weight history where it reaches.
-        run["LossWeight"] = planLoss(a, run.value("StartDateTime").toString(), run.value("EndDateTime").toString(),
-                                     run.value("LossWeight").toDouble());
+        // What she lost over it, by her weight history.
+        run["LossWeight"] = planLoss(a, run.value("StartDateTime").toString(), run.value("EndDateTime").toString());
         plan["UserFitnessWay"] = run;
+        // Its method's title and picture, where the catalogue still has it.
+        if (const QJsonObject method = methodOf(run.value("FitnessWayId").toInt()); !method.isEmpty()) {
+            plan["Title"] = method.value("Title");
+            plan["Image"] = method.value("Image");
+        }
         mine.append(plan);
     }
     return mine;
@@ -251,6 +255,7 @@ QJsonObject DevServer::planDay(const Account &a, const QJsonObject &plan, const 
     const QList<QJsonObject> daySamples{
         userFixture(a.id, QStringLiteral("Mobile_TodayTask.json"), &error).value("Content").toObject(),
         fixture(QStringLiteral("Mobile_TodayTask.json"), &error).value("Content").toObject()};
+    const QHash<int, QJsonValue> clocks = taskClocks(a.id);
     QJsonObject content;
     for (const QString &group : kGroups)
         content[group] = QJsonArray();
@@ -270,6 +275,7 @@ QJsonObject DevServer::planDay(const Account &a, const QJsonObject &plan, const 
         if (task.isEmpty())
             continue;
         QJsonObject t = taskInDayForm(task, catalogue);
+        t["Clock"] = clocks.value(id, QJsonValue::Null);
         t["Rank"] = given.contains(id) ? given.value(id) : ofTheRun ? 0 : madeUpRank(a.id, planId, dayNumber, id);
         QJsonArray tasks = content.value(group).toArray();
         tasks.append(t);
@@ -521,16 +527,17 @@ DevReply DevServer::taskChange(const DevRequest &r, const QJsonObject &)
     const QJsonDocument details = QJsonDocument::fromJson(r.value("ClockDetails").toUtf8());
     if (clock && (!details.isArray() || details.array().isEmpty()))
         return DevReply::refuse(QStringLiteral("提醒设置不正确。"));
+    const QJsonObject saved{{"ClockEnable", r.value("ClockEnable") == "true"},
+                            {"ClockNumber", int(details.array().size())},
+                            {"ClockWeeks", r.value("ClockWeeks")},
+                            {"ClockDetails", r.value("ClockDetails")},
+                            {"StartDatetime", QJsonValue::Null}};
     std::lock_guard<std::mutex> lock(mutex_);
-    QJsonObject &change = accountById(r.userId)->taskChanges[taskId];
+    // An own task keeps its reminder with it, where its editor saves it too.
+    if (clock && !saveOwnTaskClock(r.userId, taskId, saved))
+        accountById(r.userId)->taskChanges[taskId]["Clock"] = saved;
     if (selected)
-        change["SelectedTask"] = r.value("SelectedTask") == "true";
-    if (clock)
-        change["Clock"] = QJsonObject{{"ClockEnable", r.value("ClockEnable") == "true"},
-                                      {"ClockNumber", int(details.array().size())},
-                                      {"ClockWeeks", r.value("ClockWeeks")},
-                                      {"ClockDetails", r.value("ClockDetails")},
-                                      {"StartDatetime", QJsonValue::Null}};
+        accountById(r.userId)->taskChanges[taskId]["SelectedTask"] = r.value("SelectedTask") == "true";
     return DevReply::ok();
 }
 
@@ -559,16 +566,66 @@ QSet<int> DevServer::planTaskIds(int userId)
     return ids;
 }
 
-QJsonObject DevServer::withTaskChanges(int userId, QJsonObject task, const QSet<int> *planTasks)
+QJsonObject DevServer::withTaskChanges(int userId, QJsonObject task, const QSet<int> *planTasks,
+                                       const QHash<int, QJsonValue> *clocks)
 {
-    // A catalogue task is switched on when it is on her plan's day.
-    if (!task.value("IsDefine").toBool())
-        task["SelectedTask"] = (planTasks ? *planTasks : planTaskIds(userId)).contains(task.value("Id").toInt());
-    std::lock_guard<std::mutex> lock(mutex_);
-    const QJsonObject change = accountById(userId)->taskChanges.value(task.value("Id").toInt());
-    for (auto it = change.begin(); it != change.end(); ++it)
-        task[it.key()] = it.value();
+    const int id = task.value("Id").toInt();
+    // A catalogue task is switched on when it is on her plan's day; an own
+    // task as she switched it.
+    if (!task.value("IsDefine").toBool()) {
+        task["SelectedTask"] = (planTasks ? *planTasks : planTaskIds(userId)).contains(id);
+    } else {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const QJsonValue switched = accountById(userId)->taskChanges.value(id).value("SelectedTask");
+        if (switched.isBool())
+            task["SelectedTask"] = switched;
+    }
+    // Her one reminder of it, under the one key: the app would take a
+    // second one ("Clocks") over it.
+    task["Clock"] = (clocks ? *clocks : taskClocks(userId)).value(id, QJsonValue::Null);
+    task.remove("Clocks");
     return task;
+}
+
+QHash<int, QJsonValue> DevServer::taskClocks(int userId)
+{
+    Account a;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        a = *accountById(userId);
+    }
+    QString error;
+    QHash<int, QJsonValue> clocks;
+    const auto take = [&clocks](const QJsonObject &task) {
+        clocks.insert(task.value("Id").toInt(), task.value("Clock").isObject() ? task.value("Clock") : QJsonValue());
+    };
+    // The method's reminder of each task, as the catalogue gives it.
+    for (const QJsonValue &task : catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error)))
+        take(task.toObject());
+    // The plan of her fixtures: her day lists the reminders she set.
+    const bool fixturePlan = a.startedPlan.isEmpty()
+                             && fixture(a.stateFixture, &error)
+                                        .value("Content")
+                                        .toObject()
+                                        .value("UserFitnessWay")
+                                        .toObject()
+                                        .value("UserFitnessWayId")
+                                        .toInt()
+                                    != 0;
+    if (fixturePlan) {
+        const QJsonObject day
+            = userFixture(userId, QStringLiteral("Mobile_TodayTask.json"), &error).value("Content").toObject();
+        for (const QString &group : kGroups)
+            for (const QJsonValue &task : day.value(group).toArray())
+                take(task.toObject());
+    }
+    // Her own tasks' and the ones saved in this run.
+    for (const QJsonValue &task : ownTaskList(userId))
+        take(task.toObject());
+    for (auto it = a.taskChanges.cbegin(); it != a.taskChanges.cend(); ++it)
+        if (it.value().contains("Clock"))
+            clocks.insert(it.key(), it.value().value("Clock"));
+    return clocks;
 }
 
 bool DevServer::hasRunningPlan(int userId)
@@ -594,45 +651,21 @@ bool DevServer::hasRunningPlan(int userId)
 void DevServer::applyPlanWorld(int userId, QJsonObject &content)
 {
     QJsonObject started;
-    QMap<int, QJsonObject> changes;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         started = accountById(userId)->startedPlan;
-        changes = accountById(userId)->taskChanges;
     }
-    QString error;
-    const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
-    QJsonArray clocks = content.value("Clocks").toArray();
-    const QSet<int> planTasks = planTaskIds(userId);
-    if (!started.isEmpty()) {
-        // A plan of this run: the reminders of the tasks it has switched on.
+    if (!started.isEmpty())
         content["UserFitnessWay"] = started;
-        clocks = QJsonArray();
-        for (const QJsonValue &task : catalogue) {
-            const QJsonObject t = withTaskChanges(userId, task.toObject(), &planTasks);
-            if (t.value("SelectedTask").toBool() && !t.value("IsDefine").toBool() && t.value("Clock").isObject())
-                clocks.append(t.value("Clock"));
-        }
-    } else {
-        // The fixture's reminders, each saved one in place of the one it was.
-        for (const QJsonValue &task : catalogue) {
-            const QJsonObject before = task.toObject();
-            if (!changes.contains(before.value("Id").toInt()))
-                continue;
-            const QString old = before.value("Clock").toObject().value("ClockDetails").toString();
-            for (qsizetype i = clocks.size() - 1; i >= 0; --i)
-                if (!old.isEmpty() && clocks.at(i).toObject().value("ClockDetails").toString() == old)
-                    clocks.removeAt(i);
-            const QJsonObject after = withTaskChanges(userId, before, &planTasks);
-            if (after.value("SelectedTask").toBool() && after.value("Clock").isObject())
-                clocks.append(after.value("Clock"));
-        }
-    }
-    for (const QJsonValue &task : ownTaskList(userId)) {
-        const QJsonObject t = withTaskChanges(userId, task.toObject());
-        if (t.value("SelectedTask").toBool())
-            clocks.append(t.value("Clock"));
-    }
+    // The phone's reminders are those of the tasks on her list today (her
+    // plan's, her own), as the list shows them: one source, whatever route
+    // saved them.
+    QJsonArray clocks;
+    const QJsonObject day = dayTasksOn(userId, QDate::currentDate());
+    for (const QString &group : kGroups)
+        for (const QJsonValue &task : day.value(group).toArray())
+            if (task.toObject().value("Clock").isObject())
+                clocks.append(task.toObject().value("Clock"));
     content["Clocks"] = clocks;
 }
 
@@ -642,6 +675,7 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
     QDate startedOn;
     QMap<int, int> ranks;
     QMap<int, QJsonObject> changes;
+    const QHash<int, QJsonValue> clocks = taskClocks(userId);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const Account *a = accountById(userId);
@@ -664,9 +698,7 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
         QJsonObject t = taskInDayForm(task, catalogue);
         if (fresh || toCome)
             t["Rank"] = 0;
-        const QJsonObject change = changes.value(task.value("Id").toInt());
-        if (change.contains("Clock"))
-            t["Clock"] = change.value("Clock");
+        t["Clock"] = clocks.value(task.value("Id").toInt(), QJsonValue::Null);
         if (ranks.contains(task.value("Id").toInt()) && !toCome)
             t["Rank"] = ranks.value(task.value("Id").toInt());
         return t;
@@ -704,26 +736,12 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
     content[groups.at(1)] = repeat;
     QJsonArray own = content.value(groups.last()).toArray();
     for (const QJsonValue &v : ownTaskList(userId)) {
-        const QJsonObject task = withTaskChanges(userId, v.toObject());
+        const QJsonObject task = withTaskChanges(userId, v.toObject(), nullptr, &clocks);
         if (!listed.contains(task.value("Id").toInt()) && task.value("SelectedTask").toBool())
             own.append(dayForm(task));
     }
     content[groups.last()] = own;
     return content;
-}
-
-// The reminder today's list shows for a task (the day's, with this run's
-// change), or undefined when the task is not on her list today.
-QJsonValue DevServer::todaysClock(int userId, int taskId)
-{
-    if (!hasRunningPlan(userId))
-        return QJsonValue(QJsonValue::Undefined);
-    const QJsonObject day = dayTasksOn(userId, QDate::currentDate());
-    for (const QString &group : kGroups)
-        for (const QJsonValue &task : day.value(group).toArray())
-            if (task.toObject().value("Id").toInt() == taskId)
-                return task.toObject().value("Clock");
-    return QJsonValue(QJsonValue::Undefined);
 }
 
 // The home's figures from what the run knows: today's tasks and results and
