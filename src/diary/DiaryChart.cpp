@@ -2,6 +2,8 @@
 
 #include "app/util/Function.h"
 
+#include <algorithm>
+
 QString DiaryChart::pathForKind(Kind kind)
 {
     return kind == Kind::Food ? QStringLiteral("/api/Mobile_FoodChart") : QStringLiteral("/api/Mobile_SportChart");
@@ -26,9 +28,18 @@ void DiaryChart::getWithKind(Kind kind, QObject *context, ApiRequest::ListBlock<
 ui::LineGraphRange DiaryChart::yRangeForPoints(const QList<WeightChart> &points)
 {
     QList<qreal> values;
-    for (const WeightChart &p : points)
+    bool anyNegative = false;
+    for (const WeightChart &p : points) {
         values.append(p.value());
-    return ui::LineGraphView::yRangeForSeries({values});
+        anyNegative = anyNegative || p.value() < 0;
+    }
+    // Calories are never negative: the axis stops at 0, the kit's ±1 around
+    // equal values (a day of 0 kcal alone) included. A negative value from
+    // the server still gets a range that holds it.
+    ui::LineGraphRange range = ui::LineGraphView::yRangeForSeries({values}, !anyNegative);
+    if (!anyNegative)
+        range.bottom = std::max(range.bottom, 0.0f);
+    return range;
 }
 
 QStringList DiaryChart::xLabelsForPoints(const QList<WeightChart> &points)

@@ -28,8 +28,10 @@ public:
     // GET the kind's path without parameters: its points in reply order.
     static void getWithKind(Kind kind, QObject *context, ApiRequest::ListBlock<WeightChart> block);
 
-    // A range enclosing every point, 0 kcal days included: a seventh of the
-    // spread on both sides, or 1 when all values are equal; no clamp at 0.
+    // The calorie axis of both charts: every point inside, 0 kcal days
+    // included, a seventh of the spread on both sides (1 when all values are
+    // equal), and never below 0 kcal (a day of 0 kcal alone: 0 to 1) unless
+    // a value is negative.
     static ui::LineGraphRange yRangeForPoints(const QList<WeightChart> &points);
     // Each point's day as "MM.dd".
     static QStringList xLabelsForPoints(const QList<WeightChart> &points);

@@ -3,6 +3,7 @@
 #include "app/records/UserState.h"
 #include "app/util/Function.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace HomeFigures {
@@ -107,6 +108,14 @@ QString progressText(const IndexInfo &info, bool started)
     if (started)
         return QStringLiteral("今日还有%1个任务未完成").arg(all - done);
     return QStringLiteral("明日共有%1个任务需完成").arg(all);
+}
+
+float doneShare(const IndexInfo &info)
+{
+    const int all = info.allTaskCount();
+    if (all <= 0)
+        return 0;
+    return std::clamp(float(info.executedTaskCount()) / float(all), 0.0f, 1.0f);
 }
 
 std::optional<int> age(const QString &birthday)

@@ -53,6 +53,8 @@ QString taskTips(const IndexInfo &info, bool started);
 QString taskLine(const IndexInfo &info, bool started);
 // The progress bar's text.
 QString progressText(const IndexInfo &info, bool started);
+// The share of today's tasks done, 0 to 1 (0 without tasks): the bar's fill.
+float doneShare(const IndexInfo &info);
 
 // Age from a birthday read as a server date; none when unreadable.
 std::optional<int> age(const QString &birthday);

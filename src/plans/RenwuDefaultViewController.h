@@ -121,12 +121,16 @@ private:
     void updateTaskRow();
     void updateDietPanel();
     void updateCycleCard();
-    void updateProgress();
-    void setProgressChange(float target);
+    void updateProgress(float share);
+    void slideProgress();
 
     void showRatingPrompt();
 
     bool m_haveFitnessWay = false;
+    // The progress fill slides towards the share of today's tasks done.
+    static constexpr float kProgressStep = 0.01f;
+    float m_progressTarget = 0;
+    bool m_progressSliding = false;
     std::optional<IndexInfo> m_indexInfo;
     qreal m_cycleCardHeight = 0;
 

@@ -467,29 +467,36 @@ void RenwuDefaultViewController::updateTaskRow()
     WebImage::setImageWithURL(m_nextTaskImageView, info.nextTask() ? info.nextTask()->image() : info.image());
     m_nextTaskTipsLabel->setText(HomeFigures::taskTips(info, started));
     m_nextTaskLabel->setText(HomeFigures::taskLine(info, started));
-    // The fill animates once per change of the counts, not on every redraw.
-    const QString progress = HomeFigures::progressText(info, started);
-    if (progress != m_zdProgressView->text()) {
-        m_zdProgressView->setText(progress);
-        updateProgress();
-    }
+    m_zdProgressView->setText(HomeFigures::progressText(info, started));
+    // The fill follows the share done, not the text: "3 left" reads the same
+    // after a task was added and one done.
+    updateProgress(HomeFigures::doneShare(info));
 }
 
-void RenwuDefaultViewController::updateProgress()
+void RenwuDefaultViewController::updateProgress(float share)
 {
-    m_zdProgressView->setProgress(0);
-    const int all = m_indexInfo ? m_indexInfo->allTaskCount() : 0;
-    const float target = all > 0 ? float(m_indexInfo->executedTaskCount()) / float(all) : 0;
-    if (target > 0)
-        setProgressChange(target);
-}
-
-void RenwuDefaultViewController::setProgressChange(float target)
-{
-    if (!m_zdProgressView || m_zdProgressView->progress() >= target)
+    // A redraw with the same share leaves the fill (and a running slide) alone.
+    if (share == m_progressTarget)
         return;
-    m_zdProgressView->setProgress(m_zdProgressView->progress() + 0.01f);
-    QTimer::singleShot(10, this, [this, target] { setProgressChange(target); });
+    m_progressTarget = share;
+    if (!m_progressSliding)
+        slideProgress();
+}
+
+void RenwuDefaultViewController::slideProgress()
+{
+    m_progressSliding = false;
+    if (!m_zdProgressView)
+        return;
+    // One slide at a time, towards the latest share, landing on it exactly.
+    const float now = m_zdProgressView->progress();
+    const float next = now < m_progressTarget ? std::min(now + kProgressStep, m_progressTarget)
+                                              : std::max(now - kProgressStep, m_progressTarget);
+    m_zdProgressView->setProgress(next);
+    if (next == m_progressTarget)
+        return;
+    m_progressSliding = true;
+    QTimer::singleShot(10, this, [this] { slideProgress(); });
 }
 
 void RenwuDefaultViewController::updateDietPanel()

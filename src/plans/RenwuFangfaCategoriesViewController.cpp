@@ -1,6 +1,7 @@
 #include "plans/RenwuFangfaCategoriesViewController.h"
 
 #include "plans/RenwuFangfaSelectViewController.h"
+#include "plans/RenwuPageParts.h"
 
 #include "app/util/RowAt.h"
 #include "app/store/SaveData.h"
@@ -136,12 +137,12 @@ void RenwuFangfaCategoriesViewController::cellContentWithIndexPath(const ui::Ind
     picture->setImage(ui::Image());
     WebImage::setImageWithURL(picture, categorie.image());
 
-    ui::Label *name = label(card, NameTag, QRectF(58, 12, 0, 20), 16, Function::getColorForTitle1());
-    name->setText(categorie.title());
-    const qreal nameWidth = name->sizeThatFits(QSizeF(10000, 20)).width();
-    name->setFrame(QRectF(58, 12, nameWidth, 20));
-    label(card, CountTag, QRectF(58 + nameWidth, 12, 100, 20), 13, Function::getColorForStageCount())
-        ->setText(QStringLiteral("（共%1个）").arg(categorie.fitnessWayCount()));
+    ui::Label *name = label(card, NameTag, QRectF(), 16, Function::getColorForTitle1());
+    ui::Label *count = label(card, CountTag, QRectF(), 13, Function::getColorForStageCount());
+    // The name gives way to its count, which ends where the row's text does.
+    RenwuPageParts::placeTitleAndCount(name, categorie.title(), count,
+                                       QStringLiteral("（共%1个）").arg(categorie.fitnessWayCount()), QPointF(58, 12),
+                                       20, width - 26);
     ui::Label *content = label(card, ContentTag, QRectF(58, 31, width - 84, 20), 13, Function::getColorForMemo2());
     content->setNumberOfLines(1);
     content->setText(categorie.content());

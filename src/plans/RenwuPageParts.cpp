@@ -14,6 +14,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 const QString kStripImage = QStringLiteral("icon_quxian");
@@ -71,19 +73,26 @@ qreal addTaskHeader(ui::View *parent, const Task &task, qreal y, qreal width)
     WebImage::setImageWithURL(picture, task.image());
     header->addSubview(picture);
 
-    auto *title = new ui::Label(QRectF(43, 0, 0, 40));
+    auto *title = new ui::Label;
     title->setFont(ui::Font::systemFontOfSize(16));
     title->setTextColor(Function::getColorForTitle1());
-    title->setText(task.title());
-    const qreal titleWidth = qMin(title->sizeThatFits(QSizeF(width, 40)).width(), width - 43);
-    title->setFrame(QRectF(43, 0, titleWidth, 40));
     header->addSubview(title);
-    auto *people = new ui::Label(QRectF(43 + titleWidth, 0, qMax<qreal>(0, width - 43 - titleWidth), 40));
+    auto *people = new ui::Label;
     people->setFont(ui::Font::systemFontOfSize(12));
     people->setTextColor(Function::getColorForTitle3());
-    people->setText(QStringLiteral("（%1人参与）").arg(task.joinPersonNumber()));
     header->addSubview(people);
+    placeTitleAndCount(title, task.title(), people, QStringLiteral("（%1人参与）").arg(task.joinPersonNumber()),
+                       QPointF(43, 0), 40, width - 8);
     return y + 40 + addStrip(parent, y + 40, width);
+}
+
+void placeTitleAndCount(ui::Label *title, const QString &titleText, ui::Label *count, const QString &countText,
+                        const QPointF &origin, qreal height, qreal right)
+{
+    const qreal countWidth = std::ceil(count->font().widthOfText(countText));
+    const qreal titleWidth = NameLine::place(title, titleText, origin, height, right - countWidth);
+    count->setFrame(QRectF(origin.x() + titleWidth, origin.y(), countWidth, height));
+    count->setText(countText);
 }
 
 ui::View *addCaption(ui::View *parent, const QString &text, qreal y, qreal width)

@@ -1,11 +1,12 @@
 // The parts the task pages share: hairlines, the wavy strip under a header,
-// the task header (picture, name, participants), the section captions, the
-// captioned text blocks and the participants list.
+// the task header (picture, name, participants), a title with its count, the
+// section captions, the captioned text blocks and the participants list.
 #pragma once
 
 #include <QColor>
 #include <QList>
 #include <QPair>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -21,6 +22,11 @@ class View;
 
 namespace RenwuPageParts {
 
+// A title with its count right after it on one line ("title（3人参与）"),
+// both labels' fonts already set: the count is shown whole, ending by
+// `right`, and the title gives way, cut with "…", however long it is.
+void placeTitleAndCount(ui::Label *title, const QString &titleText, ui::Label *count, const QString &countText,
+                        const QPointF &origin, qreal height, qreal right);
 // A hairline in the line colour across the width at y.
 ui::View *addLine(ui::View *parent, qreal y, qreal width);
 // A strip tiled with "icon_quxian" at y; returns its height.

@@ -1,3 +1,4 @@
+#include "Shots.h"
 #include "TestRegistry.h"
 #include "tst_DiaryScreenHelpers.h"
 
@@ -105,16 +106,39 @@ private slots:
         QVERIFY(inPortrait());
     }
 
-    void daysOfZeroStayInsideTheRange()
+    // Both calorie charts keep their axis at 0 and above, whatever the days.
+    void calorieAxesNeverGoBelowZero_data()
     {
+        QTest::addColumn<bool>("food");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<float>("top");
+        QTest::newRow("food, one day of 0 kcal") << true << QList<double>{0} << 1.0f;
+        QTest::newRow("sport, one day of 0 kcal") << false << QList<double>{0} << 1.0f;
+        QTest::newRow("food, three days of 0 kcal") << true << QList<double>{0, 0, 0} << 1.0f;
+        QTest::newRow("sport, days of 0 kcal around a burn") << false << QList<double>{0, 350, 0} << 400.0f;
+        QTest::newRow("food, a light day") << true << QList<double>{100, 1500} << 1700.0f;
+    }
+    void calorieAxesNeverGoBelowZero()
+    {
+        QFETCH(bool, food);
+        QFETCH(QList<double>, values);
+        QFETCH(float, top);
+        m_server->json("GET", food ? kFoodPath : kSportPath,
+                       basescreen::ok(QJsonObject{{food ? "Foods" : "Sports", points(values)}}));
         basescreen::Stage stage(new RootViewController);
-        auto *chart = new SportChartViewController;
+        DiaryChartViewController *chart = food ? static_cast<DiaryChartViewController *>(new FoodChartViewController)
+                                               : new SportChartViewController;
         stage.nav->pushViewControllerAnimated(chart, false);
         QTRY_VERIFY(chart->graphView());
-        const ui::LineGraphRange range = chart->graphView()->yRange();
-        QVERIFY(range.bottom < 0);
-        QVERIFY(range.top > 350);
-        QCOMPARE(chart->graphView()->series().first().values, (QList<qreal>{0, 350, 0}));
+        ui::LineGraphView *graph = chart->graphView();
+        QCOMPARE(graph->yRange(), (ui::LineGraphRange{0, top}));
+        for (const ui::LineGraphTick &tick : ui::LineGraphView::yAxisTicks(graph->yRange(), graph->yAxisSuffix()))
+            QVERIFY2(tick.value >= 0 && !tick.text.startsWith('-'), qPrintable(tick.text));
+        QCOMPARE(graph->series().first().values, QList<qreal>(values.begin(), values.end()));
+        // Every point is drawn inside the plot, a day of 0 kcal on its floor.
+        for (int i = 0; i < values.size(); ++i)
+            QVERIFY(graph->plotRect().adjusted(0, -0.5, 0, 0.5).contains(graph->pointPosition(0, i)));
+        zt::shoot(&stage.window, "calorie_axis_" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
     }
 
     void anEmptyListShowsTheEmptyStateAndAFailureNothing()

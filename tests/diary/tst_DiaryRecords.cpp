@@ -351,9 +351,15 @@ private slots:
         QTest::addColumn<float>("top");
         QTest::newRow("three days") << QList<qreal>{1200, 1500, 1900} << 1100.0f << 2000.0f;
         QTest::newRow("one day") << QList<qreal>{1500} << 1499.0f << 1501.0f;
-        QTest::newRow("no clamp at 0") << QList<qreal>{50, 750} << -50.0f << 850.0f;
-        QTest::newRow("a day of 0 kcal first") << QList<qreal>{0, 700, 1400} << -200.0f << 1600.0f;
-        QTest::newRow("a day of 0 kcal between") << QList<qreal>{1400, 0, 700} << -200.0f << 1600.0f;
+        // Calories are never negative: the axis stops at 0.
+        QTest::newRow("margin stops at 0") << QList<qreal>{50, 750} << 0.0f << 850.0f;
+        QTest::newRow("a day of 0 kcal first") << QList<qreal>{0, 700, 1400} << 0.0f << 1600.0f;
+        QTest::newRow("a day of 0 kcal between") << QList<qreal>{1400, 0, 700} << 0.0f << 1600.0f;
+        QTest::newRow("one day of 0 kcal") << QList<qreal>{0} << 0.0f << 1.0f;
+        QTest::newRow("every day 0 kcal") << QList<qreal>{0, 0, 0} << 0.0f << 1.0f;
+        QTest::newRow("every day 0.5 kcal") << QList<qreal>{0.5, 0.5} << 0.0f << 1.5f;
+        // A value no day can have still stays on the plot.
+        QTest::newRow("a negative value") << QList<qreal>{-70, 0, 70} << -90.0f << 90.0f;
     }
     void chartRangeEnclosesEveryPoint()
     {

@@ -194,6 +194,27 @@ private slots:
         QCOMPARE(HomeFigures::progressText(info, started), progress);
     }
 
+    void doneShareFillsTheBar_data()
+    {
+        QTest::addColumn<int>("all");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<float>("share");
+        QTest::newRow("none done") << 4 << 0 << 0.0f;
+        QTest::newRow("one of four") << 4 << 1 << 0.25f;
+        QTest::newRow("all done") << 4 << 4 << 1.0f;
+        QTest::newRow("no tasks") << 0 << 0 << 0.0f;
+        // Counts that disagree never draw past the bar's ends.
+        QTest::newRow("more done than there are") << 3 << 5 << 1.0f;
+        QTest::newRow("a negative count") << 3 << -1 << 0.0f;
+    }
+    void doneShareFillsTheBar()
+    {
+        QFETCH(int, all);
+        QFETCH(int, done);
+        QFETCH(float, share);
+        QCOMPARE(HomeFigures::doneShare(figures(0, 0, all, done, false)), share);
+    }
+
     void weightAndPlanLines()
     {
         const UserState state = woman();

@@ -11,6 +11,7 @@
 
 #include "app/server/StaticData.h"
 #include "app/util/Function.h"
+#include "app/widgets/ZDProgressView.h"
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
@@ -94,6 +95,30 @@ struct Home
     QPointer<RenwuDefaultViewController> home;
     std::unique_ptr<Stage> stage;
 };
+
+// The home's figures with the given counts of today's tasks.
+QJsonObject counts(int all, int done)
+{
+    QJsonObject f = figures();
+    f.insert("AllTaskCount", all);
+    f.insert("ExecutedTaskCount", done);
+    return f;
+}
+
+// The share of the progress bar the fill covers, as drawn.
+qreal drawnFill(RenwuDefaultViewController *home)
+{
+    const QList<ZDProgressView *> bars = home->view()->findChildren<ZDProgressView *>();
+    if (bars.size() != 1)
+        return -1;
+    return bars.first()->oneView()->frame().width() / bars.first()->frame().width();
+}
+
+// Whether the fill covers `done` of `all` (to a hundredth of a point on a phone-wide bar).
+bool fillShows(RenwuDefaultViewController *home, int all, int done)
+{
+    return qAbs(drawnFill(home) - qreal(done) / all) < 1e-4;
+}
 
 QString screenName(ui::ViewController *screen)
 {
@@ -254,6 +279,37 @@ private slots:
         QCOMPARE(m_server->requestCount(kHomePath), 1);
         h.home->reloadTheData(true);
         QTRY_COMPARE(m_server->requestCount(kHomePath), 2);
+    }
+
+    // The fill follows the share of tasks done, also when the bar's text
+    // reads the same before and after (a task added and one done).
+    void progressFillFollowsTheDoneShare_data()
+    {
+        QTest::addColumn<QPoint>("before"); // (all, done)
+        QTest::addColumn<QPoint>("after");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a first result") << QPoint(4, 0) << QPoint(4, 1) << "今日还有3个任务未完成";
+        QTest::newRow("a task added and one done") << QPoint(4, 0) << QPoint(5, 1) << "今日还有4个任务未完成";
+        QTest::newRow("two added, two done") << QPoint(2, 1) << QPoint(4, 3) << "今日还有1个任务未完成";
+        QTest::newRow("a result taken back") << QPoint(4, 2) << QPoint(4, 1) << "今日还有3个任务未完成";
+        QTest::newRow("a result taken back, a task gone") << QPoint(4, 2) << QPoint(3, 1) << "今日还有2个任务未完成";
+    }
+    void progressFillFollowsTheDoneShare()
+    {
+        QFETCH(QPoint, before);
+        QFETCH(QPoint, after);
+        QFETCH(QString, text);
+        m_server->json("GET", kHomePath, ok(counts(before.x(), before.y())));
+        logIn(homeState());
+        Home h;
+        QTRY_VERIFY(h.home->rootScrollView());
+        QTRY_VERIFY2(fillShows(h.home, before.x(), before.y()), qPrintable(QString::number(drawnFill(h.home))));
+
+        m_server->json("GET", kHomePath, ok(counts(after.x(), after.y())));
+        h.home->reloadTheData(true);
+        QTRY_VERIFY(shownTexts(h.home).contains(text));
+        QTRY_VERIFY2(fillShows(h.home, after.x(), after.y()), qPrintable(QString::number(drawnFill(h.home))));
+        zt::shoot(&h.stage->window, "home_progress_" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
     }
 
     void cycleCardFollowsTheUser()
