@@ -227,14 +227,12 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("itemsKey");
         QTest::addColumn<int>("count");
-        // The lists, charts and the friends ranking are worked out by the
+        // The lists, charts and both rankings are worked out by the
         // devserver from these (its own tests read them served).
         QTest::newRow("girth history") << "Mobile_WeiDu.json"
                                        << "WeiDus" << 12;
         QTest::newRow("weight history") << "Mobile_Weight.json"
-                                        << "Weight" << 25;
-        QTest::newRow("ranking") << "Mobile_WeightRank_all.json"
-                                 << "Ranks" << 7;
+                                        << "Weight" << 64;
     }
     void devserverFixtures()
     {
@@ -244,10 +242,7 @@ private slots:
         const QJsonObject content = devserverContent(fixture);
         QVERIFY2(content.contains(itemsKey), qPrintable(fixture));
         QCOMPARE(Json::arrayValue(content, itemsKey).size(), count);
-        if (itemsKey == "Ranks") {
-            for (const WeightRank &row : Json::list<WeightRank>(content, itemsKey))
-                QVERIFY(!row.userBase().username().isEmpty());
-        } else if (itemsKey == "WeiDus") {
+        if (itemsKey == "WeiDus") {
             for (const Weidu &record : Json::list<Weidu>(content, itemsKey))
                 for (int i = 0; i < Weidu::kGirthCount; ++i)
                     QVERIFY(record.girth(Weidu::Girth(i)) > 0.0f && record.day().isValid());
