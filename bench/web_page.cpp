@@ -142,8 +142,8 @@ int main(int argc, char **argv)
     if (!server.isListening())
         return 1;
     const int runs = smoke ? 1 : 5;
-    const std::vector<qsizetype> sizes = smoke ? std::vector<qsizetype>{kMiB}
-                                               : std::vector<qsizetype>{kMiB, 8 * kMiB - 64 * 1024};
+    const std::vector<qsizetype> sizes
+        = smoke ? std::vector<qsizetype>{kMiB} : std::vector<qsizetype>{kMiB, 8 * kMiB - 64 * 1024};
     std::printf("web_page: target for the plain build: no turn of the screen's loop over %.0f ms; "
                 "median and worst of %d runs\n",
                 kStallTargetMs, runs);

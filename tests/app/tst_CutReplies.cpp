@@ -367,10 +367,8 @@ private slots:
         QFETCH(QByteArray, coding);
         // zlib-wrapped, as "deflate" is sent; the other codings get the same bytes.
         const auto packed = [](const QByteArray &data) { return qCompress(data).mid(4); };
-        m_server->route("GET", "/p/photo.jpg",
-                        zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
-        m_server->route("GET", "/w/photo.jpg",
-                        zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
+        m_server->route("GET", "/p/photo.jpg", zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
+        m_server->route("GET", "/w/photo.jpg", zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
         m_server->route("GET", "/api/list", zt::Reply::jsonText(packed(jsonBody())).encodedAs(coding));
 
         const QUrl loaderUrl = m_server->url("/p/photo.jpg");

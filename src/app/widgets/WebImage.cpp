@@ -205,9 +205,9 @@ private:
         // was cut: its connection was lost, as with a length, and the next
         // load asks again.
         if (PictureBytes::ending(data) == PictureBytes::Ending::Cut) {
-            finish(net::Error(net::kURLErrorDomain, net::URLErrorNetworkConnectionLost,
-                              {{QStringLiteral("NSLocalizedDescription"),
-                                QStringLiteral("The network connection was lost.")}}));
+            finish(net::Error(
+                net::kURLErrorDomain, net::URLErrorNetworkConnectionLost,
+                {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("The network connection was lost.")}}));
             return;
         }
         const ui::Image image = ui::Image::imageWithData(data);

@@ -103,8 +103,7 @@ private:
 
     // Reads the page (bytes in their charset, or text already) and fits it to
     // what the screen can lay out, away from the screen; then displays it.
-    void fitThenDisplay(const QByteArray &bytes, const QByteArray &contentType, const QString &text,
-                        const QUrl &base);
+    void fitThenDisplay(const QByteArray &bytes, const QByteArray &contentType, const QString &text, const QUrl &base);
     void pageFitted(const FittedPage &page, const QUrl &base);
     void fail(const QString &reason);
     void display(const QString &html, const QUrl &base);
