@@ -151,6 +151,62 @@ class CutRepliesTest : public QObject
         ui::WebView::clearPictureCache();
     }
 
+    // Two rounds of the picture loader asking for `url`: each shows the
+    // picture and keeps it in memory (on disk too, as `onDisk`, when that is
+    // given), or fails as a lost connection, showing and keeping nothing.
+    void loaderRounds(const QUrl &url, bool shown, const QByteArray &onDisk)
+    {
+        for (int round = 1; round <= 2; ++round) {
+            const int asked = m_server->requestCount(url.path());
+            ui::ImageView view;
+            const auto loaded = loadPicture(&view, url);
+            QTRY_VERIFY(loaded->done());
+            if (shown) {
+                QVERIFY(loaded->image && !loaded->image->isNull());
+                QVERIFY(!WebImage::cachedImageForURL(url).isNull());
+            } else {
+                QVERIFY(loaded->error);
+                QCOMPARE(loaded->error->domain, net::kURLErrorDomain);
+                QCOMPARE(loaded->error->code, int(net::URLErrorNetworkConnectionLost));
+                QVERIFY(view.image().isNull());
+                QVERIFY(WebImage::cachedImageForURL(url).isNull());
+            }
+            if (onDisk.isEmpty()) {
+                QVERIFY(!QFile::exists(diskEntry(url)));
+            } else {
+                QCOMPARE(loaded->image->qimage().size(), QImage::fromData(onDisk).size());
+                QFile entry(diskEntry(url));
+                QVERIFY(entry.open(QIODevice::ReadOnly));
+                QCOMPARE(entry.readAll(), onDisk);
+            }
+            expectAsked(m_server->requestCount(url.path()) - asked, shown, round);
+        }
+    }
+
+    // Two pages showing the picture at `url` in a web view: it is in the
+    // views' cache, or not and the next page asks for it again.
+    void webViewRounds(const QUrl &url, bool shown)
+    {
+        for (int round = 1; round <= 2; ++round) {
+            const int asked = m_server->requestCount(url.path());
+            const auto web = shownPage(url);
+            QCOMPARE(ui::WebView::pictureCacheBytes() > 0, shown);
+            expectAsked(m_server->requestCount(url.path()) - asked, shown, round);
+        }
+    }
+
+    // A whole reply is asked for once and then served from the cache; one
+    // cut short is asked for again on every round. The network layer may
+    // itself send a request twice when a kept-alive connection closes under
+    // it, so a round counts "asked" or "not asked", not how often.
+    static void expectAsked(int requests, bool whole, int round)
+    {
+        if (whole && round > 1)
+            QCOMPARE(requests, 0);
+        else
+            QVERIFY2(requests >= 1, qPrintable(QStringLiteral("round %1 sent no request").arg(round)));
+    }
+
 private slots:
     void init()
     {
@@ -199,43 +255,16 @@ private slots:
         m_server->route("GET", "/p/photo.jpg", sending.shape(zt::Reply::text(picture, 200, "image/jpeg")));
         m_server->route("GET", "/w/photo.jpg", sending.shape(zt::Reply::text(picture, 200, "image/jpeg")));
         m_server->route("GET", "/api/list", sending.shape(zt::Reply::jsonText(jsonBody())));
-        const int lost = net::URLErrorNetworkConnectionLost;
-
         // The picture loader: shown and kept in memory and on disk, or none
         // of that and asked for again.
-        const QUrl loaderUrl = m_server->url("/p/photo.jpg");
-        for (int round = 1; round <= 2; ++round) {
-            const int asked = m_server->requestCount(loaderUrl.path());
-            ui::ImageView view;
-            const auto loaded = loadPicture(&view, loaderUrl);
-            QTRY_VERIFY(loaded->done());
-            if (whole) {
-                QVERIFY(loaded->image && !loaded->image->isNull());
-                QCOMPARE(loaded->image->qimage().size(), QSize(160, 120));
-                QVERIFY(!WebImage::cachedImageForURL(loaderUrl).isNull());
-                QFile entry(diskEntry(loaderUrl));
-                QVERIFY(entry.open(QIODevice::ReadOnly));
-                QCOMPARE(entry.readAll(), picture);
-            } else {
-                QVERIFY(loaded->error);
-                QCOMPARE(loaded->error->domain, net::kURLErrorDomain);
-                QCOMPARE(loaded->error->code, lost);
-                QVERIFY(view.image().isNull());
-                QVERIFY(WebImage::cachedImageForURL(loaderUrl).isNull());
-                QVERIFY(!QFile::exists(diskEntry(loaderUrl)));
-            }
-            expectAsked(m_server->requestCount(loaderUrl.path()) - asked, whole, round);
-        }
-
+        loaderRounds(m_server->url("/p/photo.jpg"), whole, whole ? picture : QByteArray());
+        if (QTest::currentTestFailed())
+            return;
         // The web view's pictures: in its cache, or not and asked for by the
         // next page.
-        const QUrl webUrl = m_server->url("/w/photo.jpg");
-        for (int round = 1; round <= 2; ++round) {
-            const int asked = m_server->requestCount(webUrl.path());
-            const auto web = shownPage(webUrl);
-            QCOMPARE(ui::WebView::pictureCacheBytes() > 0, whole);
-            expectAsked(m_server->requestCount(webUrl.path()) - asked, whole, round);
-        }
+        webViewRounds(m_server->url("/w/photo.jpg"), whole);
+        if (QTest::currentTestFailed())
+            return;
 
         // A JSON request: the value, or a lost connection.
         net::HttpClient client(m_server->baseUrl());
@@ -252,20 +281,8 @@ private slots:
         } else {
             QVERIFY(error);
             QCOMPARE(error->domain, net::kURLErrorDomain);
-            QCOMPARE(error->code, lost);
+            QCOMPARE(error->code, int(net::URLErrorNetworkConnectionLost));
         }
-    }
-
-    // A whole reply is asked for once and then served from the cache; one
-    // cut short is asked for again on every round. The network layer may
-    // itself send a request twice when a kept-alive connection closes under
-    // it, so a round counts "asked" or "not asked", not how often.
-    static void expectAsked(int requests, bool whole, int round)
-    {
-        if (whole && round > 1)
-            QCOMPARE(requests, 0);
-        else
-            QVERIFY2(requests >= 1, qPrintable(QStringLiteral("round %1 sent no request").arg(round)));
     }
 
     // With no length announced and no encoding, nothing on the wire tells a
@@ -300,33 +317,10 @@ private slots:
         m_server->route("GET", "/p/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
         m_server->route("GET", "/w/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
 
-        const QUrl url = m_server->url("/p/short");
-        for (int round = 1; round <= 2; ++round) {
-            const int asked = m_server->requestCount(url.path());
-            ui::ImageView view;
-            const auto loaded = loadPicture(&view, url);
-            QTRY_VERIFY(loaded->done());
-            QVERIFY(!QFile::exists(diskEntry(url)));
-            if (shown) {
-                QVERIFY(loaded->image && !loaded->image->isNull());
-                QVERIFY(!WebImage::cachedImageForURL(url).isNull());
-            } else {
-                QVERIFY(loaded->error);
-                QCOMPARE(loaded->error->domain, net::kURLErrorDomain);
-                QCOMPARE(loaded->error->code, int(net::URLErrorNetworkConnectionLost));
-                QVERIFY(view.image().isNull());
-                QVERIFY(WebImage::cachedImageForURL(url).isNull());
-            }
-            expectAsked(m_server->requestCount(url.path()) - asked, shown, round);
-        }
-
-        const QUrl webUrl = m_server->url("/w/short");
-        for (int round = 1; round <= 2; ++round) {
-            const int asked = m_server->requestCount(webUrl.path());
-            const auto web = shownPage(webUrl);
-            QCOMPARE(ui::WebView::pictureCacheBytes() > 0, shown);
-            expectAsked(m_server->requestCount(webUrl.path()) - asked, shown, round);
-        }
+        loaderRounds(m_server->url("/p/short"), shown, QByteArray());
+        if (QTest::currentTestFailed())
+            return;
+        webViewRounds(m_server->url("/w/short"), shown);
     }
 
     // One kept damaged before such pictures were refused is not shown from

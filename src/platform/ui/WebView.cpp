@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QTextFrame>
+#include <QTextOption>
 #include <QThreadPool>
 #include <QWheelEvent>
 
@@ -214,6 +215,7 @@ QImage placeholderPicture()
 struct PageShape
 {
     QFont font;
+    QTextOption textOption;
     qreal width = 320;
     qreal margin = 4;
 };
@@ -229,17 +231,40 @@ protected:
     }
 };
 
-// CPU time to set `html` and lay it out whole.
-double layOutCostMs(const QString &html, const PageShape &shape)
+const QString kPartNote = QStringLiteral("页面过长，只显示了前一部分。");
+
+// The note under a page shown in part, in a block of its own after
+// everything the page has, tables included.
+void appendPartNote(QTextDocument *document)
+{
+    QTextCursor cursor = document->rootFrame()->lastCursorPosition();
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignCenter);
+    block.setTopMargin(12);
+    block.setBottomMargin(12);
+    QTextCharFormat note;
+    note.setForeground(QColor(0x99, 0x99, 0x99));
+    cursor.insertBlock(block, note);
+    cursor.insertText(kPartNote, note);
+}
+
+// CPU time to set `html` and lay it out whole, as the screen will: then with
+// the note under it when it is a part (which lays the last block out again).
+double layOutCostMs(const QString &html, bool inPart, const PageShape &shape)
 {
     const double start = threadCpuMs();
     {
         MeasuredDocument document;
         document.setDefaultFont(shape.font);
+        document.setDefaultTextOption(shape.textOption);
         document.setDocumentMargin(shape.margin);
         document.setHtml(html);
         document.setTextWidth(shape.width);
         document.documentLayout()->documentSize();
+        if (inPart) {
+            appendPartNote(&document);
+            document.documentLayout()->documentSize();
+        }
     }
     return threadCpuMs() - start;
 }
@@ -282,11 +307,12 @@ FittedPage fitPage(const QString &html, const PageShape &shape, const std::atomi
     for (int tries = 0; tries < 8 && !stopped; ++tries) {
         const qsizetype cut = cutPoint(html, length);
         const QString part = html.left(cut);
-        double ms = layOutCostMs(part, shape);
+        const bool inPart = cut < html.size();
+        double ms = layOutCostMs(part, inPart, shape);
         // The first text of a script in this thread also loads its fonts:
         // measured again, that cost is gone.
         if (ms > kPageBudgetMs && !stopped)
-            ms = std::min(ms, layOutCostMs(part, shape));
+            ms = std::min(ms, layOutCostMs(part, inPart, shape));
         // How many times over this beginning would fit, aiming a little under.
         const double room = 0.8 * kPageBudgetMs / std::max(ms, 0.5);
         if (ms <= kPageBudgetMs) {
@@ -453,7 +479,7 @@ bool WebView::isAllowedScheme(const QUrl &url)
 
 QString WebView::partNote()
 {
-    return QStringLiteral("页面过长，只显示了前一部分。");
+    return kPartNote;
 }
 
 void WebView::loadRequest(const QUrl &url)
@@ -518,8 +544,8 @@ void WebView::loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl)
 void WebView::fitThenDisplay(const QByteArray &bytes, const QByteArray &contentType, const QString &text,
                              const QUrl &base)
 {
-    const PageShape shape{m_browser->document()->defaultFont(), qreal(m_browser->pageWidth()),
-                          m_browser->document()->documentMargin()};
+    const PageShape shape{m_browser->document()->defaultFont(), m_browser->document()->defaultTextOption(),
+                          qreal(m_browser->pageWidth()), m_browser->document()->documentMargin()};
     const bool fromBytes = text.isNull();
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     m_fitting = stopped;
@@ -591,18 +617,8 @@ void WebView::showPage()
 {
     m_browser->document()->setBaseUrl(m_base);
     m_browser->setHtml(m_html);
-    if (!m_inPart)
-        return;
-    // Under everything the page has, tables included.
-    QTextCursor cursor = m_browser->document()->rootFrame()->lastCursorPosition();
-    QTextBlockFormat block;
-    block.setAlignment(Qt::AlignCenter);
-    block.setTopMargin(12);
-    block.setBottomMargin(12);
-    QTextCharFormat note;
-    note.setForeground(QColor(0x99, 0x99, 0x99));
-    cursor.insertBlock(block, note);
-    cursor.insertText(partNote(), note);
+    if (m_inPart)
+        appendPartNote(m_browser->document());
 }
 
 void WebView::fetchImage(const QUrl &url)
