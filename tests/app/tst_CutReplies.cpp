@@ -1,7 +1,9 @@
 // A reply cut short is a lost connection whatever its encoding: the picture
 // loader, the web view's pictures and a JSON request each refuse it, keep
 // nothing of it, and ask again the next time; a whole one, plain or
-// gzip-encoded, arrives as sent.
+// gzip-encoded, arrives as sent. A picture that stops before its end with
+// nothing on the wire to tell is refused the same way; one in a coding this
+// side cannot read is the server's answer, not a lost connection.
 #include "TestRegistry.h"
 
 #include "FakeServer.h"
@@ -51,6 +53,21 @@ QByteArray photo()
     return jpeg.insert(2, segment);
 }
 
+// A small picture in a format the JPEG above is not: PNG, GIF or BMP.
+QByteArray pictureBytes(const QByteArray &format)
+{
+    // Qt writes no GIF: a 1 x 1 one, by hand (two colours, one image).
+    if (format == "GIF")
+        return QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b");
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format.constData());
+    return bytes;
+}
+
 QByteArray jsonBody()
 {
     QJsonArray posts;
@@ -65,7 +82,7 @@ struct Sending
 {
     bool gzip = false;
     bool announced = true;
-    enum Cut { Whole, Half, Trailer, BadCheck } cut = Whole;
+    enum Cut { Whole, Half, Trailer, BadCheck, Empty } cut = Whole;
 
     zt::Reply shape(zt::Reply reply) const
     {
@@ -80,6 +97,8 @@ struct Sending
             reply.cutAfter(-4); // half the gzip trailer; a plain body's last bytes
         else if (cut == BadCheck)
             reply.withBadCheck();
+        else if (cut == Empty)
+            reply.cutAfter(0); // the connection closes right after the headers
         return reply;
     }
 };
@@ -132,6 +151,62 @@ class CutRepliesTest : public QObject
         ui::WebView::clearPictureCache();
     }
 
+    // Two rounds of the picture loader asking for `url`: each shows the
+    // picture and keeps it in memory (on disk too, as `onDisk`, when that is
+    // given), or fails as a lost connection, showing and keeping nothing.
+    void loaderRounds(const QUrl &url, bool shown, const QByteArray &onDisk)
+    {
+        for (int round = 1; round <= 2; ++round) {
+            const int asked = m_server->requestCount(url.path());
+            ui::ImageView view;
+            const auto loaded = loadPicture(&view, url);
+            QTRY_VERIFY(loaded->done());
+            if (shown) {
+                QVERIFY(loaded->image && !loaded->image->isNull());
+                QVERIFY(!WebImage::cachedImageForURL(url).isNull());
+            } else {
+                QVERIFY(loaded->error);
+                QCOMPARE(loaded->error->domain, net::kURLErrorDomain);
+                QCOMPARE(loaded->error->code, int(net::URLErrorNetworkConnectionLost));
+                QVERIFY(view.image().isNull());
+                QVERIFY(WebImage::cachedImageForURL(url).isNull());
+            }
+            if (onDisk.isEmpty()) {
+                QVERIFY(!QFile::exists(diskEntry(url)));
+            } else {
+                QCOMPARE(loaded->image->qimage().size(), QImage::fromData(onDisk).size());
+                QFile entry(diskEntry(url));
+                QVERIFY(entry.open(QIODevice::ReadOnly));
+                QCOMPARE(entry.readAll(), onDisk);
+            }
+            expectAsked(m_server->requestCount(url.path()) - asked, shown, round);
+        }
+    }
+
+    // Two pages showing the picture at `url` in a web view: it is in the
+    // views' cache, or not and the next page asks for it again.
+    void webViewRounds(const QUrl &url, bool shown)
+    {
+        for (int round = 1; round <= 2; ++round) {
+            const int asked = m_server->requestCount(url.path());
+            const auto web = shownPage(url);
+            QCOMPARE(ui::WebView::pictureCacheBytes() > 0, shown);
+            expectAsked(m_server->requestCount(url.path()) - asked, shown, round);
+        }
+    }
+
+    // A whole reply is asked for once and then served from the cache; one
+    // cut short is asked for again on every round. The network layer may
+    // itself send a request twice when a kept-alive connection closes under
+    // it, so a round counts "asked" or "not asked", not how often.
+    static void expectAsked(int requests, bool whole, int round)
+    {
+        if (whole && round > 1)
+            QCOMPARE(requests, 0);
+        else
+            QVERIFY2(requests >= 1, qPrintable(QStringLiteral("round %1 sent no request").arg(round)));
+    }
+
 private slots:
     void init()
     {
@@ -152,7 +227,7 @@ private slots:
         QTest::addColumn<int>("cut");
         QTest::addColumn<bool>("whole");
         const int whole = Sending::Whole, half = Sending::Half, trailer = Sending::Trailer;
-        const int badCheck = Sending::BadCheck;
+        const int badCheck = Sending::BadCheck, empty = Sending::Empty;
         QTest::newRow("plain, whole") << false << true << whole << true;
         QTest::newRow("plain, cut at half") << false << true << half << false;
         QTest::newRow("plain, cut at the end") << false << true << trailer << false;
@@ -165,6 +240,8 @@ private slots:
         QTest::newRow("gzip without length, cut at half") << true << false << half << false;
         QTest::newRow("gzip without length, cut in the trailer") << true << false << trailer << false;
         QTest::newRow("gzip without length, wrong check value") << true << false << badCheck << false;
+        QTest::newRow("gzip, nothing after the headers") << true << true << empty << false;
+        QTest::newRow("gzip without length, nothing after the headers") << true << false << empty << false;
     }
     void cutReplyIsALostConnection()
     {
@@ -178,43 +255,16 @@ private slots:
         m_server->route("GET", "/p/photo.jpg", sending.shape(zt::Reply::text(picture, 200, "image/jpeg")));
         m_server->route("GET", "/w/photo.jpg", sending.shape(zt::Reply::text(picture, 200, "image/jpeg")));
         m_server->route("GET", "/api/list", sending.shape(zt::Reply::jsonText(jsonBody())));
-        const int lost = net::URLErrorNetworkConnectionLost;
-
         // The picture loader: shown and kept in memory and on disk, or none
         // of that and asked for again.
-        const QUrl loaderUrl = m_server->url("/p/photo.jpg");
-        for (int round = 1; round <= 2; ++round) {
-            const int asked = m_server->requestCount(loaderUrl.path());
-            ui::ImageView view;
-            const auto loaded = loadPicture(&view, loaderUrl);
-            QTRY_VERIFY(loaded->done());
-            if (whole) {
-                QVERIFY(loaded->image && !loaded->image->isNull());
-                QCOMPARE(loaded->image->qimage().size(), QSize(160, 120));
-                QVERIFY(!WebImage::cachedImageForURL(loaderUrl).isNull());
-                QFile entry(diskEntry(loaderUrl));
-                QVERIFY(entry.open(QIODevice::ReadOnly));
-                QCOMPARE(entry.readAll(), picture);
-            } else {
-                QVERIFY(loaded->error);
-                QCOMPARE(loaded->error->domain, net::kURLErrorDomain);
-                QCOMPARE(loaded->error->code, lost);
-                QVERIFY(view.image().isNull());
-                QVERIFY(WebImage::cachedImageForURL(loaderUrl).isNull());
-                QVERIFY(!QFile::exists(diskEntry(loaderUrl)));
-            }
-            expectAsked(m_server->requestCount(loaderUrl.path()) - asked, whole, round);
-        }
-
+        loaderRounds(m_server->url("/p/photo.jpg"), whole, whole ? picture : QByteArray());
+        if (QTest::currentTestFailed())
+            return;
         // The web view's pictures: in its cache, or not and asked for by the
         // next page.
-        const QUrl webUrl = m_server->url("/w/photo.jpg");
-        for (int round = 1; round <= 2; ++round) {
-            const int asked = m_server->requestCount(webUrl.path());
-            const auto web = shownPage(webUrl);
-            QCOMPARE(ui::WebView::pictureCacheBytes() > 0, whole);
-            expectAsked(m_server->requestCount(webUrl.path()) - asked, whole, round);
-        }
+        webViewRounds(m_server->url("/w/photo.jpg"), whole);
+        if (QTest::currentTestFailed())
+            return;
 
         // A JSON request: the value, or a lost connection.
         net::HttpClient client(m_server->baseUrl());
@@ -231,50 +281,117 @@ private slots:
         } else {
             QVERIFY(error);
             QCOMPARE(error->domain, net::kURLErrorDomain);
-            QCOMPARE(error->code, lost);
+            QCOMPARE(error->code, int(net::URLErrorNetworkConnectionLost));
         }
     }
 
     // With no length announced and no encoding, nothing on the wire tells a
-    // picture cut short: the decoder still shows what came, but it is never
-    // kept on disk, where it would stay damaged for good.
-    // A whole reply is asked for once and then served from the cache; one
-    // cut short is asked for again on every round. The network layer may
-    // itself send a request twice when a kept-alive connection closes under
-    // it, so a round counts "asked" or "not asked", not how often.
-    static void expectAsked(int requests, bool whole, int round)
+    // picture cut short but the picture itself: a PNG, JPEG or GIF that stops
+    // before its end is a lost connection for the loader and the web view
+    // (never shown, kept nowhere, asked for again). A format nothing vouches
+    // for (BMP here, WebP on the phone) is shown and kept in memory as it
+    // comes, but never on disk.
+    void pictureEndingEarly_data()
     {
-        if (whole && round > 1)
-            QCOMPARE(requests, 0);
-        else
-            QVERIFY2(requests >= 1, qPrintable(QStringLiteral("round %1 sent no request").arg(round)));
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("JPEG ending early") << QByteArray("JPEG") << true << false;
+        QTest::newRow("PNG ending early") << QByteArray("PNG") << true << false;
+        QTest::newRow("GIF ending early") << QByteArray("GIF") << true << false;
+        QTest::newRow("BMP, whole") << QByteArray("BMP") << false << true;
+    }
+    void pictureEndingEarly()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, cut);
+        QFETCH(bool, shown);
+        const QByteArray bytes = format == "JPEG" ? photo() : pictureBytes(format);
+        QVERIFY(!ui::Image::imageWithData(bytes).isNull());
+        // Cut in the JPEG's last scan, before the PNG's IEND chunk, before the
+        // GIF's trailer: the JPEG and GIF decoders still make a picture of
+        // what came (the PNG one refuses it, as if the server sent no picture).
+        const qsizetype lost = format == "JPEG" ? 600 : format == "PNG" ? 12 : 1;
+        const QByteArray sent = cut ? bytes.left(bytes.size() - lost) : bytes;
+        QCOMPARE(ui::Image::imageWithData(sent).isNull(), format == "PNG");
+        m_server->route("GET", "/p/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
+        m_server->route("GET", "/w/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
+
+        loaderRounds(m_server->url("/p/short"), shown, QByteArray());
+        if (QTest::currentTestFailed())
+            return;
+        webViewRounds(m_server->url("/w/short"), shown);
     }
 
-    void pictureEndingEarlyIsNotKeptOnDisk()
+    // One kept damaged before such pictures were refused is not shown from
+    // disk: the picture is asked for again.
+    void damagedPictureOnDiskIsAskedForAgain()
     {
         const QByteArray picture = photo();
-        m_server->route("GET", "/p/short.jpg",
-                        zt::Reply::text(picture, 200, "image/jpeg").withoutLength().cutAfter(picture.size() - 600));
+        m_server->route("GET", "/p/short.jpg", zt::Reply::text(picture, 200, "image/jpeg"));
         const QUrl url = m_server->url("/p/short.jpg");
-        ui::ImageView view;
-        const auto loaded = loadPicture(&view, url);
-        QTRY_VERIFY(loaded->done());
-        QVERIFY(loaded->image && !loaded->image->isNull());
-        QVERIFY(!QFile::exists(diskEntry(url)));
-
-        // One kept damaged before is not shown from disk: the picture is
-        // asked for again.
-        WebImage::clearCache();
         AFLocalImageCache cache;
         const QString folder = cache.pathInCacheDirectory(AFLocalImageCache::cacheDirectoryName());
         QVERIFY(cache.createDirInCache(AFLocalImageCache::cacheDirectoryName()));
         QVERIFY(cache.saveImageDataToCacheDir(folder, picture.left(picture.size() - 600),
                                               QFileInfo(diskEntry(url)).completeBaseName(), "jpg"));
-        const int asked = m_server->requestCount(url.path());
-        ui::ImageView again;
-        const auto reloaded = loadPicture(&again, url);
-        QTRY_VERIFY(reloaded->done());
-        QVERIFY(m_server->requestCount(url.path()) > asked);
+        ui::ImageView view;
+        const auto loaded = loadPicture(&view, url);
+        QTRY_VERIFY(loaded->done());
+        QCOMPARE(m_server->requestCount(url.path()), 1);
+        QVERIFY(loaded->image && !loaded->image->isNull());
+        QFile entry(diskEntry(url));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QCOMPARE(entry.readAll(), picture);
+    }
+
+    // A body in a coding other than gzip (only gzip is asked for) came whole:
+    // the server's answer, which asking again would not change. Nothing of it
+    // is shown or kept, the loader and the web view do not ask again at once,
+    // and a JSON request fails as a bad answer, not as a lost connection.
+    void unreadableCodingIsTheServersAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::newRow("deflate") << QByteArray("deflate");
+        QTest::newRow("br") << QByteArray("br");
+        QTest::newRow("a coding of its own") << QByteArray("x-zelvara");
+    }
+    void unreadableCodingIsTheServersAnswer()
+    {
+        QFETCH(QByteArray, coding);
+        // zlib-wrapped, as "deflate" is sent; the other codings get the same bytes.
+        const auto packed = [](const QByteArray &data) { return qCompress(data).mid(4); };
+        m_server->route("GET", "/p/photo.jpg", zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
+        m_server->route("GET", "/w/photo.jpg", zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
+        m_server->route("GET", "/api/list", zt::Reply::jsonText(packed(jsonBody())).encodedAs(coding));
+
+        const QUrl loaderUrl = m_server->url("/p/photo.jpg");
+        for (int round = 1; round <= 2; ++round) {
+            ui::ImageView view;
+            const auto loaded = loadPicture(&view, loaderUrl);
+            QTRY_VERIFY(loaded->done());
+            QVERIFY(loaded->error);
+            QCOMPARE(loaded->error->domain, net::kSerializationErrorDomain);
+            QVERIFY(view.image().isNull());
+            QVERIFY(!QFile::exists(diskEntry(loaderUrl)));
+        }
+        QCOMPARE(m_server->requestCount(loaderUrl.path()), 1);
+
+        const QUrl webUrl = m_server->url("/w/photo.jpg");
+        shownPage(webUrl);
+        shownPage(webUrl);
+        QCOMPARE(ui::WebView::pictureCacheBytes(), 0);
+        QCOMPARE(m_server->requestCount(webUrl.path()), 1);
+
+        net::HttpClient client(m_server->baseUrl());
+        QObject context;
+        std::optional<net::Error> error;
+        client.get(
+            "api/list", {}, &context, [](const QJsonValue &) { QFAIL("read an unreadable reply"); },
+            [&](const net::Error &e) { error = e; });
+        QTRY_VERIFY(error);
+        QCOMPARE(error->domain, net::kSerializationErrorDomain);
+        QCOMPARE(error->code, 200);
     }
 
     void picturesEndWhole_data()
@@ -290,8 +407,7 @@ private slots:
         QFETCH(QByteArray, format);
         QByteArray bytes;
         if (format == "GIF") {
-            // Qt writes no GIF: a 1 x 1 one, by hand (two colours, one image).
-            bytes = QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b");
+            bytes = pictureBytes("GIF");
             QVERIFY(!ui::Image::imageWithData(bytes).isNull());
         } else {
             QImage image(64, 48, QImage::Format_RGB32);
@@ -307,6 +423,11 @@ private slots:
         for (const qsizetype kept : {qsizetype(0), qsizetype(1), bytes.size() / 3, bytes.size() / 2, bytes.size() - 1})
             QVERIFY2(!PictureBytes::endsWhole(bytes.left(kept)), qPrintable(QString::number(kept)));
         QVERIFY(!PictureBytes::endsWhole("not a picture"));
+        // Cut anywhere after enough of the signature to name it: cut, not unknown.
+        for (const qsizetype kept : {qsizetype(4), bytes.size() / 2, bytes.size() - 1})
+            QCOMPARE(PictureBytes::ending(bytes.left(kept)), PictureBytes::Ending::Cut);
+        QCOMPARE(PictureBytes::ending(pictureBytes("BMP")), PictureBytes::Ending::Unknown);
+        QCOMPARE(PictureBytes::ending("not a picture"), PictureBytes::Ending::Unknown);
     }
 };
 

@@ -912,7 +912,8 @@ private slots:
     }
 
     // Every call asks for the body as the server encodes it and unpacks a
-    // gzip one itself; a coding it did not ask for is no answer it can read.
+    // gzip one itself; a coding it did not ask for is no answer it can read:
+    // the server's fault, not the network's (the app then says so).
     void bodiesComeAsSentAndAreUnpackedHere()
     {
         zt::FakeServer server;
@@ -936,8 +937,8 @@ private slots:
         auto unknown = std::make_shared<Outcome>();
         client.get("/brotli", {}, &context, onSuccess(unknown), onFailure(unknown));
         QTRY_VERIFY(unknown->done());
-        QCOMPARE(unknown->error.domain, net::kURLErrorDomain);
-        QCOMPARE(unknown->error.code, int(net::URLErrorBadServerResponse));
+        QCOMPARE(unknown->error.domain, net::kSerializationErrorDomain);
+        QCOMPARE(unknown->error.code, 200);
     }
 };
 

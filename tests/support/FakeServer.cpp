@@ -298,7 +298,7 @@ struct FakeServer::Impl
             drip(res, reply);
             return;
         }
-        if (reply.gzip || reply.cut || reply.unannounced) {
+        if (reply.gzip || !reply.coding.isEmpty() || reply.cut || reply.unannounced) {
             shaped(res, reply);
             return;
         }
@@ -312,6 +312,8 @@ struct FakeServer::Impl
     {
         if (reply.gzip)
             res.set_header("Content-Encoding", "gzip");
+        else if (!reply.coding.isEmpty())
+            res.set_header("Content-Encoding", toStd(reply.coding));
         const auto sent = std::make_shared<std::string>(toStd(reply.sentBody()));
         if (reply.unannounced) {
             res.set_content_provider(toStd(reply.contentType), [sent](size_t offset, httplib::DataSink &sink) {

@@ -9,6 +9,7 @@
 //     server.route("GET", "/api/Cut", zt::Reply::dropped());
 //     server.route("GET", "/api/Drip", zt::Reply::dripped(20));   // a byte every 20 ms
 //     server.route("GET", "/p/a.jpg", zt::Reply::text(jpeg, 200, "image/jpeg").gzipped().cutAfter(100));
+//     server.route("GET", "/p/b.jpg", zt::Reply::text(packed, 200, "image/jpeg").encodedAs("br"));
 //     net::HttpClient client(server.baseUrl());          // "http://127.0.0.1:PORT/"
 //     ... (or point ZELVARA_API_BASE / sys::Config at server.baseUrl())
 //     QTRY_COMPARE(server.requestCount(), 1);
@@ -57,6 +58,9 @@ struct Reply
     bool gzip = false;
     // With gzip: one bit of the trailer's CRC-32 flipped.
     bool badCheck = false;
+    // When set (and gzip is not): "Content-Encoding: <coding>" with the body
+    // sent exactly as given (deflate, br or a made-up coding).
+    QByteArray coding;
     // At or above 0: send that many bytes of the body, then close the
     // connection (negative: all but that many).
     std::optional<qint64> cut;
@@ -88,6 +92,11 @@ struct Reply
     Reply &gzipped()
     {
         gzip = true;
+        return *this;
+    }
+    Reply &encodedAs(const QByteArray &name)
+    {
+        coding = name;
         return *this;
     }
     Reply &withBadCheck()

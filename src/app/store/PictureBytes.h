@@ -1,18 +1,7 @@
-// Tells whether a downloaded picture's bytes reach the end of the picture:
-// the image decoders show a JPEG cut short (its bottom grey) without a word,
-// so the image cache asks here before it keeps bytes for good.
+// Whether a downloaded picture's bytes reach its end: the check lives in the
+// platform's net layer (the web view asks it too); the app's name for it.
 #pragma once
 
-#include <QByteArray>
+#include "platform/net/PictureBytes.h"
 
-class PictureBytes
-{
-public:
-    PictureBytes() = delete;
-
-    // True for a PNG up to its IEND chunk, a JPEG up to its end-of-image
-    // marker and a GIF up to its trailer, each read through its own
-    // structure (whatever follows is not looked at). Any other format, or
-    // one that stops early, is false: nothing vouches for it.
-    static bool endsWhole(const QByteArray &data);
-};
+using PictureBytes = net::PictureBytes;

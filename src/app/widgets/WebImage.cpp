@@ -123,8 +123,8 @@ void saveToDisk(const QUrl &url, const ui::Image &image)
 }
 
 // A download goes to disk as it came: re-encoding would cost time and, for a
-// JPEG, quality, and the next read decodes it anyway. A picture that ends
-// early (its connection closed with no length to tell) is shown this run
+// JPEG, quality, and the next read decodes it anyway. Only a picture known to
+// end whole goes there; one of a format nothing vouches for is shown this run
 // but never kept for the next.
 void saveBytesToDisk(const QUrl &url, const QByteArray &data)
 {
@@ -201,6 +201,15 @@ private:
 
     void arrived(const QByteArray &data)
     {
+        // A picture that stops before its end came with no length to tell it
+        // was cut: its connection was lost, as with a length, and the next
+        // load asks again.
+        if (PictureBytes::ending(data) == PictureBytes::Ending::Cut) {
+            finish(net::Error(
+                net::kURLErrorDomain, net::URLErrorNetworkConnectionLost,
+                {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("The network connection was lost.")}}));
+            return;
+        }
         const ui::Image image = ui::Image::imageWithData(data);
         if (image.isNull()) {
             finish(net::Error(net::kSerializationErrorDomain, 0,

@@ -3,8 +3,9 @@
 // (PNG and JPEG pictures, across restarts), then the network through the
 // HTTP client, keeping what arrives in both caches. A reply cut short is a
 // lost connection (nothing of it is shown or kept, and the next load asks
-// again); a picture that ends early with nothing on the wire to tell (no
-// length announced) is shown but never written to disk.
+// again), and so is a PNG, JPEG or GIF that stops before its end with
+// nothing on the wire to tell (no length announced). A picture of a format
+// nothing vouches for (WebP, BMP) is shown and kept in memory, never on disk.
 //
 // Each image view, and each state of a button's picture or background
 // picture, has at most one load of its own: a new load replaces the old one,

@@ -507,10 +507,16 @@ public:
         if (op->refusedRedirect == 0 && !op->timedOut && statusCode >= 300 && statusCode < 400
             && reply->hasRawHeader("Location"))
             op->refusedRedirect = op->redirectCode(QUrl::fromEncoded(reply->rawHeader("Location")));
-        const bool transport = op->timedOut || op->refusedRedirect != 0 || netError != QNetworkReply::NoError;
+        // A reply in a coding this side cannot read came whole: the server
+        // answered, and asking again would get the same.
+        const bool unreadable = received.unreadableCoding && !op->timedOut && op->refusedRedirect == 0;
+        const bool transport
+            = op->timedOut || op->refusedRedirect != 0 || (netError != QNetworkReply::NoError && !unreadable);
         if (op->tooLarge || received.tooLarge) {
             error = serializationError(statusAttribute.toInt(),
                                        QStringLiteral("The reply is larger than %1 bytes").arg(limit));
+        } else if (unreadable) {
+            error = serializationError(statusCode, QStringLiteral("The reply's content coding cannot be read"));
         } else if (transport) {
             int code = op->refusedRedirect != 0 ? op->refusedRedirect : transportCode(netError, op->timedOut);
             if (code == URLErrorSecureConnectionFailed && op->certificateRejected)

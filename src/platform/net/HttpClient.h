@@ -74,7 +74,8 @@ public:
     // callbacks always run. Calls are queued and handed to the network on the
     // next event-loop turn, at most six at a time per client. A reply cut
     // short (of its announced length, or a gzip body that does not end
-    // whole) fails as a lost connection, nothing of it read. Redirects are
+    // whole) fails as a lost connection, nothing of it read; one in a content
+    // coding other than gzip fails in the serialization domain. Redirects are
     // followed only within the origin of the request and only to http or
     // https; another one fails as a transport error.
     void get(const QString &path, const QVariantMap &parameters, QObject *context, Success success, Failure failure);

@@ -104,8 +104,7 @@ ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
         received.failure = QNetworkReply::RemoteHostClosedError;
         return received;
     }
-    // Nothing came, and nothing was announced: no stream to judge.
-    if (plain || !asSent || raw.isEmpty()) {
+    if (plain || !asSent) {
         received.tooLarge = raw.size() > maxBytes;
         if (!received.tooLarge)
             received.data = raw;
@@ -113,6 +112,7 @@ ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
     }
     if (coding != "gzip" && coding != "x-gzip") {
         received.failure = QNetworkReply::ProtocolFailure;
+        received.unreadableCoding = true;
         return received;
     }
     switch (gunzip(raw, maxBytes, received.data)) {
@@ -122,8 +122,9 @@ ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
         received.tooLarge = true;
         break;
     case Unpacked::Damaged:
-        // The stream stopped short of its end: the connection was lost, or
-        // what came is not what was sent.
+        // The stream stopped short of its end, or never began (nothing came
+        // after the headers): the connection was lost, or what came is not
+        // what was sent.
         received.failure = QNetworkReply::RemoteHostClosedError;
         break;
     }

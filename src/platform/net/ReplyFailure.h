@@ -23,6 +23,10 @@ struct ReceivedBody
     QNetworkReply::NetworkError failure = QNetworkReply::NoError;
     // The body, unpacked, passed maxBytes: nothing of it is kept.
     bool tooLarge = false;
+    // The body came whole in a content coding this side cannot read (not
+    // gzip: deflate, br, one of its own): the server answered, but nothing of
+    // it is usable. The failure is ProtocolFailure then.
+    bool unreadableCoding = false;
     // The body, unpacked; empty unless it arrived whole.
     QByteArray data;
 };
@@ -33,8 +37,10 @@ struct ReceivedBody
 // its connection (RemoteHostClosedError) whatever the network layer said,
 // counted in the bytes as sent; so did a gzip body whose stream does not end
 // whole (cut before its end or in its trailer, or a wrong check value),
-// framed by a length or not. A content coding that was not asked for is a
-// ProtocolFailure. No body is read when there is a failure.
+// framed by a length or not, or that is empty (the connection closed right
+// after the headers: no gzip stream is empty). A content coding that was not
+// asked for is a ProtocolFailure with unreadableCoding set. No body is read
+// when there is a failure.
 ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes);
 
 } // namespace net

@@ -1,6 +1,9 @@
-#include "app/store/PictureBytes.h"
+#include "PictureBytes.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace net {
 
 namespace {
 
@@ -11,11 +14,12 @@ quint32 bigEndian32(Bytes p)
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
 }
 
+const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
 // Chunk by chunk (length, type, data, CRC) to IEND.
 bool pngEndsWhole(Bytes p, qint64 n)
 {
-    static const char signature[] = "\x89PNG\r\n\x1a\n";
-    if (n < 8 || std::memcmp(p, signature, 8) != 0)
+    if (n < 8 || std::memcmp(p, kPngSignature, 8) != 0)
         return false;
     qint64 i = 8;
     while (i + 12 <= n) {
@@ -56,8 +60,11 @@ bool jpegEndsWhole(Bytes p, qint64 n)
         return false;
     qint64 i = 2;
     for (;;) {
-        if (i >= n || p[i] != 0xFF)
+        // Stray bytes before a marker are skipped, as the decoders do.
+        const auto *ff = i < n ? static_cast<Bytes>(std::memchr(p + i, 0xFF, size_t(n - i))) : nullptr;
+        if (!ff)
             return false;
+        i = ff - p;
         while (i < n && p[i] == 0xFF)
             ++i;
         if (i >= n)
@@ -127,9 +134,19 @@ bool gifEndsWhole(Bytes p, qint64 n)
 
 } // namespace
 
-bool PictureBytes::endsWhole(const QByteArray &data)
+PictureBytes::Ending PictureBytes::ending(const QByteArray &data)
 {
     const auto *p = reinterpret_cast<Bytes>(data.constData());
     const qint64 n = data.size();
-    return pngEndsWhole(p, n) || jpegEndsWhole(p, n) || gifEndsWhole(p, n);
+    // Enough of each signature to name the format: a body cut inside it
+    // names none.
+    if (n >= 4 && std::memcmp(p, kPngSignature, size_t(std::min<qint64>(n, 8))) == 0)
+        return pngEndsWhole(p, n) ? Ending::Whole : Ending::Cut;
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xD8)
+        return jpegEndsWhole(p, n) ? Ending::Whole : Ending::Cut;
+    if (n >= 4 && std::memcmp(p, "GIF8", 4) == 0)
+        return gifEndsWhole(p, n) ? Ending::Whole : Ending::Cut;
+    return Ending::Unknown;
 }
+
+} // namespace net
