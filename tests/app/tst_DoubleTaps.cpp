@@ -176,6 +176,15 @@ int sent(const zt::FakeServer &server, const QByteArray &method, const QString &
     return count;
 }
 
+// Changes of any method to the path (a like and its undo are both counted).
+int changesSent(const zt::FakeServer &server, const QString &path)
+{
+    int count = 0;
+    for (const zt::RecordedRequest &request : server.requests(path))
+        count += request.method != "GET" ? 1 : 0;
+    return count;
+}
+
 QPoint centreInWindow(QWidget *window, QWidget *widget)
 {
     const QRect shown = widget->visibleRegion().boundingRect();
@@ -413,6 +422,25 @@ QList<QPair<QString, Row>> rows()
         out.append({QStringLiteral("food entry delete"), r});
     }
     {
+        // A toggle: the second tap must not take the favourite back while the
+        // first is on its way.
+        Row r;
+        r.serve = serveFood;
+        r.open = [](Fixture &f) {
+            auto *adder = f.push(new FoodAddViewController);
+            adder->setTitle(QStringLiteral("苹果"));
+            adder->setFoodId(103);
+            return zt::waitFor([adder] { return adder->isBuilt(); });
+        };
+        r.button = [](Fixture &f) -> QWidget * { return f.shown<FoodAddViewController>()->shoucangButton(); };
+        r.method = "POST";
+        r.path = QStringLiteral("/api/Mobile_FoodFav");
+        r.close = Close::Stays;
+        r.answered = [](Fixture &f) { return sent(f.server, "POST", QStringLiteral("/api/Mobile_FoodFav")) > 0 && networkIdle(); };
+        r.shown = [](Fixture &f) { return f.shown<FoodAddViewController>()->isFav() ? 1 : 0; };
+        out.append({QStringLiteral("food favourite"), r});
+    }
+    {
         Row r;
         r.serve = serveSport;
         r.open = [](Fixture &f) {
@@ -565,6 +593,23 @@ QList<QPair<QString, Row>> rows()
         // Two likes before hers.
         r.shown = [](Fixture &f) { return f.shown<QuanziShowViewController>()->quanzi()->like() - 2; };
         out.append({QStringLiteral("like"), r});
+    }
+    {
+        Row r;
+        r.serve = [](zt::FakeServer &server) {
+            servePost(server);
+            for (const char *method : {"POST", "DELETE"})
+                server.json(method, "/api/Mobile_WeiBoFav", basescreen::ok(QJsonObject{}));
+        };
+        r.open = [](Fixture &f) { return openPost(f) != nullptr; };
+        r.button = [](Fixture &f) -> QWidget * { return f.shown<QuanziShowViewController>()->shoucangButton(); };
+        r.method = "POST";
+        r.path = QStringLiteral("/api/Mobile_WeiBoFav");
+        r.close = Close::Stays;
+        r.told = 0; // told on leaving
+        r.answered = [](Fixture &f) { return f.shown<QuanziShowViewController>()->shoucangButton()->isEnabled(); };
+        r.shown = [](Fixture &f) { return f.shown<QuanziShowViewController>()->quanzi()->isFav() ? 1 : 0; };
+        out.append({QStringLiteral("post favourite"), r});
     }
     {
         Row r;
@@ -1071,6 +1116,7 @@ private slots:
         const QPoint at = centreInWindow(window, button);
         const QList<ui::ViewController *> before = f.stack();
         const int sentBefore = row.path.isEmpty() ? 0 : sent(*m_server, row.method, row.path);
+        const int changesBefore = row.path.isEmpty() ? 0 : changesSent(*m_server, row.path);
 
         {
             AnimationsFor animations(animated);
@@ -1112,6 +1158,8 @@ private slots:
 
         if (!row.path.isEmpty())
             QCOMPARE(sent(*m_server, row.method, row.path) - sentBefore, 1);
+        if (!row.path.isEmpty() && row.method != "GET")
+            QCOMPARE(changesSent(*m_server, row.path) - changesBefore, 1);
         // Closed once: the screens beneath are all there, nothing else opened.
         QList<ui::ViewController *> expected = before;
         if (row.close == Close::Pop)
