@@ -98,7 +98,7 @@ struct Fixture
         stage.nav->pushViewControllerAnimated(opener, false);
     }
     // The screens come to rest before the window goes, also after a failed
-    // check: a view deleted while it fades is a fault of its own.
+    // check, so the test itself never deletes a view that is fading.
     ~Fixture()
     {
         (void)zt::waitFor([this] { return !fading(&stage.window) && !ui::InteractionPause::isActive(); });
@@ -123,7 +123,10 @@ struct Fixture
     }
     template <class S> S *shown() const { return qobject_cast<S *>(screen.data()); }
 
-    QList<ui::ViewController *> stack() const { return stage.nav ? stage.nav->viewControllers() : QList<ui::ViewController *>(); }
+    QList<ui::ViewController *> stack() const
+    {
+        return stage.nav ? stage.nav->viewControllers() : QList<ui::ViewController *>();
+    }
 
     zt::FakeServer &server;
     basescreen::Stage stage;
@@ -307,14 +310,10 @@ void servePost(zt::FakeServer &server)
                                        {"WeiBoId", 9},
                                        {"Content", QStringLiteral("第%1条回复").arg(id)},
                                        {"UserBase", QJsonObject{{"Username", "评论者"}}}});
-        const QJsonObject post{{"Id", 9},        {"UserId", 7},
-                               {"Content", "今天跑了五公里"}, {"Like", 2},
-                               {"Reviews", 3},   {"UserBase", QJsonObject{{"Username", "作者"}}}};
-        return zt::Reply::json(basescreen::ok(QJsonObject{{"WeiBo", post},
-                                                          {"IsFav", false},
-                                                          {"IsLike", false},
-                                                          {"Likes", QJsonArray()},
-                                                          {"Reviews", reviews}}));
+        const QJsonObject post{{"Id", 9},   {"UserId", 7},  {"Content", "今天跑了五公里"},
+                               {"Like", 2}, {"Reviews", 3}, {"UserBase", QJsonObject{{"Username", "作者"}}}};
+        return zt::Reply::json(basescreen::ok(QJsonObject{
+            {"WeiBo", post}, {"IsFav", false}, {"IsLike", false}, {"Likes", QJsonArray()}, {"Reviews", reviews}}));
     });
     server.json("DELETE", kReviewPath, basescreen::ok(QJsonObject{}));
     server.json("POST", "/api/Mobile_WeiBoLike", basescreen::ok(QJsonObject{}));
@@ -340,7 +339,8 @@ void serveShop(zt::FakeServer &server)
                                            {"PostagePrice", 10.0},
                                            {"NotesText", "有什么特别要求，请在这里告诉我们"},
                                            {"CasBackMoney", 0}}));
-    server.json("POST", kOrderPath, basescreen::ok(QJsonObject{{"OrderNumber", "ZV20150701120000001"}, {"PayPrice", 108}}));
+    server.json("POST", kOrderPath,
+                basescreen::ok(QJsonObject{{"OrderNumber", "ZV20150701120000001"}, {"PayPrice", 108}}));
     server.json("GET", kInquiryPath,
                 basescreen::ok(QJsonArray{QJsonObject{{"Id", 70001},
                                                       {"OrderNumber", "ZV20150701120000001"},
@@ -373,6 +373,24 @@ int alertsTitled(const QString &title)
     return count;
 }
 
+// A composer presented over the opener: "发送" posts to `path`, the opener
+// hears of it once and the composer goes.
+Row composerRow(const QString &path, std::function<void(Fixture &)> fill)
+{
+    Row r;
+    r.serve = [path](zt::FakeServer &server) { server.json("POST", path, basescreen::ok(QJsonValue::Null)); };
+    r.open = [fill](Fixture &f) {
+        fill(f);
+        return true;
+    };
+    r.button = [](Fixture &f) { return buttonShowing(f, QStringLiteral("发送")); };
+    r.method = "POST";
+    r.path = path;
+    r.close = Close::Dismiss;
+    r.told = 1;
+    return r;
+}
+
 QList<QPair<QString, Row>> rows()
 {
     QList<QPair<QString, Row>> out;
@@ -390,7 +408,8 @@ QList<QPair<QString, Row>> rows()
             adder->setDelegateReload(f.opener);
             return zt::waitFor([adder] { return adder->isBuilt(); });
         };
-        r.button = [](Fixture &f) -> QWidget * { return f.shown<FoodAddViewController>()->saveItem()->contentBarItem(); };
+        r.button
+            = [](Fixture &f) -> QWidget * { return f.shown<FoodAddViewController>()->saveItem()->contentBarItem(); };
         r.method = "POST";
         r.path = kFoodRecordPath;
         r.told = 1;
@@ -400,7 +419,8 @@ QList<QPair<QString, Row>> rows()
         Row r;
         r.serve = serveFood;
         r.open = openFoodEditor;
-        r.button = [](Fixture &f) -> QWidget * { return f.shown<FoodEditViewController>()->saveItem()->contentBarItem(); };
+        r.button
+            = [](Fixture &f) -> QWidget * { return f.shown<FoodEditViewController>()->saveItem()->contentBarItem(); };
         r.method = "PUT";
         r.path = kFoodRecordPath;
         r.told = 1;
@@ -436,7 +456,9 @@ QList<QPair<QString, Row>> rows()
         r.method = "POST";
         r.path = QStringLiteral("/api/Mobile_FoodFav");
         r.close = Close::Stays;
-        r.answered = [](Fixture &f) { return sent(f.server, "POST", QStringLiteral("/api/Mobile_FoodFav")) > 0 && networkIdle(); };
+        r.answered = [](Fixture &f) {
+            return sent(f.server, "POST", QStringLiteral("/api/Mobile_FoodFav")) > 0 && networkIdle();
+        };
         r.shown = [](Fixture &f) { return f.shown<FoodAddViewController>()->isFav() ? 1 : 0; };
         out.append({QStringLiteral("food favourite"), r});
     }
@@ -541,45 +563,21 @@ QList<QPair<QString, Row>> rows()
     }
 
     // ---- The circle -------------------------------------------------------------------
-    {
-        Row r;
-        r.serve = [](zt::FakeServer &server) {
-            server.json("POST", "/api/Mobile_WeiBo", basescreen::ok(QJsonObject{}));
-        };
-        r.open = [](Fixture &f) {
-            auto *composer = new QuanziPubViewController;
-            composer->setDelegateReload(f.opener);
-            f.present(composer);
-            composer->content()->setText(QStringLiteral("跑步打卡"));
-            composer->textViewDidChange(composer->content());
-            return true;
-        };
-        r.button = [](Fixture &f) { return buttonShowing(f, QStringLiteral("发送")); };
-        r.method = "POST";
-        r.path = QStringLiteral("/api/Mobile_WeiBo");
-        r.close = Close::Dismiss;
-        r.told = 1;
-        out.append({QStringLiteral("post composer"), r});
-    }
-    {
-        Row r;
-        r.serve = [](zt::FakeServer &server) { server.json("POST", kReviewPath, basescreen::ok(QJsonObject{})); };
-        r.open = [](Fixture &f) {
-            auto *composer = new QuanziReplyViewController;
-            composer->setQuanziId(9);
-            composer->setFollowUserId(kMe); // her own post: no follow box to wait for
-            composer->setDelegateReload(f.opener);
-            f.present(composer);
-            composer->content()->setText(QStringLiteral("同意同意"));
-            return true;
-        };
-        r.button = [](Fixture &f) { return buttonShowing(f, QStringLiteral("发送")); };
-        r.method = "POST";
-        r.path = kReviewPath;
-        r.close = Close::Dismiss;
-        r.told = 1;
-        out.append({QStringLiteral("review composer"), r});
-    }
+    out.append({QStringLiteral("post composer"), composerRow(QStringLiteral("/api/Mobile_WeiBo"), [](Fixture &f) {
+                    auto *composer = new QuanziPubViewController;
+                    composer->setDelegateReload(f.opener);
+                    f.present(composer);
+                    composer->content()->setText(QStringLiteral("跑步打卡"));
+                    composer->textViewDidChange(composer->content());
+                })});
+    out.append({QStringLiteral("review composer"), composerRow(kReviewPath, [](Fixture &f) {
+                    auto *composer = new QuanziReplyViewController;
+                    composer->setQuanziId(9);
+                    composer->setFollowUserId(kMe); // her own post: no follow box to wait for
+                    composer->setDelegateReload(f.opener);
+                    f.present(composer);
+                    composer->content()->setText(QStringLiteral("同意同意"));
+                })});
     {
         Row r;
         r.serve = servePost;
@@ -644,9 +642,8 @@ QList<QPair<QString, Row>> rows()
     }
     {
         Row r;
-        r.serve = [](zt::FakeServer &server) {
-            server.json("POST", "/api/Mobile_Report", basescreen::ok(QJsonObject{}));
-        };
+        r.serve
+            = [](zt::FakeServer &server) { server.json("POST", "/api/Mobile_Report", basescreen::ok(QJsonObject{})); };
         r.open = [](Fixture &f) {
             auto *form = new JuBaoInformationViewController;
             form->setChannelType(JuBaoInformationViewController::kChannelPost);
@@ -688,92 +685,49 @@ QList<QPair<QString, Row>> rows()
             f.push(page);
             return zt::waitFor([page] { return page->headerView() && page->headerView()->followButton(); });
         };
-        r.button = [](Fixture &f) -> QWidget * {
-            return f.shown<SpaceViewController>()->headerView()->followButton();
-        };
+        r.button = [](Fixture &f) -> QWidget * { return f.shown<SpaceViewController>()->headerView()->followButton(); };
         r.method = "POST";
         r.path = QStringLiteral("/api/Mobile_Fans");
         r.close = Close::Stays;
-        r.answered = [](Fixture &f) {
-            return f.shown<SpaceViewController>()->userSpaceInfo()->fansAndFollowState() == 1;
-        };
+        r.answered
+            = [](Fixture &f) { return f.shown<SpaceViewController>()->userSpaceInfo()->fansAndFollowState() == 1; };
         out.append({QStringLiteral("follow from a space"), r});
     }
 
     // ---- The forum -------------------------------------------------------------------
-    {
-        Row r;
-        r.serve = [](zt::FakeServer &server) {
-            server.json("POST", "/api/Mobile_BBSSubject", basescreen::ok(QJsonValue::Null));
-        };
-        r.open = [](Fixture &f) {
-            auto *composer = new BBSPubViewController;
-            composer->setBbsCategoryId(3);
-            composer->setDelegateReload(f.opener);
-            f.present(composer);
-            composer->titleField()->setText(QStringLiteral("一周瘦两斤的早餐"));
-            composer->contentView()->setText(QStringLiteral("燕麦、鸡蛋和一杯豆浆，坚持了七天。"));
-            return true;
-        };
-        r.button = [](Fixture &f) { return buttonShowing(f, QStringLiteral("发送")); };
-        r.method = "POST";
-        r.path = QStringLiteral("/api/Mobile_BBSSubject");
-        r.close = Close::Dismiss;
-        r.told = 1;
-        out.append({QStringLiteral("forum composer"), r});
-    }
-    {
-        Row r;
-        r.serve = [](zt::FakeServer &server) {
-            server.json("POST", "/api/Mobile_BBSPost", basescreen::ok(QJsonValue::Null));
-        };
-        r.open = [](Fixture &f) {
-            auto *composer = new BBSReplyViewController;
-            composer->setBbsSubjectId(500);
-            composer->setFollowUserId(kMe);
-            composer->setDelegateReload(f.opener);
-            f.present(composer);
-            composer->contentView()->setText(QStringLiteral("同意楼主的做法"));
-            return true;
-        };
-        r.button = [](Fixture &f) { return buttonShowing(f, QStringLiteral("发送")); };
-        r.method = "POST";
-        r.path = QStringLiteral("/api/Mobile_BBSPost");
-        r.close = Close::Dismiss;
-        r.told = 1;
-        out.append({QStringLiteral("forum reply"), r});
-    }
-    {
-        Row r;
-        r.serve = [](zt::FakeServer &server) {
-            server.json("POST", "/api/Mobile_BBSReview", basescreen::ok(QJsonValue::Null));
-        };
-        r.open = [](Fixture &f) {
-            auto *composer = new BBSPostAndReviewViewController;
-            composer->setBbsPostId(31);
-            composer->setFollowUserId(kMe);
-            composer->setDelegateReload(f.opener);
-            f.present(composer);
-            composer->contentView()->setText(QStringLiteral("说得好"));
-            return true;
-        };
-        r.button = [](Fixture &f) { return buttonShowing(f, QStringLiteral("发送")); };
-        r.method = "POST";
-        r.path = QStringLiteral("/api/Mobile_BBSReview");
-        r.close = Close::Dismiss;
-        r.told = 1;
-        out.append({QStringLiteral("forum review"), r});
-    }
+    out.append({QStringLiteral("forum composer"), composerRow(QStringLiteral("/api/Mobile_BBSSubject"), [](Fixture &f) {
+                    auto *composer = new BBSPubViewController;
+                    composer->setBbsCategoryId(3);
+                    composer->setDelegateReload(f.opener);
+                    f.present(composer);
+                    composer->titleField()->setText(QStringLiteral("一周瘦两斤的早餐"));
+                    composer->contentView()->setText(QStringLiteral("燕麦、鸡蛋和一杯豆浆，坚持了七天。"));
+                })});
+    out.append({QStringLiteral("forum reply"), composerRow(QStringLiteral("/api/Mobile_BBSPost"), [](Fixture &f) {
+                    auto *composer = new BBSReplyViewController;
+                    composer->setBbsSubjectId(500);
+                    composer->setFollowUserId(kMe);
+                    composer->setDelegateReload(f.opener);
+                    f.present(composer);
+                    composer->contentView()->setText(QStringLiteral("同意楼主的做法"));
+                })});
+    out.append({QStringLiteral("forum review"), composerRow(QStringLiteral("/api/Mobile_BBSReview"), [](Fixture &f) {
+                    auto *composer = new BBSPostAndReviewViewController;
+                    composer->setBbsPostId(31);
+                    composer->setFollowUserId(kMe);
+                    composer->setDelegateReload(f.opener);
+                    f.present(composer);
+                    composer->contentView()->setText(QStringLiteral("说得好"));
+                })});
 
     // ---- Messages ---------------------------------------------------------------------
     {
         Row r;
         r.serve = [](zt::FakeServer &server) {
             server.json("GET", kMessagePath,
-                        basescreen::ok(QJsonObject{{"PrivateMessagePosts",
-                                                    QJsonArray{QJsonObject{{"Id", 1},
-                                                                           {"Content", "在吗"},
-                                                                           {"SendUserId", 10087}}}}}));
+                        basescreen::ok(QJsonObject{
+                            {"PrivateMessagePosts",
+                             QJsonArray{QJsonObject{{"Id", 1}, {"Content", "在吗"}, {"SendUserId", 10087}}}}}));
             server.json("POST", kMessagePath, basescreen::ok(QJsonValue::Null));
         };
         r.open = [](Fixture &f) {
@@ -836,9 +790,9 @@ QList<QPair<QString, Row>> rows()
                 QJsonObject{{"Id", 5}, {"Title", "三餐定时"}, {"Summary", "概要"}, {"SelectedTask", true}}));
             task->setClock(TaskClock::initWithAttributes(
                 QJsonObject{{"ClockEnable", true},
-                 {"ClockNumber", 1},
-                 {"ClockWeeks", "周一,周二,周三,周四,周五"},
-                 {"ClockDetails", R"([{"Time":"7:30","Title":"早餐","Content":"吃早餐"}])"}}));
+                            {"ClockNumber", 1},
+                            {"ClockWeeks", "周一,周二,周三,周四,周五"},
+                            {"ClockDetails", R"([{"Time":"7:30","Title":"早餐","Content":"吃早餐"}])"}}));
             auto *editor = new RenwuClockViewController;
             editor->setThisId(5);
             editor->setTask(task);
@@ -895,18 +849,19 @@ QList<QPair<QString, Row>> rows()
         r.alerts = -1; // the new tabs ask this fake server for pages it does not serve
         // The detail's stack is deleted as the tabs come, its HUD still fading
         // out: Animation's end-of-fade call then reaches a half-destroyed View.
-        r.notAnimated = QStringLiteral("a view deleted while it fades is called as a View (Animation.cpp)");
+        r.notAnimated = QStringLiteral("the kit calls a half-destroyed View when a fading view is deleted "
+                                       "(Animation.cpp, the fade's destroyed handler)");
         out.append({QStringLiteral("plan start"), r});
     }
     {
         Row r;
         r.serve = [](zt::FakeServer &server) {
-            server.json("GET", kPlanPath,
-                        basescreen::ok(QJsonObject{
-                            {"ExecuteTaskCounts", QJsonArray{QJsonObject{{"Datetime", "2015-03-01T00:00:00"},
-                                                                         {"Weight", 58.25},
-                                                                         {"Good", 3},
-                                                                         {"GoodPercent", 75}}}}}));
+            server.json(
+                "GET", kPlanPath,
+                basescreen::ok(QJsonObject{
+                    {"ExecuteTaskCounts",
+                     QJsonArray{QJsonObject{
+                         {"Datetime", "2015-03-01T00:00:00"}, {"Weight", 58.25}, {"Good", 3}, {"GoodPercent", 75}}}}}));
             server.json("DELETE", kPlanPath, basescreen::ok(QJsonObject{}));
         };
         r.open = [](Fixture &f) {
@@ -1143,7 +1098,7 @@ private slots:
                 QTRY_VERIFY(f.stage.nav->topViewController() != f.screen.data());
                 break;
             case Close::Dismiss:
-                QTRY_VERIFY(!f.opener->presentedViewController());
+                QTRY_VERIFY(f.opener && !f.opener->presentedViewController());
                 break;
             case Close::Stays:
                 QTRY_VERIFY(row.answered(f));
@@ -1168,8 +1123,10 @@ private slots:
             QCOMPARE(f.stack(), expected);
             QVERIFY(!f.stage.nav->topViewController()->presentedViewController());
         }
-        if (row.told >= 0)
+        if (row.told >= 0) {
+            QVERIFY(f.opener);
             QCOMPARE(f.opener->told, row.told);
+        }
         if (row.shown)
             QCOMPARE(row.shown(f), 1);
         if (row.alerts >= 0)
