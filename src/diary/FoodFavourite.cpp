@@ -25,21 +25,23 @@ void FoodFavourite::show(bool favourite)
 
 void FoodFavourite::toggle(RootViewController *screen, int foodId)
 {
+    if (m_sending)
+        return;
+    m_sending = true;
     const bool wanted = !m_isFav;
-    const int tap = ++m_newest;
     show(wanted);
     if (ui::ProgressHud *hud = screen->HUD())
         hud->show(true);
     // The screen is the context and owns this helper, so both outlive the block.
-    Food::setFavWithFoodId(foodId, wanted, screen, [this, screen, wanted, tap](const net::Error &error) {
+    Food::setFavWithFoodId(foodId, wanted, screen, [this, screen, wanted](const net::Error &error) {
+        m_sending = false;
         if (ui::ProgressHud *hud = screen->HUD())
             hud->hide(true);
         if (!error) {
             screen->successTipsWithText(wanted ? QStringLiteral("收藏成功") : QStringLiteral("已取消收藏"));
             return;
         }
-        if (tap == m_newest)
-            show(!wanted);
+        show(!wanted);
         screen->handleError(error);
     });
 }

@@ -1,6 +1,7 @@
 // The favourite button of a food's header (the adder's and the detail
 // page's): it shows the new state at once, sends the add or the removal,
-// and turns back when that request is refused or fails.
+// and turns back when that request is refused or fails. A tap while that
+// request is on its way does nothing.
 #pragma once
 
 #include <QPointer>
@@ -18,7 +19,8 @@ public:
     void attach(ui::Button *button, bool favourite, std::function<void()> onTap);
     bool isFav() const { return m_isFav; }
     ui::Button *button() const { return m_button.data(); }
-    // Sends the change for `foodId` with `screen` as the context.
+    // Sends the change for `foodId` with `screen` as the context (nothing
+    // while the previous one is on its way).
     void toggle(RootViewController *screen, int foodId);
 
 private:
@@ -26,6 +28,7 @@ private:
 
     QPointer<ui::Button> m_button;
     bool m_isFav = false;
-    // Only the newest tap's failure turns the button back.
-    int m_newest = 0;
+    // A quick second tap would send the undo while the change is on its
+    // way, and the server could take them in either order.
+    bool m_sending = false;
 };
