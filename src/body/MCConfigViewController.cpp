@@ -149,6 +149,9 @@ void MCConfigViewController::scrollViewDidScroll(ui::ScrollView *scrollView)
 
 void MCConfigViewController::handleSaveButtonClickEvent()
 {
+    // Saved and closing: a second tap of a double tap saves nothing more.
+    if (m_saved)
+        return;
     if (!m_mcLastDate || m_mcLastDate->text().isEmpty()) {
         Function::alert(QStringLiteral("请选择最后一次来月经的日期"));
         return;
@@ -156,6 +159,7 @@ void MCConfigViewController::handleSaveButtonClickEvent()
     SaveData::setValueToSettingWithName(SaveData::kMcLastData, m_mcLastDate->text());
     SaveData::setValueToSettingWithName(SaveData::kMcCycle, m_mcCycleDays->text());
     SaveData::setValueToSettingWithName(SaveData::kMcDays, m_mcDays->text());
+    m_saved = true;
     if (ReloadTheDataDelegate *opener = m_delegateReload.get())
         opener->reloadThePage(true);
     dismissViewController(true);

@@ -65,6 +65,7 @@ private:
     QPointer<ui::TextField> m_mcCycleDays;
     QPointer<ui::TextField> m_mcDays;
     QPointer<ui::Button> m_saveButton;
+    bool m_saved = false;
     QPointer<ui::View> m_datePicker;
     QPointer<ui::ScrollView> m_ruler;
 };

@@ -159,8 +159,6 @@ struct Row
     std::function<int(Fixture &)> shown;
     // Alerts up at the end (-1: not counted).
     int alerts = 0;
-    // Why the row cannot run with the animations on (empty: it can).
-    QString notAnimated;
 };
 
 // The two taps: at once (no event handled between them) or 60 ms apart.
@@ -847,10 +845,8 @@ QList<QPair<QString, Row>> rows()
         r.path = kPlanPath;
         r.close = Close::NewTabs;
         r.alerts = -1; // the new tabs ask this fake server for pages it does not serve
-        // The detail's stack is deleted as the tabs come, its HUD still fading
-        // out: Animation's end-of-fade call then reaches a half-destroyed View.
-        r.notAnimated = QStringLiteral("the kit calls a half-destroyed View when a fading view is deleted "
-                                       "(Animation.cpp, the fade's destroyed handler)");
+        // The detail's stack is deleted as the tabs come, its HUD still
+        // fading out: the fade's end must not reach the half-destroyed view.
         out.append({QStringLiteral("plan start"), r});
     }
     {
@@ -1058,8 +1054,6 @@ private slots:
         QFETCH(Gap, gap);
         QFETCH(bool, animated);
         QFETCH(bool, onTheButton);
-        if (animated && !row.notAnimated.isEmpty())
-            QSKIP(qPrintable(row.notAnimated));
         row.serve(*m_server);
         Fixture f(*m_server);
         QVERIFY(row.open(f));
