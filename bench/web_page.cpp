@@ -1,7 +1,8 @@
 // A web page by address as a hostile server sends it: 1 MB and 8 MB of text
-// (paragraphs, or one run with no markup at all) and of binary bytes, all as
-// "text/html", plain and gzip-encoded. For each the benchmark loads the page
-// into a phone-sized web view and times every turn of the screen's event
+// (paragraphs, one run with no markup at all, one long table: the costliest
+// markup to lay out) and of binary bytes, all as "text/html", plain and
+// gzip-encoded. For each the benchmark loads the page into a phone-sized
+// web view and times every turn of the screen's event
 // loop (the events that came in, then a paint) from the request to the page
 // painted: the worst turn is the longest the screen stood still. Text too
 // long to lay out in a moment shows in part with a note; binary is refused
@@ -28,7 +29,7 @@ namespace {
 constexpr double kStallTargetMs = 250;
 constexpr qsizetype kMiB = 1024 * 1024;
 
-enum class Body { Paragraphs, NoMarkup, Binary };
+enum class Body { Paragraphs, NoMarkup, Table, Binary };
 
 const char *bodyName(Body body)
 {
@@ -37,6 +38,8 @@ const char *bodyName(Body body)
         return "text, paragraphs";
     case Body::NoMarkup:
         return "text, no markup";
+    case Body::Table:
+        return "text, one long table";
     case Body::Binary:
         return "binary";
     }
@@ -58,6 +61,12 @@ QByteArray makeBody(Body body, qsizetype size)
     case Body::NoMarkup:
         while (bytes.size() + sentence.size() < size)
             bytes += sentence;
+        break;
+    case Body::Table:
+        bytes += "<table>";
+        for (int n = 1; bytes.size() + sentence.size() + 40 < size; ++n)
+            bytes += "<tr><td>" + QByteArray::number(n) + "</td><td>" + sentence + "</td></tr>";
+        bytes += "</table>";
         break;
     case Body::Binary: {
         QRandomGenerator random(44);
@@ -149,7 +158,7 @@ int main(int argc, char **argv)
                 kStallTargetMs, runs);
     bool met = true;
     for (const qsizetype size : sizes) {
-        for (const Body body : {Body::Paragraphs, Body::NoMarkup, Body::Binary}) {
+        for (const Body body : {Body::Paragraphs, Body::NoMarkup, Body::Table, Body::Binary}) {
             const QByteArray bytes = makeBody(body, size);
             for (const bool gzip : {false, true}) {
                 const QString path = QStringLiteral("/page-%1-%2-%3").arg(size).arg(int(body)).arg(gzip);
