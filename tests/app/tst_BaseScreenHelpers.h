@@ -199,6 +199,16 @@ inline QJsonObject userStateContent(const QList<int> &counters = {0, 0, 0, 0, 0,
     };
 }
 
+// The same user state, her newest weight `kg` (what a sport burns by).
+inline QJsonObject userStateContentWeighing(double kg)
+{
+    QJsonObject content = userStateContent();
+    QJsonObject info = content.value("UserInfo").toObject();
+    info.insert("NewBodyParam", QJsonObject{{"Weight", kg}});
+    content.insert("UserInfo", info);
+    return content;
+}
+
 inline void logIn(const QJsonObject &content = userStateContent())
 {
     SaveData::setValueToSettingWithName(SaveData::kTicket, QStringLiteral("ticket-abc"));

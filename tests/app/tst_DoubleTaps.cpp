@@ -242,15 +242,6 @@ void closeOverlays()
         sheet->dismissWithClickedButtonIndexAnimated(sheet->cancelButtonIndex(), false);
 }
 
-QJsonObject stateWithWeight(double kg)
-{
-    QJsonObject content = basescreen::userStateContent();
-    QJsonObject info = content.value("UserInfo").toObject();
-    info.insert("NewBodyParam", QJsonObject{{"Weight", kg}});
-    content.insert("UserInfo", info);
-    return content;
-}
-
 // ---- The screens ------------------------------------------------------------------
 
 const QString kFoodPath = QStringLiteral("/api/Mobile_Food");
@@ -503,10 +494,10 @@ QList<QPair<QString, Row>> rows()
         Row r;
         r.serve = [](zt::FakeServer &server) {
             server.json("PUT", kBodyPath, basescreen::ok(QJsonValue::Null));
-            server.json("GET", kStatePath, basescreen::ok(stateWithWeight(57.0)));
+            server.json("GET", kStatePath, basescreen::ok(basescreen::userStateContentWeighing(57.0)));
         };
         r.open = [](Fixture &f) {
-            CurrentUser::setStateContent(stateWithWeight(58.6));
+            CurrentUser::setStateContent(basescreen::userStateContentWeighing(58.6));
             auto *screen = new RenwuRecordWeightViewController;
             screen->setTitle(RenwuRecordWeightViewController::kTitle);
             screen->setDelegateReload(f.opener);

@@ -15,15 +15,6 @@ const QString kPath = QStringLiteral("/api/Mobile_BodyParam");
 const QString kStatePath = QStringLiteral("/api/Mobile_ReadUserInfo");
 const QDate kToday(2015, 7, 1);
 
-QJsonObject stateWithWeight(double kg)
-{
-    QJsonObject content = basescreen::userStateContent();
-    QJsonObject info = content.value("UserInfo").toObject();
-    info.insert("NewBodyParam", QJsonObject{{"Weight", kg}});
-    content.insert("UserInfo", info);
-    return content;
-}
-
 } // namespace
 
 // The record-a-weight screen as the user meets it: opening, the ruler, the
@@ -64,11 +55,11 @@ private slots:
     {
         basescreen::resetStage();
         sys::Clock::setNow(QDateTime(kToday, QTime(9, 0)));
-        basescreen::logIn(stateWithWeight(58.6));
+        basescreen::logIn(basescreen::userStateContentWeighing(58.6));
         m_server = zt::FakeServices::serve();
         m_server->json("GET", kPath, basescreen::ok(QJsonObject{{"Weight", QJsonValue::Null}}));
         m_server->json("PUT", kPath, basescreen::ok(QJsonValue::Null));
-        m_server->json("GET", kStatePath, basescreen::ok(stateWithWeight(57.0)));
+        m_server->json("GET", kStatePath, basescreen::ok(basescreen::userStateContentWeighing(57.0)));
     }
     void cleanup()
     {

@@ -24,15 +24,6 @@ const QString kSportPath = QStringLiteral("/api/Mobile_Sport");
 const QString kRecordPath = QStringLiteral("/api/Mobile_CalRecordSport");
 const QString kDayPath = QStringLiteral("/api/Mobile_CalRecord");
 
-QJsonObject userWeighing(double kg)
-{
-    QJsonObject content = basescreen::userStateContent();
-    QJsonObject info = content.value("UserInfo").toObject();
-    info.insert("NewBodyParam", QJsonObject{{"Weight", kg}});
-    content.insert("UserInfo", info);
-    return content;
-}
-
 QList<zt::RecordedRequest> requests(zt::FakeServer &server, const QByteArray &method, const QString &path)
 {
     QList<zt::RecordedRequest> out;
@@ -68,7 +59,7 @@ private slots:
     void init()
     {
         basescreen::resetStage();
-        basescreen::logIn(userWeighing(55));
+        basescreen::logIn(basescreen::userStateContentWeighing(55));
         sys::Clock::setNow(QDateTime(QDate(2015, 3, 3), QTime(9, 0)));
         m_server = zt::FakeServices::serve();
         m_server->route("GET", kSportPath, pagedRoute("Sports", "运动", {12, 2}, {{"Meituo", 0.06}}));
