@@ -78,8 +78,3 @@ void ChangesUnderWay::end(const QObject *context, const QByteArray &key)
     if (found != changes.end())
         found->remove(key);
 }
-
-bool ChangesUnderWay::isUnderWay(const QObject *context, const QByteArray &key)
-{
-    return underWay().value(context).contains(key);
-}

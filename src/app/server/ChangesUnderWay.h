@@ -25,5 +25,4 @@ public:
     static bool begin(const QObject *context, const QByteArray &key);
     // Its reply is in (or its context is gone).
     static void end(const QObject *context, const QByteArray &key);
-    static bool isUnderWay(const QObject *context, const QByteArray &key);
 };
