@@ -1,7 +1,8 @@
 // Taps while something moves, as on the phone: a view that is fading takes
 // taps or lets them through as the alpha it goes to says (a loading tip
 // fading in takes the second tap of a double tap), and no new tap reaches
-// the screens while a push, a pop, a present or a dismiss slides them.
+// the screens while a push, a pop, a present or a dismiss slides them, or
+// while a window's new root dissolves in over the old one.
 #include "TestRegistry.h"
 #include "tst_UiHelpers.h"
 
@@ -177,6 +178,41 @@ private slots:
         QPushButton *front = aboveInFront ? above : below;
         tap(centreIn(m_window.get(), front));
         QCOMPARE((aboveInFront ? aboveClicked : belowClicked).count(), 1);
+    }
+
+    // The login gives way to the tabs at once: a tap meant for the login (its
+    // back arrow) must not land on what the tabs have there.
+    void aNewRootTakesNoTapUntilItHasDissolvedIn_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("animated") << true;
+        QTest::newRow("without animations") << false;
+    }
+    void aNewRootTakesNoTapUntilItHasDissolvedIn()
+    {
+        QFETCH(bool, animated);
+        auto *login = new ui::ViewController;
+        m_window->setRootViewController(login);
+        m_window->makeKeyAndVisible();
+        QPushButton *back = buttonOn(login);
+        QSignalSpy backClicked(back, &QPushButton::clicked);
+        const QPoint at = centreIn(m_window.get(), back);
+        auto *tabs = new ui::ViewController;
+        QPushButton *invite = buttonOn(tabs);
+        QSignalSpy inviteClicked(invite, &QPushButton::clicked);
+
+        ui::Animation::setEnabled(animated);
+        m_window->setRootViewController(tabs);
+        QCOMPARE(ui::InteractionPause::isActive(), animated);
+        tap(at);
+        QCOMPARE(backClicked.count(), 0);
+        QCOMPARE(inviteClicked.count(), animated ? 0 : 1);
+
+        // Dissolved in, the new root takes the next tap; nothing of the old is left over it.
+        QTRY_VERIFY(!ui::InteractionPause::isActive());
+        tap(at);
+        QCOMPARE(inviteClicked.count(), animated ? 1 : 2);
+        QCOMPARE(m_window->childAt(at), invite);
     }
 
     void aTapBegunBeforeAMoveEndsAsItWould()

@@ -4,6 +4,7 @@
 #include "Animation.h"
 #include "Application.h"
 #include "Font.h"
+#include "InteractionPause.h"
 #include "Label.h"
 #include "LiveObjects.h"
 #include "OverlayAnswer.h"
@@ -237,7 +238,10 @@ void ActionSheet::showInView(QWidget *view)
     if (Animation::isEnabled()) {
         const QRectF final = frame();
         setFrame(QRectF(final.x(), view->height(), final.width(), final.height()));
-        Animation::animate(this, "frame", final, kSlideMs);
+        // No tap lands while it rises: the backdrop takes taps as it fades in,
+        // and the second tap of the double tap that brought the sheet would
+        // cancel it there.
+        Animation::animate(this, "frame", final, kSlideMs, InteractionPause::heldUntil({}));
         m_backdrop->setAlpha(0);
         Animation::animate(m_backdrop, "alpha", 1.0, kSlideMs);
     }
@@ -279,7 +283,7 @@ void ActionSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated
     if (!m_showing || m_dismissing)
         return;
     m_dismissing = true;
-    // While it slides away, taps go to the screen beneath.
+    // Its buttons and backdrop are done; while it slides away no tap lands.
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     if (m_backdrop)
         m_backdrop->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -289,12 +293,15 @@ void ActionSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated
     if (animated && m_host && isVisible()) {
         QPointer<ActionSheet> self(this);
         const QRectF away(frame().x(), m_host->height(), frame().width(), frame().height());
-        if (m_backdrop)
+        Animation::stop(this, "frame");
+        if (m_backdrop) {
+            Animation::stop(m_backdrop, "alpha");
             Animation::animate(m_backdrop, "alpha", 0.0, kSlideMs);
-        Animation::animate(this, "frame", away, kSlideMs, [self, index] {
-            if (self)
-                self->finishDismiss(index);
-        });
+        }
+        Animation::animate(this, "frame", away, kSlideMs, InteractionPause::heldUntil([self, index] {
+                               if (self)
+                                   self->finishDismiss(index);
+                           }));
     } else {
         finishDismiss(index);
     }

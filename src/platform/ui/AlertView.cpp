@@ -3,6 +3,7 @@
 #include "Animation.h"
 #include "Application.h"
 #include "Font.h"
+#include "InteractionPause.h"
 #include "Label.h"
 #include "LiveObjects.h"
 #include "OverlayAnswer.h"
@@ -260,7 +261,9 @@ void AlertView::show()
     restackAlerts();
     if (Animation::isEnabled() && parentWidget()) {
         setAlpha(0);
-        Animation::animate(this, "alpha", 1.0, kFadeMs);
+        // No tap lands while it comes: the second tap of the double tap that
+        // brought it would answer a question she has not seen yet.
+        Animation::animate(this, "alpha", 1.0, kFadeMs, InteractionPause::heldUntil({}));
     }
 }
 
@@ -297,7 +300,8 @@ void AlertView::dismissWithClickedButtonIndexAnimated(int index, bool animated)
     if (!m_showing || m_dismissing)
         return;
     m_dismissing = true;
-    // While it fades, taps go to the screen beneath (or to an alert behind it).
+    // Its buttons are done; while it fades no tap lands at all (the second
+    // tap of the double tap that answered it would reach the screen beneath).
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     shownAlerts().removeAll(this);
     restackAlerts();
@@ -305,10 +309,11 @@ void AlertView::dismissWithClickedButtonIndexAnimated(int index, bool animated)
         return;
     if (animated && isVisible()) {
         QPointer<AlertView> self(this);
-        Animation::animate(this, "alpha", 0.0, kFadeMs, [self, index] {
-            if (self)
-                self->finishDismiss(index);
-        });
+        Animation::stop(this, "alpha");
+        Animation::animate(this, "alpha", 0.0, kFadeMs, InteractionPause::heldUntil([self, index] {
+                               if (self)
+                                   self->finishDismiss(index);
+                           }));
     } else {
         finishDismiss(index);
     }

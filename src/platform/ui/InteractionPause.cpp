@@ -1,11 +1,15 @@
 #include "InteractionPause.h"
 
+#include "Animation.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
 
 #include <Qt>
+
+#include <memory>
 
 namespace ui {
 
@@ -74,6 +78,18 @@ InteractionPause::~InteractionPause()
 bool InteractionPause::isActive()
 {
     return filter()->pauses > 0;
+}
+
+std::function<void()> InteractionPause::heldUntil(std::function<void()> finished)
+{
+    if (!Animation::isEnabled())
+        return finished;
+    auto pause = std::make_shared<InteractionPause>();
+    return [pause, finished = std::move(finished)]() mutable {
+        pause.reset();
+        if (finished)
+            finished();
+    };
 }
 
 } // namespace ui

@@ -4,6 +4,8 @@
 // before the pause ends as it would have.
 #pragma once
 
+#include <functional>
+
 namespace ui {
 
 class InteractionPause
@@ -16,6 +18,11 @@ public:
 
     // Whether any pause lives now.
     static bool isActive();
+
+    // `finished` (the end of a move's animation), with no new tap reaching
+    // the screens until it runs or is dropped unrun (its animation stopped,
+    // its target gone). Without animations nothing moves: nothing waits.
+    static std::function<void()> heldUntil(std::function<void()> finished);
 };
 
 } // namespace ui

@@ -21,20 +21,6 @@ namespace ui {
 
 namespace {
 
-// `finished`, with no tap reaching the screens until it runs (or is dropped
-// with its animation). Without animations nothing slides: nothing waits.
-std::function<void()> pausedUntil(std::function<void()> finished)
-{
-    if (!Animation::isEnabled())
-        return finished;
-    auto pause = std::make_shared<InteractionPause>();
-    return [pause, finished = std::move(finished)]() mutable {
-        pause.reset();
-        if (finished)
-            finished();
-    };
-}
-
 // Controllers that left their container and wait for their replies. They are
 // checked a turn after a context drained, so the reply's callback has run
 // (and may have sent the next request) before anything is deleted.
@@ -436,7 +422,7 @@ void ViewController::presentViewControllerAnimatedCompletion(ViewController *con
             completion();
     };
     if (animated && visible && window && widget) {
-        const auto paused = pausedUntil(finished);
+        const auto paused = InteractionPause::heldUntil(finished);
         if (fullScreen) {
             widget->move(0, window->height());
             Animation::animate(widget, "pos", QPoint(0, 0), 300, paused);
@@ -519,7 +505,7 @@ void ViewController::dismissViewControllerAnimatedCompletion(bool animated, std:
     Window *window = top ? top->window() : nullptr;
     if (animated && topVisible && topWidget && window) {
         Animation::stop(topWidget, "pos");
-        const auto paused = pausedUntil(finished);
+        const auto paused = InteractionPause::heldUntil(finished);
         if (top->m_presentationStyle == ModalPresentationStyle::FullScreen)
             Animation::animate(topWidget, "pos", QPoint(0, window->height()), 300, paused);
         else

@@ -1,6 +1,8 @@
 #include "Window.h"
 
+#include "Animation.h"
 #include "Application.h"
+#include "InteractionPause.h"
 #include "LaunchScreen.h"
 #include "ViewController.h"
 
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QTimer>
 
 #include <algorithm>
@@ -118,6 +121,27 @@ private:
     QTimer m_minute;
 };
 
+// How long a new root takes to show through the old one, as the phone's
+// cross-dissolve of a window's content.
+constexpr int kRootDissolveMs = 300;
+
+// The old root as it was last seen, fading out over the new one; it takes no
+// tap (the fade holds every tap anyway).
+class RootSnapshot : public View
+{
+public:
+    RootSnapshot(const QPixmap &picture, QWidget *parent) : View(parent), m_picture(picture)
+    {
+        setUserInteractionEnabled(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(rect(), m_picture); }
+
+private:
+    QPixmap m_picture;
+};
+
 } // namespace
 
 Window::Window(QWidget *parent) : View(parent)
@@ -162,7 +186,10 @@ void Window::setRootViewController(ViewController *controller)
         qWarning("ui::Window: the new root is already shown elsewhere");
         return;
     }
+    QPixmap seen;
     if (ViewController *old = m_root) {
+        if (Animation::isEnabled() && isVisible() && old->isViewLoaded() && old->view()->isVisible())
+            seen = old->view()->grab();
         m_root = nullptr;
         old->dropPresentedTree();
         old->beginAppearanceTransition(false, false);
@@ -191,8 +218,26 @@ void Window::setRootViewController(ViewController *controller)
     view->setFrame(bounds());
     view->show();
     restack();
+    if (!seen.isNull())
+        dissolveFrom(seen);
     if (isVisible())
         appearRoot();
+}
+
+void Window::dissolveFrom(const QPixmap &seen)
+{
+    // The new root shows through what she saw, and no tap lands meanwhile:
+    // a tap meant for the old root (a second tap on the login's button, its
+    // back arrow) would land on whatever the new one has there.
+    auto *snapshot = new RootSnapshot(seen, this);
+    snapshot->setFrame(bounds());
+    snapshot->show();
+    restack();
+    QPointer<RootSnapshot> guard(snapshot);
+    Animation::animate(snapshot, "alpha", 0.0, kRootDissolveMs, InteractionPause::heldUntil([guard] {
+                           if (guard)
+                               guard->deleteLater();
+                       }));
 }
 
 void Window::appearRoot()

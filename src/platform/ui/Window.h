@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+class QPixmap;
+
 namespace ui {
 
 class ViewController;
@@ -22,7 +24,9 @@ public:
 
     ViewController *rootViewController() const;
     // The old root's whole tree is discarded: it disappears, and (when the
-    // window adopted it) is deleted once no reply is pending in it.
+    // window adopted it) is deleted once no reply is pending in it. On a
+    // shown window the new root dissolves in over the old one's picture,
+    // and no tap lands until it has.
     void setRootViewController(ViewController *controller);
 
     void makeKeyAndVisible();
@@ -55,6 +59,7 @@ private:
     void restack();
     void fixSize(const QSize &size);
     void appearRoot();
+    void dissolveFrom(const QPixmap &seen);
 
     QPointer<ViewController> m_root;
     Orientation m_orientation = Orientation::Portrait;
