@@ -66,7 +66,10 @@ void FansAndFollowListViewController::openSpace(const FansAndFollow &item, const
 
 void FansAndFollowListViewController::askToUnfollow(FansAndFollowTableViewCell *cell)
 {
-    m_selectRow = cell->tag();
+    const int row = cell->tag();
+    if (row < 0 || row >= m_list.dataList().size() || m_following.isOut(m_list.dataList().at(row).userId()))
+        return;
+    m_selectRow = row;
     auto *alert = new ui::AlertView(QStringLiteral("确定不再关注此人？"), QString(), this, QStringLiteral("取消"),
                                     {QStringLiteral("确定")});
     alert->setTag(kUnfollowAlertTag);
@@ -85,9 +88,12 @@ void FansAndFollowListViewController::unfollow(int row)
     if (row < 0 || row >= m_list.dataList().size())
         return;
     const int userId = m_list.dataList().at(row).userId();
+    if (!m_following.begin(userId))
+        return;
     showHud();
     FansAndFollow::deleteWithParameters(
         FansAndFollow::parametersWithFriendUserId(userId), this, [this, row, userId](const net::Error &error) {
+            m_following.end(userId);
             hideHud();
             if (error) {
                 handleError(error);

@@ -6,6 +6,7 @@
 
 #include "app/screens/PagedList.h"
 #include "app/screens/RootViewController.h"
+#include "app/widgets/ToggleGuard.h"
 
 class FansAndFollowListViewController : public RootViewController,
                                         public FansAndFollowTableViewCellDelegate
@@ -29,8 +30,11 @@ protected:
     virtual void pageLoaded() { }
     // The row was unfollowed.
     virtual void didUnfollow(int row) = 0;
+    // Asks, unless a follow or unfollow of the row's user is out.
     void askToUnfollow(FansAndFollowTableViewCell *cell);
     QList<FansAndFollow> &rows() { return m_list.mutableDataList(); }
+    // Follows and unfollows on their way, by user.
+    ToggleGuard &following() { return m_following; }
     void reloadTable();
 
 private:
@@ -40,5 +44,6 @@ private:
 
     QString m_type;
     int m_selectRow = -1;
+    ToggleGuard m_following;
     PagedList<FansAndFollow> m_list;
 };

@@ -3,6 +3,7 @@
 #include "app/util/Function.h"
 #include "app/widgets/NameLine.h"
 #include "app/widgets/WebImage.h"
+#include "app/widgets/ToggleGuard.h"
 
 #include "platform/ui/Image.h"
 
@@ -23,6 +24,7 @@ FansAndFollowTableViewCell::FansAndFollowTableViewCell(QWidget *parent)
     m_usernameLabel->setTextColor(Function::getColorForTitle1());
     m_usernameLabel->setBackgroundColor(Qt::transparent);
     m_fansButton = new ui::Button(QRectF(width - 52, 15, 42, 30), contentView());
+    ToggleGuard::dress(m_fansButton);
     m_fansButton->onTouchUpInside([this] {
         if (m_delegate)
             m_delegate->fansAndFollowFansButtonClickEventCell(m_fansButton, this);

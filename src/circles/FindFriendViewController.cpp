@@ -11,6 +11,7 @@
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
 #include "app/widgets/SearchStrip.h"
+#include "app/widgets/ToggleGuard.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -54,6 +55,7 @@ ui::TableViewCell *makeCell(FindFriendViewController *screen)
     button->setTitleEdgeInsets({0, 3, 0, 0});
     button->setImageEdgeInsets({0, 0, 0, 3});
     button->setTag(FindFriendViewController::kFollowButtonTag);
+    ToggleGuard::dress(button);
     button->onTouchUpInside([screen, cell] { screen->handleFollowButtonClickEvent(cell->tag()); });
     return cell;
 }
@@ -214,10 +216,13 @@ void FindFriendViewController::handleFollowButtonClickEvent(int row)
         return;
     const FindUserInfo user = m_dataList.at(row).findUserInfo();
     const int userId = user.userBase().thisId();
+    if (!m_following.begin(userId))
+        return;
     const QVariantMap parameters = FansAndFollow::parametersWithFriendUserId(userId);
     showHud();
     if (user.fansAndFollowState() != 0) {
         FansAndFollow::deleteWithParameters(parameters, this, [this, userId](const net::Error &error) {
+            m_following.end(userId);
             hideHud();
             error ? handleError(error) : setFollowState(userId, 0);
         });
@@ -225,6 +230,7 @@ void FindFriendViewController::handleFollowButtonClickEvent(int row)
     }
     FansAndFollow::addWithParameters(
         parameters, this, [this, userId](const QJsonObject &content, const net::Error &error) {
+            m_following.end(userId);
             hideHud();
             error ? handleError(error) : setFollowState(userId, FansAndFollow::stateInReply(content));
         });

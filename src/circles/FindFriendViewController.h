@@ -6,6 +6,7 @@
 #include "circles/FindFriend.h"
 
 #include "app/screens/RootViewController.h"
+#include "app/widgets/ToggleGuard.h"
 
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
@@ -72,6 +73,8 @@ private:
     bool m_isSearch = false;
     QHash<QString, QList<FindFriend>> m_cache;
     QList<FindFriend> m_dataList;
+    // Follows and unfollows on their way, by user.
+    ToggleGuard m_following;
     QPointer<ui::SearchBar> m_searchBar;
     QPointer<ui::View> m_menuView;
     QList<QPointer<ui::Button>> m_menuButtons;

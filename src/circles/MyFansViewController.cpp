@@ -28,17 +28,16 @@ void MyFansViewController::fansAndFollowFansButtonClickEventCell(ui::Button *but
         askToUnfollow(cell);
         return;
     }
-    if (state != FansAndFollow::kNotFollowed || m_followInFlight)
-        return;
-    m_followInFlight = true;
     const int userId = rows().at(row).userId();
+    if (state != FansAndFollow::kNotFollowed || !following().begin(userId))
+        return;
     showHud();
     FansAndFollow::addWithParameters(
         FansAndFollow::parametersWithFriendUserId(userId), this,
         [this, row, userId, button = QPointer<ui::Button>(button)](const QJsonObject &content,
                                                                    const net::Error &error) {
+            following().end(userId);
             hideHud();
-            m_followInFlight = false;
             if (error) {
                 handleError(error);
                 return;

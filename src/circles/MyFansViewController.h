@@ -23,5 +23,4 @@ protected:
 
 private:
     bool m_updateUserState = false;
-    bool m_followInFlight = false;
 };

@@ -123,10 +123,13 @@ void QuanziPostActions::deletePost(int postId)
 
 void QuanziPostActions::favourite(int postId)
 {
+    if (!m_favouring.begin(postId))
+        return;
     RootViewController *screen = m_screen;
     showHudOf(screen);
     Quanzi::quanziShoucangWithParameters(Quanzi::favouriteParametersWithId(postId), screen,
-                                         [screen, said = m_host.favouriteAlert](const net::Error &error) {
+                                         [this, screen, postId, said = m_host.favouriteAlert](const net::Error &error) {
+                                             m_favouring.end(postId);
                                              hideHudOf(screen);
                                              if (error)
                                                  screen->handleError(error);
@@ -139,10 +142,13 @@ void QuanziPostActions::favourite(int postId)
 
 void QuanziPostActions::follow(int authorId)
 {
+    if (!m_following.begin(authorId))
+        return;
     RootViewController *screen = m_screen;
     showHudOf(screen);
     FansAndFollow::addWithParameters(FansAndFollow::parametersWithFriendUserId(authorId), screen,
-                                     [screen](const QJsonObject &content, const net::Error &error) {
+                                     [this, screen, authorId](const QJsonObject &content, const net::Error &error) {
+                                         m_following.end(authorId);
                                          hideHudOf(screen);
                                          // A failed follow says why, like every other action.
                                          if (error)
@@ -168,9 +174,8 @@ void QuanziPostActions::report(const Quanzi &post)
 void QuanziPostActions::like(int postId, ui::ImageView *icon)
 {
     const Quanzi *post = m_host.find(postId);
-    if (!post || post->isLike() || m_liking.contains(postId))
+    if (!post || post->isLike() || !m_liking.begin(postId))
         return;
-    m_liking.insert(postId);
     QPointer<ui::ImageView> guardIcon = icon;
     QPointer<RootViewController> screen = m_screen;
     const QRectF saved = icon ? icon->frame() : QRectF();
@@ -208,7 +213,7 @@ void QuanziPostActions::sendLike(int postId)
     Quanzi::quanziLikeWithParameters(Quanzi::likeParametersWithId(postId), screen,
                                      [this, screen, postId](const net::Error &error) {
                                          hideHudOf(screen);
-                                         m_liking.remove(postId);
+                                         m_liking.end(postId);
                                          if (!error) {
                                              screen->successTipsWithText(kLikeDone);
                                              return;

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "app/records/Quanzi.h"
+#include "app/widgets/ToggleGuard.h"
 
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 
@@ -60,7 +60,7 @@ public:
     // ---- The like: the icon grows, the post counts the like, the icon
     // shrinks back, then the like is sent; a refused like is taken back. --
     void like(int postId, ui::ImageView *icon = nullptr);
-    bool isLiking(int postId) const { return m_liking.contains(postId); }
+    bool isLiking(int postId) const { return m_liking.isOut(postId); }
 
     // ---- Screens a tap opens (pushed with the bottom bar hidden) ------------------
     void openSpaceWithUserId(int userId, const QString &username);
@@ -83,5 +83,8 @@ private:
 
     QPointer<RootViewController> m_screen;
     Host m_host;
-    QSet<int> m_liking;
+    // Likes, favourites (by post) and follows (by user) on their way.
+    ToggleGuard m_liking;
+    ToggleGuard m_favouring;
+    ToggleGuard m_following;
 };

@@ -159,6 +159,8 @@ void QuanziShowViewController::createBottomBar(qreal height)
         icon->setFrame(QRectF((d - font.widthOfText(titles.at(i)) - 20) / 2, (b - size.height()) / 2, size.width(),
                               size.height()));
         icon->setUserInteractionEnabled(false);
+        if (i == 1 || i == 2)
+            ToggleGuard::dress(button);
         if (i == 1) {
             m_likeButton = button;
             m_likeImageView = icon;
@@ -397,9 +399,8 @@ void QuanziShowViewController::zhichiButtonClick()
 
 void QuanziShowViewController::shoucangButtonClick()
 {
-    if (!m_quanzi || m_favouriteSending)
+    if (!m_quanzi || !m_favouring.begin(m_quanzi->thisId()))
         return;
-    m_favouriteSending = true;
     if (m_shoucangButton)
         m_shoucangButton->setEnabled(false);
     QPointer<ui::ImageView> icon = m_shoucangImageView;
@@ -428,10 +429,11 @@ void QuanziShowViewController::sendFavourite()
 {
     const bool adding = m_quanzi->isFav();
     const auto operation = adding ? &Quanzi::quanziShoucangWithParameters : &Quanzi::quanziDeleteShoucangWithParameters;
+    const int postId = m_quanzi->thisId();
     showHud();
-    operation(Quanzi::favouriteParametersWithId(m_quanzi->thisId()), this, [this, adding](const net::Error &error) {
+    operation(Quanzi::favouriteParametersWithId(postId), this, [this, adding, postId](const net::Error &error) {
         hideHud();
-        m_favouriteSending = false;
+        m_favouring.end(postId);
         if (m_shoucangButton)
             m_shoucangButton->setEnabled(true);
         if (error) {

@@ -13,6 +13,7 @@
 #include "app/screens/ListLanding.h"
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
+#include "app/widgets/ToggleGuard.h"
 
 #include "platform/ui/DelegatePointer.h"
 #include "platform/ui/RefreshHeader.h"
@@ -182,7 +183,8 @@ private:
     // Goes up with every page-1 request; an older reply is dropped.
     quint64 m_generation = 0;
     int m_checkCellRow = -1;
-    bool m_favouriteSending = false;
+    // The favourite on its way (by post).
+    ToggleGuard m_favouring;
     QDateTime m_lastUpdated;
     // The reply composer while it is open: on its return the reviews are
     // read again up to her new one, which is then shown.

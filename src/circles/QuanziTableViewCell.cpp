@@ -5,6 +5,7 @@
 
 #include "app/util/Function.h"
 #include "app/widgets/NameLine.h"
+#include "app/widgets/ToggleGuard.h"
 #include "app/widgets/WebImage.h"
 
 #include "platform/ui/Button.h"
@@ -252,6 +253,7 @@ void QuanziTableViewCell::build()
     auto *under = new ui::Button(ui::ButtonType::Custom, m_menuView);
     under->setTag(1);
     m_zhichiButton = new ui::Button(ui::ButtonType::Custom, m_menuView);
+    ToggleGuard::dress(m_zhichiButton);
     m_zanImageView = new ui::ImageView(m_zhichiButton);
     m_zanLabel = makeLabel(m_zhichiButton, ui::Font::systemFontOfSize(13), Function::getColorForMemo2());
     m_zhichiButton->onTouchUpInside([this](ui::Button *b) {

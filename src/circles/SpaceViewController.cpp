@@ -9,6 +9,7 @@
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
+#include "app/widgets/ToggleGuard.h"
 
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertView.h"
@@ -313,8 +314,10 @@ ui::TableViewCell *SpaceViewController::headerCell(ui::TableView *tableView)
             = new SpaceHeaderView(*m_userSpaceInfo, isOwnSpace(), m_userId == storedUserId(), cell->contentView());
         if (!m_posts.isEmpty())
             header->removeNoPostsPanel();
-        if (ui::Button *b = header->followButton())
+        if (ui::Button *b = header->followButton()) {
+            ToggleGuard::dress(b);
             b->onTouchUpInside([this] { handleFollowButtonClickEvent(); });
+        }
         if (ui::Button *b = header->messageButton())
             b->onTouchUpInside([this] { handlePrivateMessageButtonClickEvent(); });
         m_headerView = header;
@@ -370,7 +373,8 @@ QDateTime SpaceViewController::compactRefreshHeaderDataSourceLastUpdated(ui::Com
 
 void SpaceViewController::handleFollowButtonClickEvent()
 {
-    if (!m_userSpaceInfo)
+    // While a follow or unfollow is out, neither a second one nor the question.
+    if (!m_userSpaceInfo || m_following.isOut(m_userSpaceInfo->thisId()))
         return;
     const int state = m_userSpaceInfo->fansAndFollowState();
     if (state == FansAndFollow::kNotFollowed)
@@ -381,9 +385,13 @@ void SpaceViewController::handleFollowButtonClickEvent()
 
 void SpaceViewController::follow()
 {
+    const int userId = m_userSpaceInfo->thisId();
+    if (!m_following.begin(userId))
+        return;
     showHud();
-    FansAndFollow::addWithParameters(FansAndFollow::parametersWithFriendUserId(m_userSpaceInfo->thisId()), this,
-                                     [this](const QJsonObject &content, const net::Error &error) {
+    FansAndFollow::addWithParameters(FansAndFollow::parametersWithFriendUserId(userId), this,
+                                     [this, userId](const QJsonObject &content, const net::Error &error) {
+                                         m_following.end(userId);
                                          hideHud();
                                          if (error) {
                                              handleError(error);
@@ -414,9 +422,13 @@ void SpaceViewController::confirmUnfollow()
 
 void SpaceViewController::unfollow()
 {
+    const int userId = m_userSpaceInfo->thisId();
+    if (!m_following.begin(userId))
+        return;
     showHud();
     FansAndFollow::deleteWithParameters(
-        FansAndFollow::parametersWithFriendUserId(m_userSpaceInfo->thisId()), this, [this](const net::Error &error) {
+        FansAndFollow::parametersWithFriendUserId(userId), this, [this, userId](const net::Error &error) {
+            m_following.end(userId);
             hideHud();
             if (error) {
                 handleError(error);

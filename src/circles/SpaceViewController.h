@@ -16,6 +16,7 @@
 #include "app/screens/ListLanding.h"
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
+#include "app/widgets/ToggleGuard.h"
 
 #include "platform/ui/CircularProgressView.h"
 #include "platform/ui/CompactRefreshHeaderView.h"
@@ -124,6 +125,8 @@ private:
     int m_userId = 0;
     QString m_username;
     std::optional<UserSpaceInfo> m_userSpaceInfo;
+    // The follow or unfollow on its way.
+    ToggleGuard m_following;
     QList<Quanzi> m_posts;
     int m_currentPage = 0;
     bool m_loading = false;

@@ -12,6 +12,7 @@
 void FoodFavourite::attach(ui::Button *button, bool favourite, std::function<void()> onTap)
 {
     m_button = button;
+    ToggleGuard::dress(button);
     button->onTouchUpInside(std::move(onTap));
     show(favourite);
 }
@@ -25,16 +26,15 @@ void FoodFavourite::show(bool favourite)
 
 void FoodFavourite::toggle(RootViewController *screen, int foodId)
 {
-    if (m_sending)
+    if (!m_sending.begin(foodId))
         return;
-    m_sending = true;
     const bool wanted = !m_isFav;
     show(wanted);
     if (ui::ProgressHud *hud = screen->HUD())
         hud->show(true);
     // The screen is the context and owns this helper, so both outlive the block.
-    Food::setFavWithFoodId(foodId, wanted, screen, [this, screen, wanted](const net::Error &error) {
-        m_sending = false;
+    Food::setFavWithFoodId(foodId, wanted, screen, [this, screen, foodId, wanted](const net::Error &error) {
+        m_sending.end(foodId);
         if (ui::ProgressHud *hud = screen->HUD())
             hud->hide(true);
         if (!error) {

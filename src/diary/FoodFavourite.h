@@ -1,12 +1,14 @@
 // The favourite button of a food's header (the adder's and the detail
 // page's): it shows the new state at once, sends the add or the removal,
 // and turns back when that request is refused or fails. A tap while that
-// request is on its way does nothing.
+// request is on its way does nothing, and a double tap is one tap.
 #pragma once
 
 #include <QPointer>
 
 #include <functional>
+
+#include "app/widgets/ToggleGuard.h"
 
 #include "platform/ui/Button.h"
 
@@ -28,7 +30,5 @@ private:
 
     QPointer<ui::Button> m_button;
     bool m_isFav = false;
-    // A quick second tap would send the undo while the change is on its
-    // way, and the server could take them in either order.
-    bool m_sending = false;
+    ToggleGuard m_sending;
 };

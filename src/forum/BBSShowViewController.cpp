@@ -14,6 +14,7 @@
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
 #include "app/widgets/NavigationItemCustomItem.h"
+#include "app/widgets/ToggleGuard.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -218,6 +219,7 @@ void BBSShowViewController::createBottomBar(qreal height)
     m_replyButton = makeButton(0, QStringLiteral("回复楼主"), QStringLiteral("icon_huifu"));
     m_replyButton->onTouchUpInside([this](ui::Button *) { bottomBarHuifuButtonClickEvent(); });
     m_favButton = makeButton(w / 2, QStringLiteral("收藏"), QStringLiteral("icon_shoucang"));
+    ToggleGuard::dress(m_favButton);
     m_favButton->onTouchUpInside([this](ui::Button *) { bottomBarShoucangButtonClickEvent(); });
     // Both act on the subject: usable once the first page is in.
     m_replyButton->setEnabled(false);

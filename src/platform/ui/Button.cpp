@@ -439,6 +439,18 @@ void Button::mouseReleaseEvent(QMouseEvent *event)
         sendActionsForTouchUpInside();
 }
 
+void Button::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Qt gives the second press of a double tap as this event alone.
+    if (!m_ignoresSecondTap) {
+        mousePressEvent(event);
+        return;
+    }
+    // Taken here, so it reaches nothing beneath either; its release finds
+    // no touch to end.
+    event->accept();
+}
+
 void Button::changeEvent(QEvent *event)
 {
     View::changeEvent(event);

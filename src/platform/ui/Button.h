@@ -83,6 +83,12 @@ public:
     void setHighlighted(bool highlighted);
     // Enabled is the widget's own flag (QWidget::setEnabled / isEnabled).
 
+    // A toggle (follow, favourite, like) takes the second tap of a double tap
+    // as nothing, as a control that reads the touch's tap count: tapped twice
+    // quickly it changes once, never changes and then undoes the change.
+    bool ignoresSecondTapOfDoubleTap() const { return m_ignoresSecondTap; }
+    void setIgnoresSecondTapOfDoubleTap(bool ignores) { m_ignoresSecondTap = ignores; }
+
     bool adjustsImageWhenHighlighted() const { return m_adjustsWhenHighlighted; }
     void setAdjustsImageWhenHighlighted(bool adjusts);
 
@@ -107,6 +113,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -137,6 +144,7 @@ private:
     bool m_highlighted = false;
     bool m_tracking = false;
     bool m_adjustsWhenHighlighted = true;
+    bool m_ignoresSecondTap = false;
     QList<std::function<void(Button *)>> m_actions;
     mutable TextBlock m_titleBlock;
 };
