@@ -1,6 +1,7 @@
 #include "AppDriver.h"
 
 #include "FakeServices.h"
+#include "HeldFrames.h"
 #include "Shots.h"
 #include "ShownText.h"
 
@@ -16,7 +17,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/InteractionPause.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -76,9 +79,7 @@ bool isField(QWidget *w)
 
 } // namespace
 
-AppDriver::AppDriver()
-    : m_faults(std::make_unique<ScreenFaults>([this] { return screenName(); }))
-{ }
+AppDriver::AppDriver() : m_faults(std::make_unique<ScreenFaults>([this] { return screenName(); })) { }
 
 AppDriver::~AppDriver()
 {
@@ -89,7 +90,8 @@ bool AppDriver::fail(const QString &why)
 {
     const QStringList requests = m_server ? m_server->requests() : QStringList();
     m_error = QStringLiteral("on %1: %2\nshown:\n%3\nlast requests:\n  %4")
-                  .arg(screenName(), why, shownTextDump(), requests.mid(std::max(0, int(requests.size()) - 4)).join(QStringLiteral("\n  ")));
+                  .arg(screenName(), why, shownTextDump(),
+                       requests.mid(std::max(0, int(requests.size()) - 4)).join(QStringLiteral("\n  ")));
     return false;
 }
 
@@ -175,7 +177,8 @@ QString AppDriver::screenName() const
         return QStringLiteral("(no screen)");
     const QString shownTitle = title();
     return QStringLiteral("%1 \"%2\"")
-        .arg(QString::fromLatin1(screen->metaObject()->className()), shownTitle.isEmpty() ? screen->title() : shownTitle);
+        .arg(QString::fromLatin1(screen->metaObject()->className()),
+             shownTitle.isEmpty() ? screen->title() : shownTitle);
 }
 
 QString AppDriver::title() const
@@ -304,11 +307,12 @@ bool AppDriver::tapWidget(QWidget *widget)
     const bool reachable = QTest::qWaitFor(
         [&] {
             shown = guard ? clippedRect(guard, guard->rect()) : QRect();
-            return !shown.isEmpty() && takesTapAt(window(), guard, shown.center());
+            return !shown.isEmpty() && takesTapAt(window(), guard, shown.center()) && !ui::InteractionPause::isActive();
         },
         kWaitMs);
     if (!reachable)
-        return fail(QStringLiteral("%1 is not on screen to tap").arg(guard ? guard->metaObject()->className() : "a widget"));
+        return fail(
+            QStringLiteral("%1 is not on screen to tap").arg(guard ? guard->metaObject()->className() : "a widget"));
     m_faults->inspect(window());
     return tapAt(shown.center());
 }
@@ -318,34 +322,67 @@ bool AppDriver::doubleTapText(const QString &text)
     return tapText(text, true, 2);
 }
 
-bool AppDriver::tapText(const QString &text, bool exact, int taps)
+bool AppDriver::reachableText(const QString &text, bool exact, QPoint *centre)
 {
     // As a user: looks for it (scrolling down to it if it is not there),
-    // waits while something such as a loading tip holds the tap, then taps.
+    // waits while something such as a loading tip holds the tap, or while
+    // the screens move, then finds where to tap.
     (void)QTest::qWaitFor([&] { return isShown(text, exact) || !isBusy(); }, kWaitMs);
     if (!isShown(text, exact) && !scrollToText(text, exact))
         return fail(QStringLiteral("no \"%1\" to tap").arg(text));
-    QPoint centre;
     const bool reachable = QTest::qWaitFor(
         [&] {
             const QList<ShownText> texts = shownTexts(window());
             const ShownText *found = lastMatch(texts, text, exact);
             if (!found)
                 return false;
-            centre = found->rect.center();
-            return takesTapAt(window(), found->widget, centre);
+            *centre = found->rect.center();
+            return takesTapAt(window(), found->widget, *centre) && !ui::InteractionPause::isActive();
         },
         kWaitMs);
     if (!reachable) {
-        QWidget *taker = window()->childAt(centre);
+        QWidget *taker = window()->childAt(*centre);
         return fail(QStringLiteral("\"%1\" is seen but a tap on it lands on %2")
-                        .arg(text, taker ? QString::fromLatin1(taker->metaObject()->className())
-                                         : QStringLiteral("nothing")));
+                        .arg(text, ui::InteractionPause::isActive() ? QStringLiteral("a screen that never stops moving")
+                                   : taker ? QString::fromLatin1(taker->metaObject()->className())
+                                           : QStringLiteral("nothing")));
     }
     m_faults->inspect(window());
+    return true;
+}
+
+bool AppDriver::tapText(const QString &text, bool exact, int taps)
+{
+    QPoint centre;
+    if (!reachableText(text, exact, &centre))
+        return false;
     for (int i = 0; i < taps; ++i)
         if (!tapAt(centre))
             return false;
+    return true;
+}
+
+bool AppDriver::doubleTapTextAsItAnswers(const QString &text, const std::function<bool()> &answered)
+{
+    QPoint centre;
+    if (!reachableText(text, true, &centre))
+        return false;
+    const bool animated = ui::Animation::isEnabled();
+    ui::Animation::setEnabled(true);
+    bool came = false;
+    {
+        zt::HeldFrames frames;
+        tapAt(centre);
+        came = QTest::qWaitFor(answered, kWaitMs);
+        if (came)
+            zt::secondTapOfDoubleTap(window()->windowHandle(), centre);
+    }
+    const bool still = QTest::qWaitFor([] { return !ui::InteractionPause::isActive(); }, kWaitMs);
+    ui::Animation::setEnabled(animated);
+    if (!came)
+        return fail(QStringLiteral("the first tap on \"%1\" was never answered").arg(text));
+    if (!still)
+        return fail(QStringLiteral("the screens never stopped moving after \"%1\"").arg(text));
     return true;
 }
 
@@ -398,8 +435,7 @@ bool AppDriver::typeInto(const QString &hint, const QString &text)
         const ShownText *label = lastMatch(texts, hint, true);
         // A hint drawn over an empty text view.
         for (QWidget *w : window()->findChildren<QWidget *>())
-            if (label && isField(w) && w->isVisible()
-                && w->rect().contains(w->mapFrom(window(), label->rect.center())))
+            if (label && isField(w) && w->isVisible() && w->rect().contains(w->mapFrom(window(), label->rect.center())))
                 field = w;
         if (label && !field) {
             // A form row: the label and the field on the same line.
@@ -488,8 +524,8 @@ bool AppDriver::turnPicker(int column, int columns, int rows)
     const QPoint local(picker->width() * (2 * column + 1) / (2 * columns), picker->height() / 2);
     const QPoint point = picker->mapTo(window(), local);
     for (int i = 0; i < std::abs(rows); ++i) {
-        QWheelEvent event(local, window()->mapToGlobal(point), QPoint(), QPoint(0, rows > 0 ? 120 : -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(local, window()->mapToGlobal(point), QPoint(), QPoint(0, rows > 0 ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(picker, &event);
     }
     return true;
@@ -529,8 +565,7 @@ bool AppDriver::tapPictureBeside(const QString &text, Side side)
             if (r.isEmpty() || !button->currentTitle().isEmpty() || label.rect.center().y() < r.top() - 4
                 || label.rect.center().y() > r.bottom() + 4)
                 continue;
-            const int distance
-                = side == Side::Left ? label.rect.left() - r.right() : r.left() - label.rect.right();
+            const int distance = side == Side::Left ? label.rect.left() - r.right() : r.left() - label.rect.right();
             if (distance >= -4 && distance < best) {
                 best = distance;
                 nearest = button;
@@ -592,8 +627,7 @@ bool AppDriver::settleScroll(ui::ScrollView *scrollView)
     };
     return QTest::qWaitFor(
         [guard, sliding] {
-            return !guard
-                   || (!guard->isDragging() && !guard->isDecelerating() && !guard->isTracking() && !sliding());
+            return !guard || (!guard->isDragging() && !guard->isDecelerating() && !guard->isTracking() && !sliding());
         },
         kWaitMs);
 }
@@ -638,7 +672,8 @@ bool AppDriver::scrollToEnd(ui::ScrollView *scrollView)
         if (atEnd && still >= 2)
             return true;
     }
-    return guard ? fail(QStringLiteral("the list's end was never reached")) : fail(QStringLiteral("the list went away"));
+    return guard ? fail(QStringLiteral("the list's end was never reached"))
+                 : fail(QStringLiteral("the list went away"));
 }
 
 bool AppDriver::scrollToTop(ui::ScrollView *scrollView)
@@ -705,7 +740,8 @@ bool AppDriver::lastRowVisible(ui::ScrollView *scrollView)
             if (!child->isVisibleTo(scrollView) || child->height() <= 2 || child->height() > scrollView->height() / 2)
                 continue;
             const QRect r(child->mapTo(scrollView, QPoint(0, 0)), child->size());
-            if (!lastWidget || r.bottom() > last.bottom() || (r.bottom() == last.bottom() && r.height() < last.height())) {
+            if (!lastWidget || r.bottom() > last.bottom()
+                || (r.bottom() == last.bottom() && r.height() < last.height())) {
                 lastWidget = child;
                 last = r;
             }

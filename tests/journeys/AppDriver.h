@@ -26,6 +26,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class ZelvaraAppDelegate;
@@ -95,6 +96,11 @@ public:
     // Taps it twice, the second tap straight after the first with no event
     // handled between them, as a quick finger on a busy phone does.
     bool doubleTapText(const QString &text);
+    // Taps it twice, the second tap as `answered` comes true (what the first
+    // brought has begun to show), with the animations running but held at
+    // their first frame in between: the quickest finger on the busiest phone.
+    // Returns once the screens stand still again.
+    bool doubleTapTextAsItAnswers(const QString &text, const std::function<bool()> &answered);
     // Taps the centre of the widget (it must be on top there).
     bool tapWidget(QWidget *widget);
     bool tapAt(const QPoint &point);
@@ -169,6 +175,9 @@ public:
     // Taps the button (or picture) on screen that shows the named picture:
     // the composer's photo button.
     bool tapPicture(const QString &name);
+    // Taps the button showing the named picture on the card that shows the
+    // text: a post's menu arrow.
+    bool tapPictureOnCardOf(const QString &name, const QString &text);
     // Waits until a picture showing exactly `image` is on screen (a photo
     // just picked, in the composer's grid).
     bool waitForImage(const QImage &image);
@@ -183,6 +192,8 @@ public:
 
 private:
     bool tapText(const QString &text, bool exact, int taps);
+    // Where a tap on the text lands on it, once one does (scrolling to it).
+    bool reachableText(const QString &text, bool exact, QPoint *centre);
     bool fail(const QString &why);
     bool tapBarItem(bool right, const QString &missing);
     bool settleScroll(ui::ScrollView *scrollView);

@@ -157,6 +157,21 @@ bool AppDriver::tapPicture(const QString &name)
     return tapWidget(found);
 }
 
+bool AppDriver::tapPictureOnCardOf(const QString &name, const QString &text)
+{
+    if (!waitForText(text))
+        return false;
+    // The nearest view around the text that holds such a button is its card.
+    for (QWidget *card = findVisibleByText(text); card; card = card->parentWidget()) {
+        for (auto *button : card->findChildren<ui::Button *>()) {
+            const QRect r = clippedRect(button, button->rect());
+            if (button->currentImage().name() == name && !r.isEmpty())
+                return tapWidget(button);
+        }
+    }
+    return fail(QStringLiteral("no picture \"%1\" on the card of \"%2\"").arg(name, text));
+}
+
 bool AppDriver::waitForImage(const QImage &image)
 {
     const QImage wanted = image.convertToFormat(QImage::Format_ARGB32);

@@ -8,6 +8,10 @@
 #include "Journey.h"
 #include "TestRegistry.h"
 
+#include "circles/TopicViewController.h"
+
+#include "platform/net/NetworkActivity.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -18,6 +22,8 @@
 #include <QDateTime>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNickname = QStringLiteral("晨跑的鹿");
@@ -27,6 +33,7 @@ const QString kMethod = QStringLiteral("21天轻断食减脂计划");
 const QString kRemindedTask = QStringLiteral("三餐定时");
 const QString kPasscode = QStringLiteral("1357");
 const QString kPostText = QStringLiteral("第一天打卡，轻断食开始啦 ok");
+const QString kPostToDelete = QStringLiteral("发错了，这条要删掉");
 const QString kReviewText = QStringLiteral("加油，一起坚持");
 const QString kAuthor = QStringLiteral("演示用户");
 const QString kMessageText = QStringLiteral("你好呀，想问问早餐怎么搭配 thanks");
@@ -54,8 +61,10 @@ QImage herPhoto()
 double pictureDistance(const QImage &a, const QImage &b)
 {
     const QSize size(32, 24);
-    const QImage x = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage x
+        = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage y
+        = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     double sum = 0;
     for (int row = 0; row < size.height(); ++row)
         for (int col = 0; col < size.width(); ++col) {
@@ -244,7 +253,6 @@ private slots:
         NOTHING_BROKEN();
     }
 
-
     void communityPostReviewAndLike()
     {
         TAP("交流");
@@ -270,8 +278,9 @@ private slots:
         TAP("发送");
         SEE(kReviewText);
         TAP("赞");
-        QTRY_VERIFY_WITH_TIMEOUT(app().server()->requests().contains(QStringLiteral("POST /api/Mobile_WeiBoLike -> 200")),
-                                 jt::AppDriver::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app().server()->requests().contains(QStringLiteral("POST /api/Mobile_WeiBoLike -> 200")),
+            jt::AppDriver::kWaitMs);
         app().shoot("post_reviewed_liked");
         // The like's success tip lies over the list until it has faded.
         QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
@@ -303,7 +312,8 @@ private slots:
         JOURNEY_STEP(!shown.isNull());
         app().shoot("feed_with_her_photo");
         const double distance = pictureDistance(shown, picker->picture);
-        QVERIFY2(distance < 20, qPrintable(QStringLiteral("her post's card shows another picture (%1 apart)").arg(distance)));
+        QVERIFY2(distance < 20,
+                 qPrintable(QStringLiteral("her post's card shows another picture (%1 apart)").arg(distance)));
         PhotoPicker::setShared(nullptr);
         NOTHING_BROKEN();
     }
@@ -406,7 +416,8 @@ private slots:
         const QRegularExpression hour(QStringLiteral("^(\\d+)大卡\\(60分钟\\)$"));
         QTRY_VERIFY_WITH_TIMEOUT(!app().shownTextMatching(hour).isEmpty(), jt::AppDriver::kWaitMs);
         const int burnt = hour.match(app().shownTextMatching(hour)).captured(1).toInt();
-        QVERIFY2(std::abs(burnt - rate * 60) <= 3, qPrintable(QStringLiteral("%1 burnt at %2 a minute").arg(burnt).arg(rate)));
+        QVERIFY2(std::abs(burnt - rate * 60) <= 3,
+                 qPrintable(QStringLiteral("%1 burnt at %2 a minute").arg(burnt).arg(rate)));
         app().shoot("diary_with_sport");
         LAST_ROW_REACHABLE();
         BACK();
@@ -439,9 +450,9 @@ private slots:
         TYPE("发送", kMessageText); // the field beside the send button
         TAP("发送");
         // Sent: the field empties and the message is a bubble of the talk.
-        QTRY_VERIFY_WITH_TIMEOUT(app().server()->requests().contains(
-                                     QStringLiteral("POST /api/Mobile_PrivateMessage -> 200")),
-                                 jt::AppDriver::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app().server()->requests().contains(QStringLiteral("POST /api/Mobile_PrivateMessage -> 200")),
+            jt::AppDriver::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<ui::TextField *>(app().findVisibleByText(kMessageText)),
                                  jt::AppDriver::kWaitMs);
         SEE(kMessageText);
@@ -493,6 +504,42 @@ private slots:
         NOTHING_BROKEN();
     }
 
+    // A quick double tap on "确定" of the delete question: her post goes, the
+    // feed stays, and the second tap opens none of the posts beneath.
+    void aDoubleTapDeletesHerPostOnce()
+    {
+        TAP("交流");
+        SEE("Zelvarian圈");
+        JOURNEY_STEP(app().tapRightBarItem());
+        TITLE("写动态");
+        TYPE("此刻你想说点什么...", kPostToDelete);
+        TAP("发送");
+        SEE_SUCCESS();
+        SEE(kPostToDelete);
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
+        const QPointer<ui::ViewController> feed = app().topScreen();
+        const QPointer<TopicViewController> tab = qobject_cast<TopicViewController *>(feed.data());
+        QVERIFY2(tab, qPrintable(app().screenName()));
+        JOURNEY_STEP(app().tapPictureOnCardOf(QStringLiteral("icon_down"), kPostToDelete));
+        ALERT("删除");
+        SEE("您确定要删除此信息吗？");
+        // The second tap as the feed drops her post.
+        const auto gone = [tab] {
+            return tab
+                   && std::none_of(tab->feed().dataList().cbegin(), tab->feed().dataList().cend(),
+                                   [](const Quanzi &post) { return post.content() == kPostToDelete; });
+        };
+        JOURNEY_STEP(app().doubleTapTextAsItAnswers(QStringLiteral("确定"), gone));
+        JOURNEY_STEP(app().waitUntilGone(kPostToDelete));
+        QTRY_VERIFY_WITH_TIMEOUT(net::NetworkActivity::instance()->activeCount() == 0, jt::AppDriver::kWaitMs);
+        QVERIFY2(app().topScreen() == feed.data(), qPrintable(app().screenName()));
+        SEE("Zelvarian圈");
+        QVERIFY(!app().isShown(QStringLiteral("详情")));
+        QTRY_COMPARE_WITH_TIMEOUT(app().server()->requests().count(QStringLiteral("DELETE /api/Mobile_WeiBo -> 200")),
+                                  1, jt::AppDriver::kWaitMs);
+        NOTHING_BROKEN();
+    }
+
     void shopOrderToThePaymentSheet()
     {
         TAP("发现");
@@ -510,15 +557,25 @@ private slots:
         TAP("+");
         LAST_ROW_REACHABLE();
         app().shoot("order_form");
-        TAP("确认");
-        // The stand-in of the payment app: she pays.
+        // A quick double tap: the stand-in of the payment app rises under her
+        // second tap, stays up, and nothing is cancelled.
+        JOURNEY_STEP(app().doubleTapTextAsItAnswers(QStringLiteral("确认"),
+                                                    [] { return !ui::ActionSheet::visibleActionSheets().isEmpty(); }));
+        // Whatever the second tap did has been answered by now.
+        QTRY_VERIFY_WITH_TIMEOUT(net::NetworkActivity::instance()->activeCount() == 0, jt::AppDriver::kWaitMs);
         SEE("支付");
+        QVERIFY(!app().isShown(QStringLiteral("订单支付失败！")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            app().server()->requests().count(QStringLiteral("POST /api/ZelvaraCreateOrder -> 200")), 1,
+            jt::AppDriver::kWaitMs);
         app().shoot("payment_sheet");
+        // She pays.
         TAP("支付");
         SEE("订单支付成功！");
         app().shoot("paid");
         TAP("查看订单");
         SEE_PART(kPhone);
+        SEE("已付款，等待发货");
         app().shoot("orders");
         LAST_ROW_REACHABLE();
         NOTHING_BROKEN();
@@ -727,7 +784,8 @@ private slots:
                     return text.mid(key.size()).toInt();
             return -1;
         };
-        const QList<int> row{count(QStringLiteral("完美:")), count(QStringLiteral("一般:")), count(QStringLiteral("很差:"))};
+        const QList<int> row{count(QStringLiteral("完美:")), count(QStringLiteral("一般:")),
+                             count(QStringLiteral("很差:"))};
         QVERIFY2(!row.contains(-1), qPrintable(card.join(QLatin1Char(' '))));
         app().shoot("plan_days");
         TAP(date);
