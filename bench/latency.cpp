@@ -12,6 +12,7 @@
 // reference and every worst under 16.7 ms.
 //
 //   build/bench/bench_latency [--smoke] [--runs N]
+#include "BackArrow.h"
 #include "BenchSupport.h"
 
 #include "app/tst_BaseScreenHelpers.h"
@@ -225,16 +226,7 @@ int main(int argc, char **argv)
     bench::waitFor([launcher] { return launcher->m_list && launcher->m_list->isVisible(); });
 
     ui::NavigationController *nav = tabs->tab1Nav();
-    const auto backButton = [nav]() -> QWidget * {
-        // The base screen's own back item, else the bar's back button.
-        // The base screen's item is a fixed space then the button.
-        const QList<ui::BarButtonItem *> items = nav->topViewController()->navigationItem()->leftBarButtonItems();
-        for (auto it = items.crbegin(); it != items.crend(); ++it)
-            if ((*it)->customView())
-                return (*it)->customView();
-        QWidget *back = nav->navigationBar()->backButton();
-        return back && back->isVisible() ? back : nullptr;
-    };
+    const auto backButton = [nav]() -> QWidget * { return zt::backArrow(nav); };
     const auto topIs = [nav](auto test) {
         return [nav, test]() -> QWidget * {
             ui::ViewController *top = nav->topViewController();

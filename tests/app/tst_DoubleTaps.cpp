@@ -1,22 +1,31 @@
 // Every screen that sends a change, double-tapped as a quick finger on a busy
 // phone does: both taps before any event is handled, and 60 ms apart with the
 // animations running; each time through the window where the button shows and
-// straight on the button. Either way the change is sent once, the screen
-// closes once (the screen beneath it stays), its opener is told once and what
-// it sent shows once.
+// straight on the button. Where the first tap's answer brings or takes a layer
+// (a sheet, an alert, a new root) or turns a toggle, the second tap also comes
+// as that answer shows, before the layer has drawn a frame. Either way the
+// change is sent once, the screen closes once (the screen beneath it stays),
+// its opener is told once, what it sent shows once, and the second tap lands
+// nowhere.
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 #include "discover/TestKeys.h"
 
+#include "BackArrow.h"
+#include "HeldFrames.h"
+
+#include "account/LoginViewController.h"
 #include "account/MyEditPasswordViewController.h"
 #include "account/MyInfoEditViewController.h"
 #include "body/MCConfigViewController.h"
 #include "body/RecordWeiduViewController.h"
 #include "body/RenwuRecordWeightViewController.h"
+#include "circles/FindFriendViewController.h"
 #include "circles/JuBaoInformationViewController.h"
 #include "circles/QuanziPubViewController.h"
 #include "circles/QuanziReplyViewController.h"
 #include "circles/QuanziShowViewController.h"
+#include "circles/QuanziViewController.h"
 #include "circles/SpaceHeaderView.h"
 #include "circles/SpaceViewController.h"
 #include "diary/FoodAddViewController.h"
@@ -45,6 +54,9 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InteractionPause.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -159,10 +171,20 @@ struct Row
     std::function<int(Fixture &)> shown;
     // Alerts up at the end (-1: not counted).
     int alerts = 0;
+    // Action sheets up at the end.
+    int sheets = 0;
+    // For a first tap whose answer brings or takes a layer or turns a toggle:
+    // that answer has shown, and the second tap comes now.
+    std::function<bool(Fixture &)> between;
+    // Where the second tap goes when not on the button (a back arrow), in
+    // the window; such a row is tapped only as the answer shows.
+    std::function<QPoint(Fixture &)> secondAt;
 };
 
-// The two taps: at once (no event handled between them) or 60 ms apart.
-enum class Gap { AtOnce, Apart };
+// The two taps: at once (no event handled between them), 60 ms apart, or the
+// second as the first's answer shows (the row's `between`), every animation
+// held at its first frame meanwhile.
+enum class Gap { AtOnce, Apart, AsItAnswers };
 
 bool networkIdle()
 {
@@ -257,6 +279,38 @@ const QString kInquiryPath = QStringLiteral("/api/ZelvaraCheckOrder");
 const QString kMessageText = QStringLiteral("一起跳绳");
 const QString kPaidTitle = QStringLiteral("订单支付成功！");
 constexpr int kMe = 1024;
+const QString kFeedPath = QStringLiteral("/api/Mobile_WeiBo");
+const QString kFansPath = QStringLiteral("/api/Mobile_Fans");
+const QString kLoginPath = QStringLiteral("/api/Mobile_Login");
+constexpr int kFeedPosts = 6;
+
+// A topic's feed of six posts, the first her own, that fill the screen.
+void serveFeed(zt::FakeServer &server)
+{
+    QJsonArray posts;
+    for (int id = 1; id <= kFeedPosts; ++id) {
+        const QJsonObject post{{"Id", id},
+                               {"UserId", id == 1 ? kMe : 7},
+                               {"Content", QStringLiteral("第%1天打卡，轻断食继续").arg(id)},
+                               {"Like", 2},
+                               {"Reviews", 1},
+                               {"Datetime", "2015-03-02T10:00:00"},
+                               {"UserBase", QJsonObject{{"Username", "小雨"}}}};
+        posts.append(
+            QJsonObject{{"WeiBo", post}, {"IsLike", false}, {"Likes", QJsonArray()}, {"Reviews", QJsonArray()}});
+    }
+    server.route("GET", kFeedPath, [posts](const zt::RecordedRequest &r) {
+        return zt::Reply::json(
+            basescreen::ok(QJsonObject{{"WeiBos", r.queryValue("page") == "1" ? posts : QJsonArray()}}));
+    });
+    server.json("DELETE", kFeedPath, basescreen::ok(QJsonObject{}));
+}
+
+QWidget *findFriendFollowButton(FindFriendViewController *page)
+{
+    ui::TableViewCell *cell = page && page->tableView() ? page->tableView()->cellForRowAtIndexPath({0, 0}) : nullptr;
+    return cell ? cell->viewWithTag(FindFriendViewController::kFollowButtonTag) : nullptr;
+}
 
 void serveFood(zt::FakeServer &server)
 {
@@ -449,6 +503,7 @@ QList<QPair<QString, Row>> rows()
             return sent(f.server, "POST", QStringLiteral("/api/Mobile_FoodFav")) > 0 && networkIdle();
         };
         r.shown = [](Fixture &f) { return f.shown<FoodAddViewController>()->isFav() ? 1 : 0; };
+        r.between = r.answered;
         out.append({QStringLiteral("food favourite"), r});
     }
     {
@@ -630,6 +685,34 @@ QList<QPair<QString, Row>> rows()
         out.append({QStringLiteral("review delete"), r});
     }
     {
+        // "确定" of the delete question over a feed: the post goes once, and
+        // the second tap opens none of the posts beneath.
+        Row r;
+        r.serve = serveFeed;
+        r.open = [](Fixture &f) {
+            auto *feed = f.push(new QuanziViewController);
+            feed->setTitle(QStringLiteral("打卡"));
+            feed->setTopicTitle(QStringLiteral("打卡"));
+            if (!zt::waitFor([feed] { return feed->list().dataList().size() == kFeedPosts; }))
+                return false;
+            feed->actions().showMenu(1);
+            ui::AlertView *menu = topAlert();
+            if (!menu || menu->tag() != QuanziPostActions::kOwnMenuTag)
+                return false;
+            menu->pressButtonAtIndex(QuanziPostActions::kMenuDeleteOrFollow);
+            return zt::waitFor([] { return topAlert() && topAlert()->tag() == QuanziPostActions::kDeleteConfirmTag; });
+        };
+        r.button = confirmButton;
+        r.method = "DELETE";
+        r.path = kFeedPath;
+        r.close = Close::Stays;
+        r.answered = [](Fixture &f) {
+            return f.shown<QuanziViewController>()->list().dataList().size() == kFeedPosts - 1 && networkIdle();
+        };
+        r.between = r.answered;
+        out.append({QStringLiteral("feed post delete"), r});
+    }
+    {
         Row r;
         r.serve
             = [](zt::FakeServer &server) { server.json("POST", "/api/Mobile_Report", basescreen::ok(QJsonObject{})); };
@@ -665,7 +748,8 @@ QList<QPair<QString, Row>> rows()
                                {"DataCount", QJsonObject{{"Follow", 12}, {"Fans", 34}, {"Like", 56}, {"Level", 5}}}};
             server.json("GET", kStatePath, basescreen::ok(record));
             server.json("GET", "/api/Mobile_WeiBo", basescreen::ok(QJsonObject{{"WeiBos", QJsonArray()}}));
-            server.json("POST", "/api/Mobile_Fans", basescreen::ok(QJsonObject{{"FansAndFollowState", 1}}));
+            server.json("POST", kFansPath, basescreen::ok(QJsonObject{{"FansAndFollowState", 1}}));
+            server.json("DELETE", kFansPath, basescreen::ok(QJsonObject{}));
         };
         r.open = [](Fixture &f) {
             auto *page = new SpaceViewController;
@@ -676,11 +760,40 @@ QList<QPair<QString, Row>> rows()
         };
         r.button = [](Fixture &f) -> QWidget * { return f.shown<SpaceViewController>()->headerView()->followButton(); };
         r.method = "POST";
-        r.path = QStringLiteral("/api/Mobile_Fans");
+        r.path = kFansPath;
         r.close = Close::Stays;
         r.answered
             = [](Fixture &f) { return f.shown<SpaceViewController>()->userSpaceInfo()->fansAndFollowState() == 1; };
+        // Once followed, the second tap would ask "确定不再关注此人？".
+        r.between = r.answered;
         out.append({QStringLiteral("follow from a space"), r});
+    }
+    {
+        // "+ 加关注" on a row of 找朋友: followed once, never followed and then
+        // unfollowed.
+        Row r;
+        r.serve = [](zt::FakeServer &server) {
+            const QJsonObject user{{"User", QJsonObject{{"UserBase", QJsonObject{{"Id", 7}, {"Username", "小雨"}}},
+                                                        {"FansAndFollowState", 0}}}};
+            server.json("GET", "/api/Mobile_FindFriend", basescreen::ok(QJsonObject{{"Users", QJsonArray{user}}}));
+            server.json("POST", kFansPath, basescreen::ok(QJsonObject{{"FansAndFollowState", 1}}));
+            server.json("DELETE", kFansPath, basescreen::ok(QJsonObject{}));
+        };
+        r.open = [](Fixture &f) {
+            auto *page = f.push(new FindFriendViewController);
+            page->setTitle(QStringLiteral("找朋友"));
+            return zt::waitFor([page] { return findFriendFollowButton(page) != nullptr; });
+        };
+        r.button = [](Fixture &f) -> QWidget * { return findFriendFollowButton(f.shown<FindFriendViewController>()); };
+        r.method = "POST";
+        r.path = kFansPath;
+        r.close = Close::Stays;
+        r.answered = [](Fixture &f) {
+            const auto &rows = f.shown<FindFriendViewController>()->dataList();
+            return !rows.isEmpty() && rows.first().findUserInfo().fansAndFollowState() == 1 && networkIdle();
+        };
+        r.between = r.answered;
+        out.append({QStringLiteral("follow from find friends"), r});
     }
 
     // ---- The forum -------------------------------------------------------------------
@@ -920,6 +1033,36 @@ QList<QPair<QString, Row>> rows()
         out.append({QStringLiteral("password"), r});
     }
 
+    {
+        // The tabs take the login's place at once: her next tap, on the back
+        // arrow just after "登录", must not open the home's invitation sheet.
+        Row r;
+        r.serve = [](zt::FakeServer &server) {
+            server.json("GET", kLoginPath, basescreen::ok(QJsonObject{{"Ticket", "t-10086"}, {"UserId", 10086}}));
+            server.json("GET", kStatePath, basescreen::ok(basescreen::userStateContent()));
+        };
+        r.open = [](Fixture &f) {
+            auto *login = f.push(new LoginViewController);
+            login->setTitle(QStringLiteral("登录"));
+            login->username()->setText(QStringLiteral("演示用户"));
+            login->password()->setText(QStringLiteral("123456"));
+            return login->loginButton() != nullptr;
+        };
+        r.button = [](Fixture &f) -> QWidget * { return f.shown<LoginViewController>()->loginButton(); };
+        r.secondAt = [](Fixture &f) {
+            QWidget *back = zt::backArrow(f.stage.nav);
+            return back ? centreInWindow(&f.stage.window, back) : QPoint(-1, -1);
+        };
+        r.method = "GET";
+        r.path = kLoginPath;
+        r.close = Close::NewTabs;
+        r.between = [](Fixture &f) {
+            return qobject_cast<RootTabBarController *>(f.stage.window.rootViewController()) != nullptr;
+        };
+        r.alerts = -1; // the new tabs ask this fake server for pages it does not serve
+        out.append({QStringLiteral("login"), r});
+    }
+
     // ---- The shop ------------------------------------------------------------------------
     {
         Row r;
@@ -935,6 +1078,22 @@ QList<QPair<QString, Row>> rows()
         r.answered = [](Fixture &f) { return !f.payment->orders.isEmpty(); };
         r.shown = [](Fixture &f) { return int(f.payment->orders.size()); };
         out.append({QStringLiteral("shop order"), r});
+    }
+    {
+        // Without a payment app the order brings up the stand-in payment
+        // sheet: the second tap must not land on its backdrop as it rises
+        // (there a tap is "取消", and the order would stay unpaid).
+        Row r;
+        r.serve = serveShop;
+        r.open = [](Fixture &f) { return openOrderForm(f) != nullptr; };
+        r.button = [](Fixture &f) -> QWidget * { return f.shown<PelmorBuyViewController>()->buyButton(); };
+        r.method = "POST";
+        r.path = kOrderPath;
+        r.close = Close::Stays;
+        r.answered = [](Fixture &) { return !ui::ActionSheet::visibleActionSheets().isEmpty() && networkIdle(); };
+        r.between = r.answered;
+        r.sheets = 1;
+        out.append({QStringLiteral("shop order to the payment sheet"), r});
     }
     {
         // The stand-in payment sheet's "支付": the shop is asked once about
@@ -1033,11 +1192,16 @@ private slots:
         } timings[] = {{"at once", Gap::AtOnce, false},
                        {"at once, animated", Gap::AtOnce, true},
                        {"60 ms apart, animated", Gap::Apart, true}};
-        for (const auto &[name, row] : rows())
+        for (const auto &[name, row] : rows()) {
             for (const auto &timing : timings)
                 for (bool onTheButton : {false, true})
-                    QTest::addRow("%s, %s%s", qPrintable(name), timing.name, onTheButton ? ", on the button" : "")
-                        << row << timing.gap << timing.animated << onTheButton;
+                    if (!row.secondAt)
+                        QTest::addRow("%s, %s%s", qPrintable(name), timing.name, onTheButton ? ", on the button" : "")
+                            << row << timing.gap << timing.animated << onTheButton;
+            if (row.between)
+                QTest::addRow("%s, the second tap as it answers", qPrintable(name))
+                    << row << Gap::AsItAnswers << true << false;
+        }
     }
     void aDoubleTapIsOneAction()
     {
@@ -1054,6 +1218,8 @@ private slots:
         QWidget *window = &f.stage.window;
         QVERIFY2(takesTap(window, button), "the button is not where a finger reaches it");
         const QPoint at = centreInWindow(window, button);
+        const QPoint secondAt = row.secondAt ? row.secondAt(f) : at;
+        QVERIFY2(window->rect().contains(secondAt), "nowhere for the second tap");
         const QList<ui::ViewController *> before = f.stack();
         const int sentBefore = row.path.isEmpty() ? 0 : sent(*m_server, row.method, row.path);
         const int changesBefore = row.path.isEmpty() ? 0 : changesSent(*m_server, row.path);
@@ -1071,10 +1237,18 @@ private slots:
                 else if (button && button->isVisible()) // a hidden button takes no finger
                     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             };
-            tap();
-            if (gap == Gap::Apart)
-                QTest::qWait(60);
-            tap();
+            if (gap == Gap::AsItAnswers) {
+                // No frame is drawn from the first tap until after the second.
+                zt::HeldFrames frames;
+                tap();
+                QTRY_VERIFY(row.between(f));
+                zt::secondTapOfDoubleTap(window->windowHandle(), secondAt);
+            } else {
+                tap();
+                if (gap == Gap::Apart)
+                    QTest::qWait(60);
+                tap();
+            }
             if (holdAnswer)
                 m_server->release();
 
@@ -1116,6 +1290,7 @@ private slots:
             QCOMPARE(row.shown(f), 1);
         if (row.alerts >= 0)
             QCOMPARE(ui::AlertView::visibleAlerts().size(), row.alerts);
+        QCOMPARE(ui::ActionSheet::visibleActionSheets().size(), row.sheets);
     }
 };
 
