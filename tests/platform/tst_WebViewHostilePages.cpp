@@ -5,11 +5,13 @@
 #include "Pngs.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
+#include "WebViewOutcome.h"
 
 #include "platform/ui/PageMarkup.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
 
+#include <QProcess>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -20,16 +22,9 @@
 
 namespace {
 
-const QString kSentence = QStringLiteral("每天喝八杯水，早睡早起，坚持运动。");
+const QString &kSentence = zt::kWebSentence;
 
-struct Outcome : ui::WebViewDelegate
-{
-    int finished = 0;
-    QStringList failures;
-    bool done() const { return finished > 0 || !failures.isEmpty(); }
-    void webViewDidFinishLoad(ui::WebView *) override { ++finished; }
-    void webViewDidFailLoadWithError(ui::WebView *, const QString &error) override { failures << error; }
-};
+using Outcome = zt::WebViewOutcome;
 
 QString levelText(int level)
 {
@@ -253,7 +248,40 @@ private slots:
         QCOMPARE(next.finished, 1);
         QCOMPARE(web->plainText(), kSentence);
     }
+
+    // Quitting while a page is being worked on waits for no page: this test
+    // program, run again for the class below alone, ends.
+    void quittingWhilePageIsWorkedOnEnds()
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("WebViewQuitWhileWorkingTest")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY2(child.waitForFinished(zt::waitMs()), "the program did not end");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(child.readAllStandardOutput().contains("0 test class(es) failed"));
+    }
 };
 
+// Leaves a costly page being worked on as its test ends: the view goes with
+// this object, right before the program quits when run for this class alone.
+class WebViewQuitWhileWorkingTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ui::WebView> m_web;
+
+private slots:
+    void pageLeftBeingWorkedOn()
+    {
+        m_web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        m_web->show();
+        m_web->loadHTMLStringBaseURL(longPage(2400 * 1024) + nestedTables(30));
+        QTRY_VERIFY(ui::WebPageLoader::pagesUnderWay() >= 1);
+        QVERIFY(m_web->isLoading());
+    }
+};
+
+ZELVARA_TEST(WebViewQuitWhileWorkingTest)
 ZELVARA_TEST(WebViewHostilePagesTest)
 #include "tst_WebViewHostilePages.moc"
