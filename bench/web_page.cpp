@@ -1,18 +1,24 @@
-// A web page by address as a hostile server sends it: 1 MB and 8 MB of text
-// (paragraphs, one run with no markup at all, one long table: the costliest
-// markup to lay out) and of binary bytes, all as "text/html", plain and
-// gzip-encoded. For each the benchmark loads the page into a phone-sized
-// web view and times every turn of the screen's event
-// loop (the events that came in, then a paint) from the request to the page
-// painted: the worst turn is the longest the screen stood still. Text too
-// long to lay out in a moment shows in part with a note; binary is refused
-// with the view's error page; what each showed is printed.
+// Web pages as a hostile server or content sends them, each loaded into a
+// phone-sized web view while every turn of the screen's event loop is timed
+// (the events that came in, then a paint) from the request to the page
+// painted: the worst turn is the longest the screen stood still.
+//  - By address, 1 MB and 8 MB of text (paragraphs, one run with no markup at
+//    all, one long table) and of binary bytes, as "text/html", plain and
+//    gzip-encoded.
+//  - Nested tables of 16, 22 and 30 levels, and 200 tables of 10 levels each,
+//    as text and by address, each with a second page loading in another view
+//    at the same time (its load time says whether it waited).
+//  - 200 and 1,000 pictures on a 100 KB page by address, the pictures served
+//    by the same local server, and 100,000 picture tags to distinct addresses.
+// Text too long to lay out in a moment shows in part with a note; binary is
+// refused with the view's error page; what each showed is printed.
 // Target (plain build): no turn over 250 ms. Exits 1 when it is missed,
 // except with --smoke (1 MB only, one run each), which only walks the paths.
 //
 //   build/bench/bench_web_page [--smoke]
 #include "BenchSupport.h"
 #include "FakeServer.h"
+#include "Pngs.h"
 
 #include "platform/ui/WebView.h"
 
@@ -22,6 +28,9 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +93,7 @@ struct Run
     double worstWallMs = 0;
     double worstCpuMs = 0;
     double loadMs = 0; // request to the page (or the error page) painted
+    double secondMs = 0; // the second view's page, when there is one
     QString shown;
 };
 
@@ -97,48 +107,113 @@ QString whatShows(const ui::WebView &web)
     return QStringLiteral("whole, %1 characters").arg(text.size());
 }
 
-Run loadOnce(const QUrl &url)
+// Hears a view's load end, finished or failed, and when.
+struct Ending : ui::WebViewDelegate
+{
+    QElapsedTimer *clock = nullptr;
+    double atMs = -1;
+    bool done() const { return atMs >= 0; }
+    void end()
+    {
+        if (!done())
+            atMs = double(clock->nsecsElapsed()) / 1.0e6;
+    }
+    void webViewDidFinishLoad(ui::WebView *) override { end(); }
+    void webViewDidFailLoadWithError(ui::WebView *, const QString &) override { end(); }
+};
+
+// Loads a page into a view through `start`, and `second` by address into
+// another view at the same time when it is valid.
+Run loadOnce(const std::function<void(ui::WebView &)> &start, const QUrl &second = QUrl())
 {
     ui::WebView web(QRectF(0, 0, 320, 568));
     web.show();
+    ui::WebView other(QRectF(0, 0, 320, 568));
     QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
     web.render(&image); // fonts and the first paint, as a screen that is already up
-    bool done = false;
-    web.onLoadFinished([&done](qreal) { done = true; });
-    struct Failed : ui::WebViewDelegate
-    {
-        bool *done;
-        explicit Failed(bool *d) : done(d) { }
-        void webViewDidFailLoadWithError(ui::WebView *, const QString &) override { *done = true; }
-    } failed(&done);
-    web.setDelegate(&failed);
+    QElapsedTimer clock;
+    Ending first;
+    Ending next;
+    first.clock = next.clock = &clock;
+    web.setDelegate(&first);
+    other.setDelegate(&next);
 
     bench::Frames turns;
-    QElapsedTimer clock;
     clock.start();
     turns.time([&] {
-        web.loadRequest(url);
+        start(web);
+        if (second.isValid())
+            other.loadRequest(second);
         web.render(&image);
     });
-    while (!done && clock.elapsed() < 120000)
+    const auto allDone = [&] { return first.done() && (!second.isValid() || next.done()); };
+    while (!allDone() && clock.elapsed() < 120000)
         turns.time([&] {
             QCoreApplication::processEvents();
             web.render(&image);
         });
     Run run;
-    run.loadMs = double(clock.nsecsElapsed()) / 1.0e6;
+    run.loadMs = first.done() ? first.atMs : double(clock.nsecsElapsed()) / 1.0e6;
+    run.secondMs = next.atMs;
     // What the page set off once shown.
     for (int i = 0; i < 5; ++i)
         turns.time([&] {
             QCoreApplication::processEvents();
             web.render(&image);
         });
+    // With BENCH_SLOW set, every turn over a fifth of the target, and when.
+    if (qEnvironmentVariableIsSet("BENCH_SLOW"))
+        for (size_t i = 0; i < turns.size(); ++i)
+            if (turns.wall[i] > kStallTargetMs / 5 || turns.cpu[i] > kStallTargetMs / 5)
+                std::printf("  slow turn %zu of %zu: wall %.1f ms, CPU %.1f ms, %ld preemptions\n", i, turns.size(),
+                            turns.wall[i], turns.cpu[i], turns.preempted[i]);
     run.worstWallMs = bench::worst(turns.wall);
     run.worstCpuMs = bench::worst(turns.cpu);
-    run.shown = done ? whatShows(web) : QStringLiteral("never finished");
+    run.shown = first.done() ? whatShows(web) : QStringLiteral("never finished");
     web.setDelegate(nullptr);
+    other.setDelegate(nullptr);
     return run;
 }
+
+const QByteArray kSentence = QStringLiteral("每天喝八杯水，早睡早起，坚持运动。").toUtf8();
+
+// Tables nested `levels` deep, each level a cell of text beside the next.
+QByteArray nestedTables(int levels)
+{
+    QByteArray page;
+    for (int level = 1; level <= levels; ++level)
+        page += "<table border=\"1\"><tr><td>" + QByteArray::number(level) + ". " + kSentence + "</td><td>";
+    page += kSentence;
+    for (int level = 0; level < levels; ++level)
+        page += "</td></tr></table>";
+    return page;
+}
+
+// `count` pictures on a page of about `size` bytes, each at an address of
+// its own on `server`.
+QByteArray picturePage(zt::FakeServer &server, int count, qsizetype size, bool routed)
+{
+    static const QByteArray png = zt::pngBytes(64, 48, Qt::darkGreen);
+    QByteArray page;
+    const qsizetype text = std::max<qsizetype>(0, size / count - 60);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("/pic/%1-%2.png").arg(count).arg(i);
+        if (routed)
+            server.route("GET", path, zt::Reply::text(png, 200, "image/png"));
+        QByteArray words;
+        while (words.size() < text)
+            words += kSentence;
+        page += "<p>" + words + "</p><img src=\"" + path.toUtf8() + "\">";
+    }
+    return page;
+}
+
+struct Case
+{
+    QString name;
+    std::function<void(ui::WebView &)> start;
+    QUrl second;
+};
 
 } // namespace
 
@@ -156,7 +231,7 @@ int main(int argc, char **argv)
     std::printf("web_page: target for the plain build: no turn of the screen's loop over %.0f ms; "
                 "median and worst of %d runs\n",
                 kStallTargetMs, runs);
-    bool met = true;
+    std::vector<Case> cases;
     for (const qsizetype size : sizes) {
         for (const Body body : {Body::Paragraphs, Body::NoMarkup, Body::Table, Body::Binary}) {
             const QByteArray bytes = makeBody(body, size);
@@ -165,25 +240,89 @@ int main(int argc, char **argv)
                 zt::Reply reply = zt::Reply::text(bytes, 200, "text/html");
                 // As given, or gzip-encoded (the server would pack a text page by itself).
                 server.route("GET", path, gzip ? reply.gzipped() : reply.encodedAs("identity"));
-                std::vector<double> wall, cpu, load;
-                QString shown;
-                for (int i = 0; i < runs; ++i) {
-                    const Run run = loadOnce(server.url(path));
-                    wall.push_back(run.worstWallMs);
-                    cpu.push_back(run.worstCpuMs);
-                    load.push_back(run.loadMs);
-                    shown = run.shown;
-                }
-                const bool ok = bench::worst(wall) <= kStallTargetMs;
-                met = met && ok;
-                std::printf("%.1f MB %s%s: worst turn median %.1f ms, worst %.1f ms (CPU median %.1f ms, worst "
-                            "%.1f ms); loaded in %.0f ms; %s; target: %s\n",
-                            double(bytes.size()) / double(kMiB), bodyName(body), gzip ? ", gzip" : "",
-                            bench::median(wall), bench::worst(wall), bench::median(cpu), bench::worst(cpu),
-                            bench::median(load), qPrintable(shown), ok ? "met" : "NOT met");
-                std::fflush(stdout);
+                const QUrl url = server.url(path);
+                cases.push_back({QStringLiteral("%1 MB %2%3")
+                                     .arg(double(bytes.size()) / double(kMiB), 0, 'f', 1)
+                                     .arg(bodyName(body), gzip ? ", gzip" : ""),
+                                 [url](ui::WebView &web) { web.loadRequest(url); }, QUrl()});
             }
         }
+    }
+    // Costly markup, with a plain page loading in a second view meanwhile.
+    server.html("GET", "/second", "<p>" + kSentence + "</p>");
+    const QUrl second = server.url("/second");
+    std::vector<std::pair<QString, QByteArray>> tables;
+    for (const int levels : {16, 22, 30})
+        tables.emplace_back(QStringLiteral("tables nested %1 levels").arg(levels), nestedTables(levels));
+    tables.emplace_back(QStringLiteral("200 tables of 10 levels"), nestedTables(10).repeated(200));
+    for (const auto &[name, page] : tables) {
+        const QString path = QStringLiteral("/tables-%1").arg(cases.size());
+        server.html("GET", path, page);
+        const QUrl url = server.url(path);
+        const QString text = QString::fromUtf8(page);
+        cases.push_back({QStringLiteral("%1 (%2 KB) as text, a second view loading")
+                             .arg(name)
+                             .arg(double(page.size()) / 1024, 0, 'f', 0),
+                         [text](ui::WebView &web) { web.loadHTMLStringBaseURL(text); }, second});
+        cases.push_back({QStringLiteral("%1 by address, a second view loading").arg(name),
+                         [url](ui::WebView &web) { web.loadRequest(url); }, second});
+    }
+    // Pictures: each case its own addresses, so none comes from the cache.
+    for (const int count : {200, 1000}) {
+        const QString path = QStringLiteral("/pictures-%1").arg(count);
+        const QByteArray page = picturePage(server, count, 100 * 1024, true);
+        server.html("GET", path, page);
+        const QUrl url = server.url(path);
+        cases.push_back({QStringLiteral("%1 pictures on a %2 KB page").arg(count).arg(page.size() / 1024),
+                         [url](ui::WebView &web) {
+                             ui::WebView::clearPictureCache();
+                             web.loadRequest(url);
+                         },
+                         QUrl()});
+    }
+    {
+        const QByteArray page = picturePage(server, 100000, 0, false);
+        server.html("GET", "/tags", page);
+        const QUrl url = server.url("/tags");
+        cases.push_back({QStringLiteral("100,000 picture tags (%1 MB)").arg(double(page.size()) / double(kMiB), 0,
+                                                                              'f', 1),
+                         [url](ui::WebView &web) {
+                             ui::WebView::clearPictureCache();
+                             web.loadRequest(url);
+                         },
+                         QUrl()});
+    }
+
+    // --only TEXT runs the cases whose name holds TEXT.
+    QString only;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--only"))
+            only = QString::fromUtf8(argv[i + 1]);
+    bool met = true;
+    for (const Case &c : cases) {
+        if (!c.name.contains(only))
+            continue;
+        std::vector<double> wall, cpu, load, secondLoad;
+        QString shown;
+        for (int i = 0; i < runs; ++i) {
+            const Run run = loadOnce(c.start, c.second);
+            wall.push_back(run.worstWallMs);
+            cpu.push_back(run.worstCpuMs);
+            load.push_back(run.loadMs);
+            secondLoad.push_back(run.secondMs);
+            shown = run.shown;
+        }
+        const bool ok = bench::worst(wall) <= kStallTargetMs;
+        met = met && ok;
+        QString second;
+        if (c.second.isValid())
+            second = QStringLiteral("; second view's page in %1 ms").arg(bench::median(secondLoad), 0, 'f', 0);
+        std::printf("%s: worst turn median %.1f ms, worst %.1f ms (CPU median %.1f ms, worst %.1f ms); loaded in "
+                    "%.0f ms%s; %s; target: %s\n",
+                    qPrintable(c.name), bench::median(wall), bench::worst(wall), bench::median(cpu),
+                    bench::worst(cpu), bench::median(load), qPrintable(second), qPrintable(shown),
+                    ok ? "met" : "NOT met");
+        std::fflush(stdout);
     }
     bench::printPeakMemory("web_page");
     return smoke || met ? 0 : 1;

@@ -304,6 +304,81 @@ private slots:
         }
     }
 
+    // A task has one look (picture, title, summary) wherever it is listed:
+    // the catalogue's. Her own tasks of the fixtures and of the run too.
+    void oneLookPerTaskEverywhere_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::newRow("演示用户") << "demo";
+        QTest::newRow("小满") << "xiaoman";
+        QTest::newRow("a plan and an own task of the run") << "started";
+    }
+    void oneLookPerTaskEverywhere()
+    {
+        QFETCH(QString, who);
+        std::string ticket = who == QLatin1String("xiaoman") ? kXiaoman : kDemo;
+        if (who == QLatin1String("started")) {
+            ticket = signUp(QStringLiteral("一个样子")).first;
+            QVERIFY(!ticket.empty());
+            QVERIFY(change("POST", "/api/Mobile_UserFitnessWay", "fitnesswayId=12&addDays=0", ticket));
+            QVERIFY(change("POST", "/api/Mobile_DefineTask",
+                           "Title=" + encoded("泡脚") + "&Summary=" + encoded("睡前")
+                               + "&Content=" + encoded("二十分钟") + "&ClockEnable=true&ClockWeeks=&ClockDetails="
+                               + encoded("[{\"Time\":\"21:30\",\"Title\":\"泡脚\",\"Content\":\"泡脚\"}]"),
+                           ticket));
+        }
+        const auto look = [](const QJsonObject &task) {
+            return QStringList{task.value("Image").toString(), task.value("Title").toString(),
+                               task.value("Summary").toString()};
+        };
+        QHash<int, QStringList> catalogue;
+        QHash<QString, QString> pictureByTitle;
+        bool ownTask = false;
+        for (const QJsonValue &v : get("/api/Mobile_Task", ticket).value("Tasks").toArray()) {
+            const QJsonObject task = v.toObject();
+            catalogue.insert(task.value("Id").toInt(), look(task));
+            pictureByTitle.insert(task.value("Title").toString(), task.value("Image").toString());
+            ownTask = ownTask || task.value("IsDefine").toBool();
+        }
+        QVERIFY(ownTask);
+
+        int checked = 0;
+        QStringList differing;
+        const auto same = [&](const QJsonObject &task, const QString &where) {
+            const int id = task.value("Id").toInt();
+            if (look(task) != catalogue.value(id))
+                differing << QStringLiteral("%1 in %2: %3, the catalogue's: %4")
+                                 .arg(id)
+                                 .arg(where, look(task).join(" | "), catalogue.value(id).join(" | "));
+            ++checked;
+        };
+        for (const int offset : {-1, 0, 1}) {
+            const QString day = today(offset);
+            QJsonArray listed = dayTasks(get("/api/Mobile_TodayTask?datetime=" + day.toStdString(), ticket));
+            // A past day is read as her plan's record.
+            if (offset < 0) {
+                const QJsonObject past = get("/api/Mobile_UserFitnessWay?datetime=" + day.toStdString(), ticket);
+                for (const char *group : {"ImportantTasks", "RepeatTasks", "DefineTasks"})
+                    for (const QJsonValue &task : past.value(group).toArray())
+                        listed.append(task);
+            }
+            for (const QJsonValue &task : listed)
+                same(task.toObject(), QStringLiteral("the day ") + day);
+        }
+        QVERIFY(checked > 3);
+        for (auto it = catalogue.cbegin(); it != catalogue.cend(); ++it)
+            same(get("/api/Mobile_Task?taskId=" + std::to_string(it.key()), ticket).value("Task").toObject(),
+                 QStringLiteral("the task's page"));
+        for (const QJsonValue &d : get("/api/Mobile_TaskPreview?fitnesswayId=12", ticket).value("DayTasks").toArray())
+            for (const QJsonValue &task : d.toObject().value("Tasks").toArray())
+                same(task.toObject(), QStringLiteral("the preview"));
+        const QJsonObject next = get("/api/Mobile_Home", ticket).value("NextTask").toObject();
+        if (!next.isEmpty() && next.value("Image").toString() != pictureByTitle.value(next.value("Title").toString()))
+            differing << QStringLiteral("the home's next task %1: %2")
+                             .arg(next.value("Title").toString(), next.value("Image").toString());
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join('\n')));
+    }
+
     // Weight and girths saved for a day are in the histories, the charts,
     // the day's read and the user state.
     void bodyRecordsAreReadBack_data()

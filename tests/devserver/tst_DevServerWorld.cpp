@@ -403,8 +403,9 @@ private slots:
     }
 
     // Nor another program's database, whatever its tables are called: only
-    // a file whose kind row says it is a world is one. It stops the start
-    // and is left byte for byte as it was.
+    // a file whose kind row, in a table named world, says it is a world is
+    // one. It stops the start and is left as it was: byte for byte, in its
+    // own journal mode, with its own file mode.
     void anotherProgramsDatabaseIsLeftAlone_data()
     {
         QTest::addColumn<QString>("tables");
@@ -415,6 +416,11 @@ private slots:
         QTest::newRow("a table named world without a kind")
             << "CREATE TABLE world(key TEXT PRIMARY KEY, value TEXT); INSERT INTO world VALUES('size', '3')";
         QTest::newRow("a table named world of other columns") << "CREATE TABLE world(id INTEGER, name TEXT)";
+        QTest::newRow("a view named world that says it is one")
+            << "CREATE VIEW world AS SELECT 'kind' AS key, 'zelvara-devserver-world' AS value";
+        QTest::newRow("a view named world beside a table")
+            << "CREATE TABLE notes(text TEXT); "
+               "CREATE VIEW world AS SELECT 'kind' AS key, 'zelvara-devserver-world' AS value";
     }
     void anotherProgramsDatabaseIsLeftAlone()
     {
@@ -422,11 +428,18 @@ private slots:
         const QString other = QFileInfo(worldFile()).dir().filePath(QStringLiteral("other.db"));
         QVERIFY(QDir().mkpath(QFileInfo(other).path()));
         QVERIFY(runSql(other, tables));
+        // Readable by all, as another program may well keep it.
+        const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(other, mode));
         const QByteArray before = fileBytes(other);
         DevServerProcess server({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), other});
         QCOMPARE(server.waitExit(), 1);
         QVERIFY2(server.errorOutput().contains("not a devserver world"), server.errorOutput().constData());
+        // Its journal mode is written in its header (bytes 18 and 19).
         QCOMPARE(fileBytes(other), before);
+        QCOMPARE(QFile::permissions(other), mode);
         QVERIFY(!QFileInfo::exists(other + QStringLiteral("-wal")));
     }
 

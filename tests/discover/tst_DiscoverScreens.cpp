@@ -369,7 +369,8 @@ private slots:
         QTRY_VERIFY(page->playerView());
         auto *browser = page->playerView()->findChild<QTextBrowser *>();
         QVERIFY(browser);
-        QCOMPARE(anchors(*browser->document()), QStringList{"https://player.example/embed/42?a=1&b=2"});
+        // The page is read away from the screen: its document comes a moment later.
+        QTRY_COMPARE(anchors(*browser->document()), QStringList{"https://player.example/embed/42?a=1&b=2"});
         QVERIFY(page->playerView()->plainText().contains(DorvikDetailViewController::kPlayLinkText));
 
         ui::Application *application = ui::Application::sharedApplication();

@@ -6,6 +6,7 @@
 #include "Pngs.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
+#include "WebViewOutcome.h"
 
 #include "platform/ui/WebView.h"
 
@@ -21,16 +22,9 @@ namespace {
 
 const QString kErrorTitle = QStringLiteral("网页无法打开");
 
-struct Outcome : ui::WebViewDelegate
-{
-    int finished = 0;
-    QStringList failures;
-    bool done() const { return finished > 0 || !failures.isEmpty(); }
-    void webViewDidFinishLoad(ui::WebView *) override { ++finished; }
-    void webViewDidFailLoadWithError(ui::WebView *, const QString &error) override { failures << error; }
-};
+using Outcome = zt::WebViewOutcome;
 
-const QString kSentence = QStringLiteral("每天喝八杯水，早睡早起，坚持运动。");
+const QString &kSentence = zt::kWebSentence;
 
 QByteArray textPage()
 {

@@ -399,6 +399,7 @@ private:
     bool loadAccounts(QString *error);
 
     // The people of the community (People.cpp): people.json, read at start.
+    using PeopleById = QHash<int, QJsonObject>;
     bool loadPeople(QString *error);
     // Callers hold mutex_.
     // A person as every route shows her: {"Id", "Username", "Sex", "Face",
@@ -406,8 +407,10 @@ private:
     // picture in people.json, else the default one.
     QJsonObject person(int id);
     // Every person of people.json and every account, so the circles, the
-    // forum and the messages know registered users and a new avatar.
+    // forum and the messages know registered users and a new avatar; worked
+    // out when asked, so a read keeps nothing.
     QList<QJsonObject> people();
+    PeopleById peopleById();
     // The value with every "UserBase" (by its "Id", else its holder's
     // "UserId") filled in as person() shows her.
     QJsonValue withPeople(const QJsonValue &value);
@@ -488,19 +491,22 @@ private:
     std::shared_ptr<MessageBook> messages_;
     MessageBook &messageBook(const QJsonObject &fx); // callers hold mutex_
     // The circles' posts, likes, favourites and subscriptions of this run
-    // (routes/CircleRoutes.cpp); callers hold mutex_.
+    // (routes/CircleRoutes.cpp), seeded from `fx` (or its fixture) on first
+    // use; callers hold mutex_.
     std::shared_ptr<CircleBook> circle_;
     CircleBook &circleBook(const QJsonObject &fx);
-    // The circles' people with their figures (an account's her own), read
-    // once per request; callers hold mutex_.
-    CircleBook &circlePeople();
+    CircleBook &circleBook();
+    // Everyone the circles can show, by id, with her name, avatar and figures
+    // as they are now (an account's her own): worked out for the request,
+    // never kept; callers hold mutex_.
+    PeopleById circlePeople(const CircleBook &book);
     // A person's figures among `people` (routes/CircleRoutes.cpp).
-    static UserFigures personFigures(const CircleBook &people, int userId);
+    static UserFigures personFigures(const PeopleById &people, int userId);
     // How many posts of hers the circles hold.
-    static int postCount(const CircleBook &people, int userId);
+    static int postCount(const CircleBook &book, int userId);
     // A record naming its "UserId" with that person's level and body
     // figures ("DataCount", "NewBodyParam").
-    static QJsonObject withPersonFigures(QJsonObject item, const CircleBook &people);
+    static QJsonObject withPersonFigures(QJsonObject item, const PeopleById &people);
     // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
     std::shared_ptr<ForumBook> forum_;
     ForumBook &forumBook(const QJsonObject &fx); // callers hold mutex_

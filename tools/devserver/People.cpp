@@ -83,6 +83,14 @@ QList<QJsonObject> DevServer::people()
     return out;
 }
 
+DevServer::PeopleById DevServer::peopleById()
+{
+    PeopleById out;
+    for (const QJsonObject &p : people())
+        out.insert(p.value("Id").toInt(), p);
+    return out;
+}
+
 QJsonValue DevServer::withPeople(const QJsonValue &value)
 {
     if (value.isArray()) {

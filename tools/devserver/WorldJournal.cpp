@@ -194,19 +194,22 @@ WorldJournal::Opened WorldJournal::check(const QString &path, QString *error)
         *error = whole.text(0);
         return Opened::Unreadable;
     }
-    // Another program's database is not taken over: a file with tables is a
-    // world only when its kind row says so (a table that happens to be
-    // named "world" is not enough).
-    Statement tables;
-    rc = tables.prepare(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    // Another program's database is not taken over: a file with anything in
+    // its schema (a view or an index counts) is a world only when its kind
+    // row says so, in a table named "world" (a view of that name can say
+    // anything; a table that happens to be named so is not enough).
+    Statement schema;
+    rc = schema.prepare(db_, "SELECT count(*), count(CASE WHEN type = 'table' AND name = 'world' THEN 1 END)"
+                             " FROM sqlite_master");
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(tables.s);
+        rc = sqlite3_step(schema.s);
     if (rc != SQLITE_ROW)
         return failure(rc, path, error);
-    if (sqlite3_column_int(tables.s, 0) == 0)
+    if (sqlite3_column_int(schema.s, 0) == 0)
         return Opened::Ready;
+    const bool worldTable = sqlite3_column_int(schema.s, 1) == 1;
     Statement kind;
-    rc = kind.prepare(db_, "SELECT value FROM world WHERE key = 'kind'");
+    rc = worldTable ? kind.prepare(db_, "SELECT value FROM world WHERE key = 'kind'") : SQLITE_ERROR;
     if (rc == SQLITE_OK)
         rc = sqlite3_step(kind.s);
     if (rc == SQLITE_ROW && kind.text(0) == QLatin1String(kKind))

@@ -76,20 +76,22 @@ void askForEncodedBody(QNetworkRequest &request)
     request.setRawHeader("Accept-Encoding", "gzip");
 }
 
-ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
+PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes)
 {
-    ReceivedBody received;
+    PackedBody packed;
+    packed.maxBytes = maxBytes;
+    ReceivedBody &received = packed.checked;
     const QNetworkReply::NetworkError error = reply.error();
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // The network layer's own transport error says most (time-out, cancel).
     if (error != QNetworkReply::NoError && (error < QNetworkReply::ContentAccessDenied || !status.isValid())) {
         received.failure = error;
-        return received;
+        return packed;
     }
     const QByteArray raw = reply.readAll();
     if (!status.isValid() || hasNoBody(reply, status.toInt())) {
         received.data = raw;
-        return received;
+        return packed;
     }
 
     const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
@@ -102,20 +104,30 @@ ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     if (asSent && !chunked && length.isValid() && raw.size() < length.toLongLong()) {
         received.failure = QNetworkReply::RemoteHostClosedError;
-        return received;
+        return packed;
     }
     if (plain || !asSent) {
         received.tooLarge = raw.size() > maxBytes;
         if (!received.tooLarge)
             received.data = raw;
-        return received;
+        return packed;
     }
     if (coding != "gzip" && coding != "x-gzip") {
         received.failure = QNetworkReply::ProtocolFailure;
         received.unreadableCoding = true;
-        return received;
+        return packed;
     }
-    switch (gunzip(raw, maxBytes, received.data)) {
+    packed.gzipped = true;
+    packed.gzip = raw;
+    return packed;
+}
+
+ReceivedBody unpack(PackedBody packed)
+{
+    ReceivedBody received = std::move(packed.checked);
+    if (!packed.gzipped)
+        return received;
+    switch (gunzip(packed.gzip, packed.maxBytes, received.data)) {
     case Unpacked::Whole:
         break;
     case Unpacked::TooLarge:
@@ -129,6 +141,11 @@ ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
         break;
     }
     return received;
+}
+
+ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
+{
+    return unpack(receivePackedBody(reply, maxBytes));
 }
 
 } // namespace net

@@ -43,4 +43,19 @@ struct ReceivedBody
 // when there is a failure.
 ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes);
 
+// receiveBody() in two steps, for a body too large to unpack on the screen's
+// thread: what the reply says, read on its thread, then the unpacking,
+// anywhere (a page's own thread).
+struct PackedBody
+{
+    // What the reply said; its data is empty while a gzip body waits.
+    ReceivedBody checked;
+    // A gzip body as sent, still to unpack.
+    bool gzipped = false;
+    QByteArray gzip;
+    qint64 maxBytes = 0;
+};
+PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes);
+ReceivedBody unpack(PackedBody packed);
+
 } // namespace net

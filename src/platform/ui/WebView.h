@@ -1,39 +1,27 @@
 // A web page view for the HTML the app shows (task contents, broadcasts,
-// pages by address): rich text through QTextBrowser, no scripts, pictures
-// fetched over http and https (never a local file), links of those two
-// schemes only (a tapped link asks the delegate first, then opens here).
-// When the page and its pictures are in, the delegate and the load-finished
-// callback hear it, with the document's height at the view's width.
-//
-// A page by address is read as text in its charset away from the screen; one
-// that is no text (NUL bytes, runs its charset cannot decode), that did not
-// arrive whole or that came in a form this side cannot read is never shown:
-// the view shows its own error page instead and tells the delegate why. A
-// page longer than the screen can lay out in a moment shows its beginning
-// with a note at its end.
+// pages by address): rich text through QTextBrowser, no scripts, links of
+// the schemes http and https only (a tapped link asks the delegate first,
+// then opens here). Every page, by address or as text of any length, comes
+// in through its WebPageLoader, which reads, bounds and fits it away from the
+// screen and puts its pictures in; the view only shows the document it is
+// handed. When the page and its pictures are in, the delegate and the
+// load-finished callback hear it, with the document's height at the view's
+// width.
 #pragma once
 
 #include "View.h"
 
-#include <QPointer>
-#include <QSet>
+#include "WebPageLoader.h"
+
 #include <QUrl>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
-class QNetworkReply;
-
-namespace net {
-struct ReceivedBody;
-}
+class QTextDocument;
 
 namespace ui {
 
 class WebView;
-// A page read and fitted to what the screen can lay out (WebView.cpp).
-struct FittedPage;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -89,7 +77,7 @@ public:
 
     // The pictures every web view shares are kept up to this many decoded
     // bytes, the least recently shown going first.
-    static constexpr qint64 kPictureCacheBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kPictureCacheBytes = WebPageLoader::kPictureCacheBytes;
     static void setPictureCacheLimit(qint64 bytes);
     static qint64 pictureCacheBytes();
     // Forgets the pictures and the addresses that failed.
@@ -101,36 +89,20 @@ private:
     class Browser;
     friend class Browser;
 
-    // Reads the page (bytes in their charset, or text already) and fits it to
-    // what the screen can lay out, away from the screen; then displays it.
-    void fitThenDisplay(const QByteArray &bytes, const QByteArray &contentType, const QString &text, const QUrl &base);
-    void pageFitted(const FittedPage &page, const QUrl &base);
-    void fail(const QString &reason);
-    void display(const QString &html, const QUrl &base);
-    // Sets the document from the page's HTML, with the note when shown in part.
-    void showPage();
-    void fetchImage(const QUrl &url);
-    void imageArrived(const QNetworkReply &reply, const net::ReceivedBody &received);
-    void finishIfDone();
+    WebPageLoader::Shape shape() const;
+    // Shows the page (or the error page) the loader made.
+    void showDocument(QTextDocument *document);
+    void failed(const QString &reason);
+    void finished();
     void linkClicked(const QUrl &url);
 
     Browser *m_browser = nullptr;
+    WebPageLoader *m_loader = nullptr;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
     QUrl m_url;
-    QUrl m_base;
-    QString m_html;
     bool m_loading = false;
-    bool m_inPart = false;
-    // Set to stop the page being fitted: another load or this view's end.
-    std::shared_ptr<std::atomic<bool>> m_fitting;
     bool m_scrollEnabled = true;
-    int m_generation = 0;
-    QPointer<QNetworkReply> m_pageReply;
-    QList<QPointer<QNetworkReply>> m_imageReplies;
-    // Pictures asked for since the page was set: one that failed is not
-    // asked for again by the layout that follows.
-    QSet<QUrl> m_tried;
 };
 
 } // namespace ui

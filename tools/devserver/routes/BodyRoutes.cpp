@@ -239,7 +239,8 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
             for (const QJsonObject &person : people())
                 ranked.append(person.value("Id").toInt());
         }
-        const CircleBook &community = circlePeople();
+        const CircleBook &community = circleBook();
+        const PeopleById people = circlePeople(community);
         for (const int id : ranked) {
             QJsonObject row = records.contains(id) ? records.value(id) : steadyRecord(id);
             row["UserId"] = id;
@@ -247,7 +248,7 @@ DevReply DevServer::weightRank(const DevRequest &r, const QJsonObject &fixture)
             row["TimeSpan"] = kRankDays;
             row["UserBase"] = QJsonObject{{"Id", id}};
             rows.append(row);
-            weights.insert(id, personFigures(community, id).weight);
+            weights.insert(id, personFigures(people, id).weight);
         }
     }
     for (QJsonObject &row : rows)

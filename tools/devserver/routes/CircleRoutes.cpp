@@ -77,6 +77,8 @@ QString hoursAgo(int hours)
 struct DevServer::CircleBook
 {
     QList<Post> posts; // newest first
+    // The fixture's people ("Users") as seeded. What the circles show of a
+    // person is worked out per request (circlePeople()), never written back.
     QHash<int, QJsonObject> users;
     QJsonArray topicGroups;
     QHash<int, QSet<int>> favourites;    // user -> posts
@@ -207,10 +209,10 @@ struct DevServer::CircleBook
     }
     QHash<int, QJsonObject> countsAtStart; // by user, as seeded
 
-    QJsonObject userJson(int userId, bool withCounters) const
+    // The person as `people` (circlePeople()) shows her.
+    QJsonObject userJson(const PeopleById &people, int userId, bool withCounters) const
     {
-        const QJsonObject u = users.value(userId);
-        // The person as the people table shows her (laid over by circleBook()).
+        const QJsonObject u = people.value(userId);
         QJsonObject out{
             {"UserBase", QJsonObject{{"Id", userId},
                                      {"Username", u.value("Username").toString(QStringLiteral("用户%1").arg(userId))},
@@ -226,7 +228,7 @@ struct DevServer::CircleBook
         return out;
     }
 
-    QJsonObject postJson(const Post &p, int viewer, int reviewsCarried) const
+    QJsonObject postJson(const PeopleById &people, const Post &p, int viewer, int reviewsCarried) const
     {
         QJsonArray images;
         for (int i = 0; i < p.photos.size(); ++i)
@@ -237,7 +239,7 @@ struct DevServer::CircleBook
                                       {"BigImage", base + p.photos.at(i).big},
                                       {"BelongId", p.id},
                                       {"Type", 1}});
-        QJsonObject weibo = userJson(p.userId, true);
+        QJsonObject weibo = userJson(people, p.userId, true);
         weibo.insert("Id", p.id);
         weibo.insert("UserId", p.userId);
         weibo.insert("Content", p.content);
@@ -248,7 +250,7 @@ struct DevServer::CircleBook
         weibo.insert("Images", images);
         QJsonArray likes;
         for (int liker : p.likers) {
-            QJsonObject like = userJson(liker, false);
+            QJsonObject like = userJson(people, liker, false);
             like.insert("Id", p.id * 100 + liker % 100);
             like.insert("UserId", liker);
             like.insert("WeiBoId", p.id);
@@ -258,7 +260,7 @@ struct DevServer::CircleBook
         }
         QJsonArray reviews;
         for (int i = int(p.reviews.size()) - 1; i >= 0 && reviews.size() < reviewsCarried; --i)
-            reviews.append(reviewJson(p.reviews.at(i), p.id));
+            reviews.append(reviewJson(people, p.reviews.at(i), p.id));
         return {{"WeiBo", weibo},
                 {"IsFav", favourites.value(viewer).contains(p.id)},
                 {"IsLike", p.likers.contains(viewer)},
@@ -266,9 +268,9 @@ struct DevServer::CircleBook
                 {"Reviews", reviews}};
     }
 
-    QJsonObject reviewJson(const Review &r, int postId) const
+    QJsonObject reviewJson(const PeopleById &people, const Review &r, int postId) const
     {
-        QJsonObject out = userJson(r.userId, true);
+        QJsonObject out = userJson(people, r.userId, true);
         out.insert("Id", r.id);
         out.insert("UserId", r.userId);
         out.insert("WeiBoId", postId);
@@ -278,6 +280,11 @@ struct DevServer::CircleBook
         return out;
     }
 
+    // A user's topics: those of the fixture until she changes them.
+    QSet<int> subscribedBy(int user) const
+    {
+        return seededSubscriptions.contains(user) ? subscriptions.value(user) : subscribedAtStart;
+    }
     QSet<int> &subscriptionsOf(int user)
     {
         if (!seededSubscriptions.contains(user)) {
@@ -299,39 +306,48 @@ DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
         circle_ = std::make_shared<CircleBook>();
         circle_->base = baseUrl();
         circle_->seed(fx);
+        QSet<int> ids(circle_->users.keyBegin(), circle_->users.keyEnd());
         for (const QJsonObject &person : people())
-            circle_->users[person.value("Id").toInt()];
-        for (auto it = circle_->users.cbegin(); it != circle_->users.cend(); ++it)
-            circle_->countsAtStart.insert(it.key(), circle_->counts(it.key()));
-        // A person the fixtures give no figures gets steady ones of her own.
-        for (auto it = circle_->users.begin(); it != circle_->users.end(); ++it)
-            if (!it.value().contains("Shengao") || !it.value().contains("Weight")) {
-                const int id = it.key();
-                const double height = 150 + id % 21;
-                const double bmi = 19 + (id % 50) / 10.0;
-                it.value()["Shengao"] = height;
-                it.value()["Weight"] = std::round(bmi * height * height / 1000) / 10;
-                it.value()["LossWeight"] = (id % 37) / 10.0;
-                it.value()["Level"] = it.value().value("Level").toInt(1 + id % 8);
-            }
+            ids.insert(person.value("Id").toInt());
+        for (int id : std::as_const(ids))
+            circle_->countsAtStart.insert(id, circle_->counts(id));
     }
+    return *circle_;
+}
+
+// Worked out afresh for each request from the seeded records, the people
+// table and the accounts: a read writes nothing into the book.
+DevServer::PeopleById DevServer::circlePeople(const CircleBook &book)
+{
+    PeopleById shown = book.users;
     // Everyone of the people table has a space, shown as the table shows
     // her (a registered user and a new avatar among them).
     for (const QJsonObject &person : people()) {
-        QJsonObject &u = circle_->users[person.value("Id").toInt()];
+        QJsonObject &u = shown[person.value("Id").toInt()];
         for (const char *key : {"Username", "Sex", "Face", "SFace"})
             u[QLatin1String(key)] = person.value(QLatin1String(key));
     }
+    // A person the fixtures give no figures has steady ones of her own.
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        if (!it.value().contains("Shengao") || !it.value().contains("Weight")) {
+            const int id = it.key();
+            const double height = 150 + id % 21;
+            const double bmi = 19 + (id % 50) / 10.0;
+            it.value()["Shengao"] = height;
+            it.value()["Weight"] = std::round(bmi * height * height / 1000) / 10;
+            it.value()["LossWeight"] = (id % 37) / 10.0;
+            it.value()["Level"] = it.value().value("Level").toInt(1 + id % 8);
+        }
     // An account's figures are her own, as her state shows them.
     for (const Account &a : accounts_) {
         const UserFigures f = accountFigures(a);
-        QJsonObject &u = circle_->users[a.id];
+        QJsonObject &u = shown[a.id];
         u["Weight"] = f.weight;
         u["Shengao"] = f.height;
         u["LossWeight"] = f.loss;
         u["Level"] = f.level;
     }
-    return *circle_;
+    return shown;
 }
 
 QList<DevServer::Route> DevServer::circleRoutes()
@@ -384,9 +400,10 @@ DevReply DevServer::circlePosts(const DevRequest &r, const QJsonObject &fx)
     for (const Post &p : book.posts)
         if (type == QLatin1String("all") || p.userId == r.value("userId").toInt())
             chosen.append(&p);
+    const PeopleById people = circlePeople(book);
     QJsonArray items;
     for (const Post *p : slicePage(chosen, pageOf(r), kPostsPerPage))
-        items.append(book.postJson(*p, r.userId, kReviewsOnCard));
+        items.append(book.postJson(people, *p, r.userId, kReviewsOnCard));
     return DevReply::ok(QJsonObject{{"WeiBos", items}});
 }
 
@@ -394,20 +411,22 @@ DevReply DevServer::circleFavourites(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     CircleBook &book = circleBook(fx);
-    QSet<int> &mine = book.favourites[r.userId];
     if (r.method == "GET") {
+        const QSet<int> mine = book.favourites.value(r.userId);
         QList<const Post *> chosen;
         for (const Post &p : book.posts)
             if (mine.contains(p.id))
                 chosen.append(&p);
+        const PeopleById people = circlePeople(book);
         QJsonArray items;
         for (const Post *p : slicePage(chosen, pageOf(r), kPostsPerPage))
-            items.append(book.postJson(*p, r.userId, kReviewsOnCard));
+            items.append(book.postJson(people, *p, r.userId, kReviewsOnCard));
         return DevReply::ok(QJsonObject{{"WeiBos", items}});
     }
     const int id = r.value("WeiBoId").toInt();
     if (!book.post(id))
         return DevReply::refuse(QStringLiteral("这条信息已经不存在了。"));
+    QSet<int> &mine = book.favourites[r.userId];
     if (r.method == "POST")
         mine.insert(id);
     else
@@ -441,11 +460,11 @@ DevReply DevServer::circleTopics(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     CircleBook &book = circleBook(fx);
-    QSet<int> &mine = book.subscriptionsOf(r.userId);
     if (r.method != "GET") {
         const int id = r.value("weiBoTopicCountId").toInt();
         if (id <= 0)
             return DevReply::refuse(QStringLiteral("话题不存在。"));
+        QSet<int> &mine = book.subscriptionsOf(r.userId);
         if (r.method == "POST")
             mine.insert(id);
         else
@@ -460,11 +479,13 @@ DevReply DevServer::circleTopics(const DevRequest &r, const QJsonObject &fx)
         for (const Post &p : book.posts)
             if (p.content.contains(tag))
                 chosen.append(&p);
+        const PeopleById people = circlePeople(book);
         QJsonArray items;
         for (const Post *p : slicePage(chosen, pageOf(r), kPostsPerPage))
-            items.append(book.postJson(*p, r.userId, kReviewsOnCard));
+            items.append(book.postJson(people, *p, r.userId, kReviewsOnCard));
         return DevReply::ok(QJsonObject{{"WeiBos", items}});
     }
+    const QSet<int> mine = book.subscribedBy(r.userId);
     const bool recommended = r.value("tuijian") == QLatin1String("True");
     QJsonArray groups;
     QJsonArray subscribed;
@@ -519,10 +540,11 @@ DevReply DevServer::circleReviews(const DevRequest &r, const QJsonObject &fx)
     QList<Review> ordered = p->reviews;
     if (r.value("isDesc") != QLatin1String("False"))
         std::reverse(ordered.begin(), ordered.end());
-    QJsonObject content = book.postJson(*p, r.userId, 0);
+    const PeopleById people = circlePeople(book);
+    QJsonObject content = book.postJson(people, *p, r.userId, 0);
     QJsonArray reviews;
     for (const Review &review : slicePage(ordered, pageOf(r), kReviewsPerPage))
-        reviews.append(book.reviewJson(review, p->id));
+        reviews.append(book.reviewJson(people, review, p->id));
     content.insert("Reviews", reviews);
     return DevReply::ok(content);
 }
@@ -535,7 +557,7 @@ DevReply DevServer::circleFollow(const DevRequest &r, const QJsonObject &fx)
     std::lock_guard<std::mutex> lock(mutex_);
     CircleBook &book = circleBook(fx);
     const int friendId = r.value("FriendUserId").toInt();
-    if (friendId == r.userId || !book.users.contains(friendId))
+    if (friendId == r.userId || !circlePeople(book).contains(friendId))
         return DevReply::refuse(QStringLiteral("不能关注这个用户。"));
     if (r.method == "DELETE") {
         book.unfollow(r.userId, friendId);
@@ -563,9 +585,10 @@ DevReply DevServer::circleFans(const DevRequest &r, const QJsonObject &fx)
     const bool fans = type == QLatin1String("fans");
     if (fans && owner == r.userId)
         countNotice(owner, QStringLiteral("NewFans"), true);
+    const PeopleById people = circlePeople(book);
     QJsonArray rows;
     for (int id : slicePage(fans ? book.fansOf(owner) : book.followedBy(owner), pageOf(r), kPostsPerPage)) {
-        QJsonObject row = book.userJson(id, true);
+        QJsonObject row = book.userJson(people, id, true);
         row.insert("UserId", id);
         row.insert("State", book.followState(r.userId, id));
         rows.append(row);
@@ -614,13 +637,15 @@ DevReply DevServer::circleFindFriends(const DevRequest &r, const QJsonObject &fx
     CircleBook &book = circleBook(fx);
     const QString type = r.value("type");
     const QString name = r.value("username");
-    QList<int> ids = book.users.keys();
+    const PeopleById people = circlePeople(book);
+    QList<int> ids = people.keys();
     std::sort(ids.begin(), ids.end());
     QJsonArray rows;
     int index = 0;
     for (int id : ids) {
         ++index;
-        const QString username = book.userJson(id, false).value("UserBase").toObject().value("Username").toString();
+        const QString username
+            = book.userJson(people, id, false).value("UserBase").toObject().value("Username").toString();
         if (id == r.userId || (r.has("username") && !username.contains(name)))
             continue;
         // Each tab its own slice of the users, so switching tabs shows a change.
@@ -628,8 +653,8 @@ DevReply DevServer::circleFindFriends(const DevRequest &r, const QJsonObject &fx
             continue;
         if (!r.has("username") && type == QLatin1String("fitnessway") && index % 2 == 1)
             continue;
-        QJsonObject user = book.userJson(id, true);
-        const UserFigures figures = personFigures(book, id);
+        QJsonObject user = book.userJson(people, id, true);
+        const UserFigures figures = personFigures(people, id);
         user.insert("Bmi", figures.bmi);
         user.insert("FansAndFollowState", book.followState(r.userId, id));
         rows.append(QJsonObject{{"User", user}, {"LastFitnessWay", QJsonValue::Null}});
@@ -659,9 +684,10 @@ QJsonObject DevServer::circleNotice(const QJsonObject &post, int actor, const QS
 {
     QString error;
     CircleBook &book = circleBook(fixture(kFixture, &error));
-    auto section = [&book](int id, const QString &content, int userId, const QString &datetime) {
+    const PeopleById people = circlePeople(book);
+    auto section = [&book, &people](int id, const QString &content, int userId, const QString &datetime) {
         QJsonObject out{{"Id", id}, {"Content", content}, {"UserId", userId}, {"Datetime", datetime}};
-        out.insert("UserBase", book.userJson(userId, false).value("UserBase"));
+        out.insert("UserBase", book.userJson(people, userId, false).value("UserBase"));
         return out;
     };
     QJsonObject content{{"Subject", section(post.value("Id").toInt(), post.value("Content").toString(),
@@ -691,16 +717,17 @@ DevReply DevServer::circleSpace(const DevRequest &r)
         return DevReply::refuse(error, 0, 500);
 
     std::lock_guard<std::mutex> lock(mutex_);
-    CircleBook &book = circleBook(fx);
+    const CircleBook &book = circleBook(fx);
+    const PeopleById people = circlePeople(book);
     int userId = r.has("userId") ? r.value("userId").toInt() : accountId;
     if (!r.has("userId") && !userId)
-        for (auto it = book.users.cbegin(); it != book.users.cend(); ++it)
+        for (auto it = people.cbegin(); it != people.cend(); ++it)
             if (it.value().value("Username").toString() == r.value("username"))
                 userId = it.key();
-    if (!book.users.contains(userId) && !accountId)
+    if (!people.contains(userId) && !accountId)
         return DevReply::refuse(QStringLiteral("该用户不存在。"));
-    const QJsonObject u = book.users.value(userId);
-    QJsonObject space = book.userJson(userId, false);
+    const QJsonObject u = people.value(userId);
+    QJsonObject space = book.userJson(people, userId, false);
     space.insert("Id", userId);
     space.insert("FansAndFollowState", book.followState(r.userId, userId));
     QJsonObject counts = book.counts(userId);
@@ -734,7 +761,7 @@ DevReply DevServer::circleSpace(const DevRequest &r)
     return DevReply::ok(space);
 }
 
-DevServer::CircleBook &DevServer::circlePeople()
+DevServer::CircleBook &DevServer::circleBook()
 {
     QString error;
     return circleBook(fixture(kFixture, &error));
@@ -742,7 +769,7 @@ DevServer::CircleBook &DevServer::circlePeople()
 
 QList<int> DevServer::mutualFollows(int userId)
 {
-    const CircleBook &book = circlePeople();
+    const CircleBook &book = circleBook();
     QList<int> friends;
     for (int id : book.followedBy(userId))
         if (book.followState(userId, id) == 2)
@@ -750,9 +777,9 @@ QList<int> DevServer::mutualFollows(int userId)
     return friends;
 }
 
-DevServer::UserFigures DevServer::personFigures(const CircleBook &people, int userId)
+DevServer::UserFigures DevServer::personFigures(const PeopleById &people, int userId)
 {
-    const QJsonObject u = people.users.value(userId);
+    const QJsonObject u = people.value(userId);
     UserFigures f;
     f.weight = u.value("Weight").toDouble();
     f.height = u.value("Shengao").toDouble();
@@ -762,12 +789,12 @@ DevServer::UserFigures DevServer::personFigures(const CircleBook &people, int us
     return f;
 }
 
-int DevServer::postCount(const CircleBook &people, int userId)
+int DevServer::postCount(const CircleBook &book, int userId)
 {
-    return people.counts(userId).value("WeiBo").toInt();
+    return book.counts(userId).value("WeiBo").toInt();
 }
 
-QJsonObject DevServer::withPersonFigures(QJsonObject item, const CircleBook &people)
+QJsonObject DevServer::withPersonFigures(QJsonObject item, const PeopleById &people)
 {
     const UserFigures f = personFigures(people, item.value("UserId").toInt());
     QJsonObject counts = item.value("DataCount").toObject();

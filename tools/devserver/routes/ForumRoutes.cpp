@@ -82,8 +82,7 @@ QString field(const DevRequest &r, const QString &key)
 struct DevServer::ForumBook
 {
     bool loaded = false;
-    QHash<int, QJsonObject> users; // the people table's, laid over by forumBook()
-    QList<int> writers;            // who write the fixture's floors and reviews
+    QList<int> writers; // who write the fixture's floors and reviews
     QList<Thread> threads;
     QJsonArray groups;
     QHash<int, QSet<int>> favs;          // user -> subjects
@@ -208,7 +207,11 @@ struct DevServer::ForumBook
         return nullptr;
     }
 
-    QJsonObject user(int id) const { return users.value(id, QJsonObject{{"Id", id}, {"Username", "用户"}}); }
+    // A writer as `people` (peopleById()) shows her.
+    static QJsonObject user(const PeopleById &people, int id)
+    {
+        return people.value(id, QJsonObject{{"Id", id}, {"Username", "用户"}});
+    }
 
     static QJsonArray photosJson(const QStringList &names, int belongId, const QString &base)
     {
@@ -222,7 +225,7 @@ struct DevServer::ForumBook
         return out;
     }
 
-    QJsonObject reviewJson(const Review &v, int floorId) const
+    static QJsonObject reviewJson(const PeopleById &people, const Review &v, int floorId)
     {
         return {{"Id", v.id},
                 {"BBSPostId", floorId},
@@ -230,16 +233,16 @@ struct DevServer::ForumBook
                 {"UserId", v.userId},
                 {"Datetime", v.datetime},
                 {"From", 1},
-                {"UserBase", user(v.userId)},
+                {"UserBase", user(people, v.userId)},
                 {"DataCount", QJsonObject()},
                 {"NewBodyParam", QJsonObject()}};
     }
 
-    QJsonObject floorJson(const Thread &t, const Floor &f, const QString &base) const
+    static QJsonObject floorJson(const PeopleById &people, const Thread &t, const Floor &f, const QString &base)
     {
         QJsonArray reviews;
         for (const Review &v : f.reviews.mid(0, kReviewsUnderFloor))
-            reviews.append(reviewJson(v, f.id));
+            reviews.append(reviewJson(people, v, f.id));
         const QJsonObject post{{"Id", f.id},
                                {"BBSSubjectId", t.id},
                                {"Content", f.content},
@@ -248,13 +251,13 @@ struct DevServer::ForumBook
                                {"From", f.from >= 0 ? f.from : (f.id % 4)},
                                {"Reviews", f.reviews.size()},
                                {"Images", photosJson(f.photos, f.id, base)},
-                               {"UserBase", user(f.userId)},
+                               {"UserBase", user(people, f.userId)},
                                {"DataCount", QJsonObject()},
                                {"NewBodyParam", QJsonObject()}};
         return {{"BBSPost", post}, {"BBSReviews", reviews}, {"IsMore", f.reviews.size() > kReviewsUnderFloor}};
     }
 
-    QJsonObject subjectRow(const Thread &t) const
+    static QJsonObject subjectRow(const PeopleById &people, const Thread &t)
     {
         const Floor *last = t.floors.isEmpty() ? nullptr : &t.floors.last();
         return {{"Id", t.id},
@@ -269,10 +272,10 @@ struct DevServer::ForumBook
                 {"ImageCount", t.photos.size()},
                 {"UserId", t.userId},
                 {"LastUserId", last ? QString::number(last->userId) : QString()},
-                {"LastUsername", last ? user(last->userId).value("Username") : QJsonValue("")},
+                {"LastUsername", last ? user(people, last->userId).value("Username") : QJsonValue("")},
                 {"LastDatetime", last ? last->datetime : t.datetime},
                 {"From", 1},
-                {"UserBase", user(t.userId)}};
+                {"UserBase", user(people, t.userId)}};
     }
 };
 
@@ -287,10 +290,6 @@ DevServer::ForumBook &DevServer::forumBook(const QJsonObject &fx)
         forum_ = std::make_shared<ForumBook>();
     if (!forum_->loaded)
         forum_->load(fx);
-    // Everyone shows as the people table shows her; registered users write
-    // in the forum too, and a new avatar shows.
-    for (const QJsonObject &person : people())
-        forum_->users.insert(person.value("Id").toInt(), person);
     return *forum_;
 }
 
@@ -323,13 +322,16 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
     std::lock_guard<std::mutex> lock(mutex_);
     ForumBook &book = forumBook(fx);
     const int page = pageOf(r);
+    // Everyone shows as the people table shows her; registered users write
+    // in the forum too, and a new avatar shows.
+    const PeopleById shown = peopleById();
     if (!r.has("bbsSubjectId")) {
         const int type = r.value("type").toInt();
         const int board = r.value("bbsCategoryID").toInt();
         QList<QJsonObject> rows;
         for (const Thread &t : book.threads)
             if (t.boardId == board && (type == 0 || (type == 1 && t.tuiJian) || (type == 2 && t.jingHua)))
-                rows.append(book.subjectRow(t));
+                rows.append(ForumBook::subjectRow(shown, t));
         QJsonArray out;
         for (const QJsonObject &row : slice(rows, page, kSubjectsPerPage))
             out.append(row);
@@ -344,9 +346,9 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
     QJsonArray posts;
     const QString base = baseUrl();
     // Each writer with her own level and figures.
-    const CircleBook &people = circlePeople();
+    const PeopleById people = circlePeople(circleBook());
     for (const Floor &f : slice(floors, page, kFloorsPerPage)) {
-        QJsonObject floor = book.floorJson(*t, f, base);
+        QJsonObject floor = ForumBook::floorJson(shown, *t, f, base);
         floor["BBSPost"] = withPersonFigures(floor.value("BBSPost").toObject(), people);
         QJsonArray reviews = floor.value("BBSReviews").toArray();
         for (QJsonValueRef review : reviews)
@@ -370,7 +372,7 @@ DevReply DevServer::bbsSubjectRead(const DevRequest &r, const QJsonObject &fx)
                             {"Images", ForumBook::photosJson(t->photos, t->id, base)}};
     return DevReply::ok(
         QJsonObject{{"IsFav", book.favs.value(r.userId).contains(t->id)},
-                    {"BBSSubject", QJsonObject{{"BBSSubject", inner}, {"UserBase", book.user(t->userId)}}},
+                    {"BBSSubject", QJsonObject{{"BBSSubject", inner}, {"UserBase", ForumBook::user(shown, t->userId)}}},
                     {"BBSPosts", posts}});
 }
 
@@ -426,13 +428,15 @@ DevReply DevServer::bbsPostAdd(const DevRequest &r, const QJsonObject &fx)
     f.from = field(r, "From").toInt();
     t->floors.append(f);
     // Whoever the floor names hears of it, as a mention in a thread's floor.
-    for (int owner : mentionedAccounts(f.content, r.userId)) {
-        auto section = [&book](int id, const QString &content, int userId, const QString &datetime) {
+    const QList<int> told = mentionedAccounts(f.content, r.userId);
+    const PeopleById shown = told.isEmpty() ? PeopleById() : peopleById();
+    for (int owner : told) {
+        auto section = [&shown](int id, const QString &content, int userId, const QString &datetime) {
             return QJsonObject{{"Id", id},
                                {"Content", content},
                                {"UserId", userId},
                                {"Datetime", datetime},
-                               {"UserBase", book.user(userId)}};
+                               {"UserBase", ForumBook::user(shown, userId)}};
         };
         addNotice(owner, false,
                   QJsonObject{{"NoticeType", 3},
@@ -467,9 +471,10 @@ DevReply DevServer::bbsReviewRead(const DevRequest &r, const QJsonObject &fx)
     const Floor *f = book.floor(r.value("bbsPostId").toInt());
     QJsonArray out;
     if (f) {
-        const CircleBook &people = circlePeople();
+        const PeopleById shown = peopleById();
+        const PeopleById people = circlePeople(circleBook());
         for (const Review &v : slice(f->reviews, pageOf(r), kReviewsPerPage))
-            out.append(withPersonFigures(book.reviewJson(v, f->id), people));
+            out.append(withPersonFigures(ForumBook::reviewJson(shown, v, f->id), people));
     }
     return DevReply::ok(QJsonObject{{"Reviews", out}});
 }
@@ -514,12 +519,13 @@ DevReply DevServer::bbsFav(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     ForumBook &book = forumBook(fx);
-    QSet<int> &mine = book.favs[r.userId];
     if (r.method == "GET") {
+        const QSet<int> mine = book.favs.value(r.userId);
+        const PeopleById shown = peopleById();
         QList<QJsonObject> rows;
         for (const Thread &t : book.threads)
             if (mine.contains(t.id))
-                rows.append(book.subjectRow(t));
+                rows.append(ForumBook::subjectRow(shown, t));
         QJsonArray out;
         for (const QJsonObject &row : slice(rows, pageOf(r), kSubjectsPerPage))
             out.append(row);
@@ -528,6 +534,7 @@ DevReply DevServer::bbsFav(const DevRequest &r, const QJsonObject &fx)
     const int id = (r.method == "POST" ? r.value("BBSSubjectId") : r.value("bbsSubjectId")).toInt();
     if (!book.thread(id))
         return DevReply::refuse(QStringLiteral("帖子不存在或已被删除。"));
+    QSet<int> &mine = book.favs[r.userId];
     if (r.method == "POST")
         mine.insert(id);
     else
@@ -540,11 +547,11 @@ DevReply DevServer::bbsBoards(const DevRequest &r, const QJsonObject &fx)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     ForumBook &book = forumBook(fx);
-    QSet<int> &mine = book.subscriptions[r.userId];
     if (r.method != "GET") {
         const int id = (r.method == "POST" ? r.value("BBSCategoryId") : r.value("bbsCategoryId")).toInt();
         if (!book.boardExists(id))
             return DevReply::refuse(QStringLiteral("版块不存在。"));
+        QSet<int> &mine = book.subscriptions[r.userId];
         if (r.method == "POST")
             mine.insert(id);
         else
@@ -552,6 +559,7 @@ DevReply DevServer::bbsBoards(const DevRequest &r, const QJsonObject &fx)
         return DevReply::ok(QJsonObject());
     }
     const bool onlyMine = r.path == QLatin1String("/api/Mobile_UserBBSCategory");
+    const QSet<int> mine = book.subscriptions.value(r.userId);
     QJsonArray out;
     for (const QJsonValue &g : book.groups) {
         QJsonArray boards;

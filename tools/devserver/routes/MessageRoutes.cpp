@@ -78,7 +78,6 @@ QString stamp(const QDateTime &time)
 struct DevServer::MessageBook
 {
     bool loaded = false;
-    QHash<int, QJsonObject> users;
     QList<Topic> topics;
     int nextTopicId = 8000;
     int nextPostId = 1;
@@ -137,9 +136,10 @@ struct DevServer::MessageBook
         return nullptr;
     }
 
-    QJsonObject topicJson(const Topic &t, int me) const
+    // `people` (peopleById()) shows the other one of the two.
+    static QJsonObject topicJson(const PeopleById &people, const Topic &t, int me)
     {
-        const QJsonObject friendUser = users.value(t.other(me));
+        const QJsonObject friendUser = people.value(t.other(me));
         const Post &last = t.posts.last();
         return {{"Id", t.id},
                 {"Content", last.content},
@@ -153,9 +153,9 @@ struct DevServer::MessageBook
                 {"FriendSFace", friendUser.value("SFace")}};
     }
 
-    QJsonObject postJson(const Topic &t, const Post &p) const
+    static QJsonObject postJson(const PeopleById &people, const Topic &t, const Post &p)
     {
-        const QJsonObject sender = users.value(p.sender);
+        const QJsonObject sender = people.value(p.sender);
         return {{"Id", p.id},
                 {"Content", p.content},
                 {"Datetime", p.datetime},
@@ -186,10 +186,6 @@ DevServer::MessageBook &DevServer::messageBook(const QJsonObject &fx)
         messages_ = std::make_shared<MessageBook>();
     if (!messages_->loaded)
         messages_->load(fx);
-    // Everyone of the people table, registered users among them, can be
-    // written to, and shows as the table shows her.
-    for (const QJsonObject &person : people())
-        messages_->users.insert(person.value("Id").toInt(), person);
     return *messages_;
 }
 
@@ -277,17 +273,20 @@ DevReply DevServer::privateMessageRead(const DevRequest &r, const QJsonObject &f
         std::stable_sort(mine.begin(), mine.end(), [](const Topic *x, const Topic *y) {
             return x->posts.last().datetime > y->posts.last().datetime;
         });
+        // Everyone shows as the people table shows her, a new avatar too.
+        const PeopleById shown = peopleById();
         QJsonArray all;
         for (const Topic *t : mine)
-            all.append(book.topicJson(*t, r.userId));
+            all.append(MessageBook::topicJson(shown, *t, r.userId));
         book.markRead(r.userId, r.path);
         return DevReply::ok(QJsonObject{{"PrivateMessageTopics", slice(all, page, kTopicsPerPage)}});
     }
     const Topic *t = book.byId(r.value("privateMessageTopicId").toInt());
+    const PeopleById shown = peopleById();
     QJsonArray all;
     if (t && t->has(r.userId))
         for (auto it = t->posts.crbegin(); it != t->posts.crend(); ++it)
-            all.append(book.postJson(*t, *it));
+            all.append(MessageBook::postJson(shown, *t, *it));
     return DevReply::ok(QJsonObject{{"PrivateMessagePosts", slice(all, page, kPostsPerPage)}});
 }
 
@@ -301,7 +300,8 @@ DevReply DevServer::privateMessageSend(const DevRequest &r, const QJsonObject &f
     const QString content = r.value("Content");
     if (content.isEmpty())
         return DevReply::refuse(QStringLiteral("私信内容不能为空。"));
-    if (friendId == r.userId || !book.users.contains(friendId))
+    // Everyone of the people table, registered users among them, can be written to.
+    if (friendId == r.userId || !peopleById().contains(friendId))
         return DevReply::refuse(QStringLiteral("没有这个用户。"));
     Topic *t = book.between(r.userId, friendId);
     if (!t) {

@@ -117,12 +117,13 @@ QJsonObject planHolding(const QList<QJsonObject> &plans, const QDate &day)
     return best;
 }
 
-// A task as a day lists it; a catalogue task looks as the catalogue shows it.
+// A task as a day lists it; a task of her catalogue, an own one too, looks
+// as the catalogue shows it, so one task has one picture everywhere.
 QJsonObject taskInDayForm(const QJsonObject &task, const QJsonArray &catalogue)
 {
     QJsonObject look = task;
     for (const QJsonValue &v : catalogue)
-        if (v.toObject().value("Id") == task.value("Id") && !v.toObject().value("IsDefine").toBool())
+        if (v.toObject().value("Id") == task.value("Id"))
             look = v.toObject();
     return {{"Id", task.value("Id")},
             {"Image", look.value("Image")},

@@ -1,0 +1,818 @@
+#include "WebPageLoader.h"
+
+#include "PageMarkup.h"
+#include "PictureCache.h"
+#include "platform/net/PictureBytes.h"
+#include "platform/net/ReplyFailure.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QTextFrame>
+#include <QThread>
+#include <QThreadPool>
+
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+
+namespace ui {
+
+namespace {
+
+QNetworkAccessManager *network()
+{
+    static QNetworkAccessManager *manager = [] {
+        auto *m = new QNetworkAccessManager(qApp);
+        // Redirects are followed only to an address at least as safe.
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        m->setTransferTimeout(30000);
+        return m;
+    }();
+    return manager;
+}
+
+// Pictures fetched lately, decoded at the size they were shown, shared by
+// every web view of the run and bounded like the app's image cache; and the
+// addresses that gave no picture.
+PictureCache<QImage> &imageCache()
+{
+    static PictureCache<QImage> cache(WebPageLoader::kPictureCacheBytes);
+    return cache;
+}
+
+QString cacheKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// Decodes a picture no wider than `room` pixels: a large one shrinks while it
+// is read, never held at full size.
+QImage decodeFitted(const QByteArray &data, int room)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > room)
+        reader.setScaledSize(QSize(room, std::max(1, int(qint64(size.height()) * room / size.width()))));
+    return reader.read();
+}
+
+constexpr int kMaxImageBytes = 16 * 1024 * 1024;
+constexpr int kMaxPageBytes = 8 * 1024 * 1024;
+
+QNetworkReply *fetch(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    net::askForEncodedBody(request);
+    return network()->get(request);
+}
+
+// What became of a picture that came in.
+enum class Arrival {
+    Whole,
+    // Its connection was lost (or it stopped before its end): the next page asks again.
+    Lost,
+    // The server answered with no picture (an error, too large, no image, a
+    // coding this side cannot read): asking again soon would get the same.
+    Refused,
+};
+
+// What a picture's body, read whole, came to; the reply's own error, when
+// there is one, is the server's refusal.
+Arrival arrival(const net::ReceivedBody &body, bool replyFailed = false)
+{
+    if (body.unreadableCoding)
+        return Arrival::Refused;
+    if (body.failure != QNetworkReply::NoError)
+        return body.failure == QNetworkReply::OperationCanceledError ? Arrival::Refused : Arrival::Lost;
+    if (replyFailed || body.tooLarge || body.data.isEmpty())
+        return Arrival::Refused;
+    // A picture cut short is never shown or kept: it would show with its
+    // bottom missing. One of a format nothing vouches for is shown as it is.
+    if (net::PictureBytes::ending(body.data) == net::PictureBytes::Ending::Cut)
+        return Arrival::Lost;
+    return Arrival::Whole;
+}
+
+// Pictures are decoded away from the screen, several at once; each is
+// bounded by its byte limit.
+QThreadPool &decodePool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        // Pictures still waiting when the app ends are dropped.
+        qAddPostRoutine([] {
+            decodePool().clear();
+            decodePool().waitForDone();
+        });
+        return made;
+    }();
+    return *pool;
+}
+
+// ---- What a failed page says ---------------------------------------------------
+
+const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 开头的网页地址。");
+const QString kConnectionLost = QStringLiteral("网络连接中断，网页没有完整收到，请稍后再试。");
+const QString kNoConnection = QStringLiteral("通信故障，请检查网络是否打开。");
+const QString kTooLarge = QStringLiteral("网页太大，无法显示。");
+const QString kNotText = QStringLiteral("这个地址的内容不是文字网页，无法显示。");
+const QString kUnreadableCoding = QStringLiteral("网页的压缩格式无法识别，无法显示。");
+const QString kTooComplex = QStringLiteral("网页的内容过于复杂，无法显示。");
+
+QString serverRefused(int status)
+{
+    return QStringLiteral("服务器没有给出这个网页（%1）。").arg(status);
+}
+
+// The view's own page for a load that failed: what happened, in a line.
+QString errorPage(const QString &reason)
+{
+    return QStringLiteral("<div align=\"center\" style=\"margin-top:60px\">"
+                          "<p style=\"font-size:17px; color:#333333\">网页无法打开</p>"
+                          "<p style=\"font-size:14px; color:#999999\">%1</p></div>")
+        .arg(reason.toHtmlEscaped());
+}
+
+// ---- Reading a page's bytes as text ------------------------------------------
+
+// A byte-order mark decides, then the charset the reply's headers name, then
+// one the page names in a meta tag; UTF-8 when none does.
+QStringDecoder decoderFor(const QByteArray &body, const QByteArray &contentType)
+{
+    if (const auto bom = QStringConverter::encodingForData(body))
+        return QStringDecoder(*bom);
+    for (const QByteArray &parameter : contentType.split(';')) {
+        const QByteArray pair = parameter.trimmed();
+        if (!pair.toLower().startsWith("charset="))
+            continue;
+        QByteArray name = pair.mid(8).trimmed();
+        if (name.size() >= 2 && (name.startsWith('"') || name.startsWith('\'')))
+            name = name.mid(1, name.size() - 2);
+        QStringDecoder named(name.constData());
+        if (named.isValid())
+            return named;
+    }
+    QStringDecoder fromPage = QStringDecoder::decoderForHtml(body);
+    return fromPage.isValid() ? std::move(fromPage) : QStringDecoder(QStringConverter::Utf8);
+}
+
+bool isPlainText(const QByteArray &contentType)
+{
+    return contentType.split(';').value(0).trimmed().toLower() == "text/plain";
+}
+
+// Whether decoded bytes are text: no NUL at all, and hardly any character a
+// page has no use for (controls other than white space, bytes the charset
+// could not decode). Binary data read as text is full of both.
+bool isText(const QString &text)
+{
+    qsizetype odd = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return false;
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f') || (u >= 0x7f && u < 0xa0) || u == 0xfffd)
+            ++odd;
+    }
+    return odd <= std::max<qsizetype>(8, text.size() / 100);
+}
+
+// ---- Documents -----------------------------------------------------------------
+
+QImage placeholderPicture()
+{
+    static const QImage dot = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return dot;
+}
+
+// A document that loads nothing by itself: a picture is a dot until the
+// loader puts it in, no style sheet comes. Left to itself a document reads
+// any local file a page names (a picture at "file:///dev/zero" froze the
+// screen).
+class PageDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &) override
+    {
+        return type == QTextDocument::ImageResource ? QVariant(placeholderPicture()) : QVariant();
+    }
+};
+
+const QString kPartNote = QStringLiteral("页面过长，只显示了前一部分。");
+
+// The note under a page shown in part, in a block of its own after
+// everything the page has, tables included.
+void appendPartNote(QTextDocument *document)
+{
+    QTextCursor cursor = document->rootFrame()->lastCursorPosition();
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignCenter);
+    block.setTopMargin(12);
+    block.setBottomMargin(12);
+    QTextCharFormat note;
+    note.setForeground(QColor(0x99, 0x99, 0x99));
+    cursor.insertBlock(block, note);
+    cursor.insertText(kPartNote, note);
+}
+
+// A document of `html` (or of plain text: every line a block, nothing read
+// as markup), not laid out: no layout exists yet, and the one the view makes
+// lays nothing out until the view gives it its width (a null page size), so
+// the page is laid out once, at that width.
+std::unique_ptr<QTextDocument> parsed(const QString &html, bool plain, bool inPart,
+                                      const WebPageLoader::Shape &shape, const QUrl &base)
+{
+    auto document = std::make_unique<PageDocument>();
+    document->setDefaultFont(shape.font);
+    document->setDefaultTextOption(shape.textOption);
+    document->setDocumentMargin(shape.margin);
+    document->setBaseUrl(base);
+    document->setPageSize(QSizeF(0, 0));
+    if (plain)
+        document->setPlainText(html);
+    else
+        document->setHtml(html);
+    if (inPart)
+        appendPartNote(document.get());
+    return document;
+}
+
+// ---- Fitting a page to what the screen can lay out ------------------------------
+
+// The most laying a page out may cost, in the measuring thread's own CPU
+// time: the screen's thread spends as much on it when it takes the document,
+// and a turn of its loop stays well under a quarter of a second, on a busy
+// machine too.
+constexpr double kPageBudgetMs = 60;
+
+double threadCpuMs()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1.0e3 + double(now.tv_nsec) / 1.0e6;
+#else
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return double(clock.nsecsElapsed()) / 1.0e6;
+#endif
+}
+
+// CPU time to lay `html` out whole, as the view does with the document it is
+// handed (parsed here, laid out there): its layout made, then given the
+// page's width, then asked for the page's height.
+double layOutCostMs(const QString &html, bool plain, bool inPart, const WebPageLoader::Shape &shape)
+{
+    const auto document = parsed(html, plain, inPart, shape, QUrl());
+    const double start = threadCpuMs();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    document->setPageSize(QSizeF(shape.width, -1));
+    layout->documentSize();
+    return threadCpuMs() - start;
+}
+
+// Where to cut `html` near `length`: before a tag that would be cut in two,
+// before an entity, never inside a surrogate pair.
+qsizetype cutPoint(const QString &html, qsizetype length)
+{
+    if (length >= html.size())
+        return html.size();
+    const qsizetype tag = html.lastIndexOf(QLatin1Char('<'), length - 1);
+    if (tag >= 0 && tag > html.lastIndexOf(QLatin1Char('>'), length - 1) && length - tag <= 1024)
+        return tag;
+    const qsizetype entity = html.lastIndexOf(QLatin1Char('&'), length - 1);
+    if (entity >= 0 && length - entity <= 12 && html.indexOf(QLatin1Char(';'), entity) >= length)
+        return entity;
+    return html.at(length - 1).isHighSurrogate() ? length - 1 : length;
+}
+
+enum class Fit { Whole, Part, TooComplex };
+
+// The longest beginning of `html` that lays out within the budget, found by
+// measuring beginnings of growing length (the cost grows with the length once
+// the markup is bounded): the whole page when it fits.
+Fit fitPage(QString &html, bool plain, const WebPageLoader::Shape &shape, const std::atomic<bool> &stopped)
+{
+    constexpr qsizetype kFirstTry = 8 * 1024;
+    constexpr qsizetype kShortest = 1024;
+    constexpr double kMostGrowth = 8;
+    qsizetype fits = 0;
+    qsizetype length = std::min(html.size(), kFirstTry);
+    for (int tries = 0; tries < 8 && !stopped; ++tries) {
+        const qsizetype cut = cutPoint(html, length);
+        const QString part = html.left(cut);
+        const bool inPart = cut < html.size();
+        double ms = layOutCostMs(part, plain, inPart, shape);
+        // The first text of a script in this thread also loads its fonts:
+        // measured again, that cost is gone.
+        if ((tries == 0 || ms > kPageBudgetMs) && !stopped)
+            ms = std::min(ms, layOutCostMs(part, plain, inPart, shape));
+        // How many times over this beginning would fit, aiming a little under.
+        const double room = 0.8 * kPageBudgetMs / std::max(ms, 0.5);
+        if (ms <= kPageBudgetMs) {
+            fits = std::max(fits, cut);
+            if (cut == html.size())
+                break;
+            const auto next = std::min(html.size(), qsizetype(double(cut) * std::min(room, kMostGrowth)));
+            if (double(next) <= 1.25 * double(cut))
+                break;
+            length = next;
+        } else {
+            const auto next = qsizetype(double(cut) * room);
+            if (next <= fits || next < kShortest)
+                break;
+            length = next;
+        }
+    }
+    if (fits == html.size())
+        return Fit::Whole;
+    if (fits == 0)
+        return Fit::TooComplex;
+    html.truncate(fits);
+    return Fit::Part;
+}
+
+// Where each picture of a document stands, by its address resolved as the
+// document resolves it.
+QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
+{
+    QHash<QUrl, QList<int>> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl url = document.baseUrl().resolved(QUrl(format.toImageFormat().name()));
+            QList<int> &at = pictures[url];
+            for (int i = 0; i < fragment.length(); ++i)
+                at.append(fragment.position() + i);
+        }
+    }
+    return pictures;
+}
+
+// The threads working on pages, each told to stop when the app ends: each
+// stops at its next step, which the markup's bound keeps short.
+struct RunningPages
+{
+    QHash<QThread *, std::shared_ptr<PageJob>> jobs;
+};
+
+RunningPages &runningPages();
+
+} // namespace
+
+// A document handed from a page's thread to the screen's: deleted on the
+// screen's thread unless the view takes it.
+struct OwnedDocument
+{
+    QTextDocument *document = nullptr;
+    OwnedDocument() = default;
+    OwnedDocument(const OwnedDocument &) = delete;
+    OwnedDocument &operator=(const OwnedDocument &) = delete;
+    ~OwnedDocument() { delete document; }
+    QTextDocument *take() { return std::exchange(document, nullptr); }
+};
+
+struct BuiltPage
+{
+    enum Kind { Shown, TooLarge, ConnectionLost, NotText, TooComplex } kind = Shown;
+    std::shared_ptr<OwnedDocument> document;
+    QHash<QUrl, QList<int>> pictures;
+};
+
+struct PageJob
+{
+    net::PackedBody body;
+    QByteArray contentType;
+    QString text;
+    bool fromBytes = false;
+    QUrl base;
+    WebPageLoader::Shape shape;
+    std::atomic<bool> stopped{false};
+};
+
+namespace {
+
+RunningPages &runningPages()
+{
+    static RunningPages *pages = [] {
+        auto *made = new RunningPages;
+        // Quitting tells every page to stop and waits for none beyond its
+        // current step; a thread that still runs then is left to the exit.
+        qAddPostRoutine([] {
+            for (auto it = runningPages().jobs.cbegin(); it != runningPages().jobs.cend(); ++it)
+                it.value()->stopped = true;
+            const QDeadlineTimer deadline(2000);
+            for (QThread *thread : runningPages().jobs.keys())
+                thread->wait(deadline);
+        });
+        return made;
+    }();
+    return *pages;
+}
+
+// Reads, bounds, fits and parses a page, in its own thread.
+BuiltPage buildPage(PageJob &job)
+{
+    BuiltPage page;
+    QString html = job.text;
+    bool plain = false;
+    if (job.fromBytes) {
+        const net::ReceivedBody body = net::unpack(std::move(job.body));
+        if (body.tooLarge || body.failure != QNetworkReply::NoError) {
+            page.kind = body.tooLarge ? BuiltPage::TooLarge : BuiltPage::ConnectionLost;
+            return page;
+        }
+        QStringDecoder decoder = decoderFor(body.data, job.contentType);
+        html = decoder.decode(body.data);
+        if (!isText(html)) {
+            page.kind = BuiltPage::NotText;
+            return page;
+        }
+        plain = isPlainText(job.contentType);
+    }
+    job.text.clear();
+    if (job.stopped)
+        return page;
+    if (!plain)
+        html = PageMarkup::bound(html).html;
+    const Fit fit = fitPage(html, plain, job.shape, job.stopped);
+    if (job.stopped)
+        return page;
+    if (fit == Fit::TooComplex) {
+        page.kind = BuiltPage::TooComplex;
+        return page;
+    }
+    std::unique_ptr<QTextDocument> document = parsed(html, plain, fit == Fit::Part, job.shape, job.base);
+    page.pictures = picturesOf(*document);
+    page.document = std::make_shared<OwnedDocument>();
+    page.document->document = document.release();
+    return page;
+}
+
+} // namespace
+
+WebPageLoader::WebPageLoader(QObject *parent) : QObject(parent)
+{
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(16);
+    connect(&m_placeTimer, &QTimer::timeout, this, &WebPageLoader::placePictures);
+}
+
+WebPageLoader::~WebPageLoader()
+{
+    stop();
+}
+
+bool WebPageLoader::isAllowedScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString WebPageLoader::partNote()
+{
+    return kPartNote;
+}
+
+QTextDocument *WebPageLoader::ownDocument(const QString &html, const Shape &shape)
+{
+    return parsed(html, false, false, shape, QUrl()).release();
+}
+
+void WebPageLoader::stop()
+{
+    ++m_generation;
+    m_waitingForPage = false;
+    if (m_job)
+        m_job->stopped = true;
+    m_job.reset();
+    if (m_pageReply)
+        m_pageReply->abort();
+    m_pageReply = nullptr;
+    for (const auto &reply : std::as_const(m_pictureReplies))
+        if (reply)
+            reply->abort();
+    m_pictureReplies.clear();
+    m_pictureQueue.clear();
+    m_pictures.clear();
+    m_arrived.clear();
+    m_placeTimer.stop();
+    m_decoding = 0;
+    m_document = nullptr;
+}
+
+void WebPageLoader::loadRequest(const QUrl &url, const Shape &shape)
+{
+    stop();
+    if (!isAllowedScheme(url)) {
+        m_shape = shape;
+        fail(kUnsupportedAddress);
+        return;
+    }
+    m_shape = shape;
+    m_waitingForPage = true;
+    const int generation = m_generation;
+    QNetworkReply *reply = fetch(url);
+    m_pageReply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kMaxPageBytes) {
+            reply->setProperty("zelvaraTooLarge", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+        reply->deleteLater();
+        if (generation != m_generation)
+            return;
+        m_pageReply = nullptr;
+        // A gzip body is unpacked in the page's thread: 8 MB of it took the
+        // screen's thread a tenth of a second.
+        net::PackedBody packed = net::receivePackedBody(*reply, kMaxPageBytes);
+        const net::ReceivedBody &received = packed.checked;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (received.tooLarge || reply->property("zelvaraTooLarge").toBool())
+            fail(kTooLarge);
+        else if (received.unreadableCoding)
+            fail(kUnreadableCoding);
+        else if (received.failure == QNetworkReply::RemoteHostClosedError)
+            fail(kConnectionLost);
+        else if (received.failure != QNetworkReply::NoError)
+            fail(kNoConnection);
+        else if (reply->error() != QNetworkReply::NoError)
+            fail(serverRefused(status.toInt()));
+        else
+            startJob(std::move(packed), reply->rawHeader("Content-Type"), QString(), true, reply->url(), m_shape);
+    });
+}
+
+void WebPageLoader::loadText(const QString &html, const QUrl &base, const Shape &shape)
+{
+    stop();
+    m_shape = shape;
+    m_waitingForPage = true;
+    startJob(net::PackedBody(), QByteArray(), html, false, base, shape);
+}
+
+void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType, const QString &text,
+                             bool fromBytes, const QUrl &base, const Shape &shape)
+{
+    auto job = std::make_shared<PageJob>();
+    job->body = std::move(body);
+    job->contentType = contentType;
+    job->text = text;
+    job->fromBytes = fromBytes;
+    job->base = base;
+    job->shape = shape;
+    m_job = job;
+    const int generation = m_generation;
+    QPointer<WebPageLoader> self(this);
+    // A thread of its own: no page waits behind another view's.
+    QThread *thread = QThread::create([job, generation, self]() mutable {
+        BuiltPage page = buildPage(*job);
+        const bool stopped = job->stopped;
+        job.reset();
+        if (stopped)
+            return; // the document, if any, goes with this thread
+        // From here on the document is the screen's thread's, deleted there
+        // whether the view takes it or not.
+        if (page.document)
+            page.document->document->moveToThread(QCoreApplication::instance()->thread());
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, page = std::move(page)]() mutable {
+                if (self && self->m_generation == generation)
+                    self->pageBuilt(page);
+            },
+            Qt::QueuedConnection);
+    });
+    runningPages().jobs.insert(thread, job);
+    connect(thread, &QThread::finished, thread, [thread] {
+        runningPages().jobs.remove(thread);
+        thread->deleteLater();
+    });
+    thread->start();
+}
+
+void WebPageLoader::pageBuilt(BuiltPage &page)
+{
+    m_job.reset();
+    switch (page.kind) {
+    case BuiltPage::TooLarge:
+        fail(kTooLarge);
+        return;
+    case BuiltPage::ConnectionLost:
+        fail(kConnectionLost);
+        return;
+    case BuiltPage::NotText:
+        fail(kNotText);
+        return;
+    case BuiltPage::TooComplex:
+        fail(kTooComplex);
+        return;
+    case BuiltPage::Shown:
+        break;
+    }
+    m_waitingForPage = false;
+    m_pictures = std::move(page.pictures);
+    QTextDocument *document = page.document->take();
+    m_document = document;
+    const int generation = m_generation;
+    emit pageReady(document);
+    if (generation != m_generation)
+        return;
+    fetchPictures();
+    finishIfDone();
+}
+
+void WebPageLoader::fail(const QString &reason)
+{
+    const int generation = m_generation;
+    m_waitingForPage = false;
+    emit pageReady(ownDocument(errorPage(reason), m_shape));
+    if (generation == m_generation)
+        emit failed(reason);
+}
+
+void WebPageLoader::fetchPictures()
+{
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
+        const QUrl &url = it.key();
+        if (!isAllowedScheme(url))
+            continue;
+        if (const QImage *cached = imageCache().object(cacheKey(url)))
+            m_arrived.append({url, *cached});
+        else if (!imageCache().failedRecently(cacheKey(url)))
+            m_pictureQueue.append(url);
+        // A picture that failed lately leaves a gap.
+    }
+    if (!m_arrived.isEmpty())
+        m_placeTimer.start();
+    fetchNextPictures();
+}
+
+// A few pictures are asked for at a time (the network takes no more at
+// once from one server), so a turn of the loop sets off a few requests,
+// not hundreds.
+void WebPageLoader::fetchNextPictures()
+{
+    constexpr int kPicturesAtOnce = 6;
+    m_pictureReplies.removeAll(nullptr);
+    while (m_pictureReplies.size() < kPicturesAtOnce && !m_pictureQueue.isEmpty())
+        fetchPicture(m_pictureQueue.takeFirst());
+}
+
+void WebPageLoader::fetchPicture(const QUrl &url)
+{
+    QNetworkReply *reply = fetch(url);
+    m_pictureReplies.append(reply);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kMaxImageBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { pictureCame(reply); });
+}
+
+void WebPageLoader::pictureCame(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    m_pictureReplies.removeAll(reply);
+    fetchNextPictures();
+    const QUrl url = reply->request().url();
+    net::PackedBody packed = net::receivePackedBody(*reply, kMaxImageBytes);
+    // What the reply says decides at once; a body, unpacked and decoded away
+    // from the screen, decides there.
+    if (packed.checked.failure != QNetworkReply::NoError || packed.checked.unreadableCoding
+        || reply->error() != QNetworkReply::NoError) {
+        packed.gzipped = false;
+        if (arrival(net::unpack(std::move(packed)), reply->error() != QNetworkReply::NoError) == Arrival::Refused)
+            imageCache().rememberFailure(cacheKey(url)); // not asked for again for a while, by any view
+        finishIfDone();
+        return;
+    }
+    ++m_decoding;
+    const int room = std::max(1, m_shape.width - 2 * int(m_shape.margin));
+    const int generation = m_generation;
+    QPointer<WebPageLoader> self(this);
+    decodePool().start([packed = std::move(packed), room, url, generation, self]() mutable {
+        const net::ReceivedBody body = net::unpack(std::move(packed));
+        Arrival came = arrival(body);
+        QImage image;
+        if (came == Arrival::Whole) {
+            image = decodeFitted(body.data, room);
+            if (image.isNull())
+                came = Arrival::Refused;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [image, came, url, generation, self] {
+                // Kept whatever page is shown by now: the next to show it
+                // finds it. One that is no picture is not asked for again for
+                // a while; one whose connection was lost, by the next page.
+                if (came == Arrival::Refused)
+                    imageCache().rememberFailure(cacheKey(url));
+                else if (came == Arrival::Whole)
+                    imageCache().insert(cacheKey(url), image, image.sizeInBytes());
+                if (self && self->m_generation == generation)
+                    self->pictureDecoded(url, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void WebPageLoader::pictureDecoded(const QUrl &url, const QImage &image)
+{
+    m_decoding = std::max(0, m_decoding - 1);
+    if (!image.isNull()) {
+        m_arrived.append({url, image});
+        if (!m_placeTimer.isActive())
+            m_placeTimer.start();
+    }
+    finishIfDone();
+}
+
+// Every picture that came since the last frame goes in as the document's
+// own, and only the stretch between the first and the last of them is laid
+// out again.
+void WebPageLoader::placePictures()
+{
+    const QList<QPair<QUrl, QImage>> arrived = std::exchange(m_arrived, {});
+    if (!m_document)
+        return;
+    const int room = std::max(1, m_shape.width - 2 * int(m_shape.margin));
+    int from = INT_MAX;
+    int to = -1;
+    for (const auto &[url, image] : arrived) {
+        const QList<int> at = m_pictures.value(url);
+        if (at.isEmpty())
+            continue;
+        // Pictures wider than the page shrink to its width, as a phone page's
+        // style would make them.
+        m_document->addResource(QTextDocument::ImageResource, url,
+                                image.width() > room ? image.scaledToWidth(room, Qt::SmoothTransformation) : image);
+        from = std::min(from, at.first());
+        to = std::max(to, at.last());
+    }
+    if (to >= 0)
+        m_document->markContentsDirty(from, to - from + 1);
+    finishIfDone();
+}
+
+void WebPageLoader::finishIfDone()
+{
+    m_pictureReplies.removeAll(nullptr);
+    if (m_waitingForPage || !m_document || !m_pictureReplies.isEmpty() || !m_pictureQueue.isEmpty() || m_decoding > 0
+        || !m_arrived.isEmpty() || m_placeTimer.isActive())
+        return;
+    m_document = nullptr;
+    m_pictures.clear();
+    emit finished();
+}
+
+int WebPageLoader::pagesUnderWay()
+{
+    return int(runningPages().jobs.size());
+}
+
+void WebPageLoader::setPictureCacheLimit(qint64 bytes)
+{
+    imageCache().setByteLimit(bytes);
+}
+
+qint64 WebPageLoader::pictureCacheBytes()
+{
+    return imageCache().bytes();
+}
+
+void WebPageLoader::clearPictureCache()
+{
+    imageCache().clear();
+}
+
+} // namespace ui

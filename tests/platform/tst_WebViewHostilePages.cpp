@@ -1,0 +1,287 @@
+// Pages whose markup or pictures would hold the screen, by address and as
+// the app's own text: nested tables, many tables, many pictures; a plain
+// text page; a view that goes while its page is being worked on; a second
+// view loading while another's page is still being worked on.
+#include "Pngs.h"
+#include "TestRegistry.h"
+#include "FakeServer.h"
+#include "WebViewOutcome.h"
+
+#include "platform/ui/PageMarkup.h"
+#include "platform/ui/WebPageLoader.h"
+#include "platform/ui/WebView.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <memory>
+
+namespace {
+
+const QString &kSentence = zt::kWebSentence;
+
+using Outcome = zt::WebViewOutcome;
+
+QString levelText(int level)
+{
+    return QStringLiteral("第%1层").arg(level);
+}
+
+// Tables nested `levels` deep, each level a cell of text beside the next.
+QString nestedTables(int levels)
+{
+    QString page;
+    for (int level = 1; level <= levels; ++level)
+        page += QStringLiteral("<table border=\"1\"><tr><td>%1%2</td><td>").arg(levelText(level), kSentence);
+    for (int level = 0; level < levels; ++level)
+        page += QStringLiteral("</td></tr></table>");
+    return page;
+}
+
+// How deep the document's tables nest.
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+QTextDocument *shownDocument(const ui::WebView &web)
+{
+    return web.findChild<QTextBrowser *>()->document();
+}
+
+// A page of numbered paragraphs, about `chars` long.
+QString longPage(qsizetype chars)
+{
+    QString page;
+    for (int n = 1; page.size() < chars; ++n)
+        page += QStringLiteral("<p>第%1段：%2%2%2</p>\n").arg(n).arg(kSentence);
+    return page;
+}
+
+} // namespace
+
+class WebViewHostilePagesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<zt::FakeServer> m_server;
+
+    std::unique_ptr<ui::WebView> view(Outcome &outcome)
+    {
+        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        web->setDelegate(&outcome);
+        web->show();
+        return web;
+    }
+
+private slots:
+    void init()
+    {
+        ui::WebView::clearPictureCache();
+        m_server = std::make_unique<zt::FakeServer>();
+        QVERIFY(m_server->isListening());
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
+    }
+
+    // Table nesting doubles the cost of laying a page out with each level:
+    // past a few levels the tables become blocks of their cells' text, and
+    // so do tables past a page-wide budget, whether the page came by address
+    // or as the app's own text (a broadcast, a task's contents). Every
+    // level's text still shows.
+    void costlyTablesAreFlattened_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("byAddress");
+        QTest::addColumn<int>("deepest");
+        QTest::newRow("12 levels, as text") << nestedTables(12) << false << 12;
+        QTest::newRow("30 levels, as text") << nestedTables(30) << false << 30;
+        QTest::newRow("30 levels, by address") << nestedTables(30) << true << 30;
+        QTest::newRow("200 tables of 10 levels, as text") << nestedTables(10).repeated(200) << false << 10;
+        QTest::newRow("200 tables of 10 levels, by address") << nestedTables(10).repeated(200) << true << 10;
+    }
+    void costlyTablesAreFlattened()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, byAddress);
+        QFETCH(int, deepest);
+        m_server->html("GET", "/tables", page.toUtf8());
+        Outcome outcome;
+        const auto web = view(outcome);
+        if (byAddress)
+            web->loadRequest(m_server->url("/tables"));
+        else
+            web->loadHTMLStringBaseURL(page);
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.finished, 1);
+        const QString shown = web->plainText();
+        QVERIFY2(shown.contains(levelText(1) + kSentence), qPrintable(shown.left(200)));
+        QVERIFY2(shown.contains(levelText(deepest) + kSentence), qPrintable(shown.left(200)));
+        const int depth = tableDepth(shownDocument(*web)->rootFrame());
+        QVERIFY2(depth >= 1 && depth <= ui::PageMarkup::kMaxTableDepth, qPrintable(QString::number(depth)));
+    }
+
+    // Only so many pictures of a page are asked for; the rest show their alt
+    // text. Those that come are put in the page shown, which is not set
+    // again for each.
+    void picturesPastThePagesShareAreNotAskedFor()
+    {
+        const QByteArray png = zt::pngBytes(40, 30, Qt::darkGreen);
+        const int count = ui::PageMarkup::kMaxPictures + 50;
+        QString page = QStringLiteral("<p>图文</p>");
+        for (int i = 1; i <= count; ++i) {
+            const QString path = QStringLiteral("/pic/%1.png").arg(i);
+            m_server->route("GET", path, zt::Reply::text(png, 200, "image/png"));
+            page += QStringLiteral("<img src=\"%1\" alt=\"图%2\">").arg(path).arg(i);
+        }
+        Outcome outcome;
+        const auto web = view(outcome);
+        auto *browser = web->findChild<QTextBrowser *>();
+        int documentsSet = 0;
+        connect(browser, &QTextBrowser::textChanged, this, [&] { ++documentsSet; });
+        web->loadHTMLStringBaseURL(page, m_server->baseUrl());
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(m_server->requestCount(), ui::PageMarkup::kMaxPictures);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/pic/%1.png").arg(ui::PageMarkup::kMaxPictures)), 1);
+        const QString shown = web->plainText();
+        QVERIFY(!shown.contains(QStringLiteral("图%1").arg(ui::PageMarkup::kMaxPictures)));
+        QVERIFY2(shown.contains(QStringLiteral("图%1").arg(ui::PageMarkup::kMaxPictures + 1)), qPrintable(shown));
+        // The pictures that came are in: each row of them at least 30 high.
+        QVERIFY2(web->contentHeight() > 30 * (ui::PageMarkup::kMaxPictures * 40 / 320),
+                 qPrintable(QString::number(web->contentHeight())));
+        QVERIFY2(documentsSet <= 1, qPrintable(QString::number(documentsSet)));
+    }
+
+    // A page sent as "text/plain" shows the lines it has, as written: markup
+    // in it is text, and its line breaks and spaces stay.
+    void plainTextPageShowsItsLines()
+    {
+        const QString text = QStringLiteral("第一行 <b>粗</b> &amp;\n  第二行 <i>斜</i>\n\n第四行");
+        m_server->route("GET", "/notes.txt", zt::Reply::text(text.toUtf8(), 200, "text/plain; charset=utf-8"));
+        Outcome outcome;
+        const auto web = view(outcome);
+        web->loadRequest(m_server->url("/notes.txt"));
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(web->plainText(), text);
+        QTextDocument *document = shownDocument(*web);
+        QCOMPARE(document->blockCount(), 4);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                QCOMPARE(it.fragment().charFormat().fontWeight(), QFont::Normal);
+    }
+
+    // A page being worked on holds no other view's page: the second view's
+    // short page shows while the first view's long one is still being fitted.
+    void secondViewDoesNotWaitBehindAnother_data()
+    {
+        QTest::addColumn<bool>("firstByAddress");
+        QTest::newRow("first as text") << false;
+        QTest::newRow("first by address") << true;
+    }
+    void secondViewDoesNotWaitBehindAnother()
+    {
+        QFETCH(bool, firstByAddress);
+        const QString page = longPage(2400 * 1024);
+        m_server->html("GET", "/long", page.toUtf8());
+        m_server->html("GET", "/short", QStringLiteral("<p>第二页</p>").toUtf8());
+        Outcome first;
+        Outcome second;
+        const auto one = view(first);
+        const auto two = view(second);
+        if (firstByAddress) {
+            one->loadRequest(m_server->url("/long"));
+            QVERIFY(m_server->waitForRequests(1));
+            QTRY_VERIFY(ui::WebPageLoader::pagesUnderWay() == 1);
+        } else {
+            one->loadHTMLStringBaseURL(page);
+        }
+        two->loadRequest(m_server->url("/short"));
+        QTRY_VERIFY(second.done());
+        QCOMPARE(second.finished, 1);
+        QVERIFY(two->plainText().contains(QStringLiteral("第二页")));
+        QVERIFY2(one->isLoading() && !first.done(), "the first page was done before the second showed");
+        QTRY_VERIFY(first.done());
+        QCOMPARE(first.finished, 1);
+        QVERIFY(one->plainText().endsWith(ui::WebView::partNote()));
+    }
+
+    // Leaving a screen while its page is being worked on waits for nothing:
+    // the view goes at once, its page is dropped when its thread is done,
+    // and the next view loads as usual.
+    void viewGoneWhilePageIsWorkedOn_data()
+    {
+        QTest::addColumn<bool>("byAddress");
+        QTest::newRow("as text") << false;
+        QTest::newRow("by address") << true;
+    }
+    void viewGoneWhilePageIsWorkedOn()
+    {
+        QFETCH(bool, byAddress);
+        const QString page = longPage(2400 * 1024) + nestedTables(30);
+        m_server->html("GET", "/long", page.toUtf8());
+        Outcome gone;
+        auto web = view(gone);
+        if (byAddress)
+            web->loadRequest(m_server->url("/long"));
+        else
+            web->loadHTMLStringBaseURL(page);
+        QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
+        web.reset();
+        QVERIFY(!gone.done());
+        QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
+        Outcome next;
+        web = view(next);
+        web->loadHTMLStringBaseURL(QStringLiteral("<p>%1</p>").arg(kSentence));
+        QTRY_VERIFY(next.done());
+        QCOMPARE(next.finished, 1);
+        QCOMPARE(web->plainText(), kSentence);
+    }
+
+    // Quitting while a page is being worked on waits for no page: this test
+    // program, run again for the class below alone, ends.
+    void quittingWhilePageIsWorkedOnEnds()
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("WebViewQuitWhileWorkingTest")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY2(child.waitForFinished(zt::waitMs()), "the program did not end");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(child.readAllStandardOutput().contains("0 test class(es) failed"));
+    }
+};
+
+// Leaves a costly page being worked on as its test ends: the view goes with
+// this object, right before the program quits when run for this class alone.
+class WebViewQuitWhileWorkingTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ui::WebView> m_web;
+
+private slots:
+    void pageLeftBeingWorkedOn()
+    {
+        m_web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        m_web->show();
+        m_web->loadHTMLStringBaseURL(longPage(2400 * 1024) + nestedTables(30));
+        QTRY_VERIFY(ui::WebPageLoader::pagesUnderWay() >= 1);
+        QVERIFY(m_web->isLoading());
+    }
+};
+
+ZELVARA_TEST(WebViewQuitWhileWorkingTest)
+ZELVARA_TEST(WebViewHostilePagesTest)
+#include "tst_WebViewHostilePages.moc"
