@@ -120,6 +120,7 @@ void FindFriendViewController::handleMenuButtonClickEvent(int index)
         m_menuBars.at(i)->setHidden(i != index);
     }
     m_type = kTypes.value(index, kTypes.first());
+    m_top.expect();
     checkLoadData();
 }
 
@@ -160,6 +161,7 @@ void FindFriendViewController::showList()
                                          : ui::TableViewCellSeparatorStyle::SingleLine);
     empty ? showNoDataTips() : clearNoDataTips();
     m_tableView->reloadData();
+    m_top.contentShown(m_tableView);
 }
 
 int FindFriendViewController::tableViewNumberOfRowsInSection(ui::TableView *, int)
@@ -280,6 +282,7 @@ void FindFriendViewController::searchBarSearchButtonClicked(ui::SearchBar *searc
         return;
     }
     m_isSearch = true;
+    m_top.expect();
     checkLoadData();
 }
 
@@ -291,6 +294,7 @@ void FindFriendViewController::searchBarCancelButtonClicked(ui::SearchBar *searc
     searchBar->setShowsCancelButtonAnimated(false, true);
     searchBar->setText(QString());
     m_isSearch = false;
+    m_top.expect();
     checkLoadData();
 }
 
