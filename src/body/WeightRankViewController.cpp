@@ -119,6 +119,8 @@ void WeightRankViewController::selectTab(bool pkFriend)
     m_menu2Button->setTitleColorForState(pkFriend ? Function::getColorForTitle1() : Function::getColorForMemo2());
     m_menu1->setHidden(pkFriend);
     m_menu2->setHidden(!pkFriend);
+    if (pkFriend != m_pkFriend)
+        m_top.expect();
     m_pkFriend = pkFriend;
     checkLoadData();
 }
@@ -144,6 +146,7 @@ void WeightRankViewController::show(const QList<WeightRank> &list)
         showNoDataTips();
     }
     m_tableView->reloadData();
+    m_top.contentShown(m_tableView);
 }
 
 // The reply fills the cache of the tab it was asked for and is shown only

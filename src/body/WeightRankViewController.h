@@ -7,6 +7,7 @@
 
 #include "body/WeightRank.h"
 
+#include "app/screens/ListTop.h"
 #include "app/screens/RootViewController.h"
 
 #include "platform/ui/Button.h"
@@ -79,6 +80,8 @@ private:
     // dataList1, "总榜" in dataList2).
     std::optional<QList<WeightRank>> m_dataList1;
     std::optional<QList<WeightRank>> m_dataList2;
+    // A tab's list shows from its top, also when it arrives after the switch.
+    ListTop m_top;
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::Button> m_menu1Button;
     QPointer<ui::Button> m_menu2Button;

@@ -122,6 +122,7 @@ void FindFriendViewController::handleMenuButtonClickEvent(int index)
         m_menuBars.at(i)->setHidden(i != index);
     }
     m_type = kTypes.value(index, kTypes.first());
+    m_top.expect();
     checkLoadData();
 }
 
@@ -162,6 +163,7 @@ void FindFriendViewController::showList()
                                          : ui::TableViewCellSeparatorStyle::SingleLine);
     empty ? showNoDataTips() : clearNoDataTips();
     m_tableView->reloadData();
+    m_top.contentShown(m_tableView);
 }
 
 int FindFriendViewController::tableViewNumberOfRowsInSection(ui::TableView *, int)
@@ -286,6 +288,7 @@ void FindFriendViewController::searchBarSearchButtonClicked(ui::SearchBar *searc
         return;
     }
     m_isSearch = true;
+    m_top.expect();
     checkLoadData();
 }
 
@@ -297,6 +300,7 @@ void FindFriendViewController::searchBarCancelButtonClicked(ui::SearchBar *searc
     searchBar->setShowsCancelButtonAnimated(false, true);
     searchBar->setText(QString());
     m_isSearch = false;
+    m_top.expect();
     checkLoadData();
 }
 

@@ -5,6 +5,7 @@
 
 #include "circles/FindFriend.h"
 
+#include "app/screens/ListTop.h"
 #include "app/screens/RootViewController.h"
 #include "app/widgets/ToggleGuard.h"
 
@@ -79,5 +80,7 @@ private:
     QPointer<ui::View> m_menuView;
     QList<QPointer<ui::Button>> m_menuButtons;
     QList<QPointer<ui::View>> m_menuBars;
+    // A tab's or a search's list shows from its top.
+    ListTop m_top;
     QPointer<ui::TableView> m_tableView;
 };

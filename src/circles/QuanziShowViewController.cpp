@@ -262,6 +262,8 @@ void QuanziShowViewController::pageArrived(int page, const Quanzi &post, const Q
         m_pageOver = true;
     if (m_tableView)
         m_tableView->reloadData();
+    if (page == 1)
+        m_top.contentShown(m_tableView);
     // Page 1 may have replaced a longer list; a landing walks on from here.
     if ((page == 1 || m_landing.isExpecting()) && m_landing.pageShown(m_tableView, m_pageOver))
         loadMoreData();
@@ -284,6 +286,8 @@ void QuanziShowViewController::didSelectItemAtIndex(int index)
     m_isDesc = index == 0;
     if (m_sortButton)
         m_sortButton->setTitleForState(kSortTitles.value(index) + QStringLiteral(" ▾"));
+    // The post in its new order reads from the top.
+    m_top.expect();
     m_currentPage = 1;
     loadData();
 }

@@ -11,6 +11,7 @@
 
 #include "app/records/Quanzi.h"
 #include "app/screens/ListLanding.h"
+#include "app/screens/ListTop.h"
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
 #include "app/widgets/ToggleGuard.h"
@@ -190,6 +191,7 @@ private:
     // read again up to her new one, which is then shown.
     QPointer<QObject> m_composer;
     ListLanding m_landing;
+    ListTop m_top;
 
     QuanziPostActions m_actions;
     QuanziPhotoViewer m_photoViewer{this};

@@ -178,8 +178,10 @@ void CalorieCalculatorViewController::showDay(const CalRecordDay &day)
     m_foodLabel->setText(number(r.allShowFoodHeat()));
     m_sportLabel->setText(number(r.sportHeat()));
     m_kuikongLabel->setText(number(r.deficit()));
-    if (m_tableView)
+    if (m_tableView) {
         m_tableView->reloadData();
+        m_top.contentShown(m_tableView);
+    }
 }
 
 QStringList CalorieCalculatorViewController::footerTexts() const
@@ -196,6 +198,8 @@ void CalorieCalculatorViewController::didSelectItemAtIndex(int index)
 {
     const int back = index == 0 ? 0 : (index == 1 ? 1 : 2);
     m_dateTime = CalRecord::dayText(sys::Clock::today().addDays(-back));
+    // Another day opens at its first meal, not where the last one was left.
+    m_top.expect();
     loadData();
 }
 

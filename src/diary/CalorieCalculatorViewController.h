@@ -9,6 +9,7 @@
 #include "diary/CalRecord.h"
 #include "diary/DayMenu.h"
 
+#include "app/screens/ListTop.h"
 #include "app/screens/ReloadTheDataDelegate.h"
 #include "app/screens/RootViewController.h"
 
@@ -91,6 +92,7 @@ private:
     bool m_backRefresh = false;
     ui::DelegatePointer<ReloadTheDataDelegate> m_delegateReload;
     QPointer<DayMenu> m_navMenu;
+    ListTop m_top;
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::Label> m_zongHeatLabel, m_foodLabel, m_sportLabel, m_kuikongLabel;
     std::optional<CalRecordDay> m_day;

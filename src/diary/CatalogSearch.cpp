@@ -50,7 +50,7 @@ void CatalogSearch::searchBarSearchButtonClicked(ui::SearchBar *searchBar)
     searchBar->resignFirstResponder();
     showList(true);
     m_keyword = searchBar->text();
-    m_list->reloadData();
+    m_list->reloadFromTop();
 }
 
 void CatalogSearch::searchBarCancelButtonClicked(ui::SearchBar *searchBar)
@@ -60,8 +60,9 @@ void CatalogSearch::searchBarCancelButtonClicked(ui::SearchBar *searchBar)
     searchBar->setText(QString());
     m_keyword.clear();
     showList(true);
-    // Page 1 of the default list: no pages of the search stay behind it.
-    m_list->reloadData();
+    // Page 1 of the default list, from its top: no pages of the search stay
+    // behind it.
+    m_list->reloadFromTop();
 }
 
 ui::TableView *CatalogSearch::buildWithTableInView(ui::View *view, qreal width, qreal height)

@@ -172,8 +172,9 @@ void BBSListViewController::didSelectItemAtIndex(int index)
     m_type = std::clamp(index, 0, kFavouritesType);
     if (m_navMenu)
         m_navMenu->setTitleForState(kMenuTitles.at(m_type) + QStringLiteral(" ▾"));
-    // Page 1 of the new choice; an earlier choice's late pages are dropped.
-    m_list.reloadData();
+    // Page 1 of the new choice, from its top; an earlier choice's late pages
+    // are dropped.
+    m_list.reloadFromTop();
 }
 
 void BBSListViewController::loadPage(int page, PagedList<BBSSubject>::PageBlock block)

@@ -312,7 +312,8 @@ void BBSShowViewController::didSelectItemAtIndex(int index)
         m_orderButton->setTitleForState(kOrders.value(index) + QStringLiteral(" ▾"));
         m_orderButton->setImageForState(ui::Image::named(kOrderIcons.value(index)));
     }
-    m_list.reloadData();
+    // The thread in its new order reads from the subject on.
+    m_list.reloadFromTop();
 }
 
 // ---- Bottom bar --------------------------------------------------------------------

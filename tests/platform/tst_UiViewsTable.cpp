@@ -249,6 +249,46 @@ private slots:
         QCOMPARE(table.cellForRowAtIndexPath({0, 0}), nullptr);
     }
 
+    // Fewer rows after a reload never leave the table at rest past their end
+    // (the rows out of sight above a blank page); a drag keeps its place.
+    void fewerRowsNeverLeaveTheTablePastTheirEnd_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<bool>("dragging");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("a few rows: the top") << QList<int>{3} << false << "top";
+        QTest::newRow("a shorter list: its end") << QList<int>{30} << false << "end";
+        QTest::newRow("none: the top") << QList<int>{} << false << "top";
+        QTest::newRow("under a finger: kept") << QList<int>{3} << true << "kept";
+    }
+    void fewerRowsNeverLeaveTheTablePastTheirEnd()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(bool, dragging);
+        QFETCH(QString, rest);
+        Rows rows;
+        ui::TableView table(QRectF(0, 0, 320, 480), ui::TableViewStyle::Plain);
+        table.setDataSource(&rows);
+        table.setDelegate(&rows);
+        table.reloadData();
+        table.setContentOffset(table.maximumContentOffset());
+        const QPointF before = table.contentOffset();
+        if (dragging)
+            table.beginDrag(QPointF(100, 100));
+
+        rows.counts = counts;
+        table.reloadData();
+        if (rest == "kept") {
+            QCOMPARE(table.contentOffset(), before);
+            return;
+        }
+        const qreal end = rest == "top" ? 0 : table.contentSize().height() - 480;
+        QVERIFY(end < before.y());
+        QCOMPARE(table.contentOffset(), QPointF(0, end));
+        if (!counts.isEmpty())
+            QVERIFY(!table.visibleCells().isEmpty());
+    }
+
     void tapSelectsTheRowUnderIt()
     {
         Rows rows;

@@ -45,6 +45,12 @@ void PagedListCore::reloadData()
     send(1);
 }
 
+void PagedListCore::reloadFromTop()
+{
+    m_top.expect();
+    reloadData();
+}
+
 void PagedListCore::reloadToShow(ListLanding::Finder finder, bool walkPages, ui::TableViewScrollPosition position)
 {
     m_landing.expect(std::move(finder), walkPages, position);
@@ -89,6 +95,8 @@ void PagedListCore::pageArrived(int page, int added)
         m_screen->showNoDataTips();
     else if (page == 1)
         m_screen->clearNoDataTips();
+    if (page == 1)
+        m_top.contentShown(m_table);
     // Page 1 may have replaced a longer list; a landing walks on from here.
     if ((page == 1 || m_landing.isExpecting()) && m_landing.pageShown(m_table, m_pageOver))
         loadMoreData();

@@ -33,6 +33,7 @@
 #pragma once
 
 #include "app/screens/ListLanding.h"
+#include "app/screens/ListTop.h"
 #include "app/server/ApiRequest.h"
 #include "app/util/RowAt.h"
 
@@ -143,6 +144,9 @@ public:
     // Page 1, whatever is under way (its reply replaces the list). A list
     // that comes back shorter is never left scrolled past its end.
     void reloadData();
+    // Page 1 of other content (a tab, an order, a search), shown from its top
+    // when it arrives.
+    void reloadFromTop();
     // Page 1 (and the pages after it with `walkPages`) until `finder` finds
     // the row of what the user wrote (a composer she opened from here
     // returned), which is then scrolled into view at `position`.
@@ -195,6 +199,7 @@ private:
     bool m_reloading = false;
     int m_generation = 0;
     ListLanding m_landing;
+    ListTop m_top;
 };
 
 // The paged list of records of type T (built by T::initWithAttributes).

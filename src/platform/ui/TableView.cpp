@@ -142,6 +142,19 @@ int TableView::numberOfRowsInSection(int section) const
 }
 
 namespace {
+// Rows that got fewer never leave the table at rest past their end: they
+// would sit out of sight above a blank page, read as an empty list. A drag
+// or glide under way settles by itself.
+void keepOffsetInsideContent(TableView *table)
+{
+    if (table->isTracking() || table->isDragging() || table->isDecelerating())
+        return;
+    const QPointF offset = table->contentOffset();
+    const qreal end = std::max(table->maximumContentOffset().y(), table->minimumContentOffset().y());
+    if (offset.y() > end)
+        table->setContentOffsetAnimated(QPointF(offset.x(), end), false);
+}
+
 qreal heightOf(const QWidget *widget)
 {
     if (!widget)
@@ -212,6 +225,7 @@ void TableView::computeGeometry(bool keepHeights)
         m_sections.append(section);
     }
     stackSections(0);
+    keepOffsetInsideContent(this);
 }
 
 void TableView::stackSections(int from)
