@@ -131,6 +131,24 @@ private slots:
         QVERIFY2(depth >= 1 && depth <= ui::PageMarkup::kMaxTableDepth, qPrintable(QString::number(depth)));
     }
 
+    // Tables flattened one inside another, with text only in the innermost
+    // cell, read as that text: not as a screen of empty lines around it.
+    void flattenedTablesLeaveNoRunOfEmptyLines()
+    {
+        QString page = QStringLiteral("<p>上</p>");
+        for (int level = 0; level < 25; ++level)
+            page += QStringLiteral("<table border=\"1\"><tr><td>");
+        page += QStringLiteral("最里层");
+        for (int level = 0; level < 25; ++level)
+            page += QStringLiteral("</td></tr></table>");
+        page += QStringLiteral("<p>下</p>");
+        const ui::PageMarkup bounded = ui::PageMarkup::bound(page);
+        QVERIFY(bounded.bounded);
+        QVERIFY2(bounded.html.count(QStringLiteral("<br>")) <= 2, qPrintable(bounded.html));
+        QVERIFY(bounded.html.contains(QStringLiteral("最里层")));
+        QVERIFY(bounded.html.endsWith(QStringLiteral("<p>下</p>")));
+    }
+
     // Only so many pictures of a page are asked for; the rest show their alt
     // text. Those that come are put in the page shown, which is not set
     // again for each.

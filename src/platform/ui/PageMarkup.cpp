@@ -136,9 +136,18 @@ PageMarkup PageMarkup::bound(const QString &html)
     qint64 spent = 0;
     qsizetype copied = 0;
     qsizetype i = 0;
+    // Whether the last thing put in was a line break with nothing shown after
+    // it: the rows and ends of tables flattened one inside another would
+    // otherwise leave a blank line each.
+    bool afterBreak = false;
     const auto replace = [&](qsizetype from, qsizetype to, QStringView with) {
-        out.html += QStringView(html).mid(copied, from - copied);
-        out.html += with;
+        const QStringView gap = QStringView(html).mid(copied, from - copied);
+        const bool blankGap = gap.trimmed().isEmpty();
+        const bool lineBreak = with == u"<br>";
+        out.html += gap;
+        if (!(lineBreak && afterBreak && blankGap))
+            out.html += with;
+        afterBreak = lineBreak || (afterBreak && blankGap && with.trimmed().isEmpty());
         copied = to;
     };
     while (i < html.size()) {
