@@ -95,7 +95,7 @@ bool isUnloadable(QStringView src)
         if (!isNameChar(c) && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
             return false; // a relative path with a colon further on
     return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
-        && scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+           && scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
 }
 
 enum class Tag { Other, Table, Row, Cell, TablePart, Picture };
