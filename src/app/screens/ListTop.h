@@ -16,7 +16,6 @@ class ListTop
 public:
     // What the list shows is being replaced.
     void expect() { m_expecting = true; }
-    bool isExpecting() const { return m_expecting; }
 
     // After the table took content of the choice now in force (a stale reply
     // shows nothing and is not to call this): shows it from its top when it
