@@ -4,6 +4,7 @@
 #include "app/screens/RootViewController.h"
 #include "app/store/ClockFunction.h"
 #include "app/store/CurrentUser.h"
+#include "app/store/CycleSettings.h"
 #include "app/store/SaveData.h"
 #include "app/util/Json.h"
 
@@ -30,6 +31,7 @@ bool AccountEntry::storeLogin(const QJsonObject &content)
         return false;
     const int userId = Json::intValue(content, QStringLiteral("UserId"));
     const QVariant previous = SaveData::getValueFromSettingWithName(SaveData::kUserId);
+    CycleSettings::keepOnlyFor(userId);
     if (previous.isValid() && previous.toInt() != userId)
         logoutOfDevice();
     CurrentUser::setTicket(ticket.toString());
@@ -39,11 +41,12 @@ bool AccountEntry::storeLogin(const QJsonObject &content)
 
 void AccountEntry::logoutOfDevice()
 {
+    // Her cycle settings stay for her next login; whose they are must be
+    // written down before her user id goes.
+    CycleSettings::keepOwner();
     CurrentUser::logout();
     ui::Application::sharedApplication()->cancelAllLocalNotifications();
     ClockFunction::connectDatabase()->updateTable(QStringLiteral("DELETE FROM localclocks"));
-    for (const QString &key : {SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kMcDays})
-        SaveData::removeValueFromSettingWithName(key);
 }
 
 void AccountEntry::enterMainTabs()

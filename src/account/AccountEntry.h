@@ -27,12 +27,13 @@ public:
     // "Content", stored under the settings of the same names. Without a
     // non-empty text "Ticket" nothing is stored and the answer is false.
     // Another user than the stored one (a login after an expired ticket)
-    // first logs the previous one out of the device.
+    // first logs the previous one out of the device; the cycle settings of
+    // anyone but this user are removed (CycleSettings::keepOnlyFor).
     static bool storeLogin(const QJsonObject &content);
 
     // Forgets the user on this device: the login keys and her other settings
-    // (logoutKeys), and what the next person must not meet: the scheduled
-    // reminders, the reminder table and the menstrual-cycle settings.
+    // (logoutKeys), the scheduled reminders and the reminder table. Her
+    // cycle settings stay, marked as hers, until another account logs in.
     static void logoutOfDevice();
 
     // A new main tab screen, passcode check not armed, as the root of the

@@ -3,6 +3,7 @@
 #include "body/BodyRuler.h"
 #include "body/PickerSheet.h"
 
+#include "app/store/CycleSettings.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "app/widgets/CustomBarItem.h"
@@ -156,9 +157,7 @@ void MCConfigViewController::handleSaveButtonClickEvent()
         Function::alert(QStringLiteral("请选择最后一次来月经的日期"));
         return;
     }
-    SaveData::setValueToSettingWithName(SaveData::kMcLastData, m_mcLastDate->text());
-    SaveData::setValueToSettingWithName(SaveData::kMcCycle, m_mcCycleDays->text());
-    SaveData::setValueToSettingWithName(SaveData::kMcDays, m_mcDays->text());
+    CycleSettings::store(m_mcLastDate->text(), m_mcCycleDays->text(), m_mcDays->text());
     m_saved = true;
     if (ReloadTheDataDelegate *opener = m_delegateReload.get())
         opener->reloadThePage(true);

@@ -9,6 +9,7 @@
 #include "account/RegisterViewController.h"
 #include "app/server/AppConfiguration.h"
 #include "app/util/Function.h"
+#include "body/MCConfigViewController.h"
 #include "shell/RootTabBarController.h"
 #include "app/store/SaveData.h"
 #include "platform/ui/Animation.h"
@@ -673,9 +674,85 @@ private slots:
     }
 };
 
+// Her cycle settings are hers across a logout: the same account finds them
+// at its next login, another account logging in on the phone does not.
+class CycleSettingsAcrossLoginsTest : public QObject
+{
+    Q_OBJECT
+private:
+    static QStringList stored()
+    {
+        return {SaveData::stringValue(SaveData::kMcLastData), SaveData::stringValue(SaveData::kMcCycle),
+                SaveData::stringValue(SaveData::kMcDays)};
+    }
+    static bool logIn(int userId)
+    {
+        return AccountEntry::storeLogin(QJsonObject{{"Ticket", QString("ticket-%1").arg(userId)}, {"UserId", userId}});
+    }
+
+private slots:
+    void init()
+    {
+        accounttest::resetStage();
+        for (const QString &key : {"mc_LastData", "mc_Cycle", "mc_Days", "mc_Owner"})
+            SaveData::removeValueFromSettingWithName(key);
+    }
+    void cleanup() { init(); }
+
+    void theyStayForHerAndGoForAnother_data()
+    {
+        // How the settings came to be on the phone, who logs in after the
+        // logout, and whether that login finds them.
+        QTest::addColumn<QString>("setBy");
+        QTest::addColumn<int>("nextUser");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("her settings screen, she logs in again") << "screen" << 10086 << true;
+        QTest::newRow("her settings screen, another account logs in") << "screen" << 20000 << false;
+        // Stored before the owner was kept beside them, under her login.
+        QTest::newRow("kept from before, she logs in again") << "before" << 10086 << true;
+        QTest::newRow("kept from before, another account logs in") << "before" << 20000 << false;
+        // Stored with nobody logged in: the phone cannot tell whose they are.
+        QTest::newRow("nobody's, she logs in") << "nobody" << 10086 << false;
+    }
+    void theyStayForHerAndGoForAnother()
+    {
+        QFETCH(QString, setBy);
+        QFETCH(int, nextUser);
+        QFETCH(bool, kept);
+        const QStringList hers{"2015-03-01", "28天", "5天"};
+        if (setBy != QLatin1String("nobody"))
+            QVERIFY(logIn(10086));
+        if (setBy == QLatin1String("screen")) {
+            auto *screen = new MCConfigViewController;
+            Stage stage(screen);
+            accounttest::settle();
+            screen->mcLastDate()->setText(hers.at(0));
+            screen->handleSaveButtonClickEvent();
+        } else {
+            SaveData::setValueToSettingWithName(SaveData::kMcLastData, hers.at(0));
+            SaveData::setValueToSettingWithName(SaveData::kMcCycle, hers.at(1));
+            SaveData::setValueToSettingWithName(SaveData::kMcDays, hers.at(2));
+        }
+        QCOMPARE(stored(), hers);
+
+        AccountEntry::logoutOfDevice();
+        QVERIFY(!SaveData::hasValue(SaveData::kUserId));
+        QCOMPARE(stored(), hers);
+
+        QVERIFY(logIn(nextUser));
+        QCOMPARE(stored(), kept ? hers : QStringList(3, QString()));
+        // Whatever she sets now is hers.
+        SaveData::setValueToSettingWithName(SaveData::kMcLastData, "2015-03-05");
+        AccountEntry::logoutOfDevice();
+        QVERIFY(logIn(nextUser));
+        QCOMPARE(SaveData::stringValue(SaveData::kMcLastData), QStringLiteral("2015-03-05"));
+    }
+};
+
 ZELVARA_TEST(LoginSocialTest)
 ZELVARA_TEST(LoginQuickLoginTest)
 ZELVARA_TEST(LoginInputTest)
 ZELVARA_TEST(LoginOverAnotherUserTest)
+ZELVARA_TEST(CycleSettingsAcrossLoginsTest)
 
 #include "tst_Login.moc"

@@ -3,6 +3,8 @@
 
 #include "body/BodyRuler.h"
 #include "body/MCConfigViewController.h"
+#include "app/store/CycleSettings.h"
+#include "app/store/SaveData.h"
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/DatePicker.h"
@@ -89,7 +91,7 @@ private slots:
     void init()
     {
         basescreen::resetStage();
-        for (const QString &key : {SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kMcDays})
+        for (const QString &key : CycleSettings::keys())
             SaveData::removeValueFromSettingWithName(key);
         sys::Clock::setNow(QDateTime(QDate(2015, 3, 10), QTime(9, 0)));
     }
@@ -142,11 +144,14 @@ private slots:
 
     void savingStoresTheThreeKeysAndTellsTheHome()
     {
+        SaveData::setValueToSettingWithName(SaveData::kUserId, 10086);
         basescreen::Stage stage(new bodyscreen::Opener);
         const Shown shown = present(stage);
         shown.screen->mcLastDate()->setText("2015-03-01");
         shown.screen->handleSaveButtonClickEvent();
         QCOMPARE(stored(), (QStringList{"2015-03-01", "28天", "5天"}));
+        // With whose they are: a logout keeps them for her alone.
+        QCOMPARE(SaveData::getValueFromSettingWithName(SaveData::kMcOwner).toInt(), 10086);
         QCOMPARE(shown.home->pageReloads, QList<bool>{true});
         QTRY_VERIFY(!shown.home->presentedViewController());
     }

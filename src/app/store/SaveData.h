@@ -28,6 +28,8 @@ public:
     static inline const QString kMcLastData = QStringLiteral("mc_LastData");
     static inline const QString kMcCycle = QStringLiteral("mc_Cycle");
     static inline const QString kMcDays = QStringLiteral("mc_Days");
+    // The user id whose cycle settings the three are (CycleSettings).
+    static inline const QString kMcOwner = QStringLiteral("mc_Owner");
     // First-use tips: "ok" once dismissed.
     static inline const QString kTipsRenWu1 = QStringLiteral("Tips_RenWu1");
     static inline const QString kTipsRenWu2 = QStringLiteral("Tips_RenWu2");
