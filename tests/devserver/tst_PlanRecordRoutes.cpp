@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -337,14 +338,24 @@ private slots:
             QCOMPARE(c.plan(ticket).value("UserFitnessWayId").toInt(), runningBefore);
             return;
         }
-        // No plan: the user state, the home, today's tasks and the reminders.
+        // No plan: the user state, the home, today's tasks and the reminders;
+        // her own tasks stay hers, as they do without any plan.
         QCOMPARE(c.plan(ticket).value("UserFitnessWayId").toInt(), 0);
         QCOMPARE(home.value("AllTaskCount").toInt(), 0);
         QVERIFY(home.value("NextTask").isNull());
         const QJsonObject todays = c.content("/api/Mobile_TodayTask?datetime=" + day(), ticket).toObject();
-        for (const char *group : {"ImportantTask", "RepeatTask", "DefineTask"})
+        for (const char *group : {"ImportantTask", "RepeatTask"})
             QVERIFY2(todays.value(QLatin1String(group)).toArray().isEmpty(), group);
-        QVERIFY(c.content("/api/Mobile_ReadUserInfo", ticket).toObject().value("Clocks").toArray().isEmpty());
+        QSet<int> own;
+        for (const QJsonValue &t :
+             c.content("/api/Mobile_Task?taskcategoryId=4", ticket).toObject().value("Tasks").toArray())
+            own.insert(t.toObject().value("Id").toInt());
+        int ownClocks = 0;
+        for (const QJsonValue &t : todays.value("DefineTask").toArray()) {
+            QVERIFY(own.contains(t.toObject().value("Id").toInt()));
+            ownClocks += t.toObject().value("Clock").isObject() ? 1 : 0;
+        }
+        QCOMPARE(c.content("/api/Mobile_ReadUserInfo", ticket).toObject().value("Clocks").toArray().size(), ownClocks);
     }
 
     // Only her own plans: another's, or none, is refused and nothing goes.

@@ -211,8 +211,8 @@ private:
     QJsonValue nextTask(int userId);
     // The catalogue tasks that are on her plan's day (switched on).
     QSet<int> planTaskIds(int userId);
-    // The catalogue's tasks she may see: another user's own tasks left out.
-    static QJsonArray catalogueTasks(int userId, const QJsonObject &taskFixture);
+    // The catalogue's tasks, the same for everyone (own tasks are the book's).
+    static QJsonArray catalogueTasks(const QJsonObject &taskFixture);
 
     // Route handlers: the request and the route's fixture (empty when none).
     DevReply readUserInfo(const DevRequest &r, const QJsonObject &fixture);
@@ -288,8 +288,10 @@ private:
     // Keeps a reminder saved on one of her own tasks with the task; false
     // when it is no own task of hers. Callers hold mutex_.
     bool saveOwnTaskClock(int userId, int taskId, const QJsonObject &clock);
-    // The user's own tasks of this run in the catalogue's form.
+    // The user's own tasks (the fixtures' and this run's) in the catalogue's form.
     QJsonArray ownTaskList(int userId);
+    // The id of the category of own tasks (0 when the fixture names none).
+    int ownTaskCategory() const;
     // The plan world (routes/PlanRoutes.cpp); callers do not hold mutex_.
     // A task with this run's switch and her reminder (taskClocks(), worked
     // out when not given). A catalogue task is switched on when it is among
@@ -510,7 +512,8 @@ private:
     // The threads, favourites and subscriptions of this run (routes/ForumRoutes.cpp).
     std::shared_ptr<ForumBook> forum_;
     ForumBook &forumBook(const QJsonObject &fx); // callers hold mutex_
-    // The own tasks made in this run, by user (routes/PlanMethodRoutes.cpp); callers hold mutex_.
+    // The own tasks, the fixtures' first, then those made in this run
+    // (routes/PlanMethodRoutes.cpp); callers hold mutex_.
     std::shared_ptr<OwnTaskBook> ownTasks_;
     OwnTaskBook &ownTaskBook();
 };

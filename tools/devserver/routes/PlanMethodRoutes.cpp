@@ -14,6 +14,8 @@
 namespace {
 
 const char kMethods[] = "Mobile_FitnessWayMethods.json";
+// The catalogue of tasks; its "OwnTasks" are the accounts' own tasks at the start.
+const char kTasks[] = "Mobile_Task.json";
 // Own tasks get ids far above the catalogue's.
 constexpr int kFirstOwnTaskId = 90001;
 const QStringList kWeekdays{"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
@@ -37,6 +39,26 @@ bool validWeeks(const QString &weeks)
     return true;
 }
 
+// An own task as the book keeps it, whether the editor wrote it or the
+// fixtures gave it: the routes find, change and delete both alike.
+QJsonObject ownTask(int id, int userId, int category, const QJsonObject &fields, const QJsonObject &clock)
+{
+    return {
+        {"Id", id},
+        {"UserId", userId},
+        {"CategoryId", category},
+        {"Title", fields.value("Title").toString()},
+        {"Summary", fields.value("Summary").toString()},
+        {"Content", fields.value("Content").toString()},
+        {"Image", QJsonValue::Null},
+        {"IsDefine", true},
+        {"SelectedTask", true},
+        {"VideoCount", 0},
+        {"TaskType", 1},
+        {"Clock", clock},
+    };
+}
+
 } // namespace
 
 struct DevServer::OwnTaskBook
@@ -52,9 +74,34 @@ std::shared_ptr<DevServer::OwnTaskBook> DevServer::copyOf(const std::shared_ptr<
 
 DevServer::OwnTaskBook &DevServer::ownTaskBook()
 {
-    if (!ownTasks_)
-        ownTasks_ = std::make_shared<OwnTaskBook>();
+    if (ownTasks_)
+        return *ownTasks_;
+    ownTasks_ = std::make_shared<OwnTaskBook>();
+    // The accounts' own tasks of the fixtures start the book.
+    QString error;
+    const int category = ownTaskCategory();
+    for (const QJsonValue &v :
+         fixture(QString::fromLatin1(kTasks), &error).value("Content").toObject().value("OwnTasks").toArray()) {
+        const QJsonObject task = v.toObject();
+        const int id = task.value("Id").toInt();
+        if (id > 0 && id < kFirstOwnTaskId && !ownTasks_->tasks.contains(id))
+            ownTasks_->tasks.insert(
+                id, ownTask(id, task.value("UserId").toInt(), category, task, task.value("Clock").toObject()));
+    }
     return *ownTasks_;
+}
+
+int DevServer::ownTaskCategory() const
+{
+    QString error;
+    for (const QJsonValue &c : fixture(QStringLiteral("Mobile_TaskCategory.json"), &error)
+                                   .value("Content")
+                                   .toObject()
+                                   .value("TaskCategories")
+                                   .toArray())
+        if (c.toObject().value("IsDefine").toBool())
+            return c.toObject().value("Id").toInt();
+    return 0;
 }
 
 QList<DevServer::Route> DevServer::planMethodRoutes()
@@ -172,7 +219,7 @@ DevReply DevServer::taskReadWithOwn(const DevRequest &r, const QJsonObject &fixt
                 QJsonObject{{"Task", withTaskChanges(r.userId, task.toObject())}, {"ExecuteTasks", QJsonArray()}});
     if (r.params.isEmpty() || r.has("taskcategoryId")) {
         const int category = positive(r, "taskcategoryId");
-        QJsonArray all = catalogueTasks(r.userId, fixture);
+        QJsonArray all = catalogueTasks(fixture);
         for (const QJsonValue &task : own)
             all.append(task);
         const QSet<int> planTasks = planTaskIds(r.userId);
@@ -206,17 +253,7 @@ DevReply DevServer::ownTaskWrite(const DevRequest &r, const QJsonObject &)
         || details.size() != 1)
         return DevReply::refuse(QStringLiteral("提醒设置不正确。"));
 
-    // Own tasks live in the category of own tasks.
-    QString error;
-    int ownCategory = 0;
-    for (const QJsonValue &c : fixture(QStringLiteral("Mobile_TaskCategory.json"), &error)
-                                   .value("Content")
-                                   .toObject()
-                                   .value("TaskCategories")
-                                   .toArray())
-        if (!ownCategory && c.toObject().value("IsDefine").toBool())
-            ownCategory = c.toObject().value("Id").toInt();
-
+    const int ownCategory = ownTaskCategory();
     std::lock_guard<std::mutex> lock(mutex_);
     OwnTaskBook &book = ownTaskBook();
     int id = 0;
@@ -227,24 +264,13 @@ DevReply DevServer::ownTaskWrite(const DevRequest &r, const QJsonObject &)
     } else {
         id = book.nextId++;
     }
-    book.tasks.insert(id, QJsonObject{
-                              {"Id", id},
-                              {"UserId", r.userId},
-                              {"CategoryId", ownCategory},
-                              {"Title", title},
-                              {"Summary", r.value("Summary")},
-                              {"Content", r.value("Content")},
-                              {"Image", QJsonValue::Null},
-                              {"IsDefine", true},
-                              {"SelectedTask", true},
-                              {"VideoCount", 0},
-                              {"TaskType", 1},
-                              {"Clock", QJsonObject{{"ClockEnable", enable == QLatin1String("true")},
-                                                    {"ClockNumber", 1},
-                                                    {"ClockWeeks", weeks},
-                                                    {"ClockDetails", r.value("ClockDetails")},
-                                                    {"StartDatetime", QJsonValue::Null}}},
-                          });
+    book.tasks.insert(id, ownTask(id, r.userId, ownCategory,
+                                  {{"Title", title}, {"Summary", r.value("Summary")}, {"Content", r.value("Content")}},
+                                  {{"ClockEnable", enable == QLatin1String("true")},
+                                   {"ClockNumber", 1},
+                                   {"ClockWeeks", weeks},
+                                   {"ClockDetails", r.value("ClockDetails")},
+                                   {"StartDatetime", QJsonValue::Null}}));
     return DevReply::ok();
 }
 

@@ -250,7 +250,7 @@ QJsonObject DevServer::planDay(const Account &a, const QJsonObject &plan, const 
     const int dayNumber = int(dateOf(plan.value("StartDateTime")).daysTo(day)) + 1;
     const QMap<int, int> given = a.ranks.value(dayText(day));
     QString error;
-    const QJsonArray catalogue = catalogueTasks(a.id, fixture(QStringLiteral("Mobile_Task.json"), &error));
+    const QJsonArray catalogue = catalogueTasks(fixture(QStringLiteral("Mobile_Task.json"), &error));
     // Each task in the group her day (else the shared day) puts it in, with
     // its reminder there.
     const QList<QJsonObject> daySamples{
@@ -451,7 +451,7 @@ QList<int> DevServer::scheduledTasks(int day) const
 QJsonArray DevServer::planSchedule(int userId, bool withIdsAndImages) const
 {
     QString error;
-    const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
+    const QJsonArray catalogue = catalogueTasks(fixture(QStringLiteral("Mobile_Task.json"), &error));
     QJsonArray days;
     for (const QJsonValue &d : fixture(QStringLiteral("Mobile_TaskPreview.json"), &error)
                                    .value("Content")
@@ -493,7 +493,7 @@ DevReply DevServer::planSummary(const DevRequest &r, const QJsonObject &)
 // executions of it.
 DevReply DevServer::taskRead(const DevRequest &r, const QJsonObject &fixture)
 {
-    const QJsonArray catalogue = catalogueTasks(r.userId, fixture);
+    const QJsonArray catalogue = catalogueTasks(fixture);
     if (r.has("taskcategoryId"))
         return DevReply::ok(QJsonObject{{"Tasks", tasksOfCategory(catalogue, positive(r, "taskcategoryId"))}});
     const int taskId = positive(r, "taskId");
@@ -544,14 +544,13 @@ DevReply DevServer::taskChange(const DevRequest &r, const QJsonObject &)
 
 // ---- The plan world ---------------------------------------------------------
 
-QJsonArray DevServer::catalogueTasks(int userId, const QJsonObject &taskFixture)
+QJsonArray DevServer::catalogueTasks(const QJsonObject &taskFixture)
 {
+    // Own tasks are the own-task book's, never the catalogue's.
     QJsonArray tasks;
-    for (const QJsonValue &v : taskFixture.value("Content").toObject().value("Tasks").toArray()) {
-        const QJsonObject task = v.toObject();
-        if (!task.value("IsDefine").toBool() || task.value("UserIds").toArray().contains(userId))
-            tasks.append(task);
-    }
+    for (const QJsonValue &v : taskFixture.value("Content").toObject().value("Tasks").toArray())
+        if (!v.toObject().value("IsDefine").toBool())
+            tasks.append(v);
     return tasks;
 }
 
@@ -601,7 +600,7 @@ QHash<int, QJsonValue> DevServer::taskClocks(int userId)
         clocks.insert(task.value("Id").toInt(), task.value("Clock").isObject() ? task.value("Clock") : QJsonValue());
     };
     // The method's reminder of each task, as the catalogue gives it.
-    for (const QJsonValue &task : catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error)))
+    for (const QJsonValue &task : catalogueTasks(fixture(QStringLiteral("Mobile_Task.json"), &error)))
         take(task.toObject());
     // The plan of her fixtures: her day lists the reminders she set.
     const bool fixturePlan = a.startedPlan.isEmpty()
@@ -688,7 +687,7 @@ QJsonObject DevServer::dayTasks(int userId, const QString &date, const QJsonObje
     // Without a plan she has only her own tasks.
     const bool running = hasRunningPlan(userId);
     QString error;
-    const QJsonArray catalogue = catalogueTasks(userId, fixture(QStringLiteral("Mobile_Task.json"), &error));
+    const QJsonArray catalogue = catalogueTasks(fixture(QStringLiteral("Mobile_Task.json"), &error));
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     // Nothing is done before its day.
     const bool toCome = day > QDate::currentDate();
