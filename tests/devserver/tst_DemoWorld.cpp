@@ -8,6 +8,7 @@
 #include "TestRegistry.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -604,6 +605,45 @@ private slots:
         QVERIFY(checked >= 10);
         const QJsonObject newest = state(kDemo).value("NewestWeiBo").toObject();
         QCOMPARE(newest.value("Content").toString(), posts.value(newest.value("Id").toInt()));
+    }
+
+    // Each like under 消息 -> 赞 carries the time it was made: none later
+    // than now (which the app shows as "刚刚"), the newest first, each after
+    // the post it likes, the older ones from the days they were made.
+    void eachLikeCarriesTheTimeItWasMade()
+    {
+        const auto time = [](const QJsonValue &v) {
+            return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+        };
+        QHash<int, QDateTime> posted;
+        for (int page = 1; page <= 4; ++page)
+            for (const QJsonValue &item : get("/api/Mobile_WeiBo?type=all&userId=10086&page=" + std::to_string(page))
+                                              .value("WeiBos")
+                                              .toArray()) {
+                const QJsonObject w = item.toObject().value("WeiBo").toObject();
+                posted.insert(w.value("Id").toInt(), time(w.value("Datetime")));
+            }
+        const QDateTime now = QDateTime::currentDateTime();
+        QDateTime previous = now;
+        QSet<QDateTime> times;
+        int likes = 0;
+        for (const char *list : {"/api/Mobile_WeiBoLike?page=1", "/api/Mobile_WeiBoLike?page=2"})
+            for (const QJsonValue &v : get(list).value("Notices").toArray()) {
+                const QJsonObject notice = v.toObject();
+                const QJsonObject parts = notice.value("ContentJson").toObject();
+                const QDateTime at = time(notice.value("Datetime"));
+                const QString which = QString::number(notice.value("Id").toInt());
+                QVERIFY2(at.isValid() && at <= now && at <= previous, qPrintable(which));
+                QCOMPARE(time(parts.value("Post").toObject().value("Datetime")), at);
+                const int post = parts.value("Subject").toObject().value("Id").toInt();
+                QVERIFY2(posted.value(post).isValid() && posted.value(post) <= at, qPrintable(which));
+                previous = at;
+                times.insert(at);
+                ++likes;
+            }
+        QVERIFY(likes >= 10);
+        QCOMPARE(times.size(), likes);
+        QVERIFY(previous.date() < now.date());
     }
 
     // A like, a review and a forum floor that names someone reach her

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <functional>
 #include <sys/socket.h>
 
 namespace {
@@ -61,6 +62,22 @@ void logLine(const QString &line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// `text` with each match of `pattern` replaced by what `with` makes of it.
+QString replaced(const QString &text, const QRegularExpression &pattern,
+                 const std::function<QString(const QRegularExpressionMatch &)> &with)
+{
+    QString out;
+    qsizetype last = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += with(m);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
 }
 
 // The file and the two SQLite keeps beside it while it is open.
@@ -458,16 +475,16 @@ QByteArray DevServer::fixtureText(const QString &name, QString *error) const
     static const QRegularExpression day(QStringLiteral("\\{\\{DAY([+-]\\d+)\\}\\}"));
     // The real today, replayed or not: the fixtures' world moves with it.
     const QDate today = QDate::currentDate();
-    QString out;
-    qsizetype last = 0;
-    for (auto it = day.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
-        out += today.addDays(m.captured(1).toInt()).toString(QStringLiteral("yyyy-MM-dd"));
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    return out.toUtf8();
+    text = replaced(text, day, [&today](const QRegularExpressionMatch &m) {
+        return today.addDays(m.captured(1).toInt()).toString(QStringLiteral("yyyy-MM-dd"));
+    });
+    // {{START-N}}: the world's start moved back N minutes, a whole time, for
+    // what happened earlier today (a like, a message): never later than now.
+    static const QRegularExpression start(QStringLiteral("\\{\\{START-(\\d{1,6})\\}\\}"));
+    text = replaced(text, start, [this](const QRegularExpressionMatch &m) {
+        return worldStart_.addSecs(-60 * m.captured(1).toLongLong()).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    });
+    return text.toUtf8();
 }
 
 QJsonObject DevServer::fixture(const QString &name, QString *error) const

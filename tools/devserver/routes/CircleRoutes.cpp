@@ -67,9 +67,9 @@ QJsonObject postRef(const Post &p)
     return {{"Id", p.id}, {"Content", p.content}, {"UserId", p.userId}, {"Datetime", p.datetime}};
 }
 
-QString hoursAgo(int hours)
+QString hoursBefore(const QDateTime &start, int hours)
 {
-    return QDateTime::currentDateTime().addSecs(-3600LL * hours).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    return start.addSecs(-3600LL * hours).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
 } // namespace
@@ -88,7 +88,8 @@ struct DevServer::CircleBook
     QList<QPair<int, int>> follows; // (follower, followed), oldest first
     QList<QJsonObject> reports;
     int nextId = 700000;
-    QString base; // the server's address, for picture links
+    QString base;    // the server's address, for picture links
+    QDateTime start; // the world's start, which the seeded posts' ages count back from
 
     void seed(const QJsonObject &fx)
     {
@@ -99,7 +100,7 @@ struct DevServer::CircleBook
             Post p{o.value("Id").toInt(),
                    o.value("UserId").toInt(),
                    o.value("Content").toString(),
-                   hoursAgo(o.value("HoursAgo").toInt()),
+                   hoursBefore(start, o.value("HoursAgo").toInt()),
                    o.value("From").toInt(),
                    {},
                    {},
@@ -118,7 +119,8 @@ struct DevServer::CircleBook
                 const QJsonArray w = written.at(i).toArray();
                 const int author = w.isEmpty() ? ids.at(i % ids.size()) : w.at(0).toInt();
                 const QString text = w.isEmpty() ? QStringLiteral("第%1楼：一起加油！").arg(i + 1) : w.at(1).toString();
-                p.reviews.append({nextId++, author, text, hoursAgo(o.value("HoursAgo").toInt() - 1), 1 + i % 3});
+                p.reviews.append(
+                    {nextId++, author, text, hoursBefore(start, o.value("HoursAgo").toInt() - 1), 1 + i % 3});
             }
             posts.append(p);
         }
@@ -305,6 +307,7 @@ DevServer::CircleBook &DevServer::circleBook(const QJsonObject &fx)
     if (!circle_) {
         circle_ = std::make_shared<CircleBook>();
         circle_->base = baseUrl();
+        circle_->start = worldStart_;
         circle_->seed(fx);
         QSet<int> ids(circle_->users.keyBegin(), circle_->users.keyEnd());
         for (const QJsonObject &person : people())
