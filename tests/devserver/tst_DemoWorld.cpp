@@ -78,6 +78,16 @@ class DemoWorldTest : public QObject
     {
         return m_server->send("GET", path, httplib::MultipartFormDataItems{}, ticket).value("Content").toObject();
     }
+    // The demo user's posts in her circle, the first four pages.
+    QList<QJsonObject> demoPosts()
+    {
+        QList<QJsonObject> posts;
+        for (int page = 1; page <= 4; ++page)
+            for (const QJsonValue &item :
+                 get("/api/Mobile_WeiBo?type=all&userId=10086&page=" + std::to_string(page)).value("WeiBos").toArray())
+                posts.append(item.toObject().value("WeiBo").toObject());
+        return posts;
+    }
     bool change(const char *method, const std::string &path, const std::string &form, const std::string &ticket = kDemo)
     {
         return m_server->send(method, path, form, ticket).value("Result").toBool();
@@ -571,13 +581,8 @@ private slots:
     void everyNoticeNamesWhatItSays()
     {
         QHash<int, QString> posts;
-        for (int page = 1; page <= 4; ++page)
-            for (const QJsonValue &item : get("/api/Mobile_WeiBo?type=all&userId=10086&page=" + std::to_string(page))
-                                              .value("WeiBos")
-                                              .toArray()) {
-                const QJsonObject w = item.toObject().value("WeiBo").toObject();
-                posts.insert(w.value("Id").toInt(), w.value("Content").toString());
-            }
+        for (const QJsonObject &w : demoPosts())
+            posts.insert(w.value("Id").toInt(), w.value("Content").toString());
         int checked = 0;
         for (const char *list : {"/api/Mobile_AtMe?page=1", "/api/Mobile_AtMe?page=2", "/api/Mobile_WeiBoLike?page=1",
                                  "/api/Mobile_WeiBoLike?page=2"})
@@ -616,13 +621,8 @@ private slots:
             return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
         };
         QHash<int, QDateTime> posted;
-        for (int page = 1; page <= 4; ++page)
-            for (const QJsonValue &item : get("/api/Mobile_WeiBo?type=all&userId=10086&page=" + std::to_string(page))
-                                              .value("WeiBos")
-                                              .toArray()) {
-                const QJsonObject w = item.toObject().value("WeiBo").toObject();
-                posted.insert(w.value("Id").toInt(), time(w.value("Datetime")));
-            }
+        for (const QJsonObject &w : demoPosts())
+            posted.insert(w.value("Id").toInt(), time(w.value("Datetime")));
         const QDateTime now = QDateTime::currentDateTime();
         QDateTime previous = now;
         QSet<QDateTime> times;
