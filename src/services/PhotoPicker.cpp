@@ -1,9 +1,13 @@
 #include "PhotoPicker.h"
 
+#include "platform/ui/Window.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +25,37 @@ QString pictureFilter()
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+// Where her photos are: the pictures folder, else her home.
+QString startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+// The chooser as a sheet over the whole phone window, as the phone's photo
+// library comes up: no desktop window of its own beside the phone's, and no
+// wider than the phone.
+QFileDialog *libraryDialog(QWidget *window)
+{
+    auto *dialog = new QFileDialog(window, QStringLiteral("照片"), startFolder(), pictureFilter());
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::List);
+    // The places list beside the files leaves no room for them on a phone.
+    if (auto *places = dialog->findChild<QWidget *>(QStringLiteral("sidebar")))
+        places->hide();
+    dialog->setMinimumSize(0, 0);
+    if (auto *phone = qobject_cast<ui::Window *>(window)) {
+        dialog->setWindowFlags(Qt::Widget);
+        dialog->setGeometry(phone->rect());
+        phone->addOverlay(dialog);
+    } else if (window) {
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setGeometry(QRect(window->geometry().topLeft(), window->size()));
+    }
+    return dialog;
 }
 
 } // namespace
@@ -58,15 +93,23 @@ void DesktopPhotoPicker::pick(Source source, QObject *presenter, PickBlock block
         });
         return;
     }
-    // Next turn of the loop: the sheet that asked has gone before the dialog blocks.
+    // Next turn of the loop: the sheet that asked has gone before the chooser shows.
     QTimer::singleShot(0, presenter, [guard, block = std::move(block)] {
-        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("照片"),
-                                                          QString(), pictureFilter());
-        if (!guard)
-            return;
-        QImage image;
-        if (!path.isEmpty())
-            image.load(path);
-        block(image.isNull() ? std::nullopt : std::optional<QImage>(image));
+        QWidget *window = ui::Window::keyWindow();
+        if (!window)
+            window = QApplication::activeWindow();
+        QFileDialog *dialog = libraryDialog(window);
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, guard, block](int result) {
+            dialog->hide();
+            dialog->deleteLater();
+            const QStringList chosen = dialog->selectedFiles();
+            if (!guard)
+                return;
+            QImage image;
+            if (result == QDialog::Accepted && !chosen.isEmpty())
+                image.load(chosen.first());
+            block(image.isNull() ? std::nullopt : std::optional<QImage>(image));
+        });
+        dialog->open();
     });
 }

@@ -1,7 +1,9 @@
 // The camera and the photo library behind one adapter: a screen asks whether
 // a source is there and, when it is, gets one picture back (or none when the
 // user cancelled). On this desktop the library is a file chooser limited to
-// pictures and the camera is never available, as on a phone without one.
+// pictures, laid over the phone window at its size and opening in the
+// pictures folder (else home); the camera is never available, as on a phone
+// without one.
 #pragma once
 
 #include <QImage>

@@ -14,15 +14,21 @@
 #include "services/SocialService.h"
 
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHud.h"
+#include "platform/ui/Window.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -225,6 +231,63 @@ private slots:
         });
         QTRY_COMPARE(calls, 1);
         QVERIFY(empty);
+    }
+
+    // The library comes up inside the phone window at its size, in her
+    // pictures folder (else her home), and hands back what she chose.
+    void desktopLibraryIsASheetOverThePhoneInHerPictures_data()
+    {
+        QTest::addColumn<bool>("hasPictures");
+        QTest::newRow("her pictures folder") << true;
+        QTest::newRow("no pictures folder: her home") << false;
+    }
+    void desktopLibraryIsASheetOverThePhoneInHerPictures()
+    {
+        QFETCH(bool, hasPictures);
+        QTemporaryDir home;
+        const QByteArray testHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", testHome); });
+        const QString folder = hasPictures ? home.path() + "/Pictures" : home.path();
+        QVERIFY(QDir().mkpath(folder));
+        QImage photo(8, 6, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(folder + "/her.png"));
+
+        ui::Application::sharedApplication()->reset();
+        ui::Window window;
+        window.makeKeyAndVisible();
+        DesktopPhotoPicker picker;
+        QObject presenter;
+        QList<std::optional<QImage>> answers;
+        const auto pick = [&] {
+            picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter,
+                        [&](const std::optional<QImage> &image) { answers << image; });
+        };
+
+        pick();
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->geometry(), window.rect());
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+        // She types the name in the file name field and opens it.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("her.png"));
+        static_cast<QDialog *>(dialog)->accept(); // as its open button does
+        QTRY_COMPARE(answers.size(), 1);
+        QVERIFY(answers.first());
+        QCOMPARE(answers.first()->size(), QSize(8, 6));
+        QTRY_VERIFY(!window.findChild<QFileDialog *>());
+
+        // A cancel answers "nothing picked", once.
+        pick();
+        QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
+        dialog->reject();
+        QTRY_COMPARE(answers.size(), 2);
+        QVERIFY(!answers.last());
+        QTRY_VERIFY(!window.findChild<QFileDialog *>());
     }
 
     void chatKeepsTheUser()
