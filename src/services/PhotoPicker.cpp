@@ -49,6 +49,8 @@ QFileDialog *libraryDialog(QWidget *window)
     dialog->setMinimumSize(0, 0);
     if (auto *phone = qobject_cast<ui::Window *>(window)) {
         dialog->setWindowFlags(Qt::Widget);
+        // A child is see-through unless it paints its own ground.
+        dialog->setAutoFillBackground(true);
         dialog->setGeometry(phone->rect());
         phone->addOverlay(dialog);
     } else if (window) {

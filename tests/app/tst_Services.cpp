@@ -256,6 +256,7 @@ private slots:
 
         ui::Application::sharedApplication()->reset();
         ui::Window window;
+        window.setBackgroundColor(Qt::red);
         window.makeKeyAndVisible();
         DesktopPhotoPicker picker;
         QObject presenter;
@@ -270,6 +271,9 @@ private slots:
         QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
         QVERIFY(!dialog->isWindow());
         QCOMPARE(dialog->geometry(), window.rect());
+        // It hides the screen beneath: none of the window's red shows through its margins.
+        const QImage seen = window.grab().toImage();
+        QVERIFY(seen.pixelColor(2, window.height() / 2) != QColor(Qt::red));
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
         // She types the name in the file name field and opens it.
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
