@@ -4,7 +4,7 @@
 #include "app/screens/RootViewController.h"
 #include "app/store/ClockFunction.h"
 #include "app/store/CurrentUser.h"
-#include "app/store/CycleSettings.h"
+#include "app/store/OwnedSettings.h"
 #include "app/store/SaveData.h"
 #include "app/util/Json.h"
 
@@ -31,7 +31,7 @@ bool AccountEntry::storeLogin(const QJsonObject &content)
         return false;
     const int userId = Json::intValue(content, QStringLiteral("UserId"));
     const QVariant previous = SaveData::getValueFromSettingWithName(SaveData::kUserId);
-    CycleSettings::keepOnlyFor(userId);
+    OwnedSettings::keepOnlyFor(userId);
     if (previous.isValid() && previous.toInt() != userId)
         logoutOfDevice();
     CurrentUser::setTicket(ticket.toString());
@@ -41,9 +41,9 @@ bool AccountEntry::storeLogin(const QJsonObject &content)
 
 void AccountEntry::logoutOfDevice()
 {
-    // Her cycle settings stay for her next login; whose they are must be
-    // written down before her user id goes.
-    CycleSettings::keepOwner();
+    // Her cycle and shop receiver stay for her next login; whose they are
+    // must be written down before her user id goes.
+    OwnedSettings::keepOwners();
     CurrentUser::logout();
     ui::Application::sharedApplication()->cancelAllLocalNotifications();
     ClockFunction::connectDatabase()->updateTable(QStringLiteral("DELETE FROM localclocks"));

@@ -27,13 +27,15 @@ public:
     // "Content", stored under the settings of the same names. Without a
     // non-empty text "Ticket" nothing is stored and the answer is false.
     // Another user than the stored one (a login after an expired ticket)
-    // first logs the previous one out of the device; the cycle settings of
-    // anyone but this user are removed (CycleSettings::keepOnlyFor).
+    // first logs the previous one out of the device; the cycle and shop
+    // receiver settings of anyone but this user are removed
+    // (OwnedSettings::keepOnlyFor).
     static bool storeLogin(const QJsonObject &content);
 
     // Forgets the user on this device: the login keys and her other settings
     // (logoutKeys), the scheduled reminders and the reminder table. Her
-    // cycle settings stay, marked as hers, until another account logs in.
+    // cycle and shop receiver stay, marked as hers, until another account
+    // logs in.
     static void logoutOfDevice();
 
     // A new main tab screen, passcode check not armed, as the root of the

@@ -676,14 +676,23 @@ private slots:
 
 // Her cycle settings are hers across a logout: the same account finds them
 // at its next login, another account logging in on the phone does not.
-class CycleSettingsAcrossLoginsTest : public QObject
+class OwnedSettingsAcrossLoginsTest : public QObject
 {
     Q_OBJECT
 private:
-    static QStringList stored()
+    static const inline QStringList kCycle{"mc_LastData", "mc_Cycle", "mc_Days"};
+    static const inline QStringList kReceiver{"order_name", "order_phone", "order_address"};
+    static QStringList stored(const QStringList &keys)
     {
-        return {SaveData::stringValue(SaveData::kMcLastData), SaveData::stringValue(SaveData::kMcCycle),
-                SaveData::stringValue(SaveData::kMcDays)};
+        QStringList values;
+        for (const QString &key : keys)
+            values.append(SaveData::stringValue(key));
+        return values;
+    }
+    static void store(const QStringList &keys, const QStringList &values)
+    {
+        for (int i = 0; i < keys.size(); ++i)
+            SaveData::setValueToSettingWithName(keys.at(i), values.at(i));
     }
     static bool logIn(int userId)
     {
@@ -694,32 +703,42 @@ private slots:
     void init()
     {
         accounttest::resetStage();
-        for (const QString &key : {"mc_LastData", "mc_Cycle", "mc_Days", "mc_Owner"})
+        for (const QString &key : kCycle + kReceiver + QStringList{"mc_Owner", "order_Owner"})
             SaveData::removeValueFromSettingWithName(key);
     }
     void cleanup() { init(); }
 
     void theyStayForHerAndGoForAnother_data()
     {
-        // How the settings came to be on the phone, who logs in after the
-        // logout, and whether that login finds them.
+        // Which of her settings, how they came to be on the phone, who logs
+        // in after the logout, and whether that login finds them.
+        QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("setBy");
         QTest::addColumn<int>("nextUser");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("her settings screen, she logs in again") << "screen" << 10086 << true;
-        QTest::newRow("her settings screen, another account logs in") << "screen" << 20000 << false;
+        QTest::newRow("cycle: her settings screen, she logs in again") << "cycle" << "screen" << 10086 << true;
+        QTest::newRow("cycle: her settings screen, another account logs in") << "cycle" << "screen" << 20000 << false;
         // Stored before the owner was kept beside them, under her login.
-        QTest::newRow("kept from before, she logs in again") << "before" << 10086 << true;
-        QTest::newRow("kept from before, another account logs in") << "before" << 20000 << false;
+        QTest::newRow("cycle: kept from before, she logs in again") << "cycle" << "before" << 10086 << true;
+        QTest::newRow("cycle: kept from before, another account logs in") << "cycle" << "before" << 20000 << false;
         // Stored with nobody logged in: the phone cannot tell whose they are.
-        QTest::newRow("nobody's, she logs in") << "nobody" << 10086 << false;
+        QTest::newRow("cycle: nobody's, she logs in") << "cycle" << "nobody" << 10086 << false;
+        // The shop form's receiver: her name, phone and address, and the
+        // number the order inquiry lists orders by.
+        QTest::newRow("receiver: hers, she logs in again") << "receiver" << "before" << 10086 << true;
+        QTest::newRow("receiver: hers, another account logs in") << "receiver" << "before" << 20000 << false;
+        QTest::newRow("receiver: nobody's, she logs in") << "receiver" << "nobody" << 10086 << false;
     }
     void theyStayForHerAndGoForAnother()
     {
+        QFETCH(QString, group);
         QFETCH(QString, setBy);
         QFETCH(int, nextUser);
         QFETCH(bool, kept);
-        const QStringList hers{"2015-03-01", "28天", "5天"};
+        const QStringList keys = group == QLatin1String("cycle") ? kCycle : kReceiver;
+        const QStringList hers = group == QLatin1String("cycle")
+                                     ? QStringList{"2015-03-01", "28天", "5天"}
+                                     : QStringList{"陈小姐", "13800138000", "广东省深圳市南山区科技园"};
         if (setBy != QLatin1String("nobody"))
             QVERIFY(logIn(10086));
         if (setBy == QLatin1String("screen")) {
@@ -729,23 +748,25 @@ private slots:
             screen->mcLastDate()->setText(hers.at(0));
             screen->handleSaveButtonClickEvent();
         } else {
-            SaveData::setValueToSettingWithName(SaveData::kMcLastData, hers.at(0));
-            SaveData::setValueToSettingWithName(SaveData::kMcCycle, hers.at(1));
-            SaveData::setValueToSettingWithName(SaveData::kMcDays, hers.at(2));
+            store(keys, hers);
         }
-        QCOMPARE(stored(), hers);
+        QCOMPARE(stored(keys), hers);
 
         AccountEntry::logoutOfDevice();
         QVERIFY(!SaveData::hasValue(SaveData::kUserId));
-        QCOMPARE(stored(), hers);
+        QCOMPARE(stored(keys), hers);
 
         QVERIFY(logIn(nextUser));
-        QCOMPARE(stored(), kept ? hers : QStringList(3, QString()));
+        QCOMPARE(stored(keys), kept ? hers : QStringList(3, QString()));
         // Whatever she sets now is hers.
-        SaveData::setValueToSettingWithName(SaveData::kMcLastData, "2015-03-05");
+        SaveData::setValueToSettingWithName(keys.at(0), "2015-03-05");
         AccountEntry::logoutOfDevice();
         QVERIFY(logIn(nextUser));
-        QCOMPARE(SaveData::stringValue(SaveData::kMcLastData), QStringLiteral("2015-03-05"));
+        QCOMPARE(SaveData::stringValue(keys.at(0)), QStringLiteral("2015-03-05"));
+        // Another account after her takes none of them.
+        AccountEntry::logoutOfDevice();
+        QVERIFY(logIn(nextUser + 1));
+        QCOMPARE(stored(keys), QStringList(3, QString()));
     }
 };
 
@@ -753,6 +774,6 @@ ZELVARA_TEST(LoginSocialTest)
 ZELVARA_TEST(LoginQuickLoginTest)
 ZELVARA_TEST(LoginInputTest)
 ZELVARA_TEST(LoginOverAnotherUserTest)
-ZELVARA_TEST(CycleSettingsAcrossLoginsTest)
+ZELVARA_TEST(OwnedSettingsAcrossLoginsTest)
 
 #include "tst_Login.moc"

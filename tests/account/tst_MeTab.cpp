@@ -248,7 +248,7 @@ private slots:
         QVERIFY(!login->back());
     }
 
-    void logoutForgetsTheUserAndKeepsHerCycleForHer()
+    void logoutForgetsTheUserAndKeepsHerCycleAndReceiverForHer()
     {
         metest::logIn();
         SaveData::setValueToSettingWithName(SaveData::kVisitor, "游客访问");
@@ -277,13 +277,13 @@ private slots:
         o.me->handleLogoutButtonClickEvent();
         topAlert()->pressButtonAtIndex(1);
         accounttest::settle();
-        for (const char *key :
-             {"Ticket", "UserId", "visitor", "UserState", "order_name", "order_phone", "order_address"})
+        for (const char *key : {"Ticket", "UserId", "visitor", "UserState"})
             QVERIFY2(!SaveData::hasValue(key), key);
-        // Her cycle settings wait for her next login, marked as hers.
-        for (const char *key : {"mc_LastData", "mc_Cycle", "mc_Days"})
+        // Her cycle and receiver wait for her next login, marked as hers.
+        for (const char *key : {"mc_LastData", "mc_Cycle", "mc_Days", "order_name", "order_phone", "order_address"})
             QVERIFY2(SaveData::hasValue(key), key);
         QCOMPARE(SaveData::getValueFromSettingWithName(SaveData::kMcOwner).toInt(), 10086);
+        QCOMPARE(SaveData::getValueFromSettingWithName(SaveData::kOrderOwner).toInt(), 10086);
         QVERIFY(ui::Application::sharedApplication()->scheduledLocalNotifications().isEmpty());
         CDbManger db(ClockFunction::kDbName);
         QVERIFY(!db.querryTable(QStringLiteral("select * from localclocks")));

@@ -23,8 +23,9 @@ QStringList SaveData::tipKeys()
 
 QStringList SaveData::logoutKeys()
 {
-    // The shop form's receiver too: the order list asks the shop by that phone.
-    return {kTicket, kUserId, kVisitor, kUserState, kOrderName, kOrderPhone, kOrderAddress};
+    // Her cycle and the shop form's receiver stay for her next login
+    // (OwnedSettings).
+    return {kTicket, kUserId, kVisitor, kUserState};
 }
 
 QVariant SaveData::getValueFromSettingWithName(const QString &name)

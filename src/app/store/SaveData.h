@@ -28,7 +28,7 @@ public:
     static inline const QString kMcLastData = QStringLiteral("mc_LastData");
     static inline const QString kMcCycle = QStringLiteral("mc_Cycle");
     static inline const QString kMcDays = QStringLiteral("mc_Days");
-    // The user id whose cycle settings the three are (CycleSettings).
+    // The user id whose cycle settings the three are (OwnedSettings).
     static inline const QString kMcOwner = QStringLiteral("mc_Owner");
     // First-use tips: "ok" once dismissed.
     static inline const QString kTipsRenWu1 = QStringLiteral("Tips_RenWu1");
@@ -46,6 +46,8 @@ public:
     static inline const QString kOrderName = QStringLiteral("order_name");
     static inline const QString kOrderPhone = QStringLiteral("order_phone");
     static inline const QString kOrderAddress = QStringLiteral("order_address");
+    // The user id whose receiver the three are (OwnedSettings).
+    static inline const QString kOrderOwner = QStringLiteral("order_Owner");
     // (The rating answer is stored under the app's own version text,
     // StaticData::getLocalVersion(), with the value "ok".)
 
