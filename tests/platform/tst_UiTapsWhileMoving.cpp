@@ -17,6 +17,7 @@
 #include "platform/ui/InteractionPause.h"
 #include "platform/ui/ProgressHud.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -361,6 +362,70 @@ private slots:
         for (const QPoint &point : where)
             tap(point);
         QCOMPARE(belowClicked.count() + aboveClicked.count(), screenInFront ? 1 : 0);
+    }
+
+    // A pause that begins while a press is on its way (a field whose focus
+    // brings a sheet, as the birthday's does) lets the rest of that tap
+    // through: what saw it pressed sees it let go (a scroll view's drag, the
+    // drag back, both watching at the application's door, would otherwise
+    // take her next tap for the end of this one), and the sheet, once in,
+    // takes her next tap.
+    void aPressThatBringsALayerEndsAsItWould()
+    {
+        auto *root = new ui::ViewController;
+        m_window->setRootViewController(root);
+        m_window->makeKeyAndVisible();
+        auto *field = new QLineEdit(root->view());
+        field->setGeometry(20, 200, 335, 44);
+        field->setFocusPolicy(Qt::ClickFocus); // as the kit's fields
+        field->show();
+        int answers = 0;
+        struct BringsASheet : QObject
+        {
+            int *answers;
+            explicit BringsASheet(int *counter) : answers(counter) { }
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::FocusIn) {
+                    auto *sheet = new ui::ActionSheet(QString(), nullptr, QStringLiteral("确定"), QString(), {});
+                    sheet->setClickedHandler([this](ui::ActionSheet *, int) { ++*answers; });
+                    sheet->show();
+                }
+                return false;
+            }
+        } bringsASheet(&answers);
+        field->installEventFilter(&bringsASheet);
+        // Focus moves on the press only in the active window.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // At the door after the pauses' own watcher, so it sees first.
+        QVERIFY(!ui::InteractionPause::isActive());
+        struct Finger : QObject
+        {
+            QWidget *field = nullptr;
+            bool down = false;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (watched == field && event->type() == QEvent::MouseButtonPress)
+                    down = true;
+                if (watched == field && event->type() == QEvent::MouseButtonRelease)
+                    down = false;
+                return false;
+            }
+        } finger;
+        finger.field = field;
+        qApp->installEventFilter(&finger);
+
+        tap(centreIn(m_window.get(), field));
+        QVERIFY(ui::InteractionPause::isActive());
+        QVERIFY2(!finger.down, "the field was pressed and never let go");
+
+        QTRY_VERIFY(!ui::InteractionPause::isActive());
+        QCOMPARE(ui::ActionSheet::visibleActionSheets().size(), 1);
+        QWidget *ok = ui::ActionSheet::visibleActionSheets().first()->buttonAtIndex(0);
+        tap(centreIn(m_window.get(), ok));
+        QCOMPARE(answers, 1);
+        QVERIFY(!finger.down);
     }
 
     void aTapBegunBeforeAMoveEndsAsItWould()
