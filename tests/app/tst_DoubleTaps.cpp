@@ -68,6 +68,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -183,8 +184,10 @@ struct Row
 
 // The two taps: at once (no event handled between them), 60 ms apart, or the
 // second as the first's answer shows (the row's `between`), every animation
-// held at its first frame meanwhile.
-enum class Gap { AtOnce, Apart, AsItAnswers };
+// held at its first frame meanwhile; or the second long after the answer by
+// the animations' clock, on a phone so busy it has not drawn a frame since
+// the first tap.
+enum class Gap { AtOnce, Apart, AsItAnswers, BeforeDrawn };
 
 bool networkIdle()
 {
@@ -1198,9 +1201,12 @@ private slots:
                     if (!row.secondAt)
                         QTest::addRow("%s, %s%s", qPrintable(name), timing.name, onTheButton ? ", on the button" : "")
                             << row << timing.gap << timing.animated << onTheButton;
-            if (row.between)
+            if (row.between) {
                 QTest::addRow("%s, the second tap as it answers", qPrintable(name))
                     << row << Gap::AsItAnswers << true << false;
+                QTest::addRow("%s, the second tap before the answer is drawn", qPrintable(name))
+                    << row << Gap::BeforeDrawn << true << false;
+            }
         }
     }
     void aDoubleTapIsOneAction()
@@ -1237,11 +1243,19 @@ private slots:
                 else if (button && button->isVisible()) // a hidden button takes no finger
                     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             };
-            if (gap == Gap::AsItAnswers) {
+            if (gap == Gap::AsItAnswers || gap == Gap::BeforeDrawn) {
                 // No frame is drawn from the first tap until after the second.
                 zt::HeldFrames frames;
+                std::optional<zt::HeldPaint> busy;
+                if (gap == Gap::BeforeDrawn)
+                    busy.emplace(window);
                 tap();
                 QTRY_VERIFY(row.between(f));
+                // Longer than any move takes, by the animations' clock.
+                for (int i = 0; busy && i < 20; ++i) {
+                    frames.advanceBy(100);
+                    QCoreApplication::processEvents();
+                }
                 zt::secondTapOfDoubleTap(window->windowHandle(), secondAt);
             } else {
                 tap();

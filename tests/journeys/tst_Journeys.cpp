@@ -3,15 +3,18 @@
 // community and a private message, the shop and its payment sheet, the me
 // tab's profile and passcode, logout and a second login that finds what she
 // did; then the forum, reached through a mention of a demo account, and each
-// demo account in and out. The steps share one run of the app, in order.
+// demo account in and out; last, a login gone stale that leads to a new
+// sign-up. The steps share one run of the app, in order.
 #include "FakeServices.h"
 #include "Journey.h"
 #include "TestRegistry.h"
 
+#include "app/store/SaveData.h"
 #include "circles/TopicViewController.h"
 
 #include "platform/net/NetworkActivity.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QPainter>
 
 #include <algorithm>
@@ -831,6 +835,41 @@ private slots:
         SEE(kRunningPlan);
         QTRY_VERIFY_WITH_TIMEOUT(!app().isBusy(), jt::AppDriver::kWaitMs);
         QVERIFY2(!app().isShown(kPastPlan), qPrintable(app().shownTextDump()));
+        NOTHING_BROKEN();
+    }
+
+    // Her stored ticket is one the server no longer knows (its world started
+    // afresh): the alert leads to the login, a nickname it does not know to
+    // the sign-up, and there the birthday's and the area's sheets take her
+    // taps as anywhere else, with the screens moving as on her phone.
+    void aStaleLoginLeadsToASignUpThatTakesHerTaps()
+    {
+        app().quit();
+        SaveData::setValueToSettingWithName(SaveData::kTicket, QStringLiteral("dev-forgotten"));
+        const bool animated = ui::Animation::isEnabled();
+        ui::Animation::setEnabled(true);
+        const auto restore = qScopeGuard([animated] { ui::Animation::setEnabled(animated); });
+        QVERIFY2(app().launch(), qPrintable(app().lastError()));
+        SEE("您的登录已失效，请重新登录。");
+        app().shoot("stale_login");
+        ALERT("重新登录");
+        TITLE("登录");
+        TYPE("请输入昵称", QStringLiteral("山间的风"));
+        TYPE("请输入密码", kPassword);
+        JOURNEY_STEP(app().tapWidget(visibleButton(QStringLiteral("登录"))));
+        SEE("该昵称不存在。");
+        ALERT("确定");
+        TAP("注册帐号");
+        TITLE("注册");
+        TAP("请选择出生日期");
+        TAP("确定");
+        SEE(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        TAP("请选择地区");
+        app().shoot("stale_login_area");
+        TAP("确定");
+        JOURNEY_STEP(app().waitUntilGone(QStringLiteral("请选择地区")));
+        QVERIFY(!app().isShown(QStringLiteral("确定")));
+        app().shoot("stale_login_register_form");
         NOTHING_BROKEN();
     }
 

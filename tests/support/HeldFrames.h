@@ -2,14 +2,22 @@
 // the frame it has reached, as on a phone too busy to draw the next one, so a
 // test can tap while a layer comes in or goes out, at its very first frame,
 // for as long as it needs. Once it goes, the animations run on from there.
-// Delays (ui::Animation::after) keep their own time.
+// Delays (ui::Animation::after) keep their own time. advanceBy() moves the
+// clock on by hand, as frames shown over that time would.
+//
+// HeldPaint holds a window's frames back instead: the machine so busy it has
+// not drawn the window yet while the time goes by.
 //
 // secondTapOfDoubleTap() is the other half of that quickest finger.
 #pragma once
 
 #include <QAnimationDriver>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 namespace zt {
@@ -22,8 +30,49 @@ public:
     HeldFrames(const HeldFrames &) = delete;
     HeldFrames &operator=(const HeldFrames &) = delete;
 
-    // Never advances: the animations' time stands where it was.
-    qint64 elapsed() const override { return 0; }
+    // Advances only when told: the animations' time stands where it was.
+    qint64 elapsed() const override { return m_elapsed; }
+    void advanceBy(int milliseconds)
+    {
+        m_elapsed += milliseconds;
+        advance();
+    }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+// While one lives, the window draws no frame: its requests to be drawn wait,
+// as on a phone too busy to draw, unseen by anything that watches the window
+// (they are held at the application's door). Once it goes, the window draws
+// what it has.
+class HeldPaint : public QObject
+{
+public:
+    explicit HeldPaint(QWidget *window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~HeldPaint() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        // The request it held is the one the window waits on before asking again.
+        if (m_window && m_held)
+            QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+    HeldPaint(const HeldPaint &) = delete;
+    HeldPaint &operator=(const HeldPaint &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || !m_window
+            || (watched != m_window && watched != m_window->windowHandle()))
+            return false;
+        m_held = true;
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_held = false;
 };
 
 // The second tap of a double tap on the window: 60 ms after the first by the

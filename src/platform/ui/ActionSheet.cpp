@@ -241,9 +241,9 @@ void ActionSheet::showInView(QWidget *view)
         // No tap lands while it rises: the backdrop takes taps as it fades in,
         // and the second tap of the double tap that brought the sheet would
         // cancel it there.
-        Animation::animate(this, "frame", final, kSlideMs, InteractionPause::heldUntil({}));
+        Animation::animateFromFirstFrame(this, "frame", final, kSlideMs, InteractionPause::heldUntil({}));
         m_backdrop->setAlpha(0);
-        Animation::animate(m_backdrop, "alpha", 1.0, kSlideMs);
+        Animation::animateFromFirstFrame(m_backdrop.get(), "alpha", 1.0, kSlideMs);
     }
 }
 
@@ -296,12 +296,12 @@ void ActionSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated
         Animation::stop(this, "frame");
         if (m_backdrop) {
             Animation::stop(m_backdrop, "alpha");
-            Animation::animate(m_backdrop, "alpha", 0.0, kSlideMs);
+            Animation::animateFromFirstFrame(m_backdrop.get(), "alpha", 0.0, kSlideMs);
         }
-        Animation::animate(this, "frame", away, kSlideMs, InteractionPause::heldUntil([self, index] {
-                               if (self)
-                                   self->finishDismiss(index);
-                           }));
+        Animation::animateFromFirstFrame(this, "frame", away, kSlideMs, InteractionPause::heldUntil([self, index] {
+                                             if (self)
+                                                 self->finishDismiss(index);
+                                         }));
     } else {
         finishDismiss(index);
     }

@@ -263,7 +263,7 @@ void AlertView::show()
         setAlpha(0);
         // No tap lands while it comes: the second tap of the double tap that
         // brought it would answer a question she has not seen yet.
-        Animation::animate(this, "alpha", 1.0, kFadeMs, InteractionPause::heldUntil({}));
+        Animation::animateFromFirstFrame(this, "alpha", 1.0, kFadeMs, InteractionPause::heldUntil({}));
     }
 }
 
@@ -310,10 +310,10 @@ void AlertView::dismissWithClickedButtonIndexAnimated(int index, bool animated)
     if (animated && isVisible()) {
         QPointer<AlertView> self(this);
         Animation::stop(this, "alpha");
-        Animation::animate(this, "alpha", 0.0, kFadeMs, InteractionPause::heldUntil([self, index] {
-                               if (self)
-                                   self->finishDismiss(index);
-                           }));
+        Animation::animateFromFirstFrame(this, "alpha", 0.0, kFadeMs, InteractionPause::heldUntil([self, index] {
+                                             if (self)
+                                                 self->finishDismiss(index);
+                                         }));
     } else {
         finishDismiss(index);
     }

@@ -17,6 +17,13 @@ namespace {
 
 // Eats the presses that come during a pause, and their releases, at the
 // application's door, so a tap sent straight to a widget is stopped too.
+//
+// A press is seen more than once: by the window first, then by each widget
+// it is passed to, and the double click it makes comes after it. All of them
+// go the way the first sight went, and so does the release: a pause that
+// begins while the press is on its way (a field's focus bringing a sheet)
+// must not stop it half way, or the watchers that saw it pressed (a scroll
+// view's drag, the drag back) never see it let go, and take her next tap.
 class PauseFilter : public QObject
 {
 public:
@@ -27,13 +34,24 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (pauses == 0)
-                return false;
-            m_eaten |= static_cast<QMouseEvent *>(event)->button();
-            return true;
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const Qt::MouseButton button = mouse->button();
+            // Seen already while down: the same press (its time is the window's).
+            const bool seen = (m_down & button) && mouse->timestamp() == m_pressTime;
+            if (!seen) {
+                m_down |= button;
+                m_pressTime = mouse->timestamp();
+                if (pauses > 0)
+                    m_eaten |= button;
+                else
+                    m_eaten &= ~Qt::MouseButtons(button);
+            }
+            return m_eaten & button;
+        }
         case QEvent::MouseButtonRelease: {
             const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+            m_down &= ~Qt::MouseButtons(button);
             if (!(m_eaten & button))
                 return false;
             m_eaten &= ~Qt::MouseButtons(button);
@@ -47,6 +65,9 @@ protected:
     }
 
 private:
+    // Buttons down, and the time of the last press among them.
+    Qt::MouseButtons m_down;
+    quint64 m_pressTime = 0;
     // Buttons whose press was eaten: their release goes too.
     Qt::MouseButtons m_eaten;
 };

@@ -1,7 +1,12 @@
 // A pause of the finger while a screen moves: as long as one pause lives, no
 // new tap reaches any window, as on the phone, where no touch reaches the
 // screens during a push, a pop, a present or a dismiss. A tap that began
-// before the pause ends as it would have.
+// before the pause (its press seen by the window) ends as it would have.
+//
+// A move that holds taps runs its time from the first frame drawn after it
+// began (Animation::animateFromFirstFrame): on a busy phone that frame may
+// come late, and until it comes she still sees the old screen, so no tap may
+// reach the new one.
 #pragma once
 
 #include <functional>

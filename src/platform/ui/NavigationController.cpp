@@ -444,8 +444,8 @@ void NavigationController::startTransition(ViewController *from, ViewController 
     const QPoint fromEnd(push ? int(-w * kParallax) : w, y);
     if (Animation::isEnabled())
         m_transitionPause = std::make_unique<InteractionPause>();
-    Animation::animate(fromView, "pos", fromEnd, kSlideMs);
-    Animation::animate(toView, "pos", QPoint(0, y), kSlideMs, [self, id] {
+    Animation::animateFromFirstFrame(fromView, "pos", fromEnd, kSlideMs);
+    Animation::animateFromFirstFrame(toView, "pos", QPoint(0, y), kSlideMs, [self, id] {
         if (self && id == self->m_transitionId)
             self->finishTransition();
     });

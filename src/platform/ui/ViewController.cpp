@@ -425,9 +425,9 @@ void ViewController::presentViewControllerAnimatedCompletion(ViewController *con
         const auto paused = InteractionPause::heldUntil(finished);
         if (fullScreen) {
             widget->move(0, window->height());
-            Animation::animate(widget, "pos", QPoint(0, 0), 300, paused);
+            Animation::animateFromFirstFrame(widget, "pos", QPoint(0, 0), 300, paused);
         } else {
-            Animation::after(200, widget, paused);
+            Animation::afterFirstFrame(200, widget, paused);
         }
     } else {
         finished();
@@ -507,9 +507,9 @@ void ViewController::dismissViewControllerAnimatedCompletion(bool animated, std:
         Animation::stop(topWidget, "pos");
         const auto paused = InteractionPause::heldUntil(finished);
         if (top->m_presentationStyle == ModalPresentationStyle::FullScreen)
-            Animation::animate(topWidget, "pos", QPoint(0, window->height()), 300, paused);
+            Animation::animateFromFirstFrame(topWidget, "pos", QPoint(0, window->height()), 300, paused);
         else
-            Animation::after(200, window, paused);
+            Animation::afterFirstFrame(200, window, paused);
     } else {
         finished();
     }

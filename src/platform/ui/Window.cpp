@@ -228,16 +228,17 @@ void Window::dissolveFrom(const QPixmap &seen)
 {
     // The new root shows through what she saw, and no tap lands meanwhile:
     // a tap meant for the old root (a second tap on the login's button, its
-    // back arrow) would land on whatever the new one has there.
+    // back arrow) would land on whatever the new one has there. It runs from
+    // the first frame drawn: a busy phone may show the login a while yet.
     auto *snapshot = new RootSnapshot(seen, this);
     snapshot->setFrame(bounds());
     snapshot->show();
     restack();
     QPointer<RootSnapshot> guard(snapshot);
-    Animation::animate(snapshot, "alpha", 0.0, kRootDissolveMs, InteractionPause::heldUntil([guard] {
-                           if (guard)
-                               guard->deleteLater();
-                       }));
+    Animation::animateFromFirstFrame(snapshot, "alpha", 0.0, kRootDissolveMs, InteractionPause::heldUntil([guard] {
+                                         if (guard)
+                                             guard->deleteLater();
+                                     }));
 }
 
 void Window::appearRoot()
