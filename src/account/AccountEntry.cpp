@@ -46,7 +46,7 @@ void AccountEntry::logoutOfDevice()
     OwnedSettings::keepOwners();
     CurrentUser::logout();
     ui::Application::sharedApplication()->cancelAllLocalNotifications();
-    ClockFunction::connectDatabase()->updateTable(QStringLiteral("DELETE FROM localclocks"));
+    ClockFunction::clearTable();
 }
 
 void AccountEntry::enterMainTabs()

@@ -770,10 +770,25 @@ private slots:
     }
 };
 
+// A phone that never built a reminder has no reminder table yet.
+class LogoutOnANewPhoneTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void warnsOfNothing()
+    {
+        QTest::failOnWarning(QRegularExpression(".*"));
+        QVERIFY(AccountEntry::storeLogin(QJsonObject{{"Ticket", "t-1"}, {"UserId", 10086}}));
+        AccountEntry::logoutOfDevice();
+        QVERIFY(!SaveData::hasValue(SaveData::kUserId));
+    }
+};
+
 ZELVARA_TEST(LoginSocialTest)
 ZELVARA_TEST(LoginQuickLoginTest)
 ZELVARA_TEST(LoginInputTest)
 ZELVARA_TEST(LoginOverAnotherUserTest)
 ZELVARA_TEST(OwnedSettingsAcrossLoginsTest)
+ZELVARA_TEST(LogoutOnANewPhoneTest)
 
 #include "tst_Login.moc"

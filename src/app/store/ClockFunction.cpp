@@ -254,6 +254,12 @@ std::unique_ptr<CDbManger> ClockFunction::connectDatabase()
     return std::make_unique<CDbManger>(kDbName);
 }
 
+void ClockFunction::clearTable()
+{
+    initDatabase();
+    connectDatabase()->updateTable(QStringLiteral("delete from localclocks"));
+}
+
 void ClockFunction::rebuildWithUserState(const UserState &state)
 {
     initDatabase();

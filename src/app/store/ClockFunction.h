@@ -43,6 +43,10 @@ public:
     // reminders "任务提醒" from the table.
     static void rebuildWithUserState(const UserState &state);
 
+    // Empties the reminder table (made first if this phone has none yet:
+    // a logout before any reminder was built).
+    static void clearTable();
+
     // Schedules the task reminders from the table: one-off rows, daily rows,
     // weekly rows from today to Sunday, then the weekly rows before today;
     // the plan's current day is the current user's.
