@@ -227,8 +227,10 @@ private slots:
         QTest::addColumn<QString>("page");
         QString caption = QStringLiteral("<table><tr><td>0</td></tr>");
         for (int level = 1; level <= 25; ++level)
-            caption += QStringLiteral("<caption>%1<td>").arg(levelText(level));
+            caption += QStringLiteral("<caption>%1<td>").arg(levelText(level) + kSentence);
         QTest::newRow("caption page") << caption;
+        QTest::newRow("200 paragraphs of 100,000 px margins")
+            << QStringLiteral("<p style=\"margin:100000px\">%1</p>").arg(kSentence).repeated(200);
         QTest::newRow("10,000 nested lists") << QStringLiteral("<ul><li>项").repeated(10000);
         QTest::newRow("long page of 30 nested tables") << longPage(2400 * 1024) + nestedTables(30);
     }
