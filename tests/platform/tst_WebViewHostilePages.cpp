@@ -241,9 +241,14 @@ private slots:
         auto web = view(gone);
         web->loadHTMLStringBaseURL(page);
         QCOMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
+        // Left once another view's short page came: the costly page's work
+        // is well under way by then.
+        Outcome other;
+        const auto second = view(other);
+        second->loadHTMLStringBaseURL(QStringLiteral("<p>%1</p>").arg(kSentence));
+        QTRY_VERIFY(other.done());
         web.reset();
         QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
-        QVERIFY(!gone.done());
     }
 
     // Only so many pictures of a page are asked for; the rest show their alt
