@@ -11,7 +11,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace ui {

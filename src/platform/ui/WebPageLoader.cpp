@@ -297,8 +297,8 @@ double threadCpuMs()
 }
 
 // The document the view is handed: the parsed page bounded (PageBound), up
-// to the block at `stopAt`, with the note under it when that or the text
-// handed to the parser was not all of the page.
+// to position `stopAt`, with the note under it when that or the text handed
+// to the parser was not all of the page.
 std::unique_ptr<QTextDocument> boundedPage(const QTextDocument &page, int stopAt, bool textCut,
                                            const WebPageLoader::Shape &shape, bool *cut = nullptr)
 {
