@@ -10,6 +10,8 @@
 //    at the same time (its load time says whether it waited).
 //  - 200 and 1,000 pictures on a 100 KB page by address, the pictures served
 //    by the same local server, and 100,000 picture tags to distinct addresses.
+//  - Markup Qt's parser reads as costly (see runMarkupCases), with the time
+//    until shown, the peak memory and how long a left page's work goes on.
 // Text too long to lay out in a moment shows in part with a note; binary is
 // refused with the view's error page; what each showed is printed.
 // Target (plain build): no turn over 250 ms. Exits 1 when it is missed,
@@ -20,16 +22,19 @@
 #include "FakeServer.h"
 #include "Pngs.h"
 
+#include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -92,7 +97,7 @@ struct Run
 {
     double worstWallMs = 0;
     double worstCpuMs = 0;
-    double loadMs = 0; // request to the page (or the error page) painted
+    double loadMs = 0;   // request to the page (or the error page) painted
     double secondMs = 0; // the second view's page, when there is one
     QString shown;
 };
@@ -215,6 +220,142 @@ struct Case
     QUrl second;
 };
 
+// ---- Markup Qt's parser reads as costly ---------------------------------------
+// Tables nested 25 levels in each spelling Qt's parser reads as a table
+// (white space after '<', an entity or quotes in the name, a tag whose
+// attributes end it at a later '>', a closing tag the parser does not take,
+// a cell with no row above it after a caption), 200 paragraphs of 100,000 px
+// margins and 10,000 nested <font>, as text and by address. Each with the
+// screen's worst turn, the time until shown or refused, the peak memory of
+// its runs and how long its page's work goes on once the view is left at
+// once. Targets: no turn over 250 ms, shown or refused within 5 s, a left
+// page's work over within a second.
+
+constexpr double kShownTargetMs = 5000;
+constexpr double kLeftTargetMs = 1000;
+
+// The resident memory's peak since the last reset (Linux), in MB.
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return bench::peakResidentMb();
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return bench::peakResidentMb();
+}
+
+// How long a page's work goes on after its view, loading it, is gone.
+double leftPageEndsMs(const std::function<void(ui::WebView &)> &start)
+{
+    auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 568));
+    start(*web);
+    // By address the page is first fetched: it is left once its work began.
+    bench::waitFor([] { return ui::WebPageLoader::pagesUnderWay() > 0; }, 5000);
+    QElapsedTimer clock;
+    clock.start();
+    web.reset();
+    bench::waitFor([] { return ui::WebPageLoader::pagesUnderWay() == 0; }, 60000);
+    return double(clock.nsecsElapsed()) / 1.0e6;
+}
+
+QString markupSentence(int level)
+{
+    return QStringLiteral("第%1层，每天喝八杯水。").arg(level);
+}
+
+// 25 levels of tables opened as `open` gives them ("%1" the level's text).
+QString spelledTables(const QString &open, const QString &close = QStringLiteral("</td></tr></table>"))
+{
+    QString page;
+    for (int level = 1; level <= 25; ++level)
+        page += open + QStringLiteral("<tr><td>%1</td><td>").arg(markupSentence(level));
+    return page + close.repeated(25);
+}
+
+QString captionPage(const QString &part)
+{
+    QString page = QStringLiteral("<table><tr><td>0</td></tr>") + part;
+    for (int level = 1; level <= 25; ++level)
+        page += QStringLiteral("<caption>%1<td>").arg(markupSentence(level));
+    return page;
+}
+
+bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
+{
+    std::vector<std::pair<QString, QString>> pages;
+    for (const auto &[name, open] :
+         std::vector<std::pair<const char *, QString>>{{"< table>", QStringLiteral("< table>")},
+                                                       {"<\\ntable>", QStringLiteral("<\ntable>")},
+                                                       {"<\\ttable>", QStringLiteral("<\ttable>")},
+                                                       {"<U+00A0table>", QStringLiteral("<\u00a0table>")},
+                                                       {"<U+3000table>", QStringLiteral("<\u3000table>")},
+                                                       {"<&#116;able>", QStringLiteral("<&#116;able>")},
+                                                       {"<\"table\">", QStringLiteral("<\"table\">")},
+                                                       {"<b =\">\"<table>", QStringLiteral("<b =\">\"<table>")}})
+        pages.emplace_back(QStringLiteral("25 levels of %1").arg(QLatin1String(name)), spelledTables(open));
+    pages.emplace_back(QStringLiteral("25 levels closed by </table/x>"),
+                       spelledTables(QStringLiteral("<table>"), QStringLiteral("</td></tr></table/x>")));
+    for (const char *part : {"", "<tbody>", "<thead>", "<tfoot>"})
+        pages.emplace_back(QStringLiteral("caption page%1%2").arg(*part ? " after " : "", QLatin1String(part)),
+                           captionPage(QLatin1String(part)));
+    QString margins;
+    for (int n = 1; n <= 200; ++n)
+        margins += QStringLiteral("<p style=\"margin:100000px\">%1</p>").arg(markupSentence(n));
+    pages.emplace_back(QStringLiteral("200 paragraphs of 100,000 px margins"), margins);
+    pages.emplace_back(QStringLiteral("10,000 nested <font>"),
+                       QStringLiteral("<font color=\"red\">字").repeated(10000));
+
+    bool met = true;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto &[name, page] = pages[i];
+        const QString path = QStringLiteral("/markup-%1").arg(i);
+        server.html("GET", path, page.toUtf8());
+        const QUrl url = server.url(path);
+        for (const bool byAddress : {false, true}) {
+            const QString title = QStringLiteral("%1 (%2 KB) %3")
+                                      .arg(name)
+                                      .arg(double(page.toUtf8().size()) / 1024, 0, 'f', 1)
+                                      .arg(byAddress ? "by address" : "as text");
+            if (!title.contains(only))
+                continue;
+            const std::function<void(ui::WebView &)> start = [&](ui::WebView &web) {
+                if (byAddress)
+                    web.loadRequest(url);
+                else
+                    web.loadHTMLStringBaseURL(page);
+            };
+            resetPeakMemory();
+            std::vector<double> wall, load;
+            QString shown;
+            for (int r = 0; r < runs; ++r) {
+                const Run run = loadOnce(start);
+                wall.push_back(run.worstWallMs);
+                load.push_back(run.loadMs);
+                shown = run.shown;
+            }
+            const double peak = peakMemoryMb();
+            const double leftMs = leftPageEndsMs(start);
+            const bool ok = bench::worst(wall) <= kStallTargetMs && bench::worst(load) <= kShownTargetMs
+                            && leftMs <= kLeftTargetMs;
+            met = met && ok;
+            std::printf("%s: worst turn median %.1f ms, worst %.1f ms; shown or refused in %.0f ms (worst %.0f ms); "
+                        "peak %.0f MB; left at once, its work over in %.0f ms; %s; target: %s\n",
+                        qPrintable(title), bench::median(wall), bench::worst(wall), bench::median(load),
+                        bench::worst(load), peak, leftMs, qPrintable(shown), ok ? "met" : "NOT met");
+            std::fflush(stdout);
+        }
+    }
+    return met;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -284,13 +425,13 @@ int main(int argc, char **argv)
         const QByteArray page = picturePage(server, 100000, 0, false);
         server.html("GET", "/tags", page);
         const QUrl url = server.url("/tags");
-        cases.push_back({QStringLiteral("100,000 picture tags (%1 MB)").arg(double(page.size()) / double(kMiB), 0,
-                                                                              'f', 1),
-                         [url](ui::WebView &web) {
-                             ui::WebView::clearPictureCache();
-                             web.loadRequest(url);
-                         },
-                         QUrl()});
+        cases.push_back(
+            {QStringLiteral("100,000 picture tags (%1 MB)").arg(double(page.size()) / double(kMiB), 0, 'f', 1),
+             [url](ui::WebView &web) {
+                 ui::WebView::clearPictureCache();
+                 web.loadRequest(url);
+             },
+             QUrl()});
     }
 
     // --only TEXT runs the cases whose name holds TEXT.
@@ -319,11 +460,11 @@ int main(int argc, char **argv)
             second = QStringLiteral("; second view's page in %1 ms").arg(bench::median(secondLoad), 0, 'f', 0);
         std::printf("%s: worst turn median %.1f ms, worst %.1f ms (CPU median %.1f ms, worst %.1f ms); loaded in "
                     "%.0f ms%s; %s; target: %s\n",
-                    qPrintable(c.name), bench::median(wall), bench::worst(wall), bench::median(cpu),
-                    bench::worst(cpu), bench::median(load), qPrintable(second), qPrintable(shown),
-                    ok ? "met" : "NOT met");
+                    qPrintable(c.name), bench::median(wall), bench::worst(wall), bench::median(cpu), bench::worst(cpu),
+                    bench::median(load), qPrintable(second), qPrintable(shown), ok ? "met" : "NOT met");
         std::fflush(stdout);
     }
+    met = runMarkupCases(server, runs, only) && met;
     bench::printPeakMemory("web_page");
     return smoke || met ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 #include "FakeServer.h"
 #include "WebViewOutcome.h"
 
-#include "platform/ui/PageMarkup.h"
+#include "platform/ui/PageBound.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
 
@@ -128,25 +128,127 @@ private slots:
         QVERIFY2(shown.contains(levelText(1) + kSentence), qPrintable(shown.left(200)));
         QVERIFY2(shown.contains(levelText(deepest) + kSentence), qPrintable(shown.left(200)));
         const int depth = tableDepth(shownDocument(*web)->rootFrame());
-        QVERIFY2(depth >= 1 && depth <= ui::PageMarkup::kMaxTableDepth, qPrintable(QString::number(depth)));
+        QVERIFY2(depth >= 1 && depth <= ui::PageBound::kMaxTableDepth, qPrintable(QString::number(depth)));
     }
 
-    // Tables flattened one inside another, with text only in the innermost
-    // cell, read as that text: not as a screen of empty lines around it.
-    void flattenedTablesLeaveNoRunOfEmptyLines()
+    // Markup Qt's parser reads as tables nested past the bound, though no
+    // tag is spelled "<table>" more than once: a caption and a cell 25 times
+    // (the parser wraps each such cell in a table of its own), or a tag
+    // written as the parser still reads it. Shown bounded, every level's
+    // text in it, by address and as text.
+    void tablesTheParserMakesAreBounded_data()
     {
-        QString page = QStringLiteral("<p>上</p>");
-        for (int level = 0; level < 25; ++level)
-            page += QStringLiteral("<table border=\"1\"><tr><td>");
-        page += QStringLiteral("最里层");
-        for (int level = 0; level < 25; ++level)
-            page += QStringLiteral("</td></tr></table>");
-        page += QStringLiteral("<p>下</p>");
-        const ui::PageMarkup bounded = ui::PageMarkup::bound(page);
-        QVERIFY(bounded.bounded);
-        QVERIFY2(bounded.html.count(QStringLiteral("<br>")) <= 2, qPrintable(bounded.html));
-        QVERIFY(bounded.html.contains(QStringLiteral("最里层")));
-        QVERIFY(bounded.html.endsWith(QStringLiteral("<p>下</p>")));
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("byAddress");
+        QString caption = QStringLiteral("<table><tr><td>0</td></tr>");
+        for (int level = 1; level <= 25; ++level)
+            caption += QStringLiteral("<caption>%1<td>").arg(levelText(level) + kSentence);
+        QString spelled;
+        for (int level = 1; level <= 25; ++level)
+            spelled += QStringLiteral("<b =\">\"<\ntable><tr><td>%1</td><td>").arg(levelText(level) + kSentence);
+        QTest::newRow("caption page, as text") << caption << false;
+        QTest::newRow("caption page, by address") << caption << true;
+        QTest::newRow("caption page after <tbody>, by address")
+            << QString(caption).replace(QStringLiteral("</tr>"), QStringLiteral("</tr><tbody>")) << true;
+        QTest::newRow("spelled tables, as text") << spelled << false;
+        QTest::newRow("spelled tables, by address") << spelled << true;
+    }
+    void tablesTheParserMakesAreBounded()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, byAddress);
+        m_server->html("GET", "/tables", page.toUtf8());
+        Outcome outcome;
+        const auto web = view(outcome);
+        if (byAddress)
+            web->loadRequest(m_server->url("/tables"));
+        else
+            web->loadHTMLStringBaseURL(page);
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.finished, 1);
+        const QString shown = web->plainText();
+        for (int level = 1; level <= 25; ++level)
+            QVERIFY2(shown.contains(levelText(level) + kSentence), qPrintable(levelText(level)));
+        QVERIFY(tableDepth(shownDocument(*web)->rootFrame()) <= ui::PageBound::kMaxTableDepth);
+    }
+
+    // Sizes past a phone page's scale and nesting that kept the parser busy
+    // for seconds: shown, sized to the page, not refused.
+    void costlySizesAndNestingAreBounded_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("last");
+        // Paragraphs whose margins are bounded (0: none to check).
+        QTest::addColumn<int>("paragraphs");
+        QString margins;
+        for (int n = 1; n <= 200; ++n)
+            margins += QStringLiteral("<p style=\"margin:100000px\">第%1段</p>").arg(n);
+        QTest::newRow("200 paragraphs of 100,000 px margins") << margins << QStringLiteral("第200段") << 200;
+        QTest::newRow("a style sheet's 100,000 px margins")
+            << QStringLiteral("<style>p { margin: 100000px }</style>")
+                   + QString(margins).remove(QStringLiteral(" style=\"margin:100000px\""))
+            << QStringLiteral("第200段") << 200;
+        QTest::newRow("10,000 nested <font>")
+            << QStringLiteral("<font color=\"red\">字").repeated(10000) + QStringLiteral("末尾")
+            << QStringLiteral("末尾") << 0;
+        QTest::newRow("10,000 nested <sub>")
+            << QStringLiteral("<sub>字").repeated(10000) + QStringLiteral("末尾") << QStringLiteral("末尾") << 0;
+        QTest::newRow("10,000 lists in a cell")
+            << QStringLiteral("<table><tr><td>") + QStringLiteral("<ul><li>项").repeated(10000)
+                   + QStringLiteral("末尾</td></tr></table>")
+            << QStringLiteral("末尾") << 0;
+    }
+    void costlySizesAndNestingAreBounded()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, last);
+        QFETCH(int, paragraphs);
+        Outcome outcome;
+        const auto web = view(outcome);
+        web->loadHTMLStringBaseURL(page);
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.finished, 1);
+        // Whole, or as much as lays out in a moment (a slow build lays out less).
+        const QString shown = web->plainText();
+        QVERIFY2(shown.contains(last) || shown.endsWith(ui::WebView::partNote()), qPrintable(shown.right(200)));
+        QVERIFY(shown.size() > 500);
+        // Two bounded margins and a line or so a paragraph at most.
+        if (paragraphs > 0)
+            QVERIFY2(web->contentHeight() < paragraphs * (2 * ui::PageBound::kMaxSpacing + 60),
+                     qPrintable(QString::number(web->contentHeight())));
+    }
+
+    // Leaving a screen while its page is being worked on ends that work
+    // soon: the page's thread ends whatever the page.
+    void leftPageEndsItsThread_data()
+    {
+        QTest::addColumn<QString>("page");
+        QString caption = QStringLiteral("<table><tr><td>0</td></tr>");
+        for (int level = 1; level <= 25; ++level)
+            caption += QStringLiteral("<caption>%1<td>").arg(levelText(level) + kSentence);
+        QTest::newRow("caption page") << caption;
+        QTest::newRow("200 paragraphs of 100,000 px margins")
+            << QStringLiteral("<p style=\"margin:100000px\">%1</p>").arg(kSentence).repeated(200);
+        QTest::newRow("10,000 nested lists") << QStringLiteral("<ul><li>项").repeated(10000);
+        QTest::newRow("long page of 30 nested tables") << longPage(2400 * 1024) + nestedTables(30);
+    }
+    void leftPageEndsItsThread()
+    {
+        QFETCH(QString, page);
+        Outcome gone;
+        auto web = view(gone);
+        web->loadHTMLStringBaseURL(page);
+        QCOMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
+        // Left once another view's short page came: the costly page's work
+        // is well under way by then.
+        Outcome other;
+        const auto second = view(other);
+        second->loadHTMLStringBaseURL(QStringLiteral("<p>%1</p>").arg(kSentence));
+        QTRY_VERIFY(other.done());
+        web.reset();
+        QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
     }
 
     // Only so many pictures of a page are asked for; the rest show their alt
@@ -155,7 +257,7 @@ private slots:
     void picturesPastThePagesShareAreNotAskedFor()
     {
         const QByteArray png = zt::pngBytes(40, 30, Qt::darkGreen);
-        const int count = ui::PageMarkup::kMaxPictures + 50;
+        const int count = ui::PageBound::kMaxPictures + 50;
         QString page = QStringLiteral("<p>图文</p>");
         for (int i = 1; i <= count; ++i) {
             const QString path = QStringLiteral("/pic/%1.png").arg(i);
@@ -170,13 +272,13 @@ private slots:
         web->loadHTMLStringBaseURL(page, m_server->baseUrl());
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
-        QCOMPARE(m_server->requestCount(), ui::PageMarkup::kMaxPictures);
-        QCOMPARE(m_server->requestCount(QStringLiteral("/pic/%1.png").arg(ui::PageMarkup::kMaxPictures)), 1);
+        QCOMPARE(m_server->requestCount(), ui::PageBound::kMaxPictures);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/pic/%1.png").arg(ui::PageBound::kMaxPictures)), 1);
         const QString shown = web->plainText();
-        QVERIFY(!shown.contains(QStringLiteral("图%1").arg(ui::PageMarkup::kMaxPictures)));
-        QVERIFY2(shown.contains(QStringLiteral("图%1").arg(ui::PageMarkup::kMaxPictures + 1)), qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("图%1").arg(ui::PageBound::kMaxPictures)));
+        QVERIFY2(shown.contains(QStringLiteral("图%1").arg(ui::PageBound::kMaxPictures + 1)), qPrintable(shown));
         // The pictures that came are in: each row of them at least 30 high.
-        QVERIFY2(web->contentHeight() > 30 * (ui::PageMarkup::kMaxPictures * 40 / 320),
+        QVERIFY2(web->contentHeight() > 30 * (ui::PageBound::kMaxPictures * 40 / 320),
                  qPrintable(QString::number(web->contentHeight())));
         QVERIFY2(documentsSet <= 1, qPrintable(QString::number(documentsSet)));
     }

@@ -1,127 +1,434 @@
 #include "PageMarkup.h"
 
+#include <QList>
 #include <QStringView>
+
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 
-bool isNameChar(QChar c)
+// The elements whose name changes where the parser puts what follows.
+enum class Kind {
+    Other,
+    Table,
+    Row,
+    Cell,
+    HeaderCell,
+    TablePart,
+    Caption,
+    DefinitionList,
+    Definition,
+    Paragraph,
+    ListItem,
+    Empty,
+    Picture,
+    Body,
+    Head,
+    Style
+};
+
+Kind kindOf(const QString &tag)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    static const struct
+    {
+        const char *name;
+        Kind kind;
+    } kinds[] = {{"table", Kind::Table},     {"tr", Kind::Row},          {"td", Kind::Cell},
+                 {"th", Kind::HeaderCell},   {"thead", Kind::TablePart}, {"tbody", Kind::TablePart},
+                 {"tfoot", Kind::TablePart}, {"caption", Kind::Caption}, {"dl", Kind::DefinitionList},
+                 {"dd", Kind::Definition},   {"dt", Kind::Definition},   {"p", Kind::Paragraph},
+                 {"li", Kind::ListItem},     {"img", Kind::Picture},     {"hr", Kind::Empty},
+                 {"br", Kind::Empty},        {"meta", Kind::Empty},      {"body", Kind::Body},
+                 {"head", Kind::Head},       {"style", Kind::Style}};
+    for (const auto &k : kinds)
+        if (tag == QLatin1String(k.name))
+            return k.kind;
+    return Kind::Other;
 }
 
-bool isSpace(QChar c)
+// Whether an element may stand right inside one of `parent`'s kind, as the
+// parser sees it; it goes up until it may.
+bool allowedIn(Kind kind, Kind parent)
 {
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
-}
-
-// Just past the '>' closing the tag whose attributes start at `from`; a '>'
-// inside a quoted value does not close it. The page's end when none does.
-qsizetype tagEnd(const QString &html, qsizetype from)
-{
-    QChar quote;
-    for (qsizetype i = from; i < html.size(); ++i) {
-        const QChar c = html.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            // Only a quote opening a value starts one (after '=' and spaces).
-            qsizetype back = i - 1;
-            while (back >= from && isSpace(html.at(back)))
-                --back;
-            if (back >= from && html.at(back) == QLatin1Char('='))
-                quote = c;
-        } else if (c == QLatin1Char('>')) {
-            return i + 1;
-        }
+    switch (kind) {
+    case Kind::Definition:
+        return parent == Kind::DefinitionList;
+    case Kind::Row:
+        return parent == Kind::Table || parent == Kind::TablePart;
+    case Kind::Cell:
+    case Kind::HeaderCell:
+        return parent == Kind::Row;
+    case Kind::TablePart:
+    case Kind::Caption:
+        return parent == Kind::Table;
+    case Kind::Body:
+        return parent != Kind::Head;
+    default:
+        return true;
     }
-    return html.size();
 }
 
-// The value of attribute `name` in a tag's attribute text, entities as written.
-QStringView attribute(QStringView tag, QLatin1String name)
+struct Open
 {
-    qsizetype i = 0;
-    while (i < tag.size()) {
-        while (i < tag.size() && (isSpace(tag.at(i)) || tag.at(i) == QLatin1Char('/')))
-            ++i;
-        const qsizetype start = i;
-        while (i < tag.size() && !isSpace(tag.at(i)) && tag.at(i) != QLatin1Char('=') && tag.at(i) != QLatin1Char('>'))
-            ++i;
-        const QStringView key = tag.mid(start, i - start);
-        while (i < tag.size() && isSpace(tag.at(i)))
-            ++i;
-        QStringView value;
-        if (i < tag.size() && tag.at(i) == QLatin1Char('=')) {
-            ++i;
-            while (i < tag.size() && isSpace(tag.at(i)))
-                ++i;
-            if (i < tag.size() && (tag.at(i) == QLatin1Char('"') || tag.at(i) == QLatin1Char('\''))) {
-                const QChar quote = tag.at(i);
-                const qsizetype end = tag.indexOf(quote, i + 1);
-                const qsizetype stop = end < 0 ? tag.size() : end;
-                value = tag.mid(i + 1, stop - i - 1);
-                i = stop + 1;
+    QString tag;
+    Kind kind;
+    // A table's place among the page's tables.
+    int table = -1;
+};
+
+// What the parser's table made of a page's tags holds: its grid is its rows
+// by the most columns a row spans.
+struct Grid
+{
+    int rows = 0;
+    int columns = 0; // the row being read
+    int widest = 0;
+    qint64 cells() const { return qint64(rows) * std::max(1, widest); }
+};
+
+// Reads tags where and as Qt's HTML parser does.
+class Reader
+{
+public:
+    explicit Reader(const QString &text) : m_text(text), m_length(text.size()) { }
+
+    struct Tag
+    {
+        enum Type { None, Opening, Closing } type = None;
+        QString name;
+        // A name with an entity in it: the parser decodes it to a name this
+        // side does not know.
+        bool unreadable = false;
+        // Written "<name ... />": the element holds nothing.
+        bool closed = false;
+        struct Attribute
+        {
+            QString key;
+            QString value;
+            // Entities the parser decodes into something this side does not know.
+            bool unreadable = false;
+        };
+        QList<Attribute> attributes;
+
+        // The last value given to `key`, as written.
+        const Attribute *attribute(QLatin1String key) const
+        {
+            for (auto it = attributes.crbegin(); it != attributes.crend(); ++it)
+                if (it->key == key)
+                    return &*it;
+            return nullptr;
+        }
+        bool hasUnreadableKey() const
+        {
+            return std::any_of(attributes.cbegin(), attributes.cend(),
+                               [](const Attribute &a) { return a.key.contains(u'&'); });
+        }
+    };
+
+    qsizetype position() const { return m_pos; }
+    bool atEnd() const { return m_pos >= m_length; }
+
+    // Past the next '<' (or to the end), returning where it stood.
+    qsizetype nextTagStart()
+    {
+        const qsizetype at = m_text.indexOf(QLatin1Char('<'), m_pos);
+        m_pos = at < 0 ? m_length : at + 1;
+        return at;
+    }
+
+    // The tag after a '<' just passed; the reader then stands past its end.
+    Tag tag()
+    {
+        Tag tag;
+        eatSpace();
+        if (has(u'!')) {
+            ++m_pos;
+            // The parser takes "<!-" followed by anything for a comment.
+            if (has(u'-') && m_pos + 1 < m_length) {
+                m_pos += 2;
+                const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_pos);
+                m_pos = end < 0 ? m_length : end + 3;
             } else {
-                const qsizetype valueStart = i;
-                while (i < tag.size() && !isSpace(tag.at(i)) && tag.at(i) != QLatin1Char('>'))
-                    ++i;
-                value = tag.mid(valueStart, i - valueStart);
+                skipPast(u'>');
+            }
+            return tag;
+        }
+        if (has(u'/')) {
+            ++m_pos;
+            tag.type = Tag::Closing;
+            tag.name = word(&tag.unreadable).toLower().trimmed();
+            skipPast(u'>');
+            return tag;
+        }
+        tag.type = Tag::Opening;
+        tag.name = word(&tag.unreadable).toLower();
+        if (m_pos < m_length && m_text.at(m_pos).isSpace())
+            tag.attributes = attributes();
+        while (m_pos < m_length && m_text.at(m_pos) != u'>') {
+            if (m_text.at(m_pos) == u'/')
+                tag.closed = true;
+            ++m_pos;
+        }
+        m_pos = std::min(m_pos + 1, m_length);
+        return tag;
+    }
+
+private:
+    bool has(char16_t c) const { return m_pos < m_length && m_text.at(m_pos) == c; }
+
+    void eatSpace()
+    {
+        while (m_pos < m_length && m_text.at(m_pos).isSpace() && m_text.at(m_pos) != QChar::ParagraphSeparator)
+            ++m_pos;
+    }
+
+    void skipPast(char16_t c)
+    {
+        while (m_pos < m_length && m_text.at(m_pos++) != c) { }
+    }
+
+    // A word as the parser reads it: in double quotes (entities decoded), in
+    // single quotes (as written), or up to a '>', "/>", '<', '=' or space.
+    QString word(bool *hasEntity)
+    {
+        const qsizetype start = m_pos;
+        QStringView read;
+        bool decoded = true;
+        if (has(u'"')) {
+            ++m_pos;
+            const qsizetype from = m_pos;
+            const qsizetype end = m_text.indexOf(QLatin1Char('"'), from);
+            m_pos = end < 0 ? m_length : end + 1;
+            read = QStringView(m_text).mid(from, (end < 0 ? m_length : end) - from);
+        } else if (has(u'\'')) {
+            ++m_pos;
+            const qsizetype from = m_pos;
+            qsizetype end = m_length;
+            while (m_pos < m_length) {
+                const QChar c = m_text.at(m_pos++);
+                if (c == u'\'' && m_text.at(m_pos - 2) != u'\\') {
+                    end = m_pos - 1;
+                    break;
+                }
+            }
+            read = QStringView(m_text).mid(from, end - from);
+            decoded = false;
+        } else {
+            while (m_pos < m_length) {
+                const QChar c = m_text.at(m_pos++);
+                if (c == u'>' || (c == u'/' && has(u'>')) || c == u'<' || c == u'=' || c.isSpace()) {
+                    --m_pos;
+                    break;
+                }
+            }
+            read = QStringView(m_text).mid(start, m_pos - start);
+        }
+        if (hasEntity)
+            *hasEntity = decoded && read.contains(u'&');
+        return read.toString();
+    }
+
+    QList<Tag::Attribute> attributes()
+    {
+        QList<Tag::Attribute> read;
+        while (m_pos < m_length) {
+            eatSpace();
+            if (has(u'>') || has(u'/'))
+                break;
+            Tag::Attribute attribute;
+            attribute.key = word(nullptr).toLower();
+            if (attribute.key.isEmpty())
+                break;
+            attribute.value = QStringLiteral("1");
+            eatSpace();
+            if (has(u'=')) {
+                ++m_pos;
+                eatSpace();
+                attribute.value = word(&attribute.unreadable);
+            }
+            if (!attribute.value.isEmpty())
+                read.append(attribute);
+        }
+        return read;
+    }
+
+    const QString &m_text;
+    const qsizetype m_length;
+    qsizetype m_pos = 0;
+};
+
+// How many columns a cell spans, as the parser reads it (at most 20,480).
+int columnSpan(const Reader::Tag &tag)
+{
+    constexpr int kParsersMost = 20480;
+    if (tag.hasUnreadableKey())
+        return kParsersMost;
+    const Reader::Tag::Attribute *span = tag.attribute(QLatin1String("colspan"));
+    if (!span)
+        return 1;
+    if (span->unreadable)
+        return kParsersMost;
+    bool ok = false;
+    const int value = span->value.toInt(&ok);
+    return ok ? std::clamp(value, 1, kParsersMost) : 1;
+}
+
+// The elements the parser holds open, followed as it builds its tree.
+class OpenElements
+{
+public:
+    int depth() const { return int(m_open.size()); }
+    // Whether text here would stand in a table or row outside any cell,
+    // where the parser drops it.
+    bool outsideCells() const
+    {
+        const Kind top = m_open.isEmpty() ? Kind::Other : m_open.constLast().kind;
+        return top == Kind::Table || top == Kind::TablePart || top == Kind::Row;
+    }
+
+    // How deep the parser's tree would be with this element opened (its
+    // parent chosen, a table and row added around a cell with none), and
+    // where it would then stand.
+    struct Placed
+    {
+        int parent; // elements kept open below it
+        int added;  // elements the parser adds around it
+        int depth;  // open elements once it is read
+    };
+    Placed place(const QString &tag, Kind kind, bool holdsNothing) const
+    {
+        int parent = depth();
+        int added = 0;
+        if (kind == Kind::Cell && !hasAbove(parent, Kind::Row))
+            added = 2;
+        else if (kind == Kind::Row && !hasAbove(parent, Kind::Table))
+            added = 1;
+        if (added == 0) {
+            if ((kind == Kind::Paragraph || kind == Kind::ListItem) && parent > 0 && m_open.at(parent - 1).tag == tag)
+                --parent;
+            while (parent > 0 && !allowedIn(kind, m_open.at(parent - 1).kind))
+                --parent;
+        }
+        const int open = parent + added + (holdsNothing ? 0 : 1);
+        return {parent, added, open};
+    }
+
+    void open(const QString &tag, Kind kind, const Placed &placed, bool holdsNothing, int span)
+    {
+        m_open.resize(placed.parent);
+        if (placed.added == 2)
+            m_open.append({QStringLiteral("table"), Kind::Table, newTable()});
+        if (placed.added >= 1)
+            m_open.append({QStringLiteral("tr"), Kind::Row});
+        if (!holdsNothing)
+            m_open.append({tag, kind, kind == Kind::Table ? newTable() : -1});
+        const int table = tableOf(kind, int(m_open.size()) - (holdsNothing ? 0 : 1));
+        if (table < 0)
+            return;
+        Grid &grid = m_grids[table];
+        m_cells -= grid.cells();
+        if (kind == Kind::Row || placed.added == 2) {
+            ++grid.rows;
+            grid.columns = 0;
+        }
+        if (kind == Kind::Cell || kind == Kind::HeaderCell) {
+            grid.columns += span;
+            grid.widest = std::max(grid.widest, grid.columns);
+        }
+        m_cells += grid.cells();
+    }
+
+    // The table cells the page's tables hold so far, and would with this
+    // element opened.
+    qint64 cells() const { return m_cells; }
+    qint64 cellsWith(Kind kind, const Placed &placed, int span) const
+    {
+        int table = -1;
+        if (placed.added == 2)
+            return m_cells + span;
+        if (placed.added == 1)
+            return m_cells + 1;
+        if (kind != Kind::Row && kind != Kind::Cell && kind != Kind::HeaderCell)
+            return m_cells;
+        table = tableBelow(placed.parent);
+        if (table < 0)
+            return m_cells;
+        Grid grid = m_grids.at(table);
+        if (kind == Kind::Row) {
+            ++grid.rows;
+            grid.columns = 0;
+        } else {
+            grid.columns += span;
+            grid.widest = std::max(grid.widest, grid.columns);
+        }
+        return m_cells - m_grids.at(table).cells() + grid.cells();
+    }
+
+    // A closing tag ends the nearest open element of its name and all
+    // inside it; one with no such element open changes nothing.
+    void close(const QString &tag)
+    {
+        for (int i = depth(); i > 0; --i) {
+            if (m_open.at(i - 1).tag == tag) {
+                m_open.resize(i - 1);
+                return;
             }
         }
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-        if (i == start)
-            ++i;
     }
-    return {};
-}
 
-// Whether a picture's address names a scheme other than http or https
-// (data:, file: ...): the view never loads those, so the page need not
-// carry them.
-bool isUnloadable(QStringView src)
-{
-    src = src.trimmed();
-    const qsizetype colon = src.indexOf(QLatin1Char(':'));
-    if (colon <= 0)
+private:
+    int newTable()
+    {
+        m_grids.append(Grid());
+        return int(m_grids.size()) - 1;
+    }
+
+    // The table a row or cell standing at `at` (its parent's depth) counts in.
+    int tableOf(Kind kind, int at) const
+    {
+        if (kind != Kind::Row && kind != Kind::Cell && kind != Kind::HeaderCell)
+            return -1;
+        return tableBelow(at);
+    }
+    int tableBelow(int parent) const
+    {
+        for (int i = parent; i > 0; --i)
+            if (m_open.at(i - 1).kind == Kind::Table)
+                return m_open.at(i - 1).table;
+        return -1;
+    }
+
+    bool hasAbove(int parent, Kind kind) const
+    {
+        for (int i = parent; i > 0; --i)
+            if (m_open.at(i - 1).kind == kind)
+                return true;
         return false;
-    const QStringView scheme = src.left(colon);
-    for (const QChar c : scheme)
-        if (!isNameChar(c) && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            return false; // a relative path with a colon further on
-    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
-           && scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
-}
+    }
 
-enum class Tag { Other, Table, Row, Cell, TablePart, Picture };
+    QList<Open> m_open;
+    QList<Grid> m_grids;
+    qint64 m_cells = 0;
+};
 
-Tag kindOf(QStringView name)
+// A picture's alt text as text of the page.
+QString altText(const Reader::Tag &tag)
 {
-    const auto is = [name](const char *tag) { return name.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0; };
-    if (is("table"))
-        return Tag::Table;
-    if (is("tr"))
-        return Tag::Row;
-    if (is("td") || is("th"))
-        return Tag::Cell;
-    if (is("thead") || is("tbody") || is("tfoot") || is("col") || is("colgroup") || is("caption"))
-        return Tag::TablePart;
-    if (is("img"))
-        return Tag::Picture;
-    return Tag::Other;
-}
-
-QString escapedAlt(QStringView alt)
-{
-    QString text = alt.toString();
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    const Reader::Tag::Attribute *alt = tag.attribute(QLatin1String("alt"));
+    if (!alt)
+        return QString();
+    QString text = alt->value;
+    text.replace(u'<', QLatin1String("&lt;"));
     return text;
+}
+
+// Style rules' selectors a style sheet's text may hold at most (every '{',
+// ',' and entity counted as one).
+qsizetype selectorsIn(QStringView css)
+{
+    return css.count(u'{') + css.count(u',') + css.count(u'&');
 }
 
 } // namespace
@@ -129,105 +436,102 @@ QString escapedAlt(QStringView alt)
 PageMarkup PageMarkup::bound(const QString &html)
 {
     PageMarkup out;
-    out.html.reserve(html.size());
-    int depth = 0;
-    // The depth of the outermost table being flattened; 0 while none is.
-    int flatFrom = 0;
-    qint64 spent = 0;
+    Reader reader(html);
+    OpenElements open;
     qsizetype copied = 0;
-    qsizetype i = 0;
-    // Whether the last thing put in was a line break with nothing shown after
-    // it: the rows and ends of tables flattened one inside another would
-    // otherwise leave a blank line each.
-    bool afterBreak = false;
+    int listItems = 0;
+    int pictures = 0;
+    qsizetype selectors = 0;
+    bool cellsSpent = false;
     const auto replace = [&](qsizetype from, qsizetype to, QStringView with) {
-        const QStringView gap = QStringView(html).mid(copied, from - copied);
-        const bool blankGap = gap.trimmed().isEmpty();
-        const bool lineBreak = with == u"<br>";
-        out.html += gap;
-        if (!(lineBreak && afterBreak && blankGap))
-            out.html += with;
-        afterBreak = lineBreak || (afterBreak && blankGap && with.trimmed().isEmpty());
+        if (copied == 0 && out.html.isEmpty())
+            out.html.reserve(html.size());
+        out.html += QStringView(html).mid(copied, from - copied);
+        out.html += with;
         copied = to;
+        out.bounded = true;
     };
-    while (i < html.size()) {
-        const qsizetype open = html.indexOf(QLatin1Char('<'), i);
-        if (open < 0)
+    while (!reader.atEnd()) {
+        const qsizetype start = reader.nextTagStart();
+        if (start < 0)
             break;
-        if (QStringView(html).mid(open, 4) == QLatin1String("<!--")) {
-            const qsizetype end = html.indexOf(QLatin1String("-->"), open + 4);
-            i = end < 0 ? html.size() : end + 3;
+        const Reader::Tag tag = reader.tag();
+        const qsizetype end = reader.position();
+        if (tag.type == Reader::Tag::None)
+            continue;
+        // A name the parser decodes from entities could be any element: the
+        // tag is left out, its text kept.
+        if (tag.unreadable) {
+            replace(start, end, u"");
             continue;
         }
-        qsizetype p = open + 1;
-        const bool closing = p < html.size() && html.at(p) == QLatin1Char('/');
-        if (closing)
-            ++p;
-        const qsizetype nameStart = p;
-        while (p < html.size() && isNameChar(html.at(p)))
-            ++p;
-        if (p == nameStart) {
-            i = open + 1;
+        if (tag.type == Reader::Tag::Closing) {
+            if (cellsSpent && (tag.name == u"td" || tag.name == u"th" || tag.name == u"tr"))
+                replace(start, end, u"");
+            else
+                open.close(tag.name);
             continue;
         }
-        const Tag kind = kindOf(QStringView(html).mid(nameStart, p - nameStart));
-        const qsizetype end = tagEnd(html, p);
-        i = end;
-        const bool flat = flatFrom > 0;
-        switch (kind) {
-        case Tag::Other:
-            break;
-        case Tag::Table:
-            if (closing) {
-                if (depth == 0)
-                    break;
-                if (flat)
-                    replace(open, end, u"<br>");
-                if (depth == flatFrom)
-                    flatFrom = 0;
-                --depth;
+        // A tag with no name is no element the parser keeps open.
+        if (tag.name.isEmpty())
+            continue;
+        const Kind kind = kindOf(tag.name);
+        // A list's items past the page's share become paragraphs after the
+        // item before (lines of it where no paragraph fits).
+        if (kind == Kind::ListItem && ++listItems > kMaxListItems) {
+            const QString paragraph = QStringLiteral("p");
+            const OpenElements::Placed placed = open.place(paragraph, Kind::Paragraph, false);
+            if (placed.depth <= kMaxNesting) {
+                replace(start, end, u"<p>");
+                open.open(paragraph, Kind::Paragraph, placed, false, 1);
             } else {
-                ++depth;
-                if (!flat && (depth > kMaxTableDepth || spent >= kTableCellBudget)) {
-                    flatFrom = depth;
-                    out.bounded = true;
-                }
-                if (flatFrom > 0)
-                    replace(open, end, u"");
+                replace(start, end, u"<br>");
             }
-            break;
-        case Tag::Row:
-            if (flat)
-                replace(open, end, closing ? u"" : u"<br>");
-            break;
-        case Tag::Cell:
-            if (flat)
-                replace(open, end, u" ");
-            else if (!closing && depth > 0)
-                spent += qint64(1) << (2 * (depth - 1));
-            break;
-        case Tag::TablePart:
-            if (flat)
-                replace(open, end, u"");
-            break;
-        case Tag::Picture: {
-            if (closing) {
-                replace(open, end, u"");
-                break;
-            }
-            const QStringView tag = QStringView(html).mid(p, end - p);
-            if (out.pictures < kMaxPictures && !isUnloadable(attribute(tag, QLatin1String("src")))) {
-                ++out.pictures;
-                break;
-            }
-            out.bounded = true;
-            replace(open, end, escapedAlt(attribute(tag, QLatin1String("alt"))));
-            break;
+            continue;
         }
+        if (kind == Kind::Picture && ++pictures > kMaxPictureTags) {
+            replace(start, end, altText(tag));
+            continue;
+        }
+        const bool holdsNothing = kind == Kind::Empty || kind == Kind::Picture || tag.closed;
+        const int span = kind == Kind::Cell || kind == Kind::HeaderCell ? columnSpan(tag) : 1;
+        const OpenElements::Placed placed = open.place(tag.name, kind, holdsNothing);
+        // A table or row is opened only with room for a cell in it: text
+        // outside cells is lost.
+        const int room = kind == Kind::Table || kind == Kind::TablePart ? 2 : kind == Kind::Row ? 1 : 0;
+        if (placed.depth + (holdsNothing ? 0 : room) > kMaxNesting) {
+            // What began a line of its own still does.
+            const bool line = kind == Kind::ListItem || kind == Kind::Paragraph || kind == Kind::Row
+                              || kind == Kind::Definition || tag.name == u"div";
+            replace(start, end, line ? u"<br>" : u"");
+            continue;
+        }
+        // Past the page's share of cells no table, row or cell is begun and
+        // the cell open stays so: the text that follows goes on lines in it.
+        const bool tablePart = room > 0 || kind == Kind::Cell || kind == Kind::HeaderCell;
+        if (tablePart && (cellsSpent || open.cellsWith(kind, placed, span) > kMaxTableCells)) {
+            cellsSpent = true;
+            if (!(room == 0 && open.outsideCells())) {
+                replace(start, end, kind == Kind::Row ? u"<br>" : room > 0 ? u"" : u" ");
+                continue;
+            }
+        }
+        open.open(tag.name, kind, placed, holdsNothing, span);
+        // The parser reads a style sheet from the text up to the next tag.
+        if (kind == Kind::Style && !holdsNothing) {
+            qsizetype next = html.indexOf(u'<', end);
+            next = next < 0 ? html.size() : next;
+            const qsizetype count = selectorsIn(QStringView(html).mid(end, next - end));
+            if (selectors + count > kMaxStyleSelectors)
+                replace(end, next, u"");
+            else
+                selectors += count;
         }
     }
-    if (copied == 0)
-        return {html, out.bounded, out.pictures};
+    if (!out.bounded) {
+        out.html = html;
+        return out;
+    }
     out.html += QStringView(html).mid(copied);
     return out;
 }

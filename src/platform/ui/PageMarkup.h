@@ -1,10 +1,20 @@
-// A page's markup bounded before anything lays it out, in one pass over its
-// text: table nesting past a few levels and tables past a page-wide budget
-// become lines of text, and pictures past a page's share become their alt
-// text.
-// Laying tables out costs twice as much for each level they nest, so a short
-// page of nested tables could hold the screen for minutes; any other markup
-// lays out in time that grows with its length, which the fitter then bounds.
+// A page's markup bounded where Qt's parser itself would take seconds to
+// minutes to read it, before it does:
+//  - The parser walks up through every element still open for each one it
+//    reads (looking for a row above a cell, a list above a list, the style
+//    rules that apply), so 10,000 elements left open kept it busy for
+//    seconds to minutes: past a few dozen open ones, further opening tags are
+//    left out and their text kept. Style sheets are kept to a few rules.
+//  - Adding a list item or a picture costs it more the more there are: past
+//    a page's share, list items become paragraphs and pictures their alt
+//    text.
+//  - A table's grid is its rows by its widest row (a cell may span 20,480
+//    columns): past a page's share of cells, rows and cells become lines.
+// Tags are read by the parser's own rules (white space after '<', quoted
+// names and values, where a tag ends, a table and row made around a cell
+// with none); a tag whose name holds an entity is left out. What the page
+// then lays out is bounded on the parsed document (PageBound), whatever
+// this pass let through: it only keeps the parser's time short.
 #pragma once
 
 #include <QString>
@@ -13,18 +23,18 @@ namespace ui {
 
 struct PageMarkup
 {
-    // Tables nested deeper than this are shown as lines of their cells' text.
-    static constexpr int kMaxTableDepth = 3;
-    // Table cells a page may lay out, each weighed by what its depth costs
-    // (1, 4, 16 for depths 1 to 3); tables begun past it are flattened.
-    static constexpr int kTableCellBudget = 1024;
-    // Pictures a page may ask for; the rest show their alt text.
-    static constexpr int kMaxPictures = 200;
+    // Elements the parser may hold open at once, those it adds included.
+    static constexpr int kMaxNesting = 32;
+    // List items, picture tags, table cells and style selectors a page may
+    // hand the parser.
+    static constexpr int kMaxListItems = 1000;
+    static constexpr int kMaxPictureTags = 1000;
+    static constexpr qint64 kMaxTableCells = 20000;
+    static constexpr qsizetype kMaxStyleSelectors = 32;
 
     QString html;
-    // Whether any table was flattened or any picture left out.
+    // Whether any tag was left out.
     bool bounded = false;
-    int pictures = 0;
 
     static PageMarkup bound(const QString &html);
 };

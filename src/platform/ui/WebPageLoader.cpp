@@ -1,5 +1,6 @@
 #include "WebPageLoader.h"
 
+#include "PageBound.h"
 #include "PageMarkup.h"
 #include "PictureCache.h"
 #include "platform/net/PictureBytes.h"
@@ -238,12 +239,11 @@ void appendPartNote(QTextDocument *document)
     cursor.insertText(kPartNote, note);
 }
 
-// A document of `html` (or of plain text: every line a block, nothing read
-// as markup), not laid out: no layout exists yet, and the one the view makes
-// lays nothing out until the view gives it its width (a null page size), so
+// An empty document as the view shows pages: its own font, options and
+// margin, not laid out (no layout exists yet, and the one the view makes
+// lays nothing out until the view gives it its width, a null page size), so
 // the page is laid out once, at that width.
-std::unique_ptr<QTextDocument> parsed(const QString &html, bool plain, bool inPart,
-                                      const WebPageLoader::Shape &shape, const QUrl &base)
+std::unique_ptr<QTextDocument> pageDocument(const WebPageLoader::Shape &shape, const QUrl &base)
 {
     auto document = std::make_unique<PageDocument>();
     document->setDefaultFont(shape.font);
@@ -251,12 +251,19 @@ std::unique_ptr<QTextDocument> parsed(const QString &html, bool plain, bool inPa
     document->setDocumentMargin(shape.margin);
     document->setBaseUrl(base);
     document->setPageSize(QSizeF(0, 0));
+    return document;
+}
+
+// A document of `html` (or of plain text: every line a block, nothing read
+// as markup).
+std::unique_ptr<QTextDocument> parsed(const QString &html, bool plain, const WebPageLoader::Shape &shape,
+                                      const QUrl &base)
+{
+    std::unique_ptr<QTextDocument> document = pageDocument(shape, base);
     if (plain)
         document->setPlainText(html);
     else
         document->setHtml(html);
-    if (inPart)
-        appendPartNote(document.get());
     return document;
 }
 
@@ -267,6 +274,13 @@ std::unique_ptr<QTextDocument> parsed(const QString &html, bool plain, bool inPa
 // and a turn of its loop stays well under a quarter of a second, on a busy
 // machine too.
 constexpr double kPageBudgetMs = 60;
+
+// The longest beginning of a page's text handed to the parser: more than
+// lays out within the budget (a quarter of a megabyte of plain paragraphs
+// takes about that), and short enough that parsing it, its nesting bounded,
+// takes a fraction of a second, the one step of a page's work that cannot
+// stop part-way.
+constexpr qsizetype kMostParsed = 256 * 1024;
 
 double threadCpuMs()
 {
@@ -282,15 +296,30 @@ double threadCpuMs()
 #endif
 }
 
-// CPU time to lay `html` out whole, as the view does with the document it is
-// handed (parsed here, laid out there): its layout made, then given the
-// page's width, then asked for the page's height.
-double layOutCostMs(const QString &html, bool plain, bool inPart, const WebPageLoader::Shape &shape)
+// The document the view is handed: the parsed page bounded (PageBound), up
+// to position `stopAt`, with the note under it when that or the text handed
+// to the parser was not all of the page.
+std::unique_ptr<QTextDocument> boundedPage(const QTextDocument &page, int stopAt, bool textCut,
+                                           const WebPageLoader::Shape &shape, bool *cut = nullptr)
 {
-    const auto document = parsed(html, plain, inPart, shape, QUrl());
+    std::unique_ptr<QTextDocument> document = pageDocument(shape, page.baseUrl());
+    const int room = std::max(1, shape.width - 2 * int(shape.margin));
+    const PageBound::Copied copied = PageBound::copy(page, *document, stopAt, room);
+    if (textCut || copied.cut)
+        appendPartNote(document.get());
+    if (cut)
+        *cut = copied.cut;
+    return document;
+}
+
+// CPU time to lay a document out whole, as the view does with the document
+// it is handed: its layout made, then given the page's width, then asked for
+// the page's height.
+double layOutCostMs(QTextDocument &document, const WebPageLoader::Shape &shape)
+{
     const double start = threadCpuMs();
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    document->setPageSize(QSizeF(shape.width, -1));
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    document.setPageSize(QSizeF(shape.width, -1));
     layout->documentSize();
     return threadCpuMs() - start;
 }
@@ -312,48 +341,63 @@ qsizetype cutPoint(const QString &html, qsizetype length)
 
 enum class Fit { Whole, Part, TooComplex };
 
-// The longest beginning of `html` that lays out within the budget, found by
-// measuring beginnings of growing length (the cost grows with the length once
-// the markup is bounded): the whole page when it fits.
-Fit fitPage(QString &html, bool plain, const WebPageLoader::Shape &shape, const std::atomic<bool> &stopped)
+struct Fitted
 {
-    constexpr qsizetype kFirstTry = 8 * 1024;
-    constexpr qsizetype kShortest = 1024;
+    Fit fit = Fit::TooComplex;
+    // Where the page is cut (INT_MAX: nowhere).
+    int stopAt = INT_MAX;
+};
+
+// The longest beginning of the parsed, bounded page that lays out within
+// the budget, found by laying out beginnings of growing length (the cost
+// grows with the length once the page is bounded), each copied from the
+// parsed page, never parsed again: the whole page when it fits. Each
+// measure is aimed under the budget, and none is taken twice.
+Fitted fitPage(const QTextDocument &page, bool textCut, const WebPageLoader::Shape &shape,
+               const std::atomic<bool> &stopped)
+{
+    constexpr int kFirstTry = 8 * 1024;
+    constexpr int kShortest = 1024;
     constexpr double kMostGrowth = 8;
-    qsizetype fits = 0;
-    qsizetype length = std::min(html.size(), kFirstTry);
+    const int whole = page.characterCount();
+    // The first text of a script in this thread also loads its fonts: a
+    // short beginning laid out first takes that cost out of the measures.
+    {
+        const auto warm = boundedPage(page, std::min(whole, kShortest), textCut, shape);
+        layOutCostMs(*warm, shape);
+    }
+    int fits = -1;
+    bool fitsWhole = false;
+    int length = std::min(whole, kFirstTry);
     for (int tries = 0; tries < 8 && !stopped; ++tries) {
-        const qsizetype cut = cutPoint(html, length);
-        const QString part = html.left(cut);
-        const bool inPart = cut < html.size();
-        double ms = layOutCostMs(part, plain, inPart, shape);
-        // The first text of a script in this thread also loads its fonts:
-        // measured again, that cost is gone.
-        if ((tries == 0 || ms > kPageBudgetMs) && !stopped)
-            ms = std::min(ms, layOutCostMs(part, plain, inPart, shape));
+        const int stopAt = length >= whole ? INT_MAX : length;
+        bool cut = false;
+        const auto part = boundedPage(page, stopAt, textCut, shape, &cut);
+        const double ms = layOutCostMs(*part, shape);
         // How many times over this beginning would fit, aiming a little under.
         const double room = 0.8 * kPageBudgetMs / std::max(ms, 0.5);
         if (ms <= kPageBudgetMs) {
-            fits = std::max(fits, cut);
-            if (cut == html.size())
+            fits = std::max(fits, length);
+            if (!cut) {
+                fitsWhole = true;
                 break;
-            const auto next = std::min(html.size(), qsizetype(double(cut) * std::min(room, kMostGrowth)));
-            if (double(next) <= 1.25 * double(cut))
+            }
+            const auto next = int(std::min(double(whole), double(length) * std::min(room, kMostGrowth)));
+            if (double(next) <= 1.25 * double(length))
                 break;
             length = next;
         } else {
-            const auto next = qsizetype(double(cut) * room);
+            const auto next = int(double(length) * room);
             if (next <= fits || next < kShortest)
                 break;
             length = next;
         }
     }
-    if (fits == html.size())
-        return Fit::Whole;
-    if (fits == 0)
-        return Fit::TooComplex;
-    html.truncate(fits);
-    return Fit::Part;
+    if (fitsWhole)
+        return {textCut ? Fit::Part : Fit::Whole, INT_MAX};
+    if (fits < 0)
+        return {Fit::TooComplex, 0};
+    return {Fit::Part, fits};
 }
 
 // Where each picture of a document stands, by its address resolved as the
@@ -437,7 +481,7 @@ RunningPages &runningPages()
     return *pages;
 }
 
-// Reads, bounds, fits and parses a page, in its own thread.
+// Reads, parses, bounds and fits a page, in its own thread.
 BuiltPage buildPage(PageJob &job)
 {
     BuiltPage page;
@@ -460,16 +504,26 @@ BuiltPage buildPage(PageJob &job)
     job.text.clear();
     if (job.stopped)
         return page;
+    // Parsed once, from a beginning short enough to parse in a moment.
+    const bool textCut = html.size() > kMostParsed;
+    if (textCut)
+        html.truncate(cutPoint(html, kMostParsed));
     if (!plain)
         html = PageMarkup::bound(html).html;
-    const Fit fit = fitPage(html, plain, job.shape, job.stopped);
     if (job.stopped)
         return page;
-    if (fit == Fit::TooComplex) {
+    const std::unique_ptr<QTextDocument> whole = parsed(html, plain, job.shape, job.base);
+    html.clear();
+    if (job.stopped)
+        return page;
+    const Fitted fitted = fitPage(*whole, textCut, job.shape, job.stopped);
+    if (job.stopped)
+        return page;
+    if (fitted.fit == Fit::TooComplex) {
         page.kind = BuiltPage::TooComplex;
         return page;
     }
-    std::unique_ptr<QTextDocument> document = parsed(html, plain, fit == Fit::Part, job.shape, job.base);
+    std::unique_ptr<QTextDocument> document = boundedPage(*whole, fitted.stopAt, textCut, job.shape);
     page.pictures = picturesOf(*document);
     page.document = std::make_shared<OwnedDocument>();
     page.document->document = document.release();
@@ -503,7 +557,7 @@ QString WebPageLoader::partNote()
 
 QTextDocument *WebPageLoader::ownDocument(const QString &html, const Shape &shape)
 {
-    return parsed(html, false, false, shape, QUrl()).release();
+    return parsed(html, false, shape, QUrl()).release();
 }
 
 void WebPageLoader::stop()

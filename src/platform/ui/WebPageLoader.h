@@ -1,6 +1,6 @@
 // The way a web view's page comes in, by address or as text: fetched, read in
-// its charset, its markup bounded (PageMarkup), fitted to what the screen lays
-// out in a moment and parsed into the document the view will show, in a
+// its charset, parsed once (a beginning, its markup bounded by PageMarkup),
+// bounded (PageBound) and fitted to what the screen lays out in a moment, in a
 // thread of the page's own; then its pictures, fetched, decoded away from the
 // screen and put in place at most once a frame.
 //
