@@ -174,6 +174,23 @@ private slots:
         shown(html, m_server->baseUrl());
         QCOMPARE(m_server->requestCount(path), askedAfterTwoPages + 1);
     }
+
+    void pageOfManySmallPicturesIsShownWhole()
+    {
+        // 500 icons of 16 x 16 on a page of about 24 KB, its last line after them.
+        const QByteArray icon = png(16, 16);
+        QString html;
+        for (int i = 0; i < 500; ++i) {
+            const QString path = QStringLiteral("/icon/%1.png").arg(i);
+            m_server->route("GET", path, zt::Reply::text(icon, 200, "image/png"));
+            html += QStringLiteral("<img src=\"%1\">").arg(m_server->url(path).toString());
+        }
+        html += QStringLiteral("<p>最后一行</p>");
+        auto web = shown(html, m_server->baseUrl());
+        // Not cut after a few kilobytes; the pictures past the page's cap are left out.
+        QVERIFY2(web->plainText().endsWith(QStringLiteral("最后一行")), qPrintable(web->plainText().right(40)));
+        QVERIFY(m_server->requestCount() >= 200);
+    }
 };
 
 ZELVARA_TEST(WebViewPicturesTest)

@@ -338,7 +338,8 @@ Fit fitPage(QString &html, bool plain, const WebPageLoader::Shape &shape, const 
             if (cut == html.size())
                 break;
             const auto next = std::min(html.size(), qsizetype(double(cut) * std::min(room, kMostGrowth)));
-            if (double(next) <= 1.25 * double(cut))
+            // A step too small to be worth a try, unless it is the whole page.
+            if (next < html.size() && double(next) <= 1.25 * double(cut))
                 break;
             length = next;
         } else {
