@@ -68,14 +68,13 @@ private slots:
         QTest::newRow("8 bits a channel") << opaque.convertToFormat(QImage::Format_RGB32) << QByteArray("PNG") << 2;
         QTest::newRow("8 bits with alpha") << seeThrough << QByteArray("PNG") << 2;
         QTest::newRow("16 bits a channel") << opaque.convertToFormat(QImage::Format_RGBX64) << QByteArray("PNG") << 2;
-        QTest::newRow("16 bits with alpha") << seeThrough.convertToFormat(QImage::Format_RGBA64) << QByteArray("PNG")
-                                            << 2;
+        QTest::newRow("16 bits with alpha")
+            << seeThrough.convertToFormat(QImage::Format_RGBA64) << QByteArray("PNG") << 2;
         QTest::newRow("grey") << opaque.convertToFormat(QImage::Format_Grayscale8) << QByteArray("PNG") << 2;
-        QTest::newRow("grey, 16 bits") << opaque.convertToFormat(QImage::Format_Grayscale16) << QByteArray("PNG")
-                                       << 2;
+        QTest::newRow("grey, 16 bits") << opaque.convertToFormat(QImage::Format_Grayscale16) << QByteArray("PNG") << 2;
         QTest::newRow("palette") << opaque.convertToFormat(QImage::Format_Indexed8) << QByteArray("PNG") << 2;
-        QTest::newRow("palette with alpha") << seeThrough.convertToFormat(QImage::Format_Indexed8)
-                                            << QByteArray("PNG") << 2;
+        QTest::newRow("palette with alpha")
+            << seeThrough.convertToFormat(QImage::Format_Indexed8) << QByteArray("PNG") << 2;
         QTest::newRow("one bit") << opaque.convertToFormat(QImage::Format_Mono) << QByteArray("PNG") << 2;
         QTest::newRow("JPEG") << opaque.convertToFormat(QImage::Format_RGB32) << QByteArray("JPEG") << 12;
         QTest::newRow("BMP, read whole") << opaque.convertToFormat(QImage::Format_RGB32) << QByteArray("BMP") << 2;
@@ -97,11 +96,11 @@ private slots:
         for (const QPoint &at : {QPoint(40, 75), QPoint(260, 75)}) {
             const QColor want = blockAverage(source, at);
             const QColor got = result.image.pixelColor(at);
-            QVERIFY2(near(got, want, tolerance), qPrintable(QStringLiteral("at %1,%2: %3 for %4")
-                                                                 .arg(at.x())
-                                                                 .arg(at.y())
-                                                                 .arg(got.name(QColor::HexArgb),
-                                                                      want.name(QColor::HexArgb))));
+            QVERIFY2(near(got, want, tolerance),
+                     qPrintable(QStringLiteral("at %1,%2: %3 for %4")
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(got.name(QColor::HexArgb), want.name(QColor::HexArgb))));
         }
     }
 

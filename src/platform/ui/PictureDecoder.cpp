@@ -109,8 +109,7 @@ const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 PngHeader pngHeader(const QByteArray &data)
 {
     PngHeader header;
-    if (data.size() < 33 || !data.startsWith(QByteArray::fromRawData(kPngSignature, 8))
-        || data.mid(12, 4) != "IHDR")
+    if (data.size() < 33 || !data.startsWith(QByteArray::fromRawData(kPngSignature, 8)) || data.mid(12, 4) != "IHDR")
         return header;
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     header.width = qFromBigEndian<quint32>(bytes + 16);
@@ -131,8 +130,7 @@ class PngRows
 public:
     PngRows(const QByteArray &data, const PngHeader &header, const QSize &out, const std::atomic<bool> &stopped)
         : m_data(data), m_header(header), m_out(out), m_stopped(stopped)
-    {
-    }
+    { }
 
     bool read(QImage *image)
     {
@@ -217,8 +215,8 @@ private:
     {
         if (m_header.colourType == 3) {
             for (quint32 i = 0; i < length && i < quint32(m_palette.size()); ++i)
-                m_palette[int(i)] = qRgba(qRed(m_palette[int(i)]), qGreen(m_palette[int(i)]),
-                                          qBlue(m_palette[int(i)]), chunk[i]);
+                m_palette[int(i)]
+                    = qRgba(qRed(m_palette[int(i)]), qGreen(m_palette[int(i)]), qBlue(m_palette[int(i)]), chunk[i]);
         } else if ((m_header.colourType == 0 && length >= 2) || (m_header.colourType == 2 && length >= 6)) {
             m_hasKey = true;
             for (quint32 i = 0; i < 3 && 2 * i + 1 < length; ++i)

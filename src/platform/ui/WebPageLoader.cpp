@@ -301,9 +301,12 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
     return pictures;
 }
 
+// How long quitting waits for pages and decodes to end, within the two
+// seconds a quit may take.
+constexpr int kQuitWaitMs = 1500;
+
 // The threads working on pages, each told to stop when the app ends: each
 // stops at its next step, which the markup's bound keeps short.
-constexpr int kQuitWaitMs = 1500;
 struct RunningPages
 {
     QHash<QThread *, std::shared_ptr<PageJob>> jobs;

@@ -20,6 +20,10 @@
 #include <climits>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace ui {
 
 // One picture's decode, shared by the screen's thread and the decoding one:
@@ -45,6 +49,14 @@ QNetworkAccessManager *pictureNetwork()
         auto *m = new QNetworkAccessManager(qApp);
         // Redirects are followed only to an address at least as safe.
         m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+#ifdef __GLIBC__
+        // Large blocks (a picture's body, a decode's rows, a picture) get
+        // mappings of their own, so what a left page held goes back to the
+        // system. By default the C library raises this bound to the largest
+        // block freed so far: after the first photo every body was carved
+        // from the heap, and 60 MB stayed with the process after leaving.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
         return m;
     }();
     return manager;
@@ -165,6 +177,10 @@ void WebPictureLoader::load(QTextDocument *document, const QHash<QUrl, QList<int
             m_queue.append(url);
         // A picture that failed lately leaves a gap.
     }
+    // Top first: what she sees first comes first.
+    std::sort(m_queue.begin(), m_queue.end(), [this](const QUrl &a, const QUrl &b) {
+        return m_pictures.value(a).value(0) < m_pictures.value(b).value(0);
+    });
     if (!m_arrived.isEmpty())
         m_placeTimer.start();
     fetchMore();
@@ -316,8 +332,7 @@ void WebPictureLoader::place()
         // A picture kept for a wider view shrinks to this page's width, as a
         // phone page's style would make it.
         m_document->addResource(QTextDocument::ImageResource, url,
-                                image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation)
-                                                       : image);
+                                image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation) : image);
         from = std::min(from, at.first());
         to = std::max(to, at.last());
     }
