@@ -226,17 +226,30 @@ private slots:
     }
 
     // A picture's size is read before it is decoded: one past the bound is
-    // never decoded, and shows as a box of its size.
+    // never decoded, and shows as a box of its size (no taller than a few
+    // screens).
+    void pictureBeyondThePixelBoundShowsAPlaceholder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("heightPerWidth"); // of the box, in hundredths
+        QTest::newRow("40000 x 40000") << 40000 << 40000 << 100;
+        QTest::newRow("a strip 400 x 30000, shown 75 times as tall as wide") << 400 << 30000 << 400;
+    }
     void pictureBeyondThePixelBoundShowsAPlaceholder()
     {
-        m_server->route("GET", "/img/vast.png", zt::Reply::text(pngClaiming(40000, 40000), 200, "image/png"));
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, heightPerWidth);
+        m_server->route("GET", "/img/vast.png",
+                        zt::Reply::text(pngClaiming(quint32(width), quint32(height)), 200, "image/png"));
         const QUrl url = m_server->url("/img/vast.png");
         auto web = shown(page({url}), m_server->baseUrl());
         const QImage picture = shownPicture(*web, url);
         QVERIFY(!picture.isNull());
         QVERIFY2(picture.width() <= 320 && picture.width() >= 300, qPrintable(QString::number(picture.width())));
-        QCOMPARE(picture.height(), picture.width()); // square, as its header says
-        QVERIFY(web->contentHeight() > 300);
+        QCOMPARE(picture.height(), picture.width() * heightPerWidth / 100);
+        QVERIFY(web->contentHeight() > picture.height());
     }
 
     // Pictures that never answer hold neither the next page nor its

@@ -386,13 +386,17 @@ PictureDecoder::Result PictureDecoder::decode(const QByteArray &data, int room, 
         return result;
     result.shownSize = shownSize(size, room);
     const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > kMostPixels || size.width() > kLongestSide || size.height() > kLongestSide) {
+    const qint64 shownPixels = qint64(result.shownSize.width()) * result.shownSize.height();
+    if (pixels > kMostPixels || size.width() > kLongestSide || size.height() > kLongestSide
+        || shownPixels > kMostShownPixels) {
         result.outcome = Outcome::TooLarge;
         return result;
     }
 
     const QByteArray format = reader.format();
-    const PngHeader png = format == "png" ? pngHeader(data) : PngHeader();
+    PngHeader png = format == "png" ? pngHeader(data) : PngHeader();
+    if (png.valid() && QSize(int(png.width), int(png.height)) != size)
+        png = PngHeader(); // read here only what Qt sized alike
     const bool shrinks = result.shownSize != size;
     QImage image;
     if (png.valid() && !png.interlaced && (png.depth != 8 || (png.colourType != 2 && png.colourType != 6))) {

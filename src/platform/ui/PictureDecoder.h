@@ -34,6 +34,9 @@ public:
     // Decoded bytes at most of a picture that can only be read whole (a
     // 4000 x 4000 GIF, at 4 bytes a pixel).
     static constexpr qint64 kMostWholeBytes = 64 * 1024 * 1024;
+    // Pixels at most as shown (16 MB): a strip thirty screens tall is a
+    // placeholder, not a picture the page holds.
+    static constexpr qint64 kMostShownPixels = 4'000'000;
 
     enum class Outcome {
         Decoded,
