@@ -4,7 +4,11 @@
 #include "platform/ui/PictureDecoder.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace {
 
@@ -48,6 +52,21 @@ bool near(QColor a, QColor b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
            && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// Every chunk's check value made right again, so a changed byte reaches the
+// decoder rather than stopping at the checks.
+void fixChecks(QByteArray &png)
+{
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        if (length > quint32(png.size() - at - 12))
+            return;
+        const auto *typed = reinterpret_cast<const Bytef *>(png.constData() + at + 4);
+        qToBigEndian<quint32>(quint32(crc32(0, typed, uInt(length + 4))), png.data() + at + 8 + length);
+        at += 12 + qsizetype(length);
+    }
 }
 
 } // namespace
@@ -126,6 +145,75 @@ private slots:
         const auto result = ui::PictureDecoder::decode(data, 300, stopped);
         QCOMPARE(result.outcome, ui::PictureDecoder::Outcome::Stopped);
         QVERIFY(result.image.isNull());
+    }
+
+    // PNGs with bytes changed anywhere, the header's fields included (their
+    // checks made right), or cut anywhere: each is decoded within the room
+    // or refused, and nothing is read outside its bytes (the sanitizers
+    // watch).
+    void changedPicturesAreReadOnlyWithinTheirBytes()
+    {
+        const QImage source = halves(true);
+        QList<QByteArray> seeds;
+        for (const QImage::Format format :
+             {QImage::Format_RGBA64, QImage::Format_RGBX64, QImage::Format_Grayscale16, QImage::Format_Grayscale8,
+              QImage::Format_Indexed8, QImage::Format_Mono, QImage::Format_ARGB32})
+            seeds << encoded(source.scaled(64, 48).convertToFormat(format), "PNG");
+        QRandomGenerator random(20260514);
+        const std::atomic<bool> stopped{false};
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray png = seeds.at(int(random.bounded(seeds.size())));
+            const int changes = 1 + int(random.bounded(4));
+            for (int c = 0; c < changes; ++c) {
+                // Mostly the header and the first rows, where the sizes are.
+                const qsizetype at = random.bounded(2) ? 16 + random.bounded(14) : random.bounded(png.size());
+                png[at] = char(random.bounded(256));
+            }
+            if (random.bounded(4) == 0)
+                png.truncate(random.bounded(png.size()));
+            fixChecks(png);
+            const auto result = ui::PictureDecoder::decode(png, 50, stopped);
+            if (result.outcome == ui::PictureDecoder::Outcome::Decoded)
+                QVERIFY(result.image.width() <= 50 && !result.image.isNull());
+        }
+    }
+
+    // PNGs made of random rows (any filter byte, any sample, palette
+    // indices past the palette) in every kind and depth, with palettes and
+    // transparency of any length, at sizes that do and do not shrink.
+    void randomRowsAreReadOnlyWithinTheirBytes()
+    {
+        const QList<QPair<int, int>> kinds = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+                                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+        const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+        QRandomGenerator random(20260515);
+        const std::atomic<bool> stopped{false};
+        const auto bytes = [&random](qsizetype n) {
+            QByteArray b(n, '\0');
+            for (char &c : b)
+                c = char(random.bounded(256));
+            return b;
+        };
+        for (int i = 0; i < 2000; ++i) {
+            const auto [colourType, depth] = kinds.at(int(random.bounded(kinds.size())));
+            const quint32 width = 1 + random.bounded(90u);
+            const quint32 height = 1 + random.bounded(40u);
+            const qsizetype rowBytes = (qsizetype(width) * channels[colourType] * depth + 7) / 8;
+            QByteArray rows;
+            for (quint32 y = 0; y < height; ++y)
+                rows += char(random.bounded(100) == 0 ? 5 : random.bounded(5)) + bytes(rowBytes);
+            if (random.bounded(5) == 0)
+                rows.truncate(random.bounded(rows.size()));
+            QByteArray chunks;
+            if (colourType == 3 || random.bounded(8) == 0)
+                chunks += zt::pngChunk("PLTE", bytes(3 * (1 + random.bounded(256))));
+            if (random.bounded(3) == 0)
+                chunks += zt::pngChunk("tRNS", bytes(random.bounded(300)));
+            const QByteArray png = zt::pngMadeOf(width, height, depth, colourType, rows, chunks);
+            const auto result = ui::PictureDecoder::decode(png, 40, stopped);
+            if (result.outcome == ui::PictureDecoder::Outcome::Decoded)
+                QVERIFY(result.image.width() <= 40 && !result.image.isNull());
+        }
     }
 
     void notAPictureIsUnreadable()

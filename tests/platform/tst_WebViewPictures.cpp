@@ -12,9 +12,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QtEndian>
-
-#include <zlib.h>
 
 #include <memory>
 
@@ -45,34 +42,11 @@ std::unique_ptr<ui::WebView> shown(const QString &html, const QUrl &base)
     return web;
 }
 
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray chunk(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
-    const QByteArray typed = type + data;
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))),
-                          crc.data());
-    return chunk + typed + crc;
-}
-
 // A whole PNG whose header says `width` x `height` pixels of colour, its
 // data only the first rows of black.
 QByteArray pngClaiming(quint32 width, quint32 height)
 {
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(width, header.data());
-    qToBigEndian<quint32>(height, header.data() + 4);
-    header[8] = 8; // bits a channel
-    header[9] = 2; // colour
-    const QByteArray rows(2 * (1 + 3 * qsizetype(width)), '\0');
-    QByteArray packed(qsizetype(compressBound(uLong(rows.size()))), '\0');
-    uLongf packedSize = uLongf(packed.size());
-    compress(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>(rows.constData()),
-             uLong(rows.size()));
-    packed.truncate(qsizetype(packedSize));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed)
-           + pngChunk("IEND", QByteArray());
+    return zt::pngMadeOf(width, height, 8, 2, QByteArray(2 * (1 + 3 * qsizetype(width)), '\0'));
 }
 
 // A picture at 16 bits a channel, large and slow to decode, small to send.
