@@ -12,6 +12,10 @@
 //    by the same local server, and 100,000 picture tags to distinct addresses.
 //  - Markup Qt's parser reads as costly (see runMarkupCases), with the time
 //    until shown, the peak memory and how long a left page's work goes on.
+//  - Photos (see the block "Photos" below), each case in a process of its own
+//    for its memory and its time to quit: 200 photos of 4000 x 4000 at 8 and
+//    16 bits a channel; 50 pages of them opened and left; 12 pictures coming
+//    a byte a second, then a second page from the same host.
 // Text too long to lay out in a moment shows in part with a note; binary is
 // refused with the view's error page; what each showed is printed.
 // Target (plain build): no turn over 250 ms. Exits 1 when it is missed,
@@ -23,13 +27,17 @@
 #include "Pngs.h"
 
 #include "platform/ui/WebPageLoader.h"
+#include "platform/ui/WebPictureLoader.h"
 #include "platform/ui/WebView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <cstring>
@@ -234,7 +242,7 @@ struct Case
 constexpr double kShownTargetMs = 5000;
 constexpr double kLeftTargetMs = 1000;
 
-// The resident memory's peak since the last reset (Linux), in MB.
+// The resident memory's peak is counted afresh from here (Linux).
 void resetPeakMemory()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -242,15 +250,23 @@ void resetPeakMemory()
         refs.write("5");
 }
 
-double peakMemoryMb()
+// A memory figure of /proc/self/status ("VmRSS:", "VmHWM:", the peak since
+// the last reset), in MB; 0 where there is none.
+double residentMb(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return bench::peakResidentMb();
+        return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return bench::peakResidentMb();
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+double peakMemoryMb()
+{
+    const double peak = residentMb("VmHWM:");
+    return peak > 0 ? peak : bench::peakResidentMb();
 }
 
 // How long a page's work goes on after its view, loading it, is gone.
@@ -356,6 +372,255 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
     }
     return met;
 }
+
+// ---- Photos --------------------------------------------------------------------
+//
+// Each case runs in a child process (this program with --photo-case NAME
+// --server URL), the photos served by this one, so its peak memory is its
+// own and its quit can be timed: the child prints its figures, then
+// "quitting" with pictures still under way, and this process times from that
+// line to the child's end.
+
+constexpr double kPeakTargetMb = 300;
+constexpr double kBackTargetMb = 50;
+constexpr double kQuitTargetMs = 2000;
+
+// A photo-like PNG: a gradient with a little noise, which deflate cannot take
+// away (about 11 MB at 8 bits a channel, 14 MB at 16 at 4000 x 4000).
+QByteArray photoPng(int side, bool deep)
+{
+    QImage image(side, side, deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int r = x * 200 / side + int(state & 1);
+            const int g = y * 200 / side + int((state >> 8) & 1);
+            const int b = 128 + int((state >> 16) & 1);
+            if (deep) {
+                auto *line = reinterpret_cast<quint16 *>(image.scanLine(y)) + 4 * x;
+                line[0] = quint16(r * 257);
+                line[1] = quint16(g * 257);
+                line[2] = quint16(b * 257);
+                line[3] = 0xffff;
+            } else {
+                uchar *line = image.scanLine(y) + 3 * x;
+                line[0] = uchar(r);
+                line[1] = uchar(g);
+                line[2] = uchar(b);
+            }
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 50);
+    return bytes;
+}
+
+// A page of `count` photos at addresses of their own (all the same bytes).
+QByteArray photoPage(const QString &prefix, int count)
+{
+    QByteArray page = "<p>" + kSentence + "</p>";
+    for (int i = 0; i < count; ++i)
+        page += "<p>" + QByteArray::number(i) + "</p><img src=\"" + prefix.toUtf8() + QByteArray::number(i) + "\">";
+    return page;
+}
+
+struct PhotoFigures
+{
+    double worstTurnMs = 0;
+    double shownMs = -1;
+    double startMb = 0;
+    double peakMb = 0;
+    double afterMb = 0;
+    QString note;
+};
+
+// The event loop turned and timed, the view painted each turn, until `done`
+// or `ms` passed; whether `done`.
+bool turnUntil(bench::Frames &turns, ui::WebView &web, QImage &frame, const std::function<bool()> &done, double ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && double(clock.elapsed()) < ms)
+        turns.time([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            web.render(&frame);
+        });
+    return done();
+}
+
+// In the child: one photo case against the parent's server.
+int runPhotoCase(const QString &name, const QUrl &server, bool smoke)
+{
+    ui::WebView web(QRectF(0, 0, 320, 568));
+    web.show();
+    QImage frame(web.size(), QImage::Format_ARGB32_Premultiplied);
+    web.render(&frame);
+    bench::Frames turns;
+    PhotoFigures figures;
+    const auto shows = [&web](const QString &text) { return [&web, text] { return web.plainText().contains(text); }; };
+    // The page's first words are up: its text shows, its pictures come after.
+    const QString sentence = QString::fromUtf8(kSentence);
+    const int pages = smoke ? 2 : 50;
+    const int count = smoke ? 4 : 200;
+    const double pictureWindowMs = smoke ? 2000 : 15000;
+    figures.startMb = residentMb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    bool finished = false;
+    web.onLoadFinished([&finished](qreal) { finished = true; });
+    if (name == QLatin1String("photos8") || name == QLatin1String("photos16")) {
+        web.loadRequest(server.resolved(QUrl(QStringLiteral("/%1/page").arg(name))));
+        if (turnUntil(turns, web, frame, shows(sentence), 60000))
+            figures.shownMs = double(clock.nsecsElapsed()) / 1.0e6;
+        turnUntil(turns, web, frame, [&] { return finished; }, pictureWindowMs);
+        // The pictures in by now: each a picture of its own, not the page's dot.
+        const QTextDocument *document = web.findChild<QTextBrowser *>()->document();
+        int in = 0;
+        for (int i = 0; i < count; ++i) {
+            const QUrl url = server.resolved(QUrl(QStringLiteral("/%1/%2").arg(name).arg(i)));
+            in += document->resource(QTextDocument::ImageResource, url).value<QImage>().width() > 1 ? 1 : 0;
+        }
+        figures.note = QStringLiteral("%1 of %2 pictures in after %3 s")
+                           .arg(in)
+                           .arg(count)
+                           .arg(clock.elapsed() / 1000.0, 0, 'f', 1);
+    } else if (name == QLatin1String("left")) {
+        // Each page opened, shown, and left at once for the next.
+        for (int i = 0; i < pages; ++i) {
+            web.loadRequest(server.resolved(QUrl(QStringLiteral("/left/%1/page").arg(i))));
+            clock.restart();
+            if (turnUntil(turns, web, frame, shows(sentence), 60000))
+                figures.shownMs = std::max(figures.shownMs, double(clock.nsecsElapsed()) / 1.0e6);
+            turnUntil(turns, web, frame, [] { return false; }, 100);
+        }
+        figures.note = QStringLiteral("%1 pages, the slowest shown").arg(pages);
+    } else if (name == QLatin1String("drip")) {
+        // Twelve pictures a byte a second, left for a page of the same host.
+        web.loadRequest(server.resolved(QUrl(QStringLiteral("/drip/page"))));
+        turnUntil(turns, web, frame, shows(sentence), 60000);
+        turnUntil(turns, web, frame, [] { return false; }, 500);
+        finished = false;
+        clock.restart();
+        web.loadRequest(server.resolved(QUrl(QStringLiteral("/second"))));
+        if (turnUntil(turns, web, frame, [&] { return finished; }, 60000))
+            figures.shownMs = double(clock.nsecsElapsed()) / 1.0e6;
+        figures.note = QStringLiteral("the second page, its picture in");
+        // And with the first still shown in another view.
+        ui::WebView first(QRectF(0, 0, 320, 568));
+        first.loadRequest(server.resolved(QUrl(QStringLiteral("/drip/page?again"))));
+        turnUntil(turns, web, frame, [] { return false; }, 1000);
+        finished = false;
+        clock.restart();
+        web.loadRequest(server.resolved(QUrl(QStringLiteral("/second?again"))));
+        const bool came = turnUntil(turns, web, frame, [&] { return finished; }, 60000);
+        figures.note += QStringLiteral("; beside the first in another view: %1 ms")
+                            .arg(came ? double(clock.nsecsElapsed()) / 1.0e6 : -1, 0, 'f', 0);
+    }
+    figures.peakMb = residentMb("VmHWM:");
+    // Left: memory 5 s later.
+    web.loadHTMLStringBaseURL(QStringLiteral("<p>left</p>"));
+    turnUntil(turns, web, frame, [] { return false; }, 5000);
+    figures.afterMb = residentMb("VmRSS:");
+    figures.worstTurnMs = bench::worst(turns.wall);
+    std::printf("figures %.1f %.0f %.1f %.1f %.1f %s\n", figures.worstTurnMs, figures.shownMs, figures.startMb,
+                figures.peakMb, figures.afterMb, qPrintable(figures.note));
+    // Quit with a page of photos under way: decodes running, more queued.
+    web.loadRequest(server.resolved(QUrl(QStringLiteral("/photos16/page?quit"))));
+    bench::waitFor([] { return ui::WebPictureLoader::decodesUnderWay() > 0; }, 30000);
+    std::printf("quitting\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+// In the parent: serves the photos and runs each case in a child.
+bool runPhotoCases(zt::FakeServer &server, bool smoke, const QString &only, const char *program)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("photos8"), QStringLiteral("200 photos of 4000 x 4000, 8 bits a channel")},
+        {QStringLiteral("photos16"), QStringLiteral("200 photos of 4000 x 4000, 16 bits a channel")},
+        {QStringLiteral("left"), QStringLiteral("50 pages of 200 photos opened and left")},
+        {QStringLiteral("drip"), QStringLiteral("12 pictures a byte a second, then a page of the same host")},
+    };
+    bool any = false;
+    for (const auto &c : cases)
+        any = any || c.second.contains(only);
+    if (!any)
+        return true;
+    const int side = smoke ? 400 : 4000;
+    const int count = smoke ? 4 : 200;
+    QElapsedTimer made;
+    made.start();
+    const QByteArray photo8 = photoPng(side, false);
+    const QByteArray photo16 = photoPng(side, true);
+    std::printf("photos: %d x %d, %.1f MB at 8 bits, %.1f MB at 16, made in %.1f s\n", side, side,
+                double(photo8.size()) / double(kMiB), double(photo16.size()) / double(kMiB), made.elapsed() / 1000.0);
+    for (const auto &[prefix, bytes] : {std::pair{QStringLiteral("photos8"), photo8},
+                                        std::pair{QStringLiteral("photos16"), photo16}}) {
+        server.html("GET", QStringLiteral("/%1/page").arg(prefix), photoPage(QStringLiteral("/%1/").arg(prefix), count));
+        for (int i = 0; i < count; ++i)
+            server.route("GET", QStringLiteral("/%1/%2").arg(prefix).arg(i), zt::Reply::text(bytes, 200, "image/png"));
+    }
+    // Pages of their own, each with photos at addresses of their own.
+    for (int page = 0; page < (smoke ? 2 : 50); ++page) {
+        const QString prefix = QStringLiteral("/left/%1/").arg(page);
+        server.html("GET", prefix + QStringLiteral("page"), photoPage(prefix, count));
+        for (int i = 0; i < count; ++i)
+            server.route("GET", prefix + QString::number(i), zt::Reply::text(photo8, 200, "image/png"));
+    }
+    server.html("GET", "/drip/page", photoPage(QStringLiteral("/drip/"), 12));
+    for (int i = 0; i < 12; ++i)
+        server.route("GET", QStringLiteral("/drip/%1").arg(i), zt::Reply::dripped(1000));
+    server.html("GET", "/second", "<p>" + kSentence + "</p><img src=\"/second.png\">");
+    server.route("GET", "/second.png", zt::Reply::text(zt::pngBytes(300, 200, Qt::darkGreen), 200, "image/png"));
+
+    bool met = true;
+    for (const auto &[key, name] : cases) {
+        if (!name.contains(only))
+            continue;
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{QStringLiteral("--photo-case"), key, QStringLiteral("--server"),
+                              server.baseUrl().toString()};
+        if (smoke)
+            arguments << QStringLiteral("--smoke");
+        child.start(QString::fromLocal8Bit(program), arguments);
+        QElapsedTimer quit;
+        QByteArray out;
+        while (child.state() != QProcess::NotRunning && !out.contains("quitting\n")) {
+            child.waitForReadyRead(100);
+            out += child.readAllStandardOutput();
+        }
+        quit.start();
+        const bool ended = child.waitForFinished(30000);
+        const double quitMs = double(quit.nsecsElapsed()) / 1.0e6;
+        out += child.readAllStandardOutput();
+        const bool crashed = !ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0;
+        const QList<QByteArray> figures = out.mid(out.indexOf("figures ")).split('\n').value(0).split(' ');
+        const double worst = figures.value(1).toDouble();
+        const double shown = figures.value(2).toDouble();
+        const double start = figures.value(3).toDouble();
+        const double peak = figures.value(4).toDouble();
+        const double after = figures.value(5).toDouble();
+        const QByteArray note = figures.mid(6).join(' ');
+        const bool ok = !crashed && worst <= kStallTargetMs && shown >= 0 && shown <= kShownTargetMs
+                        && (key == QLatin1String("drip") || peak - start <= kPeakTargetMb)
+                        && after - start <= kBackTargetMb && quitMs <= kQuitTargetMs;
+        met = met && ok;
+        std::printf("%s: worst turn %.1f ms; shown in %.0f ms (%s); memory %.0f MB at the start, peak %.0f MB, "
+                    "%.0f MB 5 s after leaving; quit in %.0f ms%s; target: %s\n",
+                    qPrintable(name), worst, shown, note.constData(), start, peak, after, quitMs,
+                    crashed ? QStringLiteral(", CRASHED (status %1)").arg(child.exitCode()).toUtf8().constData() : "",
+                    ok ? "met" : "NOT met");
+        std::fflush(stdout);
+    }
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -363,6 +628,9 @@ int main(int argc, char **argv)
     const bool smoke = bench::isSmoke(argc, argv);
     const auto home = bench::prepareProcess();
     QApplication app(argc, argv);
+    for (int i = 1; i + 3 < argc; ++i)
+        if (!std::strcmp(argv[i], "--photo-case") && !std::strcmp(argv[i + 2], "--server"))
+            return runPhotoCase(QString::fromUtf8(argv[i + 1]), QUrl(QString::fromUtf8(argv[i + 3])), smoke);
     zt::FakeServer server;
     if (!server.isListening())
         return 1;
@@ -466,5 +734,6 @@ int main(int argc, char **argv)
     }
     met = runMarkupCases(server, runs, only) && met;
     bench::printPeakMemory("web_page");
+    met = runPhotoCases(server, smoke, only, argv[0]) && met;
     return smoke || met ? 0 : 1;
 }

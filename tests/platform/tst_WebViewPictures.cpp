@@ -4,10 +4,14 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/PictureCache.h"
+#include "platform/ui/WebPictureLoader.h"
 #include "platform/ui/WebView.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -36,6 +40,26 @@ std::unique_ptr<ui::WebView> shown(const QString &html, const QUrl &base)
     web->loadHTMLStringBaseURL(html, base);
     [&] { QTRY_VERIFY(finished); }();
     return web;
+}
+
+// A whole PNG whose header says `width` x `height` pixels of colour, its
+// data only the first rows of black.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    return zt::pngMadeOf(width, height, 8, 2, QByteArray(2 * (1 + 3 * qsizetype(width)), '\0'));
+}
+
+// A picture at 16 bits a channel, large and slow to decode, small to send.
+QByteArray deepPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGBX64);
+    image.fill(QColor(40, 120, 200));
+    return zt::pngBytes(image);
+}
+
+QImage shownPicture(const ui::WebView &web, const QUrl &url)
+{
+    return web.findChild<QTextBrowser *>()->document()->resource(QTextDocument::ImageResource, url).value<QImage>();
 }
 
 } // namespace
@@ -174,7 +198,157 @@ private slots:
         shown(html, m_server->baseUrl());
         QCOMPARE(m_server->requestCount(path), askedAfterTwoPages + 1);
     }
+
+    // A picture's size is read before it is decoded: one past the bound is
+    // never decoded, and shows as a box of its size (no taller than a few
+    // screens).
+    void pictureBeyondThePixelBoundShowsAPlaceholder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("heightPerWidth"); // of the box, in hundredths
+        QTest::newRow("40000 x 40000") << 40000 << 40000 << 100;
+        QTest::newRow("a strip 400 x 30000, shown 75 times as tall as wide") << 400 << 30000 << 400;
+    }
+    void pictureBeyondThePixelBoundShowsAPlaceholder()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, heightPerWidth);
+        m_server->route("GET", "/img/vast.png",
+                        zt::Reply::text(pngClaiming(quint32(width), quint32(height)), 200, "image/png"));
+        const QUrl url = m_server->url("/img/vast.png");
+        auto web = shown(page({url}), m_server->baseUrl());
+        const QImage picture = shownPicture(*web, url);
+        QVERIFY(!picture.isNull());
+        QVERIFY2(picture.width() <= 320 && picture.width() >= 300, qPrintable(QString::number(picture.width())));
+        QCOMPARE(picture.height(), picture.width() * heightPerWidth / 100);
+        QVERIFY(web->contentHeight() > picture.height());
+    }
+
+    // Pictures that never answer hold neither the next page nor its
+    // pictures, whether their page was left or still shows in another view.
+    void slowPicturesOfOnePageDoNotHoldTheNext_data()
+    {
+        QTest::addColumn<bool>("leftFirst");
+        QTest::newRow("the first page left") << true;
+        QTest::newRow("the first page still shown in another view") << false;
+    }
+    void slowPicturesOfOnePageDoNotHoldTheNext()
+    {
+        QFETCH(bool, leftFirst);
+        QList<QUrl> slow;
+        for (int i = 0; i < 6; ++i) {
+            const QString path = QStringLiteral("/slow/%1.png").arg(i);
+            m_server->route("GET", path, zt::Reply::text(png(300, 300), 200, "image/png").heldUntilRelease());
+            slow << m_server->url(path);
+        }
+        m_server->html("GET", "/next", "<p>下一页</p><img src=\"/img/1.png\">");
+        auto first = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        first->show();
+        first->loadHTMLStringBaseURL(page(slow), m_server->baseUrl());
+        QTRY_VERIFY(m_server->requestCount() >= ui::WebPictureLoader::kPicturesAtOnce);
+
+        std::unique_ptr<ui::WebView> other;
+        ui::WebView *next = first.get();
+        if (!leftFirst) {
+            other = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+            other->show();
+            next = other.get();
+        }
+        bool finished = false;
+        next->onLoadFinished([&finished](qreal) { finished = true; });
+        next->loadRequest(m_server->url("/next"));
+        QTRY_VERIFY(finished);
+        QVERIFY(next->plainText().contains(QStringLiteral("下一页")));
+        QCOMPARE(m_server->requestCount("/img/1.png"), 1);
+        QVERIFY(next->contentHeight() > 280); // its picture is in
+        if (!leftFirst)
+            QVERIFY(first->isLoading()); // the first one's pictures are still awaited
+    }
+
+    // Leaving a page cuts its pictures off; they did not fail, and the next
+    // page that shows them asks again.
+    void picturesCutOffByLeavingAreAskedForAgain()
+    {
+        m_server->route("GET", "/img/late.png", zt::Reply::text(png(300, 300), 200, "image/png").heldUntilRelease());
+        const QUrl url = m_server->url("/img/late.png");
+        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        web->show();
+        web->loadHTMLStringBaseURL(page({url}), m_server->baseUrl());
+        QTRY_COMPARE(m_server->requestCount("/img/late.png"), 1);
+        web->loadHTMLStringBaseURL(QStringLiteral("<p>别处</p>"));
+        m_server->release();
+        auto again = shown(page({url}), m_server->baseUrl());
+        QCOMPARE(m_server->requestCount("/img/late.png"), 2);
+        QVERIFY(!shownPicture(*again, url).isNull());
+    }
+
+    void pageOfManySmallPicturesIsShownWhole()
+    {
+        // 500 icons of 16 x 16 on a page of about 24 KB, its last line after them.
+        const QByteArray icon = png(16, 16);
+        QString html;
+        for (int i = 0; i < 500; ++i) {
+            const QString path = QStringLiteral("/icon/%1.png").arg(i);
+            m_server->route("GET", path, zt::Reply::text(icon, 200, "image/png"));
+            html += QStringLiteral("<img src=\"%1\">").arg(m_server->url(path).toString());
+        }
+        html += QStringLiteral("<p>最后一行</p>");
+        auto web = shown(html, m_server->baseUrl());
+        // Not cut after a few kilobytes; the pictures past the page's cap are left out.
+        QVERIFY2(web->plainText().endsWith(QStringLiteral("最后一行")), qPrintable(web->plainText().right(40)));
+        QVERIFY(m_server->requestCount() >= 200);
+    }
+};
+
+// Leaves a page of large pictures being decoded as its test ends: the view
+// goes with this object, right before the program quits when run for this
+// class alone.
+class WebViewQuitWhileDecodingTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<zt::FakeServer> m_server;
+    std::unique_ptr<ui::WebView> m_web;
+
+private slots:
+    void pageLeftWhileItsPicturesDecode()
+    {
+        m_server = std::make_unique<zt::FakeServer>();
+        const QByteArray deep = deepPng(3000, 3000);
+        QList<QUrl> pictures;
+        for (int i = 0; i < 12; ++i) {
+            const QString path = QStringLiteral("/deep/%1.png").arg(i);
+            m_server->route("GET", path, zt::Reply::text(deep, 200, "image/png"));
+            pictures << m_server->url(path);
+        }
+        m_web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        m_web->show();
+        m_web->loadHTMLStringBaseURL(page(pictures), m_server->baseUrl());
+        QTRY_VERIFY(ui::WebPictureLoader::decodesUnderWay() >= 1);
+        QVERIFY(m_web->isLoading());
+    }
+};
+
+// Quitting with pictures being decoded ends, and ends cleanly.
+class WebViewPicturesQuitTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void quittingWhilePicturesDecodeEnds()
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("WebViewQuitWhileDecodingTest")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY2(child.waitForFinished(zt::waitMs()), "the program did not end");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(child.readAllStandardOutput().contains("0 test class(es) failed"));
+    }
 };
 
 ZELVARA_TEST(WebViewPicturesTest)
+ZELVARA_TEST(WebViewQuitWhileDecodingTest)
+ZELVARA_TEST(WebViewPicturesQuitTest)
 #include "tst_WebViewPictures.moc"

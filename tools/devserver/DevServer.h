@@ -266,7 +266,7 @@ private:
     // catalogue tasks each day adds, so a plan's day n holds those of days
     // 1 to n. `withIdsAndImages` gives the task preview's form, else the
     // method's "PreviewTasks".
-    QJsonArray planSchedule(int userId, bool withIdsAndImages) const;
+    QJsonArray planSchedule(bool withIdsAndImages) const;
     QList<int> scheduledTasks(int day) const;
     DevReply taskRead(const DevRequest &r, const QJsonObject &fixture);
     DevReply taskChange(const DevRequest &r, const QJsonObject &fixture);

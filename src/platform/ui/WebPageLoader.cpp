@@ -2,17 +2,13 @@
 
 #include "PageBound.h"
 #include "PageMarkup.h"
-#include "PictureCache.h"
-#include "platform/net/PictureBytes.h"
 #include "platform/net/ReplyFailure.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,13 +19,14 @@
 #include <QTextFormat>
 #include <QTextFrame>
 #include <QThread>
-#include <QThreadPool>
 
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ui {
 
@@ -47,36 +44,6 @@ QNetworkAccessManager *network()
     return manager;
 }
 
-// Pictures fetched lately, decoded at the size they were shown, shared by
-// every web view of the run and bounded like the app's image cache; and the
-// addresses that gave no picture.
-PictureCache<QImage> &imageCache()
-{
-    static PictureCache<QImage> cache(WebPageLoader::kPictureCacheBytes);
-    return cache;
-}
-
-QString cacheKey(const QUrl &url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
-
-// Decodes a picture no wider than `room` pixels: a large one shrinks while it
-// is read, never held at full size.
-QImage decodeFitted(const QByteArray &data, int room)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > room)
-        reader.setScaledSize(QSize(room, std::max(1, int(qint64(size.height()) * room / size.width()))));
-    return reader.read();
-}
-
-constexpr int kMaxImageBytes = 16 * 1024 * 1024;
 constexpr int kMaxPageBytes = 8 * 1024 * 1024;
 
 QNetworkReply *fetch(const QUrl &url)
@@ -84,49 +51,6 @@ QNetworkReply *fetch(const QUrl &url)
     QNetworkRequest request(url);
     net::askForEncodedBody(request);
     return network()->get(request);
-}
-
-// What became of a picture that came in.
-enum class Arrival {
-    Whole,
-    // Its connection was lost (or it stopped before its end): the next page asks again.
-    Lost,
-    // The server answered with no picture (an error, too large, no image, a
-    // coding this side cannot read): asking again soon would get the same.
-    Refused,
-};
-
-// What a picture's body, read whole, came to; the reply's own error, when
-// there is one, is the server's refusal.
-Arrival arrival(const net::ReceivedBody &body, bool replyFailed = false)
-{
-    if (body.unreadableCoding)
-        return Arrival::Refused;
-    if (body.failure != QNetworkReply::NoError)
-        return body.failure == QNetworkReply::OperationCanceledError ? Arrival::Refused : Arrival::Lost;
-    if (replyFailed || body.tooLarge || body.data.isEmpty())
-        return Arrival::Refused;
-    // A picture cut short is never shown or kept: it would show with its
-    // bottom missing. One of a format nothing vouches for is shown as it is.
-    if (net::PictureBytes::ending(body.data) == net::PictureBytes::Ending::Cut)
-        return Arrival::Lost;
-    return Arrival::Whole;
-}
-
-// Pictures are decoded away from the screen, several at once; each is
-// bounded by its byte limit.
-QThreadPool &decodePool()
-{
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool;
-        // Pictures still waiting when the app ends are dropped.
-        qAddPostRoutine([] {
-            decodePool().clear();
-            decodePool().waitForDone();
-        });
-        return made;
-    }();
-    return *pool;
 }
 
 // ---- What a failed page says ---------------------------------------------------
@@ -383,7 +307,8 @@ Fitted fitPage(const QTextDocument &page, bool textCut, const WebPageLoader::Sha
                 break;
             }
             const auto next = int(std::min(double(whole), double(length) * std::min(room, kMostGrowth)));
-            if (double(next) <= 1.25 * double(length))
+            // A step too small to be worth a try, unless it is the whole page.
+            if (next < whole && double(next) <= 1.25 * double(length))
                 break;
             length = next;
         } else {
@@ -419,6 +344,10 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
     }
     return pictures;
 }
+
+// How long quitting waits for pages and decodes to end, within the two
+// seconds a quit may take.
+constexpr int kQuitWaitMs = 1500;
 
 // The threads working on pages, each told to stop when the app ends: each
 // stops at its next step, which the markup's bound keeps short.
@@ -467,14 +396,22 @@ RunningPages &runningPages()
 {
     static RunningPages *pages = [] {
         auto *made = new RunningPages;
-        // Quitting tells every page to stop and waits for none beyond its
-        // current step; a thread that still runs then is left to the exit.
+        // Quitting tells every page and every picture's decode to stop, and
+        // waits for them at most as long as a quit may take. Past that, a
+        // thread that still runs would go on into the fonts and plugins the
+        // teardown destroys: the process ends here instead, as it was ending,
+        // without running a destructor under it.
         qAddPostRoutine([] {
             for (auto it = runningPages().jobs.cbegin(); it != runningPages().jobs.cend(); ++it)
                 it.value()->stopped = true;
-            const QDeadlineTimer deadline(2000);
+            const QDeadlineTimer deadline(kQuitWaitMs);
+            bool ended = WebPictureLoader::stopAllDecodes(deadline);
             for (QThread *thread : runningPages().jobs.keys())
-                thread->wait(deadline);
+                ended = thread->wait(deadline) && ended;
+            if (!ended) {
+                std::fflush(nullptr);
+                std::_Exit(EXIT_SUCCESS);
+            }
         });
         return made;
     }();
@@ -534,9 +471,7 @@ BuiltPage buildPage(PageJob &job)
 
 WebPageLoader::WebPageLoader(QObject *parent) : QObject(parent)
 {
-    m_placeTimer.setSingleShot(true);
-    m_placeTimer.setInterval(16);
-    connect(&m_placeTimer, &QTimer::timeout, this, &WebPageLoader::placePictures);
+    connect(&m_pictures, &WebPictureLoader::finished, this, &WebPageLoader::finishIfDone);
 }
 
 WebPageLoader::~WebPageLoader()
@@ -570,15 +505,7 @@ void WebPageLoader::stop()
     if (m_pageReply)
         m_pageReply->abort();
     m_pageReply = nullptr;
-    for (const auto &reply : std::as_const(m_pictureReplies))
-        if (reply)
-            reply->abort();
-    m_pictureReplies.clear();
-    m_pictureQueue.clear();
-    m_pictures.clear();
-    m_arrived.clear();
-    m_placeTimer.stop();
-    m_decoding = 0;
+    m_pictures.stop();
     m_document = nullptr;
 }
 
@@ -694,14 +621,13 @@ void WebPageLoader::pageBuilt(BuiltPage &page)
         break;
     }
     m_waitingForPage = false;
-    m_pictures = std::move(page.pictures);
     QTextDocument *document = page.document->take();
     m_document = document;
     const int generation = m_generation;
     emit pageReady(document);
     if (generation != m_generation)
         return;
-    fetchPictures();
+    m_pictures.load(document, page.pictures, std::max(1, m_shape.width - 2 * int(m_shape.margin)));
     finishIfDone();
 }
 
@@ -714,159 +640,17 @@ void WebPageLoader::fail(const QString &reason)
         emit failed(reason);
 }
 
-void WebPageLoader::fetchPictures()
-{
-    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
-        const QUrl &url = it.key();
-        if (!isAllowedScheme(url))
-            continue;
-        if (const QImage *cached = imageCache().object(cacheKey(url)))
-            m_arrived.append({url, *cached});
-        else if (!imageCache().failedRecently(cacheKey(url)))
-            m_pictureQueue.append(url);
-        // A picture that failed lately leaves a gap.
-    }
-    if (!m_arrived.isEmpty())
-        m_placeTimer.start();
-    fetchNextPictures();
-}
-
-// A few pictures are asked for at a time (the network takes no more at
-// once from one server), so a turn of the loop sets off a few requests,
-// not hundreds.
-void WebPageLoader::fetchNextPictures()
-{
-    constexpr int kPicturesAtOnce = 6;
-    m_pictureReplies.removeAll(nullptr);
-    while (m_pictureReplies.size() < kPicturesAtOnce && !m_pictureQueue.isEmpty())
-        fetchPicture(m_pictureQueue.takeFirst());
-}
-
-void WebPageLoader::fetchPicture(const QUrl &url)
-{
-    QNetworkReply *reply = fetch(url);
-    m_pictureReplies.append(reply);
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxImageBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { pictureCame(reply); });
-}
-
-void WebPageLoader::pictureCame(QNetworkReply *reply)
-{
-    reply->deleteLater();
-    m_pictureReplies.removeAll(reply);
-    fetchNextPictures();
-    const QUrl url = reply->request().url();
-    net::PackedBody packed = net::receivePackedBody(*reply, kMaxImageBytes);
-    // What the reply says decides at once; a body, unpacked and decoded away
-    // from the screen, decides there.
-    if (packed.checked.failure != QNetworkReply::NoError || packed.checked.unreadableCoding
-        || reply->error() != QNetworkReply::NoError) {
-        packed.gzipped = false;
-        if (arrival(net::unpack(std::move(packed)), reply->error() != QNetworkReply::NoError) == Arrival::Refused)
-            imageCache().rememberFailure(cacheKey(url)); // not asked for again for a while, by any view
-        finishIfDone();
-        return;
-    }
-    ++m_decoding;
-    const int room = std::max(1, m_shape.width - 2 * int(m_shape.margin));
-    const int generation = m_generation;
-    QPointer<WebPageLoader> self(this);
-    decodePool().start([packed = std::move(packed), room, url, generation, self]() mutable {
-        const net::ReceivedBody body = net::unpack(std::move(packed));
-        Arrival came = arrival(body);
-        QImage image;
-        if (came == Arrival::Whole) {
-            image = decodeFitted(body.data, room);
-            if (image.isNull())
-                came = Arrival::Refused;
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [image, came, url, generation, self] {
-                // Kept whatever page is shown by now: the next to show it
-                // finds it. One that is no picture is not asked for again for
-                // a while; one whose connection was lost, by the next page.
-                if (came == Arrival::Refused)
-                    imageCache().rememberFailure(cacheKey(url));
-                else if (came == Arrival::Whole)
-                    imageCache().insert(cacheKey(url), image, image.sizeInBytes());
-                if (self && self->m_generation == generation)
-                    self->pictureDecoded(url, image);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void WebPageLoader::pictureDecoded(const QUrl &url, const QImage &image)
-{
-    m_decoding = std::max(0, m_decoding - 1);
-    if (!image.isNull()) {
-        m_arrived.append({url, image});
-        if (!m_placeTimer.isActive())
-            m_placeTimer.start();
-    }
-    finishIfDone();
-}
-
-// Every picture that came since the last frame goes in as the document's
-// own, and only the stretch between the first and the last of them is laid
-// out again.
-void WebPageLoader::placePictures()
-{
-    const QList<QPair<QUrl, QImage>> arrived = std::exchange(m_arrived, {});
-    if (!m_document)
-        return;
-    const int room = std::max(1, m_shape.width - 2 * int(m_shape.margin));
-    int from = INT_MAX;
-    int to = -1;
-    for (const auto &[url, image] : arrived) {
-        const QList<int> at = m_pictures.value(url);
-        if (at.isEmpty())
-            continue;
-        // Pictures wider than the page shrink to its width, as a phone page's
-        // style would make them.
-        m_document->addResource(QTextDocument::ImageResource, url,
-                                image.width() > room ? image.scaledToWidth(room, Qt::SmoothTransformation) : image);
-        from = std::min(from, at.first());
-        to = std::max(to, at.last());
-    }
-    if (to >= 0)
-        m_document->markContentsDirty(from, to - from + 1);
-    finishIfDone();
-}
-
 void WebPageLoader::finishIfDone()
 {
-    m_pictureReplies.removeAll(nullptr);
-    if (m_waitingForPage || !m_document || !m_pictureReplies.isEmpty() || !m_pictureQueue.isEmpty() || m_decoding > 0
-        || !m_arrived.isEmpty() || m_placeTimer.isActive())
+    if (m_waitingForPage || !m_document || !m_pictures.isDone())
         return;
     m_document = nullptr;
-    m_pictures.clear();
     emit finished();
 }
 
 int WebPageLoader::pagesUnderWay()
 {
     return int(runningPages().jobs.size());
-}
-
-void WebPageLoader::setPictureCacheLimit(qint64 bytes)
-{
-    imageCache().setByteLimit(bytes);
-}
-
-qint64 WebPageLoader::pictureCacheBytes()
-{
-    return imageCache().bytes();
-}
-
-void WebPageLoader::clearPictureCache()
-{
-    imageCache().clear();
 }
 
 } // namespace ui

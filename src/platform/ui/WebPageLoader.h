@@ -1,8 +1,7 @@
 // The way a web view's page comes in, by address or as text: fetched, read in
 // its charset, parsed once (a beginning, its markup bounded by PageMarkup),
 // bounded (PageBound) and fitted to what the screen lays out in a moment, in a
-// thread of the page's own; then its pictures, fetched, decoded away from the
-// screen and put in place at most once a frame.
+// thread of the page's own; then its pictures, by its WebPictureLoader.
 //
 // A page by address that is no text (NUL bytes, runs its charset cannot
 // decode), that did not arrive whole or that came in a form this side cannot
@@ -13,20 +12,16 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
-#include <QList>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
 #include <QTextOption>
-#include <QTimer>
 #include <QUrl>
 
+#include "WebPictureLoader.h"
 #include "platform/net/ReplyFailure.h"
 
 #include <memory>
 
-class QImage;
 class QNetworkReply;
 class QTextDocument;
 
@@ -71,10 +66,10 @@ public:
     static int pagesUnderWay();
     static bool isAllowedScheme(const QUrl &url);
 
-    static constexpr qint64 kPictureCacheBytes = 32 * 1024 * 1024;
-    static void setPictureCacheLimit(qint64 bytes);
-    static qint64 pictureCacheBytes();
-    static void clearPictureCache();
+    static constexpr qint64 kPictureCacheBytes = WebPictureLoader::kPictureCacheBytes;
+    static void setPictureCacheLimit(qint64 bytes) { WebPictureLoader::setPictureCacheLimit(bytes); }
+    static qint64 pictureCacheBytes() { return WebPictureLoader::pictureCacheBytes(); }
+    static void clearPictureCache() { WebPictureLoader::clearPictureCache(); }
 
 signals:
     // The page to show, or the error page; the receiver takes the document.
@@ -89,12 +84,6 @@ private:
                   const QUrl &base, const Shape &shape);
     void pageBuilt(BuiltPage &page);
     void fail(const QString &reason);
-    void fetchPictures();
-    void fetchNextPictures();
-    void fetchPicture(const QUrl &url);
-    void pictureCame(QNetworkReply *reply);
-    void pictureDecoded(const QUrl &url, const QImage &image);
-    void placePictures();
     void finishIfDone();
 
     int m_generation = 0;
@@ -103,14 +92,7 @@ private:
     std::shared_ptr<PageJob> m_job;
     QPointer<QNetworkReply> m_pageReply;
     QPointer<QTextDocument> m_document;
-    // Where each picture of the shown document stands.
-    QHash<QUrl, QList<int>> m_pictures;
-    QList<QUrl> m_pictureQueue;
-    QList<QPointer<QNetworkReply>> m_pictureReplies;
-    int m_decoding = 0;
-    QList<QPair<QUrl, QImage>> m_arrived;
-    // Puts the pictures that came in place, once a frame at most.
-    QTimer m_placeTimer;
+    WebPictureLoader m_pictures;
 };
 
 } // namespace ui

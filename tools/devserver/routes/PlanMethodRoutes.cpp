@@ -128,7 +128,7 @@ DevReply DevServer::methodRead(const DevRequest &r, const QJsonObject &groups)
     if (!error.isEmpty())
         return DevReply::refuse(error, 0, 500);
     // Each method previews the days every plan has (the task preview's).
-    const QJsonArray preview = planSchedule(r.userId, false);
+    const QJsonArray preview = planSchedule(false);
     QJsonArray all;
     for (const QJsonValue &m : methods.value("Content").toObject().value("FitnessWaies").toArray()) {
         QJsonObject method = m.toObject();

@@ -428,7 +428,7 @@ DevReply DevServer::taskPreview(const DevRequest &r, const QJsonObject &fixture)
             content["Title"] = m.toObject().value("Title");
             content["Image"] = m.toObject().value("Image");
         }
-    content["DayTasks"] = planSchedule(r.userId, true);
+    content["DayTasks"] = planSchedule(true);
     return DevReply::ok(content);
 }
 
@@ -448,7 +448,7 @@ QList<int> DevServer::scheduledTasks(int day) const
     return ids;
 }
 
-QJsonArray DevServer::planSchedule(int userId, bool withIdsAndImages) const
+QJsonArray DevServer::planSchedule(bool withIdsAndImages) const
 {
     QString error;
     const QJsonArray catalogue = catalogueTasks(fixture(QStringLiteral("Mobile_Task.json"), &error));

@@ -1,0 +1,382 @@
+#include "WebPictureLoader.h"
+
+#include "PictureCache.h"
+#include "PictureDecoder.h"
+#include "platform/net/PictureBytes.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFutureWatcher>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace ui {
+
+// One picture's decode, shared by the screen's thread and the decoding one:
+// the decoding thread touches nothing else (no application object, no cache).
+struct PictureDecode
+{
+    QUrl url;
+    int room = 1;
+    net::PackedBody packed;
+    std::atomic<bool> stopped{false};
+    // Set by the decoding thread, read once its future finished.
+    bool whole = false;
+    bool refused = false;
+    PictureDecoder::Result result;
+};
+
+namespace {
+
+// The pictures' own connections: six a host, none of them a page's.
+QNetworkAccessManager *pictureNetwork()
+{
+    static QNetworkAccessManager *manager = [] {
+        auto *m = new QNetworkAccessManager(qApp);
+        // Redirects are followed only to an address at least as safe.
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+#ifdef __GLIBC__
+        // Large blocks (a picture's body, a decode's rows, a picture) get
+        // mappings of their own, so what a left page held goes back to the
+        // system. By default the C library raises this bound to the largest
+        // block freed so far: after the first photo every body was carved
+        // from the heap, and 60 MB stayed with the process after leaving.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+        return m;
+    }();
+    return manager;
+}
+
+// Pictures fetched lately, decoded at the size they were shown, shared by
+// every web view of the run and bounded like the app's image cache; and the
+// addresses that gave no picture.
+PictureCache<QImage> &imageCache()
+{
+    static PictureCache<QImage> cache(WebPictureLoader::kPictureCacheBytes);
+    return cache;
+}
+
+QString cacheKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// A few decoding threads for every page together; each page sends one
+// picture at a time.
+QThreadPool &decodePool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+        return made;
+    }();
+    return *pool;
+}
+
+// Every decode not yet finished (the screen's thread's list), and how many
+// are under way in the pool.
+QList<std::weak_ptr<PictureDecode>> &liveDecodes()
+{
+    static QList<std::weak_ptr<PictureDecode>> decodes;
+    return decodes;
+}
+std::atomic<int> decodesRunning{0};
+
+// What became of a picture that came in.
+enum class Arrival {
+    Whole,
+    // Its connection was lost (or it stopped before its end): the next page asks again.
+    Lost,
+    // The server answered with no picture (an error, too large, no image, a
+    // coding this side cannot read): asking again soon would get the same.
+    Refused,
+};
+
+// What a picture's body, read whole, came to; the reply's own error, when
+// there is one, is the server's refusal.
+Arrival arrival(const net::ReceivedBody &body, bool replyFailed = false)
+{
+    if (body.unreadableCoding)
+        return Arrival::Refused;
+    if (body.failure != QNetworkReply::NoError)
+        return body.failure == QNetworkReply::OperationCanceledError ? Arrival::Refused : Arrival::Lost;
+    if (replyFailed || body.tooLarge || body.data.isEmpty())
+        return Arrival::Refused;
+    // A picture cut short is never shown or kept: it would show with its
+    // bottom missing. One of a format nothing vouches for is shown as it is.
+    if (net::PictureBytes::ending(body.data) == net::PictureBytes::Ending::Cut)
+        return Arrival::Lost;
+    return Arrival::Whole;
+}
+
+// In the decoding thread.
+void runDecode(PictureDecode &decode)
+{
+    const net::ReceivedBody body = net::unpack(std::move(decode.packed));
+    const Arrival came = arrival(body);
+    decode.refused = came == Arrival::Refused;
+    if (came == Arrival::Whole && !decode.stopped) {
+        decode.whole = true;
+        decode.result = PictureDecoder::decode(body.data, decode.room, decode.stopped);
+    }
+}
+
+// What shows for a picture past the decoder's bound: a plain box of its
+// size, no taller than a few screens.
+QImage placeholder(QSize size, int room)
+{
+    size.setHeight(std::min(size.height(), 4 * std::max(1, room)));
+    QImage box(size, QImage::Format_RGB32);
+    box.fill(QColor(0xee, 0xee, 0xee));
+    return box;
+}
+
+} // namespace
+
+WebPictureLoader::WebPictureLoader(QObject *parent) : QObject(parent)
+{
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(16);
+    connect(&m_placeTimer, &QTimer::timeout, this, &WebPictureLoader::place);
+}
+
+WebPictureLoader::~WebPictureLoader()
+{
+    stop();
+}
+
+void WebPictureLoader::load(QTextDocument *document, const QHash<QUrl, QList<int>> &pictures, int room)
+{
+    stop();
+    m_document = document;
+    m_pictures = pictures;
+    m_room = std::max(1, room);
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
+        const QUrl &url = it.key();
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            continue;
+        if (const QImage *cached = imageCache().object(cacheKey(url)))
+            m_arrived.append({url, *cached});
+        else if (!imageCache().failedRecently(cacheKey(url)))
+            m_queue.append(url);
+        // A picture that failed lately leaves a gap.
+    }
+    // Top first: what she sees first comes first.
+    std::sort(m_queue.begin(), m_queue.end(), [this](const QUrl &a, const QUrl &b) {
+        return m_pictures.value(a).value(0) < m_pictures.value(b).value(0);
+    });
+    if (!m_arrived.isEmpty())
+        m_placeTimer.start();
+    fetchMore();
+}
+
+void WebPictureLoader::stop()
+{
+    // Cut off, not failed: nothing of what follows is heard.
+    for (QNetworkReply *reply : std::exchange(m_replies, {})) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_decode)
+        m_decode->stopped = true;
+    m_decode.reset();
+    // Its future is no longer listened to; the thread ends at its next step.
+    for (auto *watcher : findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly)) {
+        watcher->disconnect(this);
+        watcher->deleteLater();
+    }
+    m_queue.clear();
+    m_bodies.clear();
+    m_arrived.clear();
+    m_pictures.clear();
+    m_placeTimer.stop();
+    m_document = nullptr;
+}
+
+bool WebPictureLoader::isDone() const
+{
+    return m_queue.isEmpty() && m_replies.isEmpty() && m_bodies.isEmpty() && !m_decode && m_arrived.isEmpty()
+           && !m_placeTimer.isActive();
+}
+
+// A few pictures are under way at a time, fetched or waiting for their
+// decode: a turn of the loop sets off a few requests, not hundreds, and a
+// page of large photos holds a few bodies at once.
+void WebPictureLoader::fetchMore()
+{
+    while (m_replies.size() + m_bodies.size() < kPicturesAtOnce && !m_queue.isEmpty())
+        fetch(m_queue.takeFirst());
+}
+
+void WebPictureLoader::fetch(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    net::askForEncodedBody(request);
+    request.setTransferTimeout(kStallMs);
+    QNetworkReply *reply = pictureNetwork()->get(request);
+    m_replies.append(reply);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kMaxPictureBytes)
+            reply->abort();
+    });
+    // However slowly it trickles in, a picture has this long to come whole.
+    QTimer::singleShot(kWholeMs, reply, [reply] { reply->abort(); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { came(reply); });
+}
+
+void WebPictureLoader::came(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    m_replies.removeAll(reply);
+    const QUrl url = reply->request().url();
+    net::PackedBody packed = net::receivePackedBody(*reply, kMaxPictureBytes);
+    // What the reply says decides at once; a body, unpacked and decoded away
+    // from the screen, decides there.
+    if (packed.checked.failure != QNetworkReply::NoError || packed.checked.unreadableCoding
+        || reply->error() != QNetworkReply::NoError) {
+        packed.gzipped = false;
+        if (arrival(net::unpack(std::move(packed)), reply->error() != QNetworkReply::NoError) == Arrival::Refused)
+            imageCache().rememberFailure(cacheKey(url)); // not asked for again for a while, by any view
+    } else {
+        m_bodies.append({url, std::move(packed)});
+    }
+    decodeNext();
+    fetchMore();
+    finishIfDone();
+}
+
+void WebPictureLoader::decodeNext()
+{
+    if (m_decode || m_bodies.isEmpty())
+        return;
+    Body body = m_bodies.takeFirst();
+    auto decode = std::make_shared<PictureDecode>();
+    decode->url = body.url;
+    decode->room = m_room;
+    decode->packed = std::move(body.packed);
+    m_decode = decode;
+    QList<std::weak_ptr<PictureDecode>> &live = liveDecodes();
+    live.erase(std::remove_if(live.begin(), live.end(), [](const auto &d) { return d.expired(); }), live.end());
+    live.append(decode);
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        decoded();
+    });
+    ++decodesRunning;
+    watcher->setFuture(QtConcurrent::run(&decodePool(), [decode] {
+        runDecode(*decode);
+        --decodesRunning;
+    }));
+}
+
+void WebPictureLoader::decoded()
+{
+    const std::shared_ptr<PictureDecode> decode = std::exchange(m_decode, nullptr);
+    if (!decode)
+        return;
+    const QString key = cacheKey(decode->url);
+    const PictureDecoder::Result &result = decode->result;
+    // Kept whatever page is shown next: the next to show it finds it. One
+    // that is no picture is not asked for again for a while; one whose
+    // connection was lost, by the next page.
+    QImage image;
+    if (decode->refused || (decode->whole && result.outcome == PictureDecoder::Outcome::Unreadable))
+        imageCache().rememberFailure(key);
+    else if (decode->whole && result.outcome == PictureDecoder::Outcome::Decoded)
+        image = result.image;
+    else if (decode->whole && result.outcome == PictureDecoder::Outcome::TooLarge)
+        image = placeholder(result.shownSize, m_room);
+    if (!image.isNull()) {
+        imageCache().insert(key, image, image.sizeInBytes());
+        m_arrived.append({decode->url, image});
+        if (!m_placeTimer.isActive())
+            m_placeTimer.start();
+    }
+    decodeNext();
+    fetchMore();
+    finishIfDone();
+}
+
+// Every picture that came since the last frame goes in as the document's
+// own, and only the stretch between the first and the last of them is laid
+// out again.
+void WebPictureLoader::place()
+{
+    const QList<QPair<QUrl, QImage>> arrived = std::exchange(m_arrived, {});
+    if (!m_document)
+        return;
+    int from = INT_MAX;
+    int to = -1;
+    for (const auto &[url, image] : arrived) {
+        const QList<int> at = m_pictures.value(url);
+        if (at.isEmpty())
+            continue;
+        // A picture kept for a wider view shrinks to this page's width, as a
+        // phone page's style would make it.
+        m_document->addResource(QTextDocument::ImageResource, url,
+                                image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation) : image);
+        from = std::min(from, at.first());
+        to = std::max(to, at.last());
+    }
+    if (to >= 0)
+        m_document->markContentsDirty(from, to - from + 1);
+    finishIfDone();
+}
+
+void WebPictureLoader::finishIfDone()
+{
+    if (!m_document || !isDone())
+        return;
+    m_document = nullptr;
+    m_pictures.clear();
+    emit finished();
+}
+
+void WebPictureLoader::setPictureCacheLimit(qint64 bytes)
+{
+    imageCache().setByteLimit(bytes);
+}
+
+qint64 WebPictureLoader::pictureCacheBytes()
+{
+    return imageCache().bytes();
+}
+
+void WebPictureLoader::clearPictureCache()
+{
+    imageCache().clear();
+}
+
+int WebPictureLoader::decodesUnderWay()
+{
+    return decodesRunning;
+}
+
+bool WebPictureLoader::stopAllDecodes(const QDeadlineTimer &deadline)
+{
+    for (const auto &weak : std::as_const(liveDecodes()))
+        if (const auto decode = weak.lock())
+            decode->stopped = true;
+    decodePool().clear();
+    return decodePool().waitForDone(int(std::min<qint64>(deadline.remainingTime(), INT_MAX)));
+}
+
+} // namespace ui

@@ -1,0 +1,99 @@
+// The pictures of one shown page: fetched over connections of their own (a
+// slow picture host never holds a page) with a time-out of their own, decoded
+// away from the screen one at a time at no more than the size shown
+// (PictureDecoder: a picture past its bound shows as a placeholder of its
+// size), and put in the document at most once a frame. Only a few are under
+// way at once, fetched or waiting for their decode, so a page of large
+// photos holds a few bodies, not hundreds.
+//
+// Leaving the page (stop(), or the loader going) drops what is queued,
+// aborts what is on the wire and stops the decode under way at once; a
+// picture cut off so is not counted as failed.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/net/ReplyFailure.h"
+
+#include <memory>
+
+class QDeadlineTimer;
+class QNetworkReply;
+class QTextDocument;
+
+namespace ui {
+
+struct PictureDecode;
+
+class WebPictureLoader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WebPictureLoader(QObject *parent = nullptr);
+    ~WebPictureLoader() override;
+
+    // Puts the pictures of `document` in, each at the positions given for its
+    // address, shown at most `room` pixels wide. Stops what came before.
+    void load(QTextDocument *document, const QHash<QUrl, QList<int>> &pictures, int room);
+    // Drops every picture under way, at once.
+    void stop();
+    // Every picture asked for is in or failed (or none was asked for).
+    bool isDone() const;
+
+    // Pictures under way at once, a page each (fetched or waiting to decode).
+    static constexpr int kPicturesAtOnce = 4;
+    // A picture no byte of which came for this long, or that has not come
+    // whole in kWholeMs, is given up.
+    static constexpr int kStallMs = 10000;
+    static constexpr int kWholeMs = 20000;
+    static constexpr int kMaxPictureBytes = 16 * 1024 * 1024;
+
+    static constexpr qint64 kPictureCacheBytes = 32 * 1024 * 1024;
+    static void setPictureCacheLimit(qint64 bytes);
+    static qint64 pictureCacheBytes();
+    static void clearPictureCache();
+
+    // Decodes under way, pages left included (each ends at its next step).
+    static int decodesUnderWay();
+    // Quitting: every decode is told to stop; whether none runs by the deadline.
+    static bool stopAllDecodes(const QDeadlineTimer &deadline);
+
+signals:
+    // Every picture asked for is in or failed.
+    void finished();
+
+private:
+    struct Body
+    {
+        QUrl url;
+        net::PackedBody packed;
+    };
+
+    void fetchMore();
+    void fetch(const QUrl &url);
+    void came(QNetworkReply *reply);
+    void decodeNext();
+    void decoded();
+    void place();
+    void finishIfDone();
+
+    QPointer<QTextDocument> m_document;
+    int m_room = 1;
+    QHash<QUrl, QList<int>> m_pictures;
+    QList<QUrl> m_queue;
+    QList<QNetworkReply *> m_replies;
+    QList<Body> m_bodies;
+    std::shared_ptr<PictureDecode> m_decode;
+    QList<QPair<QUrl, QImage>> m_arrived;
+    // Puts the pictures that came in place, once a frame at most.
+    QTimer m_placeTimer;
+};
+
+} // namespace ui
