@@ -1,10 +1,14 @@
-// What a web view's delegate heard of its load, and the sentence test pages
-// are made of.
+// What a web view's delegate heard of its load, the sentence test pages are
+// made of, and how deep a shown document's tables nest.
 #pragma once
 
 #include "platform/ui/WebView.h"
 
 #include <QStringList>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
 
 namespace zt {
 
@@ -18,5 +22,13 @@ struct WebViewOutcome : ui::WebViewDelegate
 };
 
 inline const QString kWebSentence = QStringLiteral("每天喝八杯水，早睡早起，坚持运动。");
+
+inline int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
 
 } // namespace zt

@@ -4,6 +4,7 @@
 // a table of its own), and a few thousand pages made from those by random
 // edits.
 #include "TestRegistry.h"
+#include "WebViewOutcome.h"
 
 #include "platform/ui/PageBound.h"
 #include "platform/ui/PageMarkup.h"
@@ -42,13 +43,7 @@ std::unique_ptr<QTextDocument> boundedPage(const QString &html, ui::PageBound::C
     return page;
 }
 
-int tableDepth(QTextFrame *frame)
-{
-    int deepest = 0;
-    for (QTextFrame *child : frame->childFrames())
-        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
-    return deepest;
-}
+using zt::tableDepth;
 
 int tableDepth(const QString &html)
 {

@@ -42,15 +42,6 @@ QString nestedTables(int levels)
     return page;
 }
 
-// How deep the document's tables nest.
-int tableDepth(QTextFrame *frame)
-{
-    int deepest = 0;
-    for (QTextFrame *child : frame->childFrames())
-        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
-    return deepest;
-}
-
 QTextDocument *shownDocument(const ui::WebView &web)
 {
     return web.findChild<QTextBrowser *>()->document();
@@ -77,6 +68,18 @@ class WebViewHostilePagesTest : public QObject
         auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
         web->setDelegate(&outcome);
         web->show();
+        return web;
+    }
+
+    // A view loading `page` by address (served at `path`) or as text.
+    std::unique_ptr<ui::WebView> load(const QString &page, bool byAddress, Outcome &outcome, const QString &path)
+    {
+        m_server->html("GET", path, page.toUtf8());
+        auto web = view(outcome);
+        if (byAddress)
+            web->loadRequest(m_server->url(path));
+        else
+            web->loadHTMLStringBaseURL(page);
         return web;
     }
 
@@ -114,20 +117,15 @@ private slots:
         QFETCH(QString, page);
         QFETCH(bool, byAddress);
         QFETCH(int, deepest);
-        m_server->html("GET", "/tables", page.toUtf8());
         Outcome outcome;
-        const auto web = view(outcome);
-        if (byAddress)
-            web->loadRequest(m_server->url("/tables"));
-        else
-            web->loadHTMLStringBaseURL(page);
+        const auto web = load(page, byAddress, outcome, QStringLiteral("/tables"));
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(outcome.finished, 1);
         const QString shown = web->plainText();
         QVERIFY2(shown.contains(levelText(1) + kSentence), qPrintable(shown.left(200)));
         QVERIFY2(shown.contains(levelText(deepest) + kSentence), qPrintable(shown.left(200)));
-        const int depth = tableDepth(shownDocument(*web)->rootFrame());
+        const int depth = zt::tableDepth(shownDocument(*web)->rootFrame());
         QVERIFY2(depth >= 1 && depth <= ui::PageBound::kMaxTableDepth, qPrintable(QString::number(depth)));
     }
 
@@ -157,20 +155,15 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(bool, byAddress);
-        m_server->html("GET", "/tables", page.toUtf8());
         Outcome outcome;
-        const auto web = view(outcome);
-        if (byAddress)
-            web->loadRequest(m_server->url("/tables"));
-        else
-            web->loadHTMLStringBaseURL(page);
+        const auto web = load(page, byAddress, outcome, QStringLiteral("/tables"));
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(outcome.finished, 1);
         const QString shown = web->plainText();
         for (int level = 1; level <= 25; ++level)
             QVERIFY2(shown.contains(levelText(level) + kSentence), qPrintable(levelText(level)));
-        QVERIFY(tableDepth(shownDocument(*web)->rootFrame()) <= ui::PageBound::kMaxTableDepth);
+        QVERIFY(zt::tableDepth(shownDocument(*web)->rootFrame()) <= ui::PageBound::kMaxTableDepth);
     }
 
     // Sizes past a phone page's scale and nesting that kept the parser busy
@@ -350,13 +343,8 @@ private slots:
     {
         QFETCH(bool, byAddress);
         const QString page = longPage(2400 * 1024) + nestedTables(30);
-        m_server->html("GET", "/long", page.toUtf8());
         Outcome gone;
-        auto web = view(gone);
-        if (byAddress)
-            web->loadRequest(m_server->url("/long"));
-        else
-            web->loadHTMLStringBaseURL(page);
+        auto web = load(page, byAddress, gone, QStringLiteral("/long"));
         QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
         web.reset();
         QVERIFY(!gone.done());

@@ -349,6 +349,8 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
 // seconds a quit may take.
 constexpr int kQuitWaitMs = 1500;
 
+std::atomic<int> statusIfQuitCutShort{EXIT_SUCCESS};
+
 // The threads working on pages, each told to stop when the app ends: each
 // stops at its next step, which the markup's bound keeps short.
 struct RunningPages
@@ -410,7 +412,7 @@ RunningPages &runningPages()
                 ended = thread->wait(deadline) && ended;
             if (!ended) {
                 std::fflush(nullptr);
-                std::_Exit(EXIT_SUCCESS);
+                std::_Exit(statusIfQuitCutShort.load());
             }
         });
         return made;
@@ -646,6 +648,11 @@ void WebPageLoader::finishIfDone()
         return;
     m_document = nullptr;
     emit finished();
+}
+
+void WebPageLoader::setStatusIfQuitCutShort(int status)
+{
+    statusIfQuitCutShort = status;
 }
 
 int WebPageLoader::pagesUnderWay()

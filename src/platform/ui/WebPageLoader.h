@@ -64,6 +64,9 @@ public:
     // Pages being read and fitted in their threads, those of views already
     // gone included (they are dropped when done).
     static int pagesUnderWay();
+    // The status the process ends with when quitting has to end it before a
+    // page's thread did (0 unless set): a test run keeps its failures.
+    static void setStatusIfQuitCutShort(int status);
     static bool isAllowedScheme(const QUrl &url);
 
     static constexpr qint64 kPictureCacheBytes = WebPictureLoader::kPictureCacheBytes;
