@@ -1,6 +1,7 @@
 #include "Pngs.h"
 #include "TestRegistry.h"
 
+#include "platform/ui/Image.h"
 #include "platform/ui/PictureDecoder.h"
 
 #include <QBuffer>
@@ -228,5 +229,37 @@ private slots:
     }
 };
 
+// Pictures the app's own screens download (another user's photo, an
+// avatar) are bounded as a page's are: never read whole past the width any
+// screen shows, never decoded past the pixel bound.
+class ImageFromDataTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void downloadedPicturesAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QImage wide(4000, 1000, QImage::Format_RGBX64);
+        wide.fill(QColor(200, 60, 30));
+        QTest::newRow("small, as it is") << zt::pngBytes(16, 16, Qt::darkGreen) << QSize(16, 16);
+        QTest::newRow("16 bits a channel, shrunk") << encoded(wide, "PNG") << QSize(2048, 512);
+        QTest::newRow("JPEG, shrunk") << encoded(wide.convertToFormat(QImage::Format_RGB32), "JPEG")
+                                      << QSize(2048, 512);
+        // Only its header: past the bound nothing is read.
+        QTest::newRow("40000 x 40000") << zt::pngMadeOf(40000, 40000, 8, 2, QByteArray(1, '\0')) << QSize();
+    }
+    void downloadedPicturesAreBounded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        const ui::Image image = ui::Image::imageWithData(bytes);
+        QCOMPARE(image.isNull(), shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(image.qimage().size(), shown);
+    }
+};
+
 ZELVARA_TEST(PictureDecoderTest)
+ZELVARA_TEST(ImageFromDataTest)
 #include "tst_PictureDecoder.moc"

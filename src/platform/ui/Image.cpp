@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "PictureDecoder.h"
 #include "platform/sys/Device.h"
 
 #include <QDebug>
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <atomic>
 #include <cmath>
 
 namespace ui {
@@ -106,10 +108,13 @@ Image Image::imageWithContentsOfFile(const QString &path)
 
 Image Image::imageWithData(const QByteArray &data, qreal scale)
 {
-    QImage image;
-    if (!image.loadFromData(data))
+    // Another user's photo may be 4000 x 4000 at 16 bits a channel: read
+    // whole that is 128 MB on the screen's thread.
+    static const std::atomic<bool> never{false};
+    PictureDecoder::Result decoded = PictureDecoder::decode(data, kMostDataWidth, never);
+    if (decoded.outcome != PictureDecoder::Outcome::Decoded)
         return Image();
-    return Image(image, scale);
+    return Image(std::move(decoded.image), scale);
 }
 
 Image Image::placeholder(const QSizeF &size)
