@@ -26,7 +26,10 @@ enum class Kind {
     Picture,
     Body,
     Head,
-    Style
+    Style,
+    List,
+    // Text the parser reads as it is (a title, a script ...).
+    Raw
 };
 
 Kind kindOf(const QString &tag)
@@ -41,7 +44,9 @@ Kind kindOf(const QString &tag)
                  {"dd", Kind::Definition},   {"dt", Kind::Definition},   {"p", Kind::Paragraph},
                  {"li", Kind::ListItem},     {"img", Kind::Picture},     {"hr", Kind::Empty},
                  {"br", Kind::Empty},        {"meta", Kind::Empty},      {"body", Kind::Body},
-                 {"head", Kind::Head},       {"style", Kind::Style}};
+                 {"head", Kind::Head},       {"style", Kind::Style},     {"ul", Kind::List},
+                 {"ol", Kind::List},         {"title", Kind::Raw},       {"script", Kind::Raw},
+                 {"textarea", Kind::Raw}};
     for (const auto &k : kinds)
         if (tag == QLatin1String(k.name))
             return k.kind;
@@ -76,7 +81,48 @@ struct Open
     Kind kind;
     // A table's place among the page's tables.
     int table = -1;
+    // Where its opening tag stands in the page (none: the parser made it).
+    qsizetype tagFrom = -1;
+    qsizetype tagTo = -1;
+    // A list's items so far.
+    int items = 0;
 };
+
+// Whether the element only wraps what it holds: opened again at the head of
+// a piece, what follows parses as in the whole page.
+bool onlyWraps(const Open &open)
+{
+    switch (open.kind) {
+    case Kind::Other:
+    case Kind::Body:
+        break;
+    default:
+        return false;
+    }
+    const QString &t = open.tag;
+    return !(t.size() == 2 && t.at(0) == u'h' && t.at(1) >= u'1' && t.at(1) <= u'6') && t != u"select"
+           && t != u"option";
+}
+
+// Whether the element begins a block of its own: a piece may begin before it.
+bool beginsBlock(const QString &tag, Kind kind)
+{
+    switch (kind) {
+    case Kind::Table:
+    case Kind::DefinitionList:
+    case Kind::Paragraph:
+    case Kind::List:
+        return true;
+    default:
+        break;
+    }
+    static const char *const blocks[]
+        = {"div", "pre", "blockquote", "hr", "center", "address", "h1", "h2", "h3", "h4", "h5", "h6"};
+    for (const char *name : blocks)
+        if (tag == QLatin1String(name))
+            return true;
+    return false;
+}
 
 // What the parser's table made of a page's tags holds: its grid is its rows
 // by the most columns a row spans.
@@ -98,6 +144,7 @@ public:
     {
         enum Type { None, Opening, Closing } type = None;
         QString name;
+        bool comment = false;
         // A name with an entity in it: the parser decodes it to a name this
         // side does not know.
         bool unreadable = false;
@@ -147,6 +194,7 @@ public:
             ++m_pos;
             // The parser takes "<!-" followed by anything for a comment.
             if (has(u'-') && m_pos + 1 < m_length) {
+                tag.comment = true;
                 m_pos += 2;
                 const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_pos);
                 m_pos = end < 0 ? m_length : end + 3;
@@ -315,7 +363,8 @@ public:
         return {parent, added, open};
     }
 
-    void open(const QString &tag, Kind kind, const Placed &placed, bool holdsNothing, int span)
+    void open(const QString &tag, Kind kind, const Placed &placed, bool holdsNothing, int span, qsizetype tagFrom,
+              qsizetype tagTo)
     {
         m_open.resize(placed.parent);
         if (placed.added == 2)
@@ -323,7 +372,7 @@ public:
         if (placed.added >= 1)
             m_open.append({QStringLiteral("tr"), Kind::Row});
         if (!holdsNothing)
-            m_open.append({tag, kind, kind == Kind::Table ? newTable() : -1});
+            m_open.append({tag, kind, kind == Kind::Table ? newTable() : -1, tagFrom, tagTo});
         const int table = tableOf(kind, int(m_open.size()) - (holdsNothing ? 0 : 1));
         if (table < 0)
             return;
@@ -364,6 +413,17 @@ public:
             grid.widest = std::max(grid.widest, grid.columns);
         }
         return m_cells - m_grids.at(table).cells() + grid.cells();
+    }
+
+    const QList<Open> &elements() const { return m_open; }
+    Kind innermost() const { return m_open.isEmpty() ? Kind::Other : m_open.constLast().kind; }
+    // The items of the list an item would go in (none: the page's own count).
+    int *listItems()
+    {
+        for (int i = depth(); i > 0; --i)
+            if (m_open.at(i - 1).kind == Kind::List)
+                return &m_open[i - 1].items;
+        return &m_looseItems;
     }
 
     // A closing tag ends the nearest open element of its name and all
@@ -411,6 +471,7 @@ private:
     QList<Open> m_open;
     QList<Grid> m_grids;
     qint64 m_cells = 0;
+    int m_looseItems = 0;
 };
 
 // A picture's alt text as text of the page.
@@ -431,34 +492,186 @@ qsizetype selectorsIn(QStringView css)
     return css.count(u'{') + css.count(u',') + css.count(u'&');
 }
 
+// Marks a page's bounded markup into pieces as it is written (positions are
+// in the bounded markup).
+class PieceMarker
+{
+public:
+    explicit PieceMarker(const QString &page) : m_page(page) { }
+
+    // The style sheets every later piece begins with.
+    void addStyle(const QString &style)
+    {
+        if (m_styles.size() + style.size() <= PageMarkup::kMostStyleChars)
+            m_styles += style;
+    }
+
+    // Before an opening tag at `at`, its ancestors `open` (those of `all`
+    // kept open below it).
+    void beforeTag(qsizetype start, qsizetype at, const QString &tag, Kind kind, const QList<Open> &all, int ancestors)
+    {
+        const qsizetype length = at - m_from;
+        if (length < PageMarkup::kPieceChars)
+            return;
+        const bool anyRow = kind == Kind::Row || kind == Kind::ListItem || kind == Kind::Definition;
+        const bool clean = beginsBlock(tag, kind) && wraps(all, ancestors);
+        if (!clean && !(length >= kLongPiece && (beginsBlock(tag, kind) || anyRow)))
+            return;
+        // The white space before it goes with it: at a piece's end the
+        // parser would keep it.
+        qsizetype space = 0;
+        while (start - space > m_textFrom && m_page.at(start - space - 1).isSpace())
+            ++space;
+        cut(at - space, 0, all, ancestors, false);
+    }
+
+    // In text from `from` to `to` (`at` where it stands in the bounded
+    // markup), the elements `all` open.
+    void inText(qsizetype from, qsizetype to, qsizetype at, const QList<Open> &all, Kind innermost)
+    {
+        m_textFrom = from;
+        if (from >= to || at + (to - from) - m_from < PageMarkup::kPieceChars || innermost == Kind::Style
+            || innermost == Kind::Raw)
+            return;
+        const int depth = int(all.size());
+        const qsizetype shift = at - from;
+        const qsizetype firstUseful = std::max(from, m_from + PageMarkup::kPieceChars - shift);
+        const bool inLines
+            = wraps(all, depth) && std::any_of(all.cbegin(), all.cend(), [](const Open &o) { return o.tag == u"pre"; });
+        if (inLines) {
+            // At a line's end, not before an empty line (the parser may drop
+            // a line break right after <pre>).
+            for (qsizetype i = firstUseful; i < to; ++i) {
+                if (m_page.at(i) == u'\n'
+                    && (i + 1 >= to || (m_page.at(i + 1) != u'\n' && m_page.at(i + 1) != u'\r'))) {
+                    cut(i + shift, 1, all, depth, true);
+                    return;
+                }
+            }
+        }
+        const qsizetype longFrom = std::max(from, m_from + kLongerPiece - shift);
+        for (qsizetype i = longFrom; i < to; ++i) {
+            if (m_page.at(i).isSpace()) {
+                cut(i + shift, 0, all, depth, false);
+                return;
+            }
+        }
+        // A run with no space at all: anywhere but in an entity or a pair.
+        qsizetype i = std::max(from, m_from + kLongestPiece - shift);
+        if (i >= to)
+            return;
+        const qsizetype amp = m_page.lastIndexOf(u'&', i);
+        if (amp >= from && i - amp <= 12 && m_page.indexOf(u';', amp) >= i)
+            i = amp;
+        if (i > from && m_page.at(i - 1).isHighSurrogate())
+            --i;
+        if (i > from)
+            cut(i + shift, 0, all, depth, false);
+    }
+
+    QList<PageMarkup::Piece> finish(qsizetype length)
+    {
+        m_pieces.append({m_from, length, m_head, m_goesOn});
+        return std::move(m_pieces);
+    }
+
+private:
+    static constexpr qsizetype kLongPiece = 4 * PageMarkup::kPieceChars;
+    static constexpr qsizetype kLongerPiece = 6 * PageMarkup::kPieceChars;
+    static constexpr qsizetype kLongestPiece = 8 * PageMarkup::kPieceChars;
+
+    static bool wraps(const QList<Open> &all, int depth)
+    {
+        for (int i = 0; i < depth; ++i)
+            if (!onlyWraps(all.at(i)))
+                return false;
+        return true;
+    }
+
+    void cut(qsizetype at, qsizetype skip, const QList<Open> &all, int depth, bool goesOnLines)
+    {
+        m_pieces.append({m_from, at, m_head, m_goesOn});
+        m_from = at + skip;
+        m_goesOn = goesOnLines;
+        m_head = QStringLiteral("<html><head>") + m_styles + QStringLiteral("</head>");
+        for (int i = 0; i < depth; ++i) {
+            const Open &open = all.at(i);
+            // Not what holds text of its own: the piece begins a block anyway,
+            // and an item opened again would show an empty one.
+            const bool heading = open.kind == Kind::Other && !onlyWraps(open);
+            if (open.tag == u"html" || open.kind == Kind::Head || open.kind == Kind::ListItem
+                || open.kind == Kind::Definition || open.kind == Kind::Paragraph || heading)
+                continue;
+            // A row or cell as the parser's own: a span is never taken twice.
+            if (open.tagFrom < 0 || open.kind == Kind::Row || open.kind == Kind::Cell || open.kind == Kind::HeaderCell
+                || open.kind == Kind::TablePart)
+                m_head += QLatin1Char('<') + open.tag + QLatin1Char('>');
+            else
+                m_head += QStringView(m_page).mid(open.tagFrom, open.tagTo - open.tagFrom);
+        }
+    }
+
+    const QString &m_page;
+    QString m_styles;
+    QList<PageMarkup::Piece> m_pieces;
+    qsizetype m_from = 0;
+    qsizetype m_textFrom = 0;
+    QString m_head;
+    bool m_goesOn = false;
+};
+
+bool isRefresh(const Reader::Tag &tag)
+{
+    const Reader::Tag::Attribute *equiv = tag.attribute(QLatin1String("http-equiv"));
+    return equiv && equiv->value.trimmed().compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+QString PageMarkup::piece(qsizetype index) const
+{
+    const Piece &p = pieces.at(index);
+    QString markup = p.head;
+    markup += QStringView(html).mid(p.from, p.to - p.from);
+    return markup;
+}
 
 PageMarkup PageMarkup::bound(const QString &html)
 {
     PageMarkup out;
     Reader reader(html);
     OpenElements open;
+    PieceMarker pieces(html);
     qsizetype copied = 0;
-    int listItems = 0;
     int pictures = 0;
     qsizetype selectors = 0;
     bool cellsSpent = false;
-    const auto replace = [&](qsizetype from, qsizetype to, QStringView with) {
+    bool refreshSeen = false;
+    // Where a place in the page stands in the bounded markup.
+    const auto outAt = [&](qsizetype at) { return out.html.size() + (at - copied); };
+    const auto replace = [&](qsizetype from, qsizetype to, QStringView with, bool leftOut = true) {
         if (copied == 0 && out.html.isEmpty())
             out.html.reserve(html.size());
         out.html += QStringView(html).mid(copied, from - copied);
         out.html += with;
         copied = to;
-        out.bounded = true;
+        out.bounded = out.bounded || leftOut;
     };
     while (!reader.atEnd()) {
+        const qsizetype textFrom = reader.position();
         const qsizetype start = reader.nextTagStart();
+        pieces.inText(textFrom, start < 0 ? html.size() : start, outAt(textFrom), open.elements(), open.innermost());
         if (start < 0)
             break;
         const Reader::Tag tag = reader.tag();
         const qsizetype end = reader.position();
-        if (tag.type == Reader::Tag::None)
+        if (tag.type == Reader::Tag::None) {
+            // The text around a comment stays as written, its spaces too;
+            // in a style sheet or a script the parser reads it as it is.
+            if (tag.comment && open.innermost() != Kind::Style && open.innermost() != Kind::Raw)
+                replace(start, end, u"", false);
             continue;
+        }
         // A name the parser decodes from entities could be any element: the
         // tag is left out, its text kept.
         if (tag.unreadable) {
@@ -476,14 +689,24 @@ PageMarkup PageMarkup::bound(const QString &html)
         if (tag.name.isEmpty())
             continue;
         const Kind kind = kindOf(tag.name);
-        // A list's items past the page's share become paragraphs after the
-        // item before (lines of it where no paragraph fits).
-        if (kind == Kind::ListItem && ++listItems > kMaxListItems) {
+        if (tag.name == u"meta" && !refreshSeen && isRefresh(tag)) {
+            refreshSeen = true;
+            if (const Reader::Tag::Attribute *content = tag.attribute(QLatin1String("content")))
+                out.refresh = content->value;
+        }
+        const bool holdsNothing = kind == Kind::Empty || kind == Kind::Picture || tag.closed;
+        const int span = kind == Kind::Cell || kind == Kind::HeaderCell ? columnSpan(tag) : 1;
+        const OpenElements::Placed placed = open.place(tag.name, kind, holdsNothing);
+        if (placed.added == 0)
+            pieces.beforeTag(start, outAt(start), tag.name, kind, open.elements(), placed.parent);
+        // A list's items past its share become paragraphs after the item
+        // before (lines of it where no paragraph fits).
+        if (kind == Kind::ListItem && ++*open.listItems() > kMaxListItems) {
             const QString paragraph = QStringLiteral("p");
-            const OpenElements::Placed placed = open.place(paragraph, Kind::Paragraph, false);
-            if (placed.depth <= kMaxNesting) {
+            const OpenElements::Placed asParagraph = open.place(paragraph, Kind::Paragraph, false);
+            if (asParagraph.depth <= kMaxNesting) {
                 replace(start, end, u"<p>");
-                open.open(paragraph, Kind::Paragraph, placed, false, 1);
+                open.open(paragraph, Kind::Paragraph, asParagraph, false, 1, -1, -1);
             } else {
                 replace(start, end, u"<br>");
             }
@@ -493,9 +716,6 @@ PageMarkup PageMarkup::bound(const QString &html)
             replace(start, end, altText(tag));
             continue;
         }
-        const bool holdsNothing = kind == Kind::Empty || kind == Kind::Picture || tag.closed;
-        const int span = kind == Kind::Cell || kind == Kind::HeaderCell ? columnSpan(tag) : 1;
-        const OpenElements::Placed placed = open.place(tag.name, kind, holdsNothing);
         // A table or row is opened only with room for a cell in it: text
         // outside cells is lost.
         const int room = kind == Kind::Table || kind == Kind::TablePart ? 2 : kind == Kind::Row ? 1 : 0;
@@ -516,23 +736,26 @@ PageMarkup PageMarkup::bound(const QString &html)
                 continue;
             }
         }
-        open.open(tag.name, kind, placed, holdsNothing, span);
+        open.open(tag.name, kind, placed, holdsNothing, span, start, end);
         // The parser reads a style sheet from the text up to the next tag.
         if (kind == Kind::Style && !holdsNothing) {
             qsizetype next = html.indexOf(u'<', end);
             next = next < 0 ? html.size() : next;
             const qsizetype count = selectorsIn(QStringView(html).mid(end, next - end));
-            if (selectors + count > kMaxStyleSelectors)
-                replace(end, next, u"");
-            else
+            const bool kept = selectors + count <= kMaxStyleSelectors;
+            if (kept)
                 selectors += count;
+            else
+                replace(end, next, u"");
+            pieces.addStyle(html.mid(start, (kept ? next : end) - start) + QStringLiteral("</style>"));
         }
     }
-    if (!out.bounded) {
+    if (!out.bounded && copied == 0) {
         out.html = html;
-        return out;
+    } else {
+        out.html += QStringView(html).mid(copied);
     }
-    out.html += QStringView(html).mid(copied);
+    out.pieces = pieces.finish(out.html.size());
     return out;
 }
 
