@@ -10,7 +10,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -146,6 +148,46 @@ QImage placeholder(QSize size, int room)
     return box;
 }
 
+// What shows for a picture let go far from the screen: a plain box, drawn at
+// the size the picture showed at (its format holds it).
+QImage letGoBox()
+{
+    static const QImage box = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(QColor(0xee, 0xee, 0xee));
+        return image;
+    }();
+    return box;
+}
+
+// Gives the picture at `position` the size it shows at in its format, as the
+// layout would size it from `picture`: let go later, it keeps its place.
+void holdSize(QTextCursor &cursor, int position, const QSize &picture)
+{
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat chars = cursor.charFormat();
+    if (!chars.isImageFormat() || picture.isEmpty())
+        return;
+    QTextImageFormat format = chars.toImageFormat();
+    const bool hasWidth = format.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = format.hasProperty(QTextFormat::ImageHeight);
+    if (hasWidth && hasHeight)
+        return;
+    qreal width = picture.width();
+    qreal height = picture.height();
+    if (hasWidth) {
+        width = format.width();
+        height = width * picture.height() / picture.width();
+    } else if (hasHeight) {
+        height = format.height();
+        width = height * picture.width() / picture.height();
+    }
+    format.setWidth(width);
+    format.setHeight(height);
+    cursor.setCharFormat(format);
+}
+
 } // namespace
 
 WebPictureLoader::WebPictureLoader(QObject *parent) : QObject(parent)
@@ -169,21 +211,85 @@ void WebPictureLoader::load(QTextDocument *document, const QHash<QUrl, QList<int
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
         const QUrl &url = it.key();
         const QString scheme = url.scheme().toLower();
-        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-            continue;
-        if (const QImage *cached = imageCache().object(cacheKey(url)))
-            m_arrived.append({url, *cached});
-        else if (!imageCache().failedRecently(cacheKey(url)))
-            m_queue.append(url);
-        // A picture that failed lately leaves a gap.
+        if (url.isValid() && !it.value().isEmpty()
+            && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            m_inOrder.append(url);
     }
     // Top first: what she sees first comes first.
-    std::sort(m_queue.begin(), m_queue.end(), [this](const QUrl &a, const QUrl &b) {
-        return m_pictures.value(a).value(0) < m_pictures.value(b).value(0);
+    std::sort(m_inOrder.begin(), m_inOrder.end(), [this](const QUrl &a, const QUrl &b) {
+        return m_pictures.value(a).constFirst() < m_pictures.value(b).constFirst();
     });
-    if (!m_arrived.isEmpty())
+    want();
+}
+
+void WebPictureLoader::setNearScreen(int firstPosition, int lastPosition)
+{
+    m_nearFirst = std::max(0, firstPosition);
+    m_nearLast = std::max(m_nearFirst, lastPosition);
+    if (!m_document)
+        return;
+    letGoFarOnes();
+    want();
+}
+
+bool WebPictureLoader::isNear(const QUrl &url) const
+{
+    const QList<int> &at = m_pictures.value(url);
+    const auto it = std::lower_bound(at.cbegin(), at.cend(), m_nearFirst);
+    return it != at.cend() && *it <= m_nearLast;
+}
+
+// Near the screen, or within as far again of it: a picture a little away is
+// not let go and asked for again at each move.
+bool WebPictureLoader::isKept(const QUrl &url) const
+{
+    const qint64 span = qint64(m_nearLast) - m_nearFirst;
+    const qint64 first = m_nearFirst - span;
+    const qint64 last = m_nearLast + span;
+    const QList<int> &at = m_pictures.value(url);
+    const auto it = std::lower_bound(at.cbegin(), at.cend(), int(std::max<qint64>(first, 0)));
+    return it != at.cend() && *it <= last;
+}
+
+// The pictures near the screen not in or under way are asked for, nearest to
+// the top first; those from the cache go in at once. Those no longer near
+// wait no more.
+void WebPictureLoader::want()
+{
+    m_queue.clear();
+    if (!m_document)
+        return;
+    for (const QUrl &url : std::as_const(m_inOrder)) {
+        if (!isNear(url) || m_placed.contains(url) || m_underWay.contains(url))
+            continue;
+        if (const QImage *cached = imageCache().object(cacheKey(url))) {
+            m_arrived.append({url, *cached});
+            m_underWay.insert(url);
+            m_busy = true;
+        } else if (!imageCache().failedRecently(cacheKey(url))) {
+            m_queue.append(url);
+            m_busy = true;
+        }
+        // A picture that failed lately leaves a gap.
+    }
+    if (!m_arrived.isEmpty() && !m_placeTimer.isActive())
         m_placeTimer.start();
     fetchMore();
+    finishIfDone();
+}
+
+// Pictures far from the screen go, a box of their size in their place; the
+// document's layout is not touched (the size is the same).
+void WebPictureLoader::letGoFarOnes()
+{
+    for (auto it = m_placed.begin(); it != m_placed.end();) {
+        if (isKept(*it)) {
+            ++it;
+            continue;
+        }
+        m_document->addResource(QTextDocument::ImageResource, *it, letGoBox());
+        it = m_placed.erase(it);
+    }
 }
 
 void WebPictureLoader::stop()
@@ -206,6 +312,10 @@ void WebPictureLoader::stop()
     m_bodies.clear();
     m_arrived.clear();
     m_pictures.clear();
+    m_inOrder.clear();
+    m_placed.clear();
+    m_underWay.clear();
+    m_busy = false;
     m_placeTimer.stop();
     m_document = nullptr;
 }
@@ -232,6 +342,7 @@ void WebPictureLoader::fetch(const QUrl &url)
     request.setTransferTimeout(kStallMs);
     QNetworkReply *reply = pictureNetwork()->get(request);
     m_replies.append(reply);
+    m_underWay.insert(url);
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > kMaxPictureBytes)
             reply->abort();
@@ -254,6 +365,7 @@ void WebPictureLoader::came(QNetworkReply *reply)
         packed.gzipped = false;
         if (arrival(net::unpack(std::move(packed)), reply->error() != QNetworkReply::NoError) == Arrival::Refused)
             imageCache().rememberFailure(cacheKey(url)); // not asked for again for a while, by any view
+        m_underWay.remove(url);
     } else {
         m_bodies.append({url, std::move(packed)});
     }
@@ -309,6 +421,8 @@ void WebPictureLoader::decoded()
         m_arrived.append({decode->url, image});
         if (!m_placeTimer.isActive())
             m_placeTimer.start();
+    } else {
+        m_underWay.remove(decode->url);
     }
     decodeNext();
     fetchMore();
@@ -316,8 +430,9 @@ void WebPictureLoader::decoded()
 }
 
 // Every picture that came since the last frame goes in as the document's
-// own, and only the stretch between the first and the last of them is laid
-// out again.
+// own, sized in its format, and only the stretch between the first and the
+// last of them is laid out again. One far from the screen by now waits in
+// the cache for her to come back.
 void WebPictureLoader::place()
 {
     const QList<QPair<QUrl, QImage>> arrived = std::exchange(m_arrived, {});
@@ -325,17 +440,24 @@ void WebPictureLoader::place()
         return;
     int from = INT_MAX;
     int to = -1;
+    QTextCursor edit(m_document);
+    edit.beginEditBlock();
     for (const auto &[url, image] : arrived) {
+        m_underWay.remove(url);
         const QList<int> at = m_pictures.value(url);
-        if (at.isEmpty())
+        if (at.isEmpty() || !isKept(url))
             continue;
         // A picture kept for a wider view shrinks to this page's width, as a
         // phone page's style would make it.
-        m_document->addResource(QTextDocument::ImageResource, url,
-                                image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation) : image);
+        const QImage shown = image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation) : image;
+        for (const int position : at)
+            holdSize(edit, position, shown.size());
+        m_document->addResource(QTextDocument::ImageResource, url, shown);
+        m_placed.insert(url);
         from = std::min(from, at.first());
         to = std::max(to, at.last());
     }
+    edit.endEditBlock();
     if (to >= 0)
         m_document->markContentsDirty(from, to - from + 1);
     finishIfDone();
@@ -343,10 +465,9 @@ void WebPictureLoader::place()
 
 void WebPictureLoader::finishIfDone()
 {
-    if (!m_document || !isDone())
+    if (!m_document || !m_busy || !isDone())
         return;
-    m_document = nullptr;
-    m_pictures.clear();
+    m_busy = false;
     emit finished();
 }
 

@@ -6,6 +6,13 @@
 // way at once, fetched or waiting for their decode, so a page of large
 // photos holds a few bodies, not hundreds.
 //
+// Pictures load as they come near the screen (the view says where it is),
+// the nearest first; one far from it is let go, a plain box of the size it
+// showed at in its place (the page does not move), and loads again when she
+// comes back. So a long page shows every picture as she scrolls, and holds
+// those near the screen. A picture is put in only near the screen: a change
+// far below it would have the screen lay the page out down to there.
+//
 // Leaving the page (stop(), or the loader going) drops what is queued,
 // aborts what is on the wire and stops the decode under way at once; a
 // picture cut off so is not counted as failed.
@@ -17,11 +24,13 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
 #include "platform/net/ReplyFailure.h"
 
+#include <climits>
 #include <memory>
 
 class QDeadlineTimer;
@@ -42,9 +51,11 @@ public:
     // Puts the pictures of `document` in, each at the positions given for its
     // address, shown at most `room` pixels wide. Stops what came before.
     void load(QTextDocument *document, const QHash<QUrl, QList<int>> &pictures, int room);
+    // Positions of the document near the screen (everything, until told).
+    void setNearScreen(int firstPosition, int lastPosition);
     // Drops every picture under way, at once.
     void stop();
-    // Every picture asked for is in or failed (or none was asked for).
+    // Every picture near the screen is in or failed (or none was asked for).
     bool isDone() const;
 
     // Pictures under way at once, a page each (fetched or waiting to decode).
@@ -66,7 +77,7 @@ public:
     static bool stopAllDecodes(const QDeadlineTimer &deadline);
 
 signals:
-    // Every picture asked for is in or failed.
+    // Every picture near the screen is in or failed.
     void finished();
 
 private:
@@ -76,6 +87,10 @@ private:
         net::PackedBody packed;
     };
 
+    bool isNear(const QUrl &url) const;
+    bool isKept(const QUrl &url) const;
+    void want();
+    void letGoFarOnes();
     void fetchMore();
     void fetch(const QUrl &url);
     void came(QNetworkReply *reply);
@@ -87,6 +102,15 @@ private:
     QPointer<QTextDocument> m_document;
     int m_room = 1;
     QHash<QUrl, QList<int>> m_pictures;
+    // The pictures by their first position.
+    QList<QUrl> m_inOrder;
+    int m_nearFirst = 0;
+    int m_nearLast = INT_MAX;
+    // In the document as pictures, and fetched, decoding or waiting to go in.
+    QSet<QUrl> m_placed;
+    QSet<QUrl> m_underWay;
+    // Something was under way since finished() was last heard.
+    bool m_busy = false;
     QList<QUrl> m_queue;
     QList<QNetworkReply *> m_replies;
     QList<Body> m_bodies;
