@@ -203,9 +203,9 @@ private slots:
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(outcome.finished, 1);
-        // Whole, or as much as lays out in a moment (a slow build lays out less).
+        // Whole, on any machine.
         const QString shown = web->plainText();
-        QVERIFY2(shown.contains(last) || shown.endsWith(ui::WebView::partNote()), qPrintable(shown.right(200)));
+        QVERIFY2(shown.contains(last) && !shown.endsWith(ui::WebView::partNote()), qPrintable(shown.right(200)));
         QVERIFY(shown.size() > 500);
         // Two bounded margins and a line or so a paragraph at most.
         if (paragraphs > 0)
@@ -246,7 +246,7 @@ private slots:
 
     // Only so many pictures of a page are asked for; the rest show their alt
     // text. Those that come are put in the page shown, which is not set
-    // again for each.
+    // again for each. (A view not shown has every picture near its screen.)
     void picturesPastThePagesShareAreNotAskedFor()
     {
         const QByteArray png = zt::pngBytes(40, 30, Qt::darkGreen);
@@ -259,6 +259,7 @@ private slots:
         }
         Outcome outcome;
         const auto web = view(outcome);
+        web->hide();
         auto *browser = web->findChild<QTextBrowser *>();
         int documentsSet = 0;
         connect(browser, &QTextBrowser::textChanged, this, [&] { ++documentsSet; });
@@ -296,7 +297,7 @@ private slots:
     }
 
     // A page being worked on holds no other view's page: the second view's
-    // short page shows while the first view's long one is still being fitted.
+    // short page shows while the first view's long one is still being parsed.
     void secondViewDoesNotWaitBehindAnother_data()
     {
         QTest::addColumn<bool>("firstByAddress");
@@ -358,17 +359,32 @@ private slots:
     }
 
     // Quitting while a page is being worked on waits for no page: this test
-    // program, run again for the class below alone, ends.
+    // program, run again for the class below alone, ends, with the status
+    // its run gives, also when quitting could not wait for the page (the
+    // program's main does nothing for it).
+    void quittingWhilePageIsWorkedOnEnds_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the page waited for") << QByteArray() << 0;
+        QTest::newRow("the page left to the exit") << QByteArray("cut-short") << 0;
+        QTest::newRow("the page left to the exit, the run failed") << QByteArray("cut-short-failing") << 1;
+    }
     void quittingWhilePageIsWorkedOnEnds()
     {
+        QFETCH(QByteArray, how);
+        QFETCH(int, status);
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZELVARA_TEST_QUIT"), QString::fromLatin1(how));
+        child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("WebViewQuitWhileWorkingTest")});
         QVERIFY(child.waitForStarted());
         QVERIFY2(child.waitForFinished(zt::waitMs()), "the program did not end");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        QVERIFY(child.readAllStandardOutput().contains("0 test class(es) failed"));
+        QCOMPARE(child.exitCode(), status);
+        QVERIFY(child.readAllStandardOutput().contains(QByteArray::number(status) + " test class(es) failed"));
     }
 };
 
@@ -384,9 +400,15 @@ private slots:
     {
         m_web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
         m_web->show();
+        const QByteArray how = qgetenv("ZELVARA_TEST_QUIT");
+        // Quitting waits for nothing: the page's thread is still in a step.
+        if (how.startsWith("cut-short"))
+            ui::WebPageLoader::setQuitWaitMs(0);
         m_web->loadHTMLStringBaseURL(longPage(2400 * 1024) + nestedTables(30));
         QTRY_VERIFY(ui::WebPageLoader::pagesUnderWay() >= 1);
         QVERIFY(m_web->isLoading());
+        if (how == "cut-short-failing")
+            QFAIL("failing on purpose, as the test quitting it asked");
     }
 };
 

@@ -3,13 +3,16 @@
 #include "FakeServer.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/ui/PageBound.h"
 #include "platform/ui/PictureCache.h"
 #include "platform/ui/WebPictureLoader.h"
 #include "platform/ui/WebView.h"
 
 #include <QBuffer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -60,6 +63,19 @@ QByteArray deepPng(int width, int height)
 QImage shownPicture(const ui::WebView &web, const QUrl &url)
 {
     return web.findChild<QTextBrowser *>()->document()->resource(QTextDocument::ImageResource, url).value<QImage>();
+}
+
+// The format of the picture at `url` in the document shown.
+QTextImageFormat pictureFormat(const ui::WebView &web, const QUrl &url)
+{
+    const QTextDocument *document = web.findChild<QTextBrowser *>()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && document->baseUrl().resolved(format.toImageFormat().name()) == url)
+                return format.toImageFormat();
+        }
+    return QTextImageFormat();
 }
 
 } // namespace
@@ -150,8 +166,9 @@ private slots:
         }
         std::unique_ptr<ui::WebView> view;
         for (int round = 0; round < 4; ++round) {
+            // Tall enough that all twelve are near its screen.
             if (!view || !oneView)
-                view = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+                view = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 1200));
             if (oneView)
                 view->show();
             bool finished = false;
@@ -282,6 +299,57 @@ private slots:
         auto again = shown(page({url}), m_server->baseUrl());
         QCOMPARE(m_server->requestCount("/img/late.png"), 2);
         QVERIFY(!shownPicture(*again, url).isNull());
+    }
+
+    // A long page's pictures load as she comes near them: the last ones
+    // only once she is down there, and those she left far behind are let go
+    // (a box of the size they showed at in their place: the page does not
+    // move), to load again when she comes back.
+    void picturesLoadAsTheyComeNearTheScreen()
+    {
+        const int count = std::min(500, ui::PageBound::kMaxPictures);
+        const QByteArray picture = png(300, 200);
+        QString html;
+        for (int i = 0; i < count; ++i) {
+            const QString path = QStringLiteral("/near/%1.png").arg(i);
+            m_server->route("GET", path, zt::Reply::text(picture, 200, "image/png"));
+            html += QStringLiteral("<p>图%1</p><img src=\"%2\">").arg(i).arg(path);
+        }
+        const QUrl first = m_server->url("/near/0.png");
+        const QString lastPath = QStringLiteral("/near/%1.png").arg(count - 1);
+        const QUrl last = m_server->url(lastPath);
+        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        bool finished = false;
+        web->onLoadFinished([&finished](qreal) { finished = true; });
+        web->show();
+        web->loadHTMLStringBaseURL(html, m_server->baseUrl());
+        QTRY_VERIFY(finished);
+        QTRY_VERIFY(shownPicture(*web, first).width() > 1);
+        QCOMPARE(m_server->requestCount(lastPath), 0);
+        QVERIFY2(m_server->requestCount() < count / 4, qPrintable(QString::number(m_server->requestCount())));
+
+        // Down a screen at a time, as a finger would take her.
+        QScrollBar *bar = web->findChild<QTextBrowser *>()->verticalScrollBar();
+        const auto downTo = [&](const QUrl &url) {
+            bar->setValue(bar->value() + 480);
+            return shownPicture(*web, url).width() > 1;
+        };
+        QTRY_VERIFY(downTo(last));
+        const auto pictures = [&] {
+            int in = 0;
+            for (int i = 0; i < count; ++i)
+                in += shownPicture(*web, m_server->url(QStringLiteral("/near/%1.png").arg(i))).width() > 1 ? 1 : 0;
+            return in;
+        };
+        QTRY_COMPARE(shownPicture(*web, first).size(), QSize(1, 1));
+        QVERIFY2(pictures() < 60, qPrintable(QString::number(pictures())));
+        const QTextImageFormat kept = pictureFormat(*web, first);
+        QCOMPARE(QSizeF(kept.width(), kept.height()), QSizeF(300, 200));
+
+        // Back at the top, the first is in again.
+        bar->setValue(0);
+        QTRY_VERIFY(shownPicture(*web, first).width() > 1);
+        QVERIFY2(pictures() < 60, qPrintable(QString::number(pictures())));
     }
 
     void pageOfManySmallPicturesIsShownWhole()

@@ -10,7 +10,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/WebPageLoader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,8 +187,5 @@ static int runTests(int argc, char **argv)
     }
     std::printf("%s: %d test class(es) failed\n", qPrintable(QFileInfo(args.value(0)).fileName()), failed);
     std::fflush(stdout);
-    // Should quitting have to end the process before a page's thread did,
-    // the run still fails as it failed.
-    ui::WebPageLoader::setStatusIfQuitCutShort(failed == 0 ? 0 : 1);
     return failed;
 }

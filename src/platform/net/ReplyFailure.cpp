@@ -76,7 +76,7 @@ void askForEncodedBody(QNetworkRequest &request)
     request.setRawHeader("Accept-Encoding", "gzip");
 }
 
-PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes)
+PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes, QByteArray readBefore)
 {
     PackedBody packed;
     packed.maxBytes = maxBytes;
@@ -88,7 +88,8 @@ PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes)
         received.failure = error;
         return packed;
     }
-    const QByteArray raw = reply.readAll();
+    QByteArray raw = std::move(readBefore);
+    raw += reply.readAll();
     if (!status.isValid() || hasNoBody(reply, status.toInt())) {
         received.data = raw;
         return packed;

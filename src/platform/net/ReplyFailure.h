@@ -55,7 +55,8 @@ struct PackedBody
     QByteArray gzip;
     qint64 maxBytes = 0;
 };
-PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes);
+// `readBefore`: what was read of the body as it came, before it finished.
+PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes, QByteArray readBefore = QByteArray());
 ReceivedBody unpack(PackedBody packed);
 
 } // namespace net

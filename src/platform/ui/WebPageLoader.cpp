@@ -4,23 +4,22 @@
 #include "PageMarkup.h"
 #include "platform/net/ReplyFailure.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFormat>
 #include <QTextFrame>
 #include <QThread>
-
-#include <time.h>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -61,7 +60,6 @@ const QString kNoConnection = QStringLiteral("通信故障，请检查网络是�
 const QString kTooLarge = QStringLiteral("网页太大，无法显示。");
 const QString kNotText = QStringLiteral("这个地址的内容不是文字网页，无法显示。");
 const QString kUnreadableCoding = QStringLiteral("网页的压缩格式无法识别，无法显示。");
-const QString kTooComplex = QStringLiteral("网页的内容过于复杂，无法显示。");
 
 QString serverRefused(int status)
 {
@@ -191,61 +189,28 @@ std::unique_ptr<QTextDocument> parsed(const QString &html, bool plain, const Web
     return document;
 }
 
-// ---- Fitting a page to what the screen can lay out ------------------------------
+// ---- What a page shows ---------------------------------------------------------
 
-// The most laying a page out may cost, in the measuring thread's own CPU
-// time: the screen's thread spends as much on it when it takes the document,
-// and a turn of its loop stays well under a quarter of a second, on a busy
-// machine too.
-constexpr double kPageBudgetMs = 60;
+// The longest beginning of a page's markup read at all: two megabytes, as
+// long as documentation pages come (markup is four fifths of them).
+constexpr qsizetype kMostParsed = 2 * 1024 * 1024;
 
-// The longest beginning of a page's text handed to the parser: more than
-// lays out within the budget (a quarter of a megabyte of plain paragraphs
-// takes about that), and short enough that parsing it, its nesting bounded,
-// takes a fraction of a second, the one step of a page's work that cannot
-// stop part-way.
-constexpr qsizetype kMostParsed = 256 * 1024;
-
-double threadCpuMs()
-{
-#ifdef CLOCK_THREAD_CPUTIME_ID
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1.0e3 + double(now.tv_nsec) / 1.0e6;
-#else
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return double(clock.nsecsElapsed()) / 1.0e6;
-#endif
-}
+// Where the shown document ends, in positions of the parsed page: at least
+// 300 K characters of text, whatever the machine.
+constexpr int kMostShown = 320 * 1024;
 
 // The document the view is handed: the parsed page bounded (PageBound), up
-// to position `stopAt`, with the note under it when that or the text handed
-// to the parser was not all of the page.
+// to position `stopAt`, with the note under it when that or the markup
+// parsed was not all of the page.
 std::unique_ptr<QTextDocument> boundedPage(const QTextDocument &page, int stopAt, bool textCut,
-                                           const WebPageLoader::Shape &shape, bool *cut = nullptr)
+                                           const WebPageLoader::Shape &shape)
 {
     std::unique_ptr<QTextDocument> document = pageDocument(shape, page.baseUrl());
     const int room = std::max(1, shape.width - 2 * int(shape.margin));
     const PageBound::Copied copied = PageBound::copy(page, *document, stopAt, room);
     if (textCut || copied.cut)
         appendPartNote(document.get());
-    if (cut)
-        *cut = copied.cut;
     return document;
-}
-
-// CPU time to lay a document out whole, as the view does with the document
-// it is handed: its layout made, then given the page's width, then asked for
-// the page's height.
-double layOutCostMs(QTextDocument &document, const WebPageLoader::Shape &shape)
-{
-    const double start = threadCpuMs();
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    document.setPageSize(QSizeF(shape.width, -1));
-    layout->documentSize();
-    return threadCpuMs() - start;
 }
 
 // Where to cut `html` near `length`: before a tag that would be cut in two,
@@ -263,66 +228,64 @@ qsizetype cutPoint(const QString &html, qsizetype length)
     return html.at(length - 1).isHighSurrogate() ? length - 1 : length;
 }
 
-enum class Fit { Whole, Part, TooComplex };
-
-struct Fitted
+// Puts a piece's document after what `page` holds, in a block of its own
+// (the piece began one). Lines of a <pre> going on from the piece before
+// keep no margin between them, as in one.
+void append(QTextDocument &page, const QTextDocument &piece, bool goesOnLines)
 {
-    Fit fit = Fit::TooComplex;
-    // Where the page is cut (INT_MAX: nowhere).
-    int stopAt = INT_MAX;
-};
+    QTextCursor end(&page);
+    end.movePosition(QTextCursor::End);
+    const bool first = page.isEmpty();
+    if (!first)
+        end.insertBlock();
+    const int from = end.position();
+    end.insertFragment(QTextDocumentFragment(&piece));
+    if (first)
+        return;
+    // A piece whose first block is of another kind (a list's item, a quote)
+    // goes in after the block begun for it, which the whole page never had.
+    const QTextBlock begun = page.findBlock(from);
+    const QTextBlock next = begun.next();
+    if (begun.length() == 1 && piece.firstBlock().length() > 1 && next.isValid()
+        && QTextCursor(begun).currentFrame() == QTextCursor(next).currentFrame()) {
+        QTextCursor separator(&page);
+        separator.setPosition(from - 1);
+        separator.deleteChar();
+    }
+    if (!goesOnLines)
+        return;
+    QTextCursor at(&page);
+    at.setPosition(std::min(from, page.characterCount() - 1));
+    QTextBlockFormat format = at.blockFormat();
+    format.clearProperty(QTextFormat::BlockTopMargin);
+    at.setBlockFormat(format);
+    at.movePosition(QTextCursor::PreviousBlock);
+    format = at.blockFormat();
+    format.clearProperty(QTextFormat::BlockBottomMargin);
+    at.setBlockFormat(format);
+}
 
-// The longest beginning of the parsed, bounded page that lays out within
-// the budget, found by laying out beginnings of growing length (the cost
-// grows with the length once the page is bounded), each copied from the
-// parsed page, never parsed again: the whole page when it fits. Each
-// measure is aimed under the budget, and none is taken twice.
-Fitted fitPage(const QTextDocument &page, bool textCut, const WebPageLoader::Shape &shape,
-               const std::atomic<bool> &stopped)
+// The address a meta refresh names ("0; url=..."), resolved against the
+// page; none when it names none.
+QUrl refreshTarget(const QString &content, const QUrl &base)
 {
-    constexpr int kFirstTry = 8 * 1024;
-    constexpr int kShortest = 1024;
-    constexpr double kMostGrowth = 8;
-    const int whole = page.characterCount();
-    // The first text of a script in this thread also loads its fonts: a
-    // short beginning laid out first takes that cost out of the measures.
-    {
-        const auto warm = boundedPage(page, std::min(whole, kShortest), textCut, shape);
-        layOutCostMs(*warm, shape);
+    const qsizetype split = content.indexOf(QRegularExpression(QStringLiteral("[;,]")));
+    if (split < 0)
+        return QUrl();
+    QString target = content.mid(split + 1).trimmed();
+    if (target.startsWith(QLatin1String("url"), Qt::CaseInsensitive)) {
+        const QString rest = target.mid(3).trimmed();
+        if (!rest.startsWith(QLatin1Char('=')))
+            return QUrl();
+        target = rest.mid(1).trimmed();
     }
-    int fits = -1;
-    bool fitsWhole = false;
-    int length = std::min(whole, kFirstTry);
-    for (int tries = 0; tries < 8 && !stopped; ++tries) {
-        const int stopAt = length >= whole ? INT_MAX : length;
-        bool cut = false;
-        const auto part = boundedPage(page, stopAt, textCut, shape, &cut);
-        const double ms = layOutCostMs(*part, shape);
-        // How many times over this beginning would fit, aiming a little under.
-        const double room = 0.8 * kPageBudgetMs / std::max(ms, 0.5);
-        if (ms <= kPageBudgetMs) {
-            fits = std::max(fits, length);
-            if (!cut) {
-                fitsWhole = true;
-                break;
-            }
-            const auto next = int(std::min(double(whole), double(length) * std::min(room, kMostGrowth)));
-            // A step too small to be worth a try, unless it is the whole page.
-            if (next < whole && double(next) <= 1.25 * double(length))
-                break;
-            length = next;
-        } else {
-            const auto next = int(double(length) * room);
-            if (next <= fits || next < kShortest)
-                break;
-            length = next;
-        }
+    if (target.size() >= 2 && (target.front() == u'"' || target.front() == u'\'')) {
+        const qsizetype close = target.indexOf(target.front(), 1);
+        target = target.mid(1, close < 0 ? -1 : close - 1);
     }
-    if (fitsWhole)
-        return {textCut ? Fit::Part : Fit::Whole, INT_MAX};
-    if (fits < 0)
-        return {Fit::TooComplex, 0};
-    return {Fit::Part, fits};
+    if (target.isEmpty())
+        return QUrl();
+    return base.resolved(QUrl(target.trimmed()));
 }
 
 // Where each picture of a document stands, by its address resolved as the
@@ -345,11 +308,7 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
     return pictures;
 }
 
-// How long quitting waits for pages and decodes to end, within the two
-// seconds a quit may take.
-constexpr int kQuitWaitMs = 1500;
-
-std::atomic<int> statusIfQuitCutShort{EXIT_SUCCESS};
+std::atomic<int> quitWaitMs{WebPageLoader::kQuitWaitMs};
 
 // The threads working on pages, each told to stop when the app ends: each
 // stops at its next step, which the markup's bound keeps short.
@@ -376,9 +335,11 @@ struct OwnedDocument
 
 struct BuiltPage
 {
-    enum Kind { Shown, TooLarge, ConnectionLost, NotText, TooComplex } kind = Shown;
+    enum Kind { Shown, TooLarge, ConnectionLost, NotText } kind = Shown;
     std::shared_ptr<OwnedDocument> document;
     QHash<QUrl, QList<int>> pictures;
+    // Where a meta refresh sends her (http or https only).
+    QUrl refresh;
 };
 
 struct PageJob
@@ -394,25 +355,50 @@ struct PageJob
 
 namespace {
 
+bool anyStillRunning()
+{
+    const QList<QThread *> threads = runningPages().jobs.keys();
+    return WebPictureLoader::decodesUnderWay() > 0
+           || std::any_of(threads.cbegin(), threads.cend(), [](QThread *t) { return t->isRunning(); });
+}
+
+// At the process's exit, with the status the program gives it: a page's or
+// picture's thread still running would go on into the statics the exit
+// destroys, so the process ends here, before them.
+void endIfStillRunning([[maybe_unused]] int status, void *)
+{
+    if (!anyStillRunning())
+        return;
+    std::fflush(nullptr);
+#ifdef __GLIBC__
+    std::_Exit(status);
+#else
+    std::_Exit(EXIT_FAILURE);
+#endif
+}
+
 RunningPages &runningPages()
 {
     static RunningPages *pages = [] {
         auto *made = new RunningPages;
         // Quitting tells every page and every picture's decode to stop, and
-        // waits for them at most as long as a quit may take. Past that, a
-        // thread that still runs would go on into the fonts and plugins the
-        // teardown destroys: the process ends here instead, as it was ending,
-        // without running a destructor under it.
+        // waits for them at most as long as a quit may take. Every step of
+        // theirs is short (no layout, a piece of markup at a time), so one
+        // still running past that only finishes the step it is in; the end of
+        // the process waits for none of them, and keeps the program's status.
         qAddPostRoutine([] {
             for (auto it = runningPages().jobs.cbegin(); it != runningPages().jobs.cend(); ++it)
                 it.value()->stopped = true;
-            const QDeadlineTimer deadline(kQuitWaitMs);
+            const QDeadlineTimer deadline(quitWaitMs.load());
             bool ended = WebPictureLoader::stopAllDecodes(deadline);
             for (QThread *thread : runningPages().jobs.keys())
                 ended = thread->wait(deadline) && ended;
             if (!ended) {
-                std::fflush(nullptr);
-                std::_Exit(statusIfQuitCutShort.load());
+#ifdef __GLIBC__
+                on_exit(endIfStillRunning, nullptr);
+#else
+                std::atexit([] { endIfStillRunning(EXIT_FAILURE, nullptr); });
+#endif
             }
         });
         return made;
@@ -420,7 +406,7 @@ RunningPages &runningPages()
     return *pages;
 }
 
-// Reads, parses, bounds and fits a page, in its own thread.
+// Reads, parses and bounds a page, in its own thread.
 BuiltPage buildPage(PageJob &job)
 {
     BuiltPage page;
@@ -443,26 +429,43 @@ BuiltPage buildPage(PageJob &job)
     job.text.clear();
     if (job.stopped)
         return page;
-    // Parsed once, from a beginning short enough to parse in a moment.
-    const bool textCut = html.size() > kMostParsed;
+    // What is shown is decided by the markup alone: its first two megabytes,
+    // up to a fixed position of the parsed page.
+    bool textCut = html.size() > kMostParsed;
     if (textCut)
         html.truncate(cutPoint(html, kMostParsed));
-    if (!plain)
-        html = PageMarkup::bound(html).html;
-    if (job.stopped)
-        return page;
-    const std::unique_ptr<QTextDocument> whole = parsed(html, plain, job.shape, job.base);
-    html.clear();
-    if (job.stopped)
-        return page;
-    const Fitted fitted = fitPage(*whole, textCut, job.shape, job.stopped);
-    if (job.stopped)
-        return page;
-    if (fitted.fit == Fit::TooComplex) {
-        page.kind = BuiltPage::TooComplex;
-        return page;
+    std::unique_ptr<QTextDocument> whole;
+    if (plain) {
+        textCut = textCut || html.size() > kMostShown;
+        html.truncate(cutPoint(html, kMostShown));
+        whole = parsed(html, true, job.shape, job.base);
+    } else {
+        const PageMarkup markup = PageMarkup::bound(html);
+        html.clear();
+        const QUrl refresh = refreshTarget(markup.refresh, job.base);
+        if (WebPageLoader::isAllowedScheme(refresh))
+            page.refresh = refresh;
+        // Parsed a piece at a time, each a short step (two megabytes in one
+        // took the parser two seconds), as far as what is shown reaches.
+        whole = pageDocument(job.shape, job.base);
+        whole->setUndoRedoEnabled(false);
+        for (qsizetype i = 0; i < markup.pieces.size(); ++i) {
+            if (job.stopped)
+                return page;
+            if (whole->characterCount() > kMostShown) {
+                textCut = true;
+                break;
+            }
+            const std::unique_ptr<QTextDocument> piece = parsed(markup.piece(i), false, job.shape, job.base);
+            if (job.stopped)
+                return page;
+            append(*whole, *piece, markup.pieces.at(i).goesOnLines);
+        }
     }
-    std::unique_ptr<QTextDocument> document = boundedPage(*whole, fitted.stopAt, textCut, job.shape);
+    if (job.stopped)
+        return page;
+    std::unique_ptr<QTextDocument> document = boundedPage(*whole, kMostShown, textCut, job.shape);
+    whole.reset();
     page.pictures = picturesOf(*document);
     page.document = std::make_shared<OwnedDocument>();
     page.document->document = document.release();
@@ -504,10 +507,17 @@ void WebPageLoader::stop()
     if (m_job)
         m_job->stopped = true;
     m_job.reset();
-    if (m_pageReply)
+    if (m_pageReply) {
         m_pageReply->abort();
+        m_pageReply->deleteLater();
+    }
     m_pageReply = nullptr;
+    m_pageReplyEnded = false;
+    m_takeInQueued = false;
+    m_body.clear();
     m_pictures.stop();
+    // Until the view says where its screen is, every picture is near.
+    m_pictures.setNearScreen(0, INT_MAX);
     m_document = nullptr;
 }
 
@@ -530,29 +540,70 @@ void WebPageLoader::loadRequest(const QUrl &url, const Shape &shape)
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
-        m_pageReply = nullptr;
-        // A gzip body is unpacked in the page's thread: 8 MB of it took the
-        // screen's thread a tenth of a second.
-        net::PackedBody packed = net::receivePackedBody(*reply, kMaxPageBytes);
-        const net::ReceivedBody &received = packed.checked;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (received.tooLarge || reply->property("zelvaraTooLarge").toBool())
-            fail(kTooLarge);
-        else if (received.unreadableCoding)
-            fail(kUnreadableCoding);
-        else if (received.failure == QNetworkReply::RemoteHostClosedError)
-            fail(kConnectionLost);
-        else if (received.failure != QNetworkReply::NoError)
-            fail(kNoConnection);
-        else if (reply->error() != QNetworkReply::NoError)
-            fail(serverRefused(status.toInt()));
-        else
-            startJob(std::move(packed), reply->rawHeader("Content-Type"), QString(), true, reply->url(), m_shape);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, generation] {
+        if (generation == m_generation)
+            takeIn(reply);
     });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+        if (generation != m_generation) {
+            reply->deleteLater();
+            return;
+        }
+        m_pageReplyEnded = true;
+        takeIn(reply);
+    });
+}
+
+// The body is taken in as it comes, a piece a turn: read whole at its end,
+// 8 MB held the screen's thread for a third of a second.
+void WebPageLoader::takeIn(QNetworkReply *reply)
+{
+    constexpr qint64 kPieceBytes = 256 * 1024;
+    if (m_body.isEmpty()) {
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        m_body.reserve(qsizetype(std::clamp<qint64>(length, 0, kMaxPageBytes)));
+    }
+    if (m_body.size() <= kMaxPageBytes)
+        m_body += reply->read(std::min(reply->bytesAvailable(), kPieceBytes));
+    if (reply->bytesAvailable() > 0 && m_body.size() <= kMaxPageBytes) {
+        if (!m_takeInQueued) {
+            m_takeInQueued = true;
+            const int generation = m_generation;
+            QTimer::singleShot(0, this, [this, reply, generation] {
+                if (generation != m_generation)
+                    return;
+                m_takeInQueued = false;
+                takeIn(reply);
+            });
+        }
+        return;
+    }
+    if (m_pageReplyEnded)
+        pageArrived(reply);
+}
+
+void WebPageLoader::pageArrived(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    m_pageReply = nullptr;
+    const bool tooLarge = m_body.size() > kMaxPageBytes;
+    // A gzip body is unpacked in the page's thread: 8 MB of it took the
+    // screen's thread a tenth of a second.
+    net::PackedBody packed = net::receivePackedBody(*reply, kMaxPageBytes, std::exchange(m_body, {}));
+    const net::ReceivedBody &received = packed.checked;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (tooLarge || received.tooLarge || reply->property("zelvaraTooLarge").toBool())
+        fail(kTooLarge);
+    else if (received.unreadableCoding)
+        fail(kUnreadableCoding);
+    else if (received.failure == QNetworkReply::RemoteHostClosedError)
+        fail(kConnectionLost);
+    else if (received.failure != QNetworkReply::NoError)
+        fail(kNoConnection);
+    else if (reply->error() != QNetworkReply::NoError)
+        fail(serverRefused(status.toInt()));
+    else
+        startJob(std::move(packed), reply->rawHeader("Content-Type"), QString(), true, reply->url(), m_shape);
 }
 
 void WebPageLoader::loadText(const QString &html, const QUrl &base, const Shape &shape)
@@ -563,8 +614,8 @@ void WebPageLoader::loadText(const QString &html, const QUrl &base, const Shape 
     startJob(net::PackedBody(), QByteArray(), html, false, base, shape);
 }
 
-void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType, const QString &text,
-                             bool fromBytes, const QUrl &base, const Shape &shape)
+void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType, const QString &text, bool fromBytes,
+                             const QUrl &base, const Shape &shape)
 {
     auto job = std::make_shared<PageJob>();
     job->body = std::move(body);
@@ -616,9 +667,6 @@ void WebPageLoader::pageBuilt(BuiltPage &page)
     case BuiltPage::NotText:
         fail(kNotText);
         return;
-    case BuiltPage::TooComplex:
-        fail(kTooComplex);
-        return;
     case BuiltPage::Shown:
         break;
     }
@@ -629,6 +677,11 @@ void WebPageLoader::pageBuilt(BuiltPage &page)
     emit pageReady(document);
     if (generation != m_generation)
         return;
+    if (page.refresh.isValid()) {
+        emit refreshRequested(page.refresh);
+        if (generation != m_generation)
+            return;
+    }
     m_pictures.load(document, page.pictures, std::max(1, m_shape.width - 2 * int(m_shape.margin)));
     finishIfDone();
 }
@@ -650,9 +703,14 @@ void WebPageLoader::finishIfDone()
     emit finished();
 }
 
-void WebPageLoader::setStatusIfQuitCutShort(int status)
+void WebPageLoader::setNearScreen(int firstPosition, int lastPosition)
 {
-    statusIfQuitCutShort = status;
+    m_pictures.setNearScreen(firstPosition, lastPosition);
+}
+
+void WebPageLoader::setQuitWaitMs(int ms)
+{
+    quitWaitMs = std::max(0, ms);
 }
 
 int WebPageLoader::pagesUnderWay()

@@ -1,14 +1,18 @@
-// The way a web view's page comes in, by address or as text: fetched, read in
-// its charset, parsed once (a beginning, its markup bounded by PageMarkup),
-// bounded (PageBound) and fitted to what the screen lays out in a moment, in a
-// thread of the page's own; then its pictures, by its WebPictureLoader.
+// The way a web view's page comes in, by address or as text: fetched (its
+// body taken in a piece a turn as it comes), read in its charset, its markup
+// bounded and parsed a piece at a time (PageMarkup), bounded (PageBound), in a
+// thread of the page's own; the view is handed the document not laid out.
+// Then its pictures, by its WebPictureLoader, as they come near the screen.
 //
-// A page by address that is no text (NUL bytes, runs its charset cannot
-// decode), that did not arrive whole or that came in a form this side cannot
-// read is never shown: the view gets its own error page and the reason. A
-// "text/plain" page is shown as the lines it has, nothing read as markup. A
-// page longer than the screen can lay out in a moment shows its beginning
-// with a note at its end.
+// What a page shows depends on its bytes alone, never on a clock or the
+// machine: its first 2 MB of markup, up to a fixed place in the parsed page
+// (at least 300 K characters of text); a page longer than that shows its
+// beginning with a note at its end. A page by address that is no text (NUL
+// bytes, runs its charset cannot decode), that did not arrive whole or that
+// came in a form this side cannot read is never shown: the view gets its own
+// error page and the reason. A "text/plain" page is shown as the lines it
+// has, nothing read as markup. A page with a meta refresh asks to be left
+// for the address it names.
 #pragma once
 
 #include <QFont>
@@ -27,7 +31,7 @@ class QTextDocument;
 
 namespace ui {
 
-// A page read, bounded, fitted and parsed (WebPageLoader.cpp).
+// A page read, parsed and bounded (WebPageLoader.cpp).
 struct BuiltPage;
 struct PageJob;
 
@@ -35,7 +39,7 @@ class WebPageLoader : public QObject
 {
     Q_OBJECT
 public:
-    // How the view lays a page out; the page is fitted with the same.
+    // How the view lays a page out; the page is bounded with the same.
     struct Shape
     {
         QFont font;
@@ -55,18 +59,24 @@ public:
     // Nothing more of what is under way is heard; a page still being worked
     // on is dropped when its thread next looks.
     void stop();
+    // Where the view's screen is, with a screen or so around it, in positions
+    // of the document shown: pictures load there and are let go far from it.
+    // Until it is called for a page, every picture of it is near.
+    void setNearScreen(int firstPosition, int lastPosition);
 
     // A document for the app's own short markup (an empty page, the error
     // page), made here at once.
     static QTextDocument *ownDocument(const QString &html, const Shape &shape);
 
     static QString partNote();
-    // Pages being read and fitted in their threads, those of views already
+    // Pages being read and parsed in their threads, those of views already
     // gone included (they are dropped when done).
     static int pagesUnderWay();
-    // The status the process ends with when quitting has to end it before a
-    // page's thread did (0 unless set): a test run keeps its failures.
-    static void setStatusIfQuitCutShort(int status);
+    // How long quitting waits for pages and pictures under way; one still
+    // under way then ends the process at its exit, with the program's status.
+    static constexpr int kQuitWaitMs = 1500;
+    // For a test that leaves its pages to the exit.
+    static void setQuitWaitMs(int ms);
     static bool isAllowedScheme(const QUrl &url);
 
     static constexpr qint64 kPictureCacheBytes = WebPictureLoader::kPictureCacheBytes;
@@ -79,10 +89,15 @@ signals:
     void pageReady(QTextDocument *document);
     // After pageReady with the error page: why the page cannot be shown.
     void failed(const QString &reason);
-    // The page is shown and every picture it asked for is in or failed.
+    // The page is shown and every picture near the screen is in or failed.
     void finished();
+    // After pageReady: the page asks to be left for `url` (a meta refresh,
+    // http or https), now.
+    void refreshRequested(const QUrl &url);
 
 private:
+    void takeIn(QNetworkReply *reply);
+    void pageArrived(QNetworkReply *reply);
     void startJob(net::PackedBody body, const QByteArray &contentType, const QString &text, bool fromBytes,
                   const QUrl &base, const Shape &shape);
     void pageBuilt(BuiltPage &page);
@@ -94,6 +109,10 @@ private:
     Shape m_shape;
     std::shared_ptr<PageJob> m_job;
     QPointer<QNetworkReply> m_pageReply;
+    // The page's body so far, and whether its reply ended.
+    QByteArray m_body;
+    bool m_pageReplyEnded = false;
+    bool m_takeInQueued = false;
     QPointer<QTextDocument> m_document;
     WebPictureLoader m_pictures;
 };

@@ -2,11 +2,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTextDocument>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 
 namespace ui {
 
@@ -64,6 +67,8 @@ WebView::WebView(QWidget *parent) : View(parent)
     connect(m_loader, &WebPageLoader::pageReady, this, &WebView::showDocument);
     connect(m_loader, &WebPageLoader::failed, this, &WebView::failed);
     connect(m_loader, &WebPageLoader::finished, this, &WebView::finished);
+    connect(m_loader, &WebPageLoader::refreshRequested, this, &WebView::followRefresh);
+    connect(m_browser->verticalScrollBar(), &QScrollBar::valueChanged, this, &WebView::nearScreenMoved);
 }
 
 WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
@@ -99,6 +104,7 @@ WebPageLoader::Shape WebView::shape() const
 void WebView::loadRequest(const QUrl &url)
 {
     stopLoading();
+    m_refreshesInARow = 0;
     m_url = url;
     if (isAllowedScheme(url)) {
         m_loading = true;
@@ -114,6 +120,7 @@ void WebView::loadRequest(const QUrl &url)
 void WebView::loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl)
 {
     stopLoading();
+    m_refreshesInARow = 0;
     m_url = baseUrl;
     m_loading = true;
     const QPointer<WebView> self(this);
@@ -130,6 +137,35 @@ void WebView::showDocument(QTextDocument *document)
     m_browser->setDocument(document);
     if (old && old != document)
         delete old;
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &WebView::nearScreenMoved);
+    tellNearScreen();
+}
+
+// The screen's stretch of the page with a screen above it and two below, in
+// positions of the document: pictures load there. A hidden browser's
+// viewport has no size of its own yet: every picture stays near.
+void WebView::tellNearScreen()
+{
+    m_nearScreenQueued = false;
+    if (!m_loader || !m_browser->isVisible())
+        return;
+    QAbstractTextDocumentLayout *layout = m_browser->document()->documentLayout();
+    const QWidget *viewport = m_browser->viewport();
+    const int height = std::max(1, viewport->height());
+    const qreal left = m_browser->horizontalScrollBar()->value();
+    const qreal top = m_browser->verticalScrollBar()->value();
+    const int first = layout->hitTest(QPointF(left, std::max<qreal>(0, top - height)), Qt::FuzzyHit);
+    const int last = layout->hitTest(QPointF(left + viewport->width(), top + 3 * height), Qt::FuzzyHit);
+    m_loader->setNearScreen(std::max(0, first), last < 0 ? INT_MAX : last);
+}
+
+void WebView::nearScreenMoved()
+{
+    if (m_nearScreenQueued)
+        return;
+    m_nearScreenQueued = true;
+    QTimer::singleShot(0, this, &WebView::tellNearScreen);
 }
 
 void WebView::failed(const QString &reason)
@@ -170,6 +206,25 @@ void WebView::linkClicked(const QUrl &link)
     loadRequest(url);
 }
 
+// A page that moved names its new address: not her tap, so the delegate is
+// asked as for any other load the page starts by itself (Other), and a
+// chain of them is followed a few steps at most.
+void WebView::followRefresh(const QUrl &url)
+{
+    if (m_refreshesInARow >= kMostRefreshesInARow)
+        return;
+    const QPointer<WebView> self(this);
+    if (m_delegate
+        && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, WebViewNavigationType::Other))
+        return;
+    if (!self)
+        return;
+    const int inARow = m_refreshesInARow + 1;
+    loadRequest(url);
+    if (self)
+        m_refreshesInARow = inARow;
+}
+
 void WebView::setPictureCacheLimit(qint64 bytes)
 {
     WebPageLoader::setPictureCacheLimit(bytes);
@@ -205,6 +260,7 @@ void WebView::layoutSubviews()
 {
     m_browser->setGeometry(rect());
     m_browser->followWidth();
+    nearScreenMoved();
 }
 
 } // namespace ui

@@ -4,9 +4,12 @@
 // then opens here). Every page, by address or as text of any length, comes
 // in through its WebPageLoader, which reads, bounds and fits it away from the
 // screen and puts its pictures in; the view only shows the document it is
-// handed. When the page and its pictures are in, the delegate and the
-// load-finished callback hear it, with the document's height at the view's
-// width.
+// handed, and tells the loader where its screen is, so pictures load as they
+// come near it. When the page and the pictures near the screen are in, the
+// delegate and the load-finished callback hear it, with the document's
+// height at the view's width. A page with a meta refresh is left for the
+// address it names, as a link the delegate is asked about (a few in a row
+// at most).
 #pragma once
 
 #include "View.h"
@@ -74,6 +77,8 @@ public:
 
     // The note under a page shown in part.
     static QString partNote();
+    // Meta refreshes followed one after another, at most.
+    static constexpr int kMostRefreshesInARow = 5;
 
     // The pictures every web view shares are kept up to this many decoded
     // bytes, the least recently shown going first.
@@ -95,6 +100,10 @@ private:
     void failed(const QString &reason);
     void finished();
     void linkClicked(const QUrl &url);
+    void followRefresh(const QUrl &url);
+    // Where the screen is, told to the loader now or at the next turn.
+    void tellNearScreen();
+    void nearScreenMoved();
 
     Browser *m_browser = nullptr;
     WebPageLoader *m_loader = nullptr;
@@ -103,6 +112,8 @@ private:
     QUrl m_url;
     bool m_loading = false;
     bool m_scrollEnabled = true;
+    int m_refreshesInARow = 0;
+    bool m_nearScreenQueued = false;
 };
 
 } // namespace ui
