@@ -16,12 +16,17 @@
 //    for its memory and its time to quit: 200 photos of 4000 x 4000 at 8 and
 //    16 bits a channel; 50 pages of them opened and left; 12 pictures coming
 //    a byte a second, then a second page from the same host.
-// Text too long to lay out in a moment shows in part with a note; binary is
-// refused with the view's error page; what each showed is printed.
+//  - With --pages FOLDER, instead: every .html page under the folder of up
+//    to 2 MB (real documentation pages: the machine has Rust's, Node's,
+//    valgrind's ...), each by address three times in a fresh 375-point view
+//    (see runRealPages).
+// Text past what a page shows (2 MB of markup, 320 K positions of the
+// parsed page) shows in part with a note; binary is refused with the view's
+// error page; what each showed is printed.
 // Target (plain build): no turn over 250 ms. Exits 1 when it is missed,
 // except with --smoke (1 MB only, one run each), which only walks the paths.
 //
-//   build/bench/bench_web_page [--smoke]
+//   build/bench/bench_web_page [--smoke] [--only TEXT] [--pages FOLDER]
 #include "BenchSupport.h"
 #include "FakeServer.h"
 #include "Pngs.h"
@@ -31,8 +36,10 @@
 #include "platform/ui/WebView.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -373,6 +380,128 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
     return met;
 }
 
+// ---- Real pages ----------------------------------------------------------------
+// Every page of a folder, by address from the local server, opened three
+// times, each in a fresh view painted every turn. Targets for every page
+// up to 2 MB of markup: the same text at each opening, its first screen (the
+// page's document painted) within 500 ms of the request, no turn of the
+// screen's loop over 50 ms of its CPU, and the process's peak memory over
+// its openings under 300 MB. The worst of each is printed, and every page
+// that misses one, with what it missed.
+
+constexpr double kFirstScreenTargetMs = 500;
+constexpr double kTurnCpuTargetMs = 50;
+constexpr double kPagesPeakTargetMb = 300;
+
+struct Opening
+{
+    QString text;
+    double firstScreenMs = -1;
+    double worstCpuMs = 0;
+    double worstWallMs = 0;
+};
+
+Opening openPage(const QUrl &url)
+{
+    ui::WebView web(QRectF(0, 0, 375, 667));
+    web.show();
+    QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
+    web.render(&image);
+    int documents = 0;
+    QObject::connect(web.findChild<QTextBrowser *>(), &QTextBrowser::textChanged, [&documents] { ++documents; });
+    QElapsedTimer clock;
+    Ending done;
+    done.clock = &clock;
+    web.setDelegate(&done);
+    bench::Frames turns;
+    Opening opening;
+    const auto turn = [&](const std::function<void()> &work) {
+        turns.time([&] {
+            work();
+            web.render(&image);
+        });
+        if (opening.firstScreenMs < 0 && documents > 0)
+            opening.firstScreenMs = double(clock.nsecsElapsed()) / 1.0e6;
+    };
+    clock.start();
+    turn([&] { web.loadRequest(url); });
+    while (!done.done() && clock.elapsed() < 60000)
+        turn([] { QCoreApplication::processEvents(); });
+    for (int i = 0; i < 5; ++i)
+        turn([] { QCoreApplication::processEvents(); });
+    opening.text = web.plainText();
+    opening.worstCpuMs = bench::worst(turns.cpu);
+    opening.worstWallMs = bench::worst(turns.wall);
+    web.setDelegate(nullptr);
+    return opening;
+}
+
+bool runRealPages(zt::FakeServer &server, const QString &folder, const QString &only)
+{
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (QFileInfo(file).size() <= 2 * kMiB && file.contains(only))
+            files << file;
+    }
+    files.sort();
+    std::printf("real pages: %lld pages of up to 2 MB under %s\n", qlonglong(files.size()), qPrintable(folder));
+    double worstFirst = 0, worstCpu = 0, worstWall = 0, worstPeak = 0;
+    int differ = 0, missed = 0, cut = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        QFile in(files.at(i));
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = in.readAll();
+        const QString path = QStringLiteral("/real/%1.html").arg(i);
+        server.route("GET", path, zt::Reply::text(bytes, 200, "text/html").encodedAs("identity"));
+        resetPeakMemory();
+        std::vector<Opening> openings;
+        for (int n = 0; n < 3; ++n)
+            openings.push_back(openPage(server.url(path)));
+        const double peak = peakMemoryMb();
+        bool same = true;
+        double first = 0, cpu = 0, wall = 0;
+        for (const Opening &o : openings) {
+            same = same && o.text == openings.front().text;
+            first = std::max(first, o.firstScreenMs < 0 ? 1.0e9 : o.firstScreenMs);
+            cpu = std::max(cpu, o.worstCpuMs);
+            wall = std::max(wall, o.worstWallMs);
+        }
+        cut += openings.front().text.endsWith(ui::WebView::partNote()) ? 1 : 0;
+        differ += same ? 0 : 1;
+        worstFirst = std::max(worstFirst, first);
+        worstCpu = std::max(worstCpu, cpu);
+        worstWall = std::max(worstWall, wall);
+        worstPeak = std::max(worstPeak, peak);
+        QStringList misses;
+        if (!same)
+            misses << QStringLiteral("text differs between openings");
+        if (first > kFirstScreenTargetMs)
+            misses << QStringLiteral("first screen in %1 ms").arg(first, 0, 'f', 0);
+        if (cpu > kTurnCpuTargetMs)
+            misses << QStringLiteral("a turn of %1 ms CPU (wall %2 ms)").arg(cpu, 0, 'f', 1).arg(wall, 0, 'f', 1);
+        if (peak > kPagesPeakTargetMb)
+            misses << QStringLiteral("peak %1 MB").arg(peak, 0, 'f', 0);
+        if (!misses.isEmpty()) {
+            ++missed;
+            std::printf("  MISSED %s (%.0f KB, %lld characters shown): %s\n", qPrintable(files.at(i)),
+                        double(bytes.size()) / 1024, qlonglong(openings.front().text.size()),
+                        qPrintable(misses.join(QStringLiteral("; "))));
+            std::fflush(stdout);
+        }
+    }
+    const bool met = missed == 0;
+    std::printf("real pages: %lld pages (%d shown in part), %d with text differing between openings; worst first "
+                "screen %.0f ms (target %.0f); worst turn %.1f ms CPU, %.1f ms wall (target %.0f CPU); worst peak "
+                "%.0f MB (target %.0f); %d pages missed a target; target: %s\n",
+                qlonglong(files.size()), cut, differ, worstFirst, kFirstScreenTargetMs, worstCpu, worstWall,
+                kTurnCpuTargetMs, worstPeak, kPagesPeakTargetMb, missed, met ? "met" : "NOT met");
+    std::fflush(stdout);
+    return met;
+}
+
 // ---- Photos --------------------------------------------------------------------
 //
 // Each case runs in a child process (this program with --photo-case NAME
@@ -477,7 +606,8 @@ int runPhotoCase(const QString &name, const QUrl &server, bool smoke)
         web.loadRequest(server.resolved(QUrl(QStringLiteral("/%1/page").arg(name))));
         if (turnUntil(turns, web, frame, shows(sentence), 60000))
             figures.shownMs = double(clock.nsecsElapsed()) / 1.0e6;
-        turnUntil(turns, web, frame, [&] { return finished; }, pictureWindowMs);
+        turnUntil(
+            turns, web, frame, [&] { return finished; }, pictureWindowMs);
         // The pictures in by now: each a picture of its own, not the page's dot.
         const QTextDocument *document = web.findChild<QTextBrowser *>()->document();
         int in = 0;
@@ -496,35 +626,41 @@ int runPhotoCase(const QString &name, const QUrl &server, bool smoke)
             clock.restart();
             if (turnUntil(turns, web, frame, shows(sentence), 60000))
                 figures.shownMs = std::max(figures.shownMs, double(clock.nsecsElapsed()) / 1.0e6);
-            turnUntil(turns, web, frame, [] { return false; }, 100);
+            turnUntil(
+                turns, web, frame, [] { return false; }, 100);
         }
         figures.note = QStringLiteral("%1 pages, the slowest shown").arg(pages);
     } else if (name == QLatin1String("drip")) {
         // Twelve pictures a byte a second, left for a page of the same host.
         web.loadRequest(server.resolved(QUrl(QStringLiteral("/drip/page"))));
         turnUntil(turns, web, frame, shows(sentence), 60000);
-        turnUntil(turns, web, frame, [] { return false; }, 500);
+        turnUntil(
+            turns, web, frame, [] { return false; }, 500);
         finished = false;
         clock.restart();
         web.loadRequest(server.resolved(QUrl(QStringLiteral("/second"))));
-        if (turnUntil(turns, web, frame, [&] { return finished; }, 60000))
+        if (turnUntil(
+                turns, web, frame, [&] { return finished; }, 60000))
             figures.shownMs = double(clock.nsecsElapsed()) / 1.0e6;
         figures.note = QStringLiteral("the second page, its picture in");
         // And with the first still shown in another view.
         ui::WebView first(QRectF(0, 0, 320, 568));
         first.loadRequest(server.resolved(QUrl(QStringLiteral("/drip/page?again"))));
-        turnUntil(turns, web, frame, [] { return false; }, 1000);
+        turnUntil(
+            turns, web, frame, [] { return false; }, 1000);
         finished = false;
         clock.restart();
         web.loadRequest(server.resolved(QUrl(QStringLiteral("/second?again"))));
-        const bool came = turnUntil(turns, web, frame, [&] { return finished; }, 60000);
+        const bool came = turnUntil(
+            turns, web, frame, [&] { return finished; }, 60000);
         figures.note += QStringLiteral("; beside the first in another view: %1 ms")
                             .arg(came ? double(clock.nsecsElapsed()) / 1.0e6 : -1, 0, 'f', 0);
     }
     figures.peakMb = residentMb("VmHWM:");
     // Left: memory 5 s later.
     web.loadHTMLStringBaseURL(QStringLiteral("<p>left</p>"));
-    turnUntil(turns, web, frame, [] { return false; }, 5000);
+    turnUntil(
+        turns, web, frame, [] { return false; }, 5000);
     figures.afterMb = residentMb("VmRSS:");
     figures.worstTurnMs = bench::worst(turns.wall);
     std::printf("figures %.1f %.0f %.1f %.1f %.1f %s\n", figures.worstTurnMs, figures.shownMs, figures.startMb,
@@ -559,9 +695,10 @@ bool runPhotoCases(zt::FakeServer &server, bool smoke, const QString &only, cons
     const QByteArray photo16 = photoPng(side, true);
     std::printf("photos: %d x %d, %.1f MB at 8 bits, %.1f MB at 16, made in %.1f s\n", side, side,
                 double(photo8.size()) / double(kMiB), double(photo16.size()) / double(kMiB), made.elapsed() / 1000.0);
-    for (const auto &[prefix, bytes] : {std::pair{QStringLiteral("photos8"), photo8},
-                                        std::pair{QStringLiteral("photos16"), photo16}}) {
-        server.html("GET", QStringLiteral("/%1/page").arg(prefix), photoPage(QStringLiteral("/%1/").arg(prefix), count));
+    for (const auto &[prefix, bytes] :
+         {std::pair{QStringLiteral("photos8"), photo8}, std::pair{QStringLiteral("photos16"), photo16}}) {
+        server.html("GET", QStringLiteral("/%1/page").arg(prefix),
+                    photoPage(QStringLiteral("/%1/").arg(prefix), count));
         for (int i = 0; i < count; ++i)
             server.route("GET", QStringLiteral("/%1/%2").arg(prefix).arg(i), zt::Reply::text(bytes, 200, "image/png"));
     }
@@ -634,6 +771,17 @@ int main(int argc, char **argv)
     zt::FakeServer server;
     if (!server.isListening())
         return 1;
+    // --only TEXT runs the cases whose name holds TEXT.
+    QString only;
+    QString pages;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--only"))
+            only = QString::fromUtf8(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--pages"))
+            pages = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    if (!pages.isEmpty())
+        return runRealPages(server, pages, only) ? 0 : 1;
     const int runs = smoke ? 1 : 5;
     const std::vector<qsizetype> sizes
         = smoke ? std::vector<qsizetype>{kMiB} : std::vector<qsizetype>{kMiB, 8 * kMiB - 64 * 1024};
@@ -702,11 +850,6 @@ int main(int argc, char **argv)
              QUrl()});
     }
 
-    // --only TEXT runs the cases whose name holds TEXT.
-    QString only;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (!std::strcmp(argv[i], "--only"))
-            only = QString::fromUtf8(argv[i + 1]);
     bool met = true;
     for (const Case &c : cases) {
         if (!c.name.contains(only))
