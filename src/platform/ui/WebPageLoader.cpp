@@ -559,6 +559,9 @@ void WebPageLoader::loadRequest(const QUrl &url, const Shape &shape)
 void WebPageLoader::takeIn(QNetworkReply *reply)
 {
     constexpr qint64 kPieceBytes = 256 * 1024;
+    // A turn queued before the body ended may come after.
+    if (reply != m_pageReply)
+        return;
     if (m_body.isEmpty()) {
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         m_body.reserve(qsizetype(std::clamp<qint64>(length, 0, kMaxPageBytes)));
