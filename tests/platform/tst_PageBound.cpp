@@ -668,6 +668,31 @@ private slots:
         }
     }
 
+    // Code reads as code: its lines do not wrap and keep their fixed-pitch
+    // font, a long one going on in a block of the same.
+    void codeKeepsItsLines_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::newRow("pre") << QStringLiteral("<pre>int main()\n{\n    return 0;\n}</pre>") << true;
+        QTest::newRow("a long pre line") << QStringLiteral("<pre>%1</pre>").arg(QStringLiteral("f(x); ").repeated(800))
+                                         << true;
+        QTest::newRow("nowrap") << QStringLiteral("<p style=\"white-space:nowrap\">不换行 nowrap</p>") << false;
+    }
+    void codeKeepsItsLines()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, fixedPitch);
+        const auto document = boundedPage(page);
+        QCOMPARE(broken(*document), QString());
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.blockFormat().nonBreakableLines());
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                QCOMPARE(it.fragment().charFormat().fontFamilies().toStringList().contains(QLatin1String("monospace")),
+                         fixedPitch);
+        }
+    }
+
     // Pages made from the seeds above by random edits (a fixed seed: the same
     // pages every run), each checked on the document the view would lay out.
     void randomPagesKeepTheBound()
