@@ -656,9 +656,10 @@ private:
         for (int row = 0; row < source->rows() && !m_stopped; ++row) {
             for (int column = 0; column < source->columns() && !m_stopped;) {
                 const QTextTableCell cell = source->cellAt(row, column);
-                if (cell.row() == row && cell.column() == column)
+                const int cellColumn = cell.column();
+                if (cell.row() == row && cellColumn == column)
                     work(cell);
-                column = std::max(column + 1, cell.column() + cell.columnSpan());
+                column = std::max(column + 1, cellColumn + cell.columnSpan());
             }
         }
     }
@@ -723,7 +724,9 @@ private:
             if (!m_join)
                 m_lineOpen = false;
             row = cell.row();
-            copyItems(cell.begin(), cell.end());
+            // The parser fills a row out to the table's widest with empty cells.
+            if (cell.firstPosition() < cell.lastPosition())
+                copyItems(cell.begin(), cell.end());
         });
         --m_flat;
         m_join = m_lineOpen = false;
