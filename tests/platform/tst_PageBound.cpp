@@ -2,18 +2,22 @@
 // out, whatever the markup's spelling: tags written the many ways Qt's
 // parser reads them, a cell with no row above it (which the parser wraps in
 // a table of its own), and a few thousand pages made from those by random
-// edits.
+// edits. Every property of every format of that document is checked against
+// what the bound keeps, not only the ones known to have cost.
 #include "TestRegistry.h"
 #include "WebViewOutcome.h"
 
 #include "platform/ui/PageBound.h"
 #include "platform/ui/PageMarkup.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 
@@ -31,16 +35,65 @@ protected:
     QVariant loadResource(int, const QUrl &) override { return QVariant(); }
 };
 
-// As the loader does it: nesting bounded, parsed once, copied bounded.
-std::unique_ptr<QTextDocument> boundedPage(const QString &html, ui::PageBound::Copied *copied = nullptr)
+// As the loader does it: nesting bounded, parsed once, copied bounded
+// (`markup` false: the page parsed as it is).
+std::unique_ptr<QTextDocument> boundedPage(const QString &html, ui::PageBound::Copied *copied = nullptr,
+                                           bool markup = true)
 {
     Document parsed;
-    parsed.setHtml(ui::PageMarkup::bound(html).html);
+    parsed.setHtml(markup ? ui::PageMarkup::bound(html).html : html);
     auto page = std::make_unique<Document>();
     const ui::PageBound::Copied done = ui::PageBound::copy(parsed, *page, INT_MAX, kWidth);
     if (copied)
         *copied = done;
     return page;
+}
+
+// Laid out as the view lays pages out: at the page's width, a word too
+// long for a line broken anywhere.
+void layOut(QTextDocument &document)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPageSize(QSizeF(kWidth + 2 * document.documentMargin(), -1));
+    document.documentLayout()->documentSize();
+}
+
+// Every format of a document: those it holds, those its objects (lists,
+// frames, tables) report, and `faults` gets any format reachable from its
+// blocks, runs of text or cells that is not among them.
+QList<QTextFormat> formatsOf(QTextDocument &document, QStringList &faults)
+{
+    QList<QTextFormat> formats = document.allFormats();
+    const auto held = [&](int index, const char *what) {
+        if (index < 0 || index >= formats.size())
+            faults << QStringLiteral("a %1 format the document does not hold").arg(QLatin1String(what));
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        held(block.blockFormatIndex(), "block");
+        held(block.charFormatIndex(), "block's character");
+        if (QTextList *list = block.textList())
+            formats << list->format();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            held(it.fragment().charFormatIndex(), "text");
+    }
+    const auto frames = [&](auto &self, QTextFrame *frame) -> void {
+        formats << frame->format();
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    held(cell.tableCellFormatIndex(), "cell");
+                    formats << cell.format();
+                }
+            }
+        }
+        for (QTextFrame *child : frame->childFrames())
+            self(self, child);
+    };
+    frames(frames, document.rootFrame());
+    return formats;
 }
 
 using zt::tableDepth;
@@ -87,6 +140,8 @@ QString broken(QTextDocument &document)
     }
     if (pictures > P::kMaxPictures)
         faults << QStringLiteral("%1 pictures").arg(pictures);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        over("block length", block.length() - 1, P::kLongestBlock);
     const auto frames = [&](auto &self, QTextFrame *frame) -> void {
         for (QTextFrame *child : frame->childFrames()) {
             if (auto *table = qobject_cast<QTextTable *>(child)) {
@@ -96,13 +151,49 @@ QString broken(QTextDocument &document)
                 over("table padding", format.padding(), P::kMaxSpacing);
                 over("cell spacing", format.cellSpacing(), 16);
                 over("cell padding", format.cellPadding(), 16);
+                over("columns", table->columns(), kWidth / P::kNarrowestColumn);
                 if (format.width().type() == QTextLength::FixedLength)
                     over("table width", format.width().rawValue(), kWidth);
+                for (int row = 0; row < table->rows(); ++row) {
+                    for (int column = 0; column < table->columns(); ++column) {
+                        const QTextTableCell cell = table->cellAt(row, column);
+                        const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                        over("cell padding", cellFormat.topPadding(), 16);
+                        over("cell padding", cellFormat.bottomPadding(), 16);
+                        over("cell padding", cellFormat.leftPadding(), 16);
+                        over("cell padding", cellFormat.rightPadding(), 16);
+                        over("cell border", cellFormat.topBorder(), 8);
+                        over("cell border", cellFormat.leftBorder(), 8);
+                        over("column span", cell.columnSpan(), table->columns());
+                        over("row span", cell.rowSpan(), table->rows());
+                    }
+                }
             }
             self(self, child);
         }
     };
     frames(frames, document.rootFrame());
+    // Each outermost table's text, a nested table's weighed by its depth.
+    const auto weighedText = [](auto &self, QTextFrame *frame, int depth) -> qint64 {
+        qint64 text = 0;
+        if (qobject_cast<QTextTable *>(frame))
+            text = qint64(frame->lastPosition() - frame->firstPosition()) << std::max(0, depth - 2);
+        for (QTextFrame *child : frame->childFrames())
+            text += self(self, child, depth + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+        return text;
+    };
+    for (QTextFrame *child : document.rootFrame()->childFrames())
+        over("table text", qreal(weighedText(weighedText, child, 1)), P::kTableTextBudget);
+    // Closed: what the bound does not know is not there at all.
+    QSet<QString> unknown;
+    for (const QTextFormat &format : formatsOf(document, faults)) {
+        QString why;
+        if (!P::keeps(document, format, kWidth, &why))
+            unknown << why;
+    }
+    QStringList reasons(unknown.cbegin(), unknown.cend());
+    reasons.sort();
+    faults << reasons.mid(0, 5);
     return faults.join(QStringLiteral(", "));
 }
 
@@ -223,6 +314,19 @@ const QStringList &pieces()
                             QStringLiteral("<style>p{margin:80000px}</style>"),
                             QStringLiteral("<table border=9999 cellpadding=9999 cellspacing=9999 width=99999>"),
                             QStringLiteral("<hr width=99999>"),
+                            QStringLiteral("<td style=\"padding:100000px\">"),
+                            QStringLiteral("<td style=\"border-width:100000px; border-style:solid\">"),
+                            QStringLiteral("<td width=1>"),
+                            QStringLiteral("<td width=1%>"),
+                            QStringLiteral("<table width=5>"),
+                            QStringLiteral("<td bgcolor=red valign=bottom>"),
+                            QStringLiteral("<p style=\"line-height:90000px\">"),
+                            QStringLiteral("<span style=\"letter-spacing:9999px; word-spacing:9999px\">"),
+                            QStringLiteral("<img src=d.png align=left>"),
+                            QStringLiteral("<a href=x name=y title=z>"),
+                            QStringLiteral("<pre>"),
+                            QStringLiteral("<br>"),
+                            QStringLiteral("\U0001F600"),
                             QStringLiteral("<!--"),
                             QStringLiteral("-->"),
                             QStringLiteral("<"),
@@ -246,6 +350,10 @@ const QStringList &pieces()
     return all;
 }
 
+// Pictures in a seed page: Qt's parser takes seconds for thousands of them
+// in one paragraph.
+constexpr int kSeedPictures = 210;
+
 // The pages edits start from.
 QStringList seeds()
 {
@@ -253,14 +361,18 @@ QStringList seeds()
     for (const QString &spelling : spellings())
         pages << nestedTables(25, spelled(spelling, QStringLiteral("table")));
     for (const QString &spelling : pictureSpellings())
-        pages << pictures(ui::PageBound::kMaxPictures + 10, spelling);
+        pages << pictures(kSeedPictures, spelling);
     pages << nestedTables(25, entityNamed(QStringLiteral("table")))
-          << pictures(ui::PageBound::kMaxPictures + 10, QStringLiteral("<&#105;%1>"));
+          << pictures(kSeedPictures, QStringLiteral("<&#105;%1>"));
     for (const QString &part : {QString(), QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot")})
         pages << captionPage(25, part);
     pages << QStringLiteral("<p style=\"margin:100000px\">段</p>").repeated(50);
     pages << QStringLiteral("<ul><li>项").repeated(200);
     pages << QStringLiteral("<font size=7><b><sub>字").repeated(100);
+    pages << QStringLiteral("<table><tr>") + QStringLiteral("<td style=\"padding:100000px\">格").repeated(50)
+                 + QStringLiteral("</table>");
+    pages << QStringLiteral("<table><tr><td colspan=500>跨<td>").repeated(3) + QStringLiteral("末");
+    pages << QStringLiteral("<p>") + QStringLiteral("长句 ").repeated(500) + QStringLiteral("<br>").repeated(1200);
     return pages;
 }
 
@@ -324,33 +436,48 @@ private slots:
     }
 
     // Pictures past a page's share show their alt text, whatever the
-    // spelling; those at an address the view never loads too.
+    // spelling (the markup's own share comes first: Qt's parser takes
+    // seconds for thousands of pictures in a paragraph), and past the
+    // document's share however the page held them; those at an address the
+    // view never loads show their alt text too.
     void picturesPastTheShareShowTheirAltText_data()
     {
-        QTest::addColumn<QString>("spelling");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<int>("shown");
+        const int markupShare = std::min(ui::PageBound::kMaxPictures, ui::PageMarkup::kMaxPictureTags);
         for (const QString &spelling : pictureSpellings())
-            QTest::newRow(qPrintable(spelled(spelling, QStringLiteral("img")))) << spelling;
+            QTest::newRow(qPrintable(spelled(spelling, QStringLiteral("img"))))
+                << pictures(markupShare + 100, spelling) << true << markupShare;
+        QString ownLines;
+        for (int i = 1; i <= ui::PageBound::kMaxPictures + 100; ++i)
+            ownLines += QStringLiteral("<div><img src=\"/p/%1.png\" alt=\"图%1\"></div>").arg(i);
+        QTest::newRow("each in a block, parsed as it is") << ownLines << false << int(ui::PageBound::kMaxPictures);
     }
     void picturesPastTheShareShowTheirAltText()
     {
-        QFETCH(QString, spelling);
-        const int count = ui::PageBound::kMaxPictures + 100;
-        const QString page = pictures(count, spelling);
-        QCOMPARE(pictureCount(page), count);
+        QFETCH(QString, page);
+        QFETCH(bool, markup);
+        QFETCH(int, shown);
+        QCOMPARE(pictureCount(page), shown + 100);
         ui::PageBound::Copied copied;
-        const auto document = boundedPage(page, &copied);
+        const auto document = boundedPage(page, &copied, markup);
         QCOMPARE(broken(*document), QString());
-        QVERIFY(copied.bounded);
-        QCOMPARE(copied.pictures, ui::PageBound::kMaxPictures);
+        QCOMPARE(copied.pictures, shown);
         const QString text = document->toPlainText();
-        QVERIFY(!text.contains(QStringLiteral("图%1").arg(ui::PageBound::kMaxPictures)));
-        QVERIFY(text.contains(QStringLiteral("图%1").arg(ui::PageBound::kMaxPictures + 1)));
-        QVERIFY(text.contains(QStringLiteral("图%1").arg(count)));
+        QVERIFY(!text.contains(QStringLiteral("图%1").arg(shown)));
+        QVERIFY(text.contains(QStringLiteral("图%1").arg(shown + 1)));
+        QVERIFY(text.contains(QStringLiteral("图%1").arg(shown + 100)));
+    }
 
+    void unloadablePicturesShowTheirAltText()
+    {
+        ui::PageBound::Copied copied;
         const auto local = boundedPage(QStringLiteral("<img src=\"file:///etc/passwd\" alt=\"本地\">"
                                                       "<img src=\"data:image/png;base64,AAAA\">"),
                                        &copied);
         QCOMPARE(copied.pictures, 0);
+        QVERIFY(copied.bounded);
         QCOMPARE(local->toPlainText(), QStringLiteral("本地"));
     }
 
@@ -392,6 +519,23 @@ private slots:
                                                   "<td><img src=a.png width=99999 height=99999></td></tr></table>");
         QTest::newRow("10,000 nested lists") << QStringLiteral("<ul><li>项").repeated(10000);
         QTest::newRow("10,000 nested fonts") << QStringLiteral("<font color=red>字").repeated(10000);
+        QTest::newRow("cell paddings, a cell a row")
+            << QStringLiteral("<table>") + QStringLiteral("<tr><td style=\"padding:100000px\">格").repeated(50)
+                   + QStringLiteral("</table>");
+        QTest::newRow("cell paddings, in a row")
+            << QStringLiteral("<table><tr>") + QStringLiteral("<td style=\"padding:100000px\">格").repeated(50)
+                   + QStringLiteral("</table>");
+        QTest::newRow("cell borders") << QStringLiteral("<table><tr><td style=\"border:100000px solid red\">格"
+                                                        "<td style=\"border-width:100000px\">格</table>");
+        QTest::newRow("spans of 100,000 columns in nested tables")
+            << QStringLiteral("<table><tr><td colspan=100000>跨<td>").repeated(6) + QStringLiteral("末");
+        QTest::newRow("line heights and spacings")
+            << QStringLiteral("<p style=\"line-height:90000px; letter-spacing:9999px; word-spacing:9999px\">段 落</p>");
+        QTest::newRow("a table of 100,000 characters")
+            << QStringLiteral("<table><tr><td>%1</table>").arg(QStringLiteral("长句 words ").repeated(12500));
+        QTest::newRow("tables 3 deep around 10,000 characters")
+            << QStringLiteral("<table><tr><td>").repeated(3) + QStringLiteral("长句 words ").repeated(1250);
+        QTest::newRow("tiny widths") << QStringLiteral("<table width=5><tr><td width=1>一<td width=1%>二</table>");
     }
     void sizesComeToAPhonePagesScale()
     {
@@ -399,6 +543,154 @@ private slots:
         const auto document = boundedPage(page);
         QCOMPARE(broken(*document), QString());
         QVERIFY(!document->toPlainText().trimmed().isEmpty());
+    }
+
+    // What the bound flattens, and the tables it keeps, read as lines of
+    // text: a table with more columns than a phone's width holds as words
+    // (25 columns showed a character a line) is flattened, and widths that
+    // would squeeze a kept table's columns are dropped.
+    void wideTablesReadAsLines_data()
+    {
+        QTest::addColumn<QString>("page");
+        const auto cells = [](const QString &cell, int count) {
+            QString made;
+            for (int i = 1; i <= count; ++i)
+                made += cell.arg(i);
+            return made;
+        };
+        QTest::newRow("caption, then 25 cells") << QStringLiteral("<table><caption>表的标题 title words</caption>")
+                                                       + cells(QStringLiteral("<td>第%1格 some words"), 25)
+                                                       + QStringLiteral("</table>");
+        QTest::newRow("25 cells in a row") << QStringLiteral("<table><tr>")
+                                                  + cells(QStringLiteral("<td>第%1格 some words"), 25)
+                                                  + QStringLiteral("</table>");
+        QTest::newRow("caption and cell x25") << captionPage(25);
+        QTest::newRow("12 columns beside a column") << QStringLiteral("<table><tr><td>左边 words<td><table><tr>")
+                                                           + cells(QStringLiteral("<td>第%1格 some words"), 12)
+                                                           + QStringLiteral("</table></table>");
+        QTest::newRow("columns 1 px wide") << QStringLiteral("<table><tr>")
+                                                  + cells(QStringLiteral("<td width=1>第%1格 some words"), 4)
+                                                  + QStringLiteral("</table>");
+        QTest::newRow("columns 1% wide") << QStringLiteral("<table><tr>")
+                                                + cells(QStringLiteral("<td width=1%>第%1格 some words"), 3)
+                                                + QStringLiteral("<td width=97%>宽</table>");
+        QTest::newRow("a table 10 px wide") << QStringLiteral("<table width=10><tr>")
+                                                   + cells(QStringLiteral("<td>第%1格 some words"), 3)
+                                                   + QStringLiteral("</table>");
+        QTest::newRow("tables 25 deep") << nestedTables(25, QStringLiteral("<table>"));
+    }
+    void wideTablesReadAsLines()
+    {
+        QFETCH(QString, page);
+        const auto document = boundedPage(page);
+        QCOMPARE(broken(*document), QString());
+        layOut(*document);
+        // Every line of a block but its last holds a few characters.
+        QStringList squeezed;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString text = block.text().mid(line.textStart(), line.textLength()).trimmed();
+                if (text.size() < 3)
+                    squeezed << text;
+            }
+        }
+        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.mid(0, 20).join(QLatin1Char('|'))));
+    }
+
+    // A block longer than the longest goes on in new blocks of its formats,
+    // read as before: cut after a space or at a line break near the limit
+    // when it has one, never inside a surrogate pair, no margin between the
+    // pieces, a list item's text where it was, its text all there.
+    void longBlocksGoOnInNewBlocks_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("atBreaks");
+        QTest::newRow("20,000 emoji") << QStringLiteral("<p>%1</p>").arg(QStringLiteral("\U0001F600").repeated(20000))
+                                      << false;
+        QTest::newRow("10,000 line breaks")
+            << QStringLiteral("<p>%1</p>").arg(QStringLiteral("行<br>").repeated(10000)) << true;
+        QTest::newRow("words") << QStringLiteral("<p>%1</p>").arg(QStringLiteral("word 长句 ").repeated(3000)) << true;
+        QTest::newRow("a word of 10,000 letters")
+            << QStringLiteral("<p>%1</p>").arg(QStringLiteral("a").repeated(10000)) << false;
+        QTest::newRow("a line of code")
+            << QStringLiteral("<pre>%1</pre>").arg(QStringLiteral("x = f(y); ").repeated(900)) << true;
+        QTest::newRow("a list item")
+            << QStringLiteral("<ul><li>%1<li>next</ul>").arg(QStringLiteral("项目 ").repeated(2500)) << true;
+        QTest::newRow("bold in a quote") << QStringLiteral("<blockquote><b>%1</b></blockquote><p>after</p>")
+                                                .arg(QStringLiteral("粗体 ").repeated(2500))
+                                         << true;
+    }
+    void longBlocksGoOnInNewBlocks()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, atBreaks);
+        Document parsed;
+        parsed.setHtml(page);
+        const auto document = boundedPage(page);
+        QCOMPARE(broken(*document), QString());
+        const auto withoutBreaks
+            = [](QString text) { return text.remove(QLatin1Char('\n')).remove(QChar::LineSeparator); };
+        QCOMPARE(withoutBreaks(document->toPlainText()), withoutBreaks(parsed.toPlainText()));
+        const QTextBlock first = document->begin();
+        QVERIFY(first.length() - 1 > ui::PageBound::kLongestBlock / 2);
+        QVERIFY(first.next().isValid() && first.next().length() > 1);
+        const QTextCharFormat chars = first.begin().fragment().charFormat();
+        const int listIndent = first.textList() ? first.textList()->format().indent() : 0;
+        for (QTextBlock block = first;
+             block.isValid() && block.text() != QLatin1String("next") && block.text() != QLatin1String("after");
+             block = block.next()) {
+            const QString text = block.text();
+            QVERIFY(!text.isEmpty());
+            QVERIFY2(!text.front().isLowSurrogate() && !text.back().isHighSurrogate(), "a surrogate pair cut");
+            const QTextBlockFormat format = block.blockFormat();
+            const bool last = block.next().text() == QLatin1String("next")
+                              || block.next().text() == QLatin1String("after") || !block.next().isValid();
+            if (block != first) {
+                QCOMPARE(format.topMargin(), 0.0);
+                QCOMPARE(format.textIndent(), 0.0);
+                QVERIFY(!block.textList());
+                QCOMPARE(format.indent(), first.blockFormat().indent() + listIndent);
+            }
+            if (!last) {
+                QCOMPARE(format.bottomMargin(), 0.0);
+                if (atBreaks)
+                    QVERIFY2(text.back() == u' ' || text.back() == u';' || text.back() == u'行',
+                             qPrintable(text.right(20)));
+            }
+            QCOMPARE(format.nonBreakableLines(), first.blockFormat().nonBreakableLines());
+            QCOMPARE(format.leftMargin(), first.blockFormat().leftMargin());
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                QCOMPARE(it.fragment().charFormat().fontWeight(), chars.fontWeight());
+                QCOMPARE(it.fragment().charFormat().fontFamilies(), chars.fontFamilies());
+            }
+        }
+    }
+
+    // Code reads as code: its lines do not wrap and keep their fixed-pitch
+    // font, a long one going on in a block of the same.
+    void codeKeepsItsLines_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::newRow("pre") << QStringLiteral("<pre>int main()\n{\n    return 0;\n}</pre>") << true;
+        QTest::newRow("a long pre line") << QStringLiteral("<pre>%1</pre>").arg(QStringLiteral("f(x); ").repeated(800))
+                                         << true;
+        QTest::newRow("nowrap") << QStringLiteral("<p style=\"white-space:nowrap\">不换行 nowrap</p>") << false;
+    }
+    void codeKeepsItsLines()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, fixedPitch);
+        const auto document = boundedPage(page);
+        QCOMPARE(broken(*document), QString());
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.blockFormat().nonBreakableLines());
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                QCOMPARE(it.fragment().charFormat().fontFamilies().toStringList().contains(QLatin1String("monospace")),
+                         fixedPitch);
+        }
     }
 
     // Pages made from the seeds above by random edits (a fixed seed: the same

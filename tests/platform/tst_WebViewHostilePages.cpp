@@ -8,6 +8,7 @@
 #include "WebViewOutcome.h"
 
 #include "platform/ui/PageBound.h"
+#include "platform/ui/PageMarkup.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
 
@@ -250,7 +251,9 @@ private slots:
     void picturesPastThePagesShareAreNotAskedFor()
     {
         const QByteArray png = zt::pngBytes(40, 30, Qt::darkGreen);
-        const int count = ui::PageBound::kMaxPictures + 50;
+        // The markup's share of picture tags comes before the document's.
+        const int share = std::min(ui::PageBound::kMaxPictures, ui::PageMarkup::kMaxPictureTags);
+        const int count = share + 50;
         QString page = QStringLiteral("<p>图文</p>");
         for (int i = 1; i <= count; ++i) {
             const QString path = QStringLiteral("/pic/%1.png").arg(i);
@@ -266,14 +269,13 @@ private slots:
         web->loadHTMLStringBaseURL(page, m_server->baseUrl());
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
-        QCOMPARE(m_server->requestCount(), ui::PageBound::kMaxPictures);
-        QCOMPARE(m_server->requestCount(QStringLiteral("/pic/%1.png").arg(ui::PageBound::kMaxPictures)), 1);
+        QCOMPARE(m_server->requestCount(), share);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/pic/%1.png").arg(share)), 1);
         const QString shown = web->plainText();
-        QVERIFY(!shown.contains(QStringLiteral("图%1").arg(ui::PageBound::kMaxPictures)));
-        QVERIFY2(shown.contains(QStringLiteral("图%1").arg(ui::PageBound::kMaxPictures + 1)), qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("图%1").arg(share)));
+        QVERIFY2(shown.contains(QStringLiteral("图%1").arg(share + 1)), qPrintable(shown));
         // The pictures that came are in: each row of them at least 30 high.
-        QVERIFY2(web->contentHeight() > 30 * (ui::PageBound::kMaxPictures * 40 / 320),
-                 qPrintable(QString::number(web->contentHeight())));
+        QVERIFY2(web->contentHeight() > 30 * (share * 40 / 320), qPrintable(QString::number(web->contentHeight())));
         QVERIFY2(documentsSet <= 1, qPrintable(QString::number(documentsSet)));
     }
 

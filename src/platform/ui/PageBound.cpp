@@ -1,5 +1,7 @@
 #include "PageBound.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace ui {
 
@@ -21,144 +24,428 @@ using P = PageBound;
 
 // A flattened row's cells go on one line up to this length, on lines of
 // their own past it.
-constexpr int kLongestJoinedLine = 2000;
+constexpr int kLongestJoinedLine = 1000;
+// A cell's padding and border, and the spacing between cells, at most.
+constexpr qreal kMaxCellPadding = 16;
+constexpr qreal kMaxBorder = 8;
+constexpr qreal kMaxCellSpacing = 16;
 
-void clampReal(QTextFormat &format, int property, qreal low, qreal high)
+// ---- What the bound keeps of a format --------------------------------------------
+
+// How a property's value is read and clamped.
+enum class Value {
+    Flag,          // a bool
+    Int,           // an int in [low, high]
+    Mask,          // an int, only the bits of high
+    Real,          // a finite real in [low, high]
+    LetterSpacing, // a percentage or pixels, as the format's spacing type says
+    LineHeight,    // a percentage or pixels, as the format's height type says
+    Length,        // a QTextLength: pixels up to high, or a percentage
+    Widths,        // a table's column widths, each a Length of at least a narrow column
+    Brush,         // a plain colour or none
+    Color,         // a colour
+    Text,          // a string of at most high characters
+    Texts,         // at most low strings of at most high characters
+};
+
+// A bound that stands for the page's width, or for the columns it holds.
+constexpr qreal kPageWidth = -1;
+constexpr qreal kPageColumns = -2;
+
+struct Rule
 {
-    if (!format.hasProperty(property))
-        return;
-    const qreal value = format.doubleProperty(property);
-    format.setProperty(property, std::isfinite(value) ? std::clamp(value, low, high) : low);
+    int property;
+    Value value;
+    qreal low = 0;
+    qreal high = 0;
+};
+
+using Rules = std::initializer_list<Rule>;
+using F = QTextFormat;
+
+// A run of text: its font, colours, link and vertical place.
+const Rules kCharRules = {
+    {F::ForegroundBrush, Value::Brush},
+    {F::BackgroundBrush, Value::Brush},
+    {F::FontCapitalization, Value::Int, 0, 4},
+    {F::FontLetterSpacing, Value::LetterSpacing},
+    {F::FontWordSpacing, Value::Real, -4, 16},
+    {F::FontStyleHint, Value::Int, 0, 8},
+    {F::FontStyleStrategy, Value::Mask, 0, 0xffff},
+    {F::FontKerning, Value::Flag},
+    {F::FontHintingPreference, Value::Int, 0, 3},
+    {F::FontFamilies, Value::Texts, 4, 64},
+    {F::FontStyleName, Value::Text, 0, 64},
+    {F::FontLetterSpacingType, Value::Int, 0, 1},
+    {F::FontStretch, Value::Int, 0, 200},
+    {F::FontPointSize, Value::Real, 1, P::kMaxFontSize},
+    {F::FontSizeAdjustment, Value::Int, -3, 4},
+    {F::FontWeight, Value::Int, 1, 1000},
+    {F::FontItalic, Value::Flag},
+    {F::FontUnderline, Value::Flag},
+    {F::FontOverline, Value::Flag},
+    {F::FontStrikeOut, Value::Flag},
+    {F::FontFixedPitch, Value::Flag},
+    {F::FontPixelSize, Value::Int, 1, P::kMaxFontSize},
+    {F::TextUnderlineColor, Value::Color},
+    {F::TextVerticalAlignment, Value::Int, 0, 6},
+    {F::TextUnderlineStyle, Value::Int, 0, 7},
+    {F::TextSuperScriptBaseline, Value::Real, 0, 100},
+    {F::TextSubScriptBaseline, Value::Real, 0, 100},
+    {F::TextBaselineOffset, Value::Real, -100, 100},
+    {F::IsAnchor, Value::Flag},
+    {F::AnchorHref, Value::Text, 0, 8192},
+    {F::AnchorName, Value::Texts, 8, 256},
+};
+
+// A picture, beside its text's properties.
+const Rules kImageRules = {
+    {F::ImageName, Value::Text, 0, 8192},
+    {F::ImageTitle, Value::Text, 0, 1024},
+    {F::ImageAltText, Value::Text, 0, 1024},
+    {F::ImageWidth, Value::Real, 0, kPageWidth},
+    {F::ImageHeight, Value::Real, 0, P::kMaxHeight},
+};
+
+// A table cell, beside its text's properties (its spans are the table's own,
+// made by merging its cells).
+const Rules kCellRules = {
+    {F::TableCellRowSpan, Value::Int, 1, P::kTableCellBudget},
+    {F::TableCellColumnSpan, Value::Int, 1, kPageColumns},
+    {F::TableCellTopPadding, Value::Real, 0, kMaxCellPadding},
+    {F::TableCellBottomPadding, Value::Real, 0, kMaxCellPadding},
+    {F::TableCellLeftPadding, Value::Real, 0, kMaxCellPadding},
+    {F::TableCellRightPadding, Value::Real, 0, kMaxCellPadding},
+    {F::TableCellTopBorder, Value::Real, 0, kMaxBorder},
+    {F::TableCellBottomBorder, Value::Real, 0, kMaxBorder},
+    {F::TableCellLeftBorder, Value::Real, 0, kMaxBorder},
+    {F::TableCellRightBorder, Value::Real, 0, kMaxBorder},
+    {F::TableCellTopBorderStyle, Value::Int, 0, 10},
+    {F::TableCellBottomBorderStyle, Value::Int, 0, 10},
+    {F::TableCellLeftBorderStyle, Value::Int, 0, 10},
+    {F::TableCellRightBorderStyle, Value::Int, 0, 10},
+    {F::TableCellTopBorderBrush, Value::Brush},
+    {F::TableCellBottomBorderBrush, Value::Brush},
+    {F::TableCellLeftBorderBrush, Value::Brush},
+    {F::TableCellRightBorderBrush, Value::Brush},
+};
+
+const Rules kBlockRules = {
+    {F::LayoutDirection, Value::Int, 0, 2},
+    {F::BackgroundBrush, Value::Brush},
+    {F::ForegroundBrush, Value::Brush},
+    {F::BlockAlignment, Value::Mask, 0, 0x1ff},
+    {F::BlockTopMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::BlockBottomMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::BlockLeftMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::BlockRightMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::TextIndent, Value::Real, -P::kMaxSpacing, P::kMaxSpacing},
+    {F::BlockIndent, Value::Int, 0, P::kMaxIndent},
+    {F::LineHeight, Value::LineHeight},
+    {F::LineHeightType, Value::Int, 0, 4},
+    {F::BlockNonBreakableLines, Value::Flag},
+    {F::BlockTrailingHorizontalRulerWidth, Value::Length, 0, kPageWidth},
+    {F::HeadingLevel, Value::Int, 0, 6},
+    {F::BlockQuoteLevel, Value::Int, 0, P::kMaxIndent},
+    {F::BlockMarker, Value::Int, 0, 2},
+};
+
+const Rules kListRules = {
+    {F::ListStyle, Value::Int, -8, -1},
+    {F::ListIndent, Value::Int, 0, P::kMaxIndent},
+    {F::ListNumberPrefix, Value::Text, 0, 8},
+    {F::ListNumberSuffix, Value::Text, 0, 8},
+};
+
+// A frame: the document's root frame, and every table.
+const Rules kFrameRules = {
+    {F::LayoutDirection, Value::Int, 0, 2},
+    {F::BackgroundBrush, Value::Brush},
+    {F::FrameBorder, Value::Real, 0, kMaxBorder},
+    {F::FrameMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::FramePadding, Value::Real, 0, P::kMaxSpacing},
+    {F::FrameWidth, Value::Length, 0, kPageWidth},
+    {F::FrameHeight, Value::Length, 0, P::kMaxHeight},
+    {F::FrameTopMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::FrameBottomMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::FrameLeftMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::FrameRightMargin, Value::Real, 0, P::kMaxSpacing},
+    {F::FrameBorderBrush, Value::Brush},
+    {F::FrameBorderStyle, Value::Int, 0, 10},
+};
+
+// A table, beside its frame's properties (its column count is Qt's own).
+const Rules kTableRules = {
+    {F::BlockAlignment, Value::Mask, 0, 0x1ff},
+    {F::TableColumns, Value::Int, 0, kPageColumns}, // Qt writes one column as 0
+    {F::TableColumnWidthConstraints, Value::Widths, 0, kPageWidth},
+    {F::TableCellSpacing, Value::Real, 0, kMaxCellSpacing},
+    {F::TableCellPadding, Value::Real, 0, kMaxCellPadding},
+    {F::TableHeaderRowCount, Value::Int, 0, 8},
+    {F::TableBorderCollapse, Value::Flag},
+};
+
+// The most columns a table of a page `width` wide keeps.
+int columnsIn(int width)
+{
+    return std::max(1, width / P::kNarrowestColumn);
 }
 
-void clampInt(QTextFormat &format, int property, int low, int high)
+qreal highOf(const Rule &rule, int width)
 {
-    if (format.hasProperty(property))
-        format.setProperty(property, std::clamp(format.intProperty(property), low, high));
+    if (rule.high == kPageWidth)
+        return width;
+    if (rule.high == kPageColumns)
+        return columnsIn(width);
+    return rule.high;
 }
 
-QTextLength clampLength(const QTextLength &length, qreal most)
+QTextLength keptLength(const QTextLength &length, qreal least, qreal most)
 {
     const qreal value = length.rawValue();
     switch (length.type()) {
     case QTextLength::FixedLength:
-        return QTextLength(QTextLength::FixedLength, std::isfinite(value) ? std::clamp(value, 0.0, most) : 0.0);
+        return QTextLength(QTextLength::FixedLength, std::isfinite(value) ? std::clamp(value, least, most) : least);
     case QTextLength::PercentageLength:
         return QTextLength(QTextLength::PercentageLength, std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0);
     case QTextLength::VariableLength:
         break;
     }
-    return length;
+    return QTextLength();
 }
 
-void clampLengthProperty(QTextFormat &format, int property, qreal most)
+QVariant keptReal(const QVariant &value, qreal low, qreal high)
 {
-    if (format.hasProperty(property))
-        format.setProperty(property, clampLength(format.lengthProperty(property), most));
+    bool ok = false;
+    const qreal real = value.toDouble(&ok);
+    return ok && std::isfinite(real) ? QVariant(std::clamp(real, low, high)) : QVariant();
 }
 
-// A character format (of text, a picture or a cell) at a phone page's
-// scale, with no tie to the parsed document's objects.
-void clampCharFormat(QTextFormat &format)
+QVariant keptText(const QString &text, qreal most)
 {
-    format.clearProperty(QTextFormat::ObjectIndex);
-    clampReal(format, QTextFormat::FontPointSize, 1, P::kMaxFontSize);
-    clampInt(format, QTextFormat::FontPixelSize, 1, int(P::kMaxFontSize));
-    clampInt(format, QTextFormat::FontSizeAdjustment, -3, 4);
-    clampInt(format, QTextFormat::FontStretch, 50, 200);
-    clampReal(format, QTextFormat::FontWordSpacing, -4, 16);
-    if (format.intProperty(QTextFormat::FontLetterSpacingType) == QFont::AbsoluteSpacing)
-        clampReal(format, QTextFormat::FontLetterSpacing, -4, 16);
-    else
-        clampReal(format, QTextFormat::FontLetterSpacing, 50, 300);
+    return text.left(qsizetype(most));
 }
 
-QTextBlockFormat boundedBlockFormat(QTextBlockFormat format, int width)
+// The value the bound keeps of `rule`'s property in `format` (none: it is
+// dropped), of one type whatever the page gave.
+QVariant keptValue(const Rule &rule, const QTextFormat &format, int width)
 {
-    format.clearProperty(QTextFormat::ObjectIndex);
-    for (const int margin : {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::BlockLeftMargin,
-                             QTextFormat::BlockRightMargin})
-        clampReal(format, margin, 0, P::kMaxSpacing);
-    clampReal(format, QTextFormat::TextIndent, -P::kMaxSpacing, P::kMaxSpacing);
-    clampInt(format, QTextFormat::BlockIndent, 0, P::kMaxIndent);
-    if (format.intProperty(QTextFormat::LineHeightType) == QTextBlockFormat::ProportionalHeight)
-        clampReal(format, QTextFormat::LineHeight, 50, 300);
-    else
-        clampReal(format, QTextFormat::LineHeight, 0, 2 * P::kMaxFontSize);
-    clampLengthProperty(format, QTextFormat::BlockTrailingHorizontalRulerWidth, width);
-    return format;
-}
-
-QTextTableFormat boundedTableFormat(QTextTableFormat format, int rows, int width)
-{
-    format.clearProperty(QTextFormat::ObjectIndex);
-    clampReal(format, QTextFormat::FrameBorder, 0, 8);
-    for (const int margin : {QTextFormat::FrameMargin, QTextFormat::FrameTopMargin, QTextFormat::FrameBottomMargin,
-                             QTextFormat::FrameLeftMargin, QTextFormat::FrameRightMargin, QTextFormat::FramePadding})
-        clampReal(format, margin, 0, P::kMaxSpacing);
-    clampReal(format, QTextFormat::TableCellSpacing, 0, 16);
-    clampReal(format, QTextFormat::TableCellPadding, 0, 16);
-    clampInt(format, QTextFormat::TableHeaderRowCount, 0, rows);
-    clampLengthProperty(format, QTextFormat::FrameWidth, width);
-    clampLengthProperty(format, QTextFormat::FrameHeight, P::kMaxHeight);
-    if (format.hasProperty(QTextFormat::TableColumnWidthConstraints)) {
-        QList<QTextLength> widths = format.columnWidthConstraints();
-        for (QTextLength &column : widths)
-            column = clampLength(column, width);
-        format.setColumnWidthConstraints(widths);
+    const QVariant value = format.property(rule.property);
+    const qreal high = highOf(rule, width);
+    bool ok = false;
+    switch (rule.value) {
+    case Value::Flag:
+        return value.typeId() == QMetaType::Bool || value.canConvert<int>() ? QVariant(value.toBool()) : QVariant();
+    case Value::Int: {
+        const int number = value.toInt(&ok);
+        return ok ? QVariant(std::clamp(number, int(rule.low), int(high))) : QVariant();
     }
-    return format;
+    case Value::Mask: {
+        const int number = value.toInt(&ok);
+        return ok ? QVariant(number & int(high)) : QVariant();
+    }
+    case Value::Real:
+        return keptReal(value, rule.low, high);
+    case Value::LetterSpacing:
+        if (format.intProperty(F::FontLetterSpacingType) == QFont::AbsoluteSpacing)
+            return keptReal(value, -4, 16);
+        return keptReal(value, 50, 300);
+    case Value::LineHeight:
+        if (format.intProperty(F::LineHeightType) == QTextBlockFormat::ProportionalHeight)
+            return keptReal(value, 50, 300);
+        return keptReal(value, 0, 2 * P::kMaxFontSize);
+    case Value::Length:
+        if (value.metaType() != QMetaType::fromType<QTextLength>())
+            return QVariant();
+        return QVariant::fromValue(keptLength(value.value<QTextLength>(), 0, high));
+    case Value::Widths: {
+        if (value.typeId() != QMetaType::QVariantList)
+            return QVariant();
+        QVariantList widths;
+        for (const QVariant &column : value.toList()) {
+            if (widths.size() >= columnsIn(width))
+                break;
+            const QTextLength length
+                = column.metaType() == QMetaType::fromType<QTextLength>() ? column.value<QTextLength>() : QTextLength();
+            widths.append(QVariant::fromValue(keptLength(length, P::kNarrowestColumn, high)));
+        }
+        return widths;
+    }
+    case Value::Brush: {
+        if (value.typeId() != QMetaType::QBrush)
+            return QVariant();
+        const QBrush brush = value.value<QBrush>();
+        if (brush.style() == Qt::SolidPattern)
+            return QBrush(brush.color());
+        return brush.style() == Qt::NoBrush ? QVariant(QBrush()) : QVariant();
+    }
+    case Value::Color:
+        return value.typeId() == QMetaType::QColor && value.value<QColor>().isValid() ? value : QVariant();
+    case Value::Text:
+        return value.typeId() == QMetaType::QString ? keptText(value.toString(), high) : QVariant();
+    case Value::Texts: {
+        if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QStringList)
+            return QVariant();
+        QStringList texts = value.toStringList().mid(0, qsizetype(rule.low));
+        for (QString &text : texts)
+            text.truncate(qsizetype(high));
+        return texts;
+    }
+    }
+    return QVariant();
 }
 
-QTextCharFormat boundedCellFormat(QTextCharFormat format)
+// Copies into `into` the properties of `from` that `rules` know, clamped.
+void copyKnown(const QTextFormat &from, QTextFormat &into, const Rules &rules, int width)
 {
-    clampCharFormat(format);
-    // Spans are the table's own, made by merging its cells.
-    format.clearProperty(QTextFormat::TableCellRowSpan);
-    format.clearProperty(QTextFormat::TableCellColumnSpan);
-    for (const int padding : {QTextFormat::TableCellTopPadding, QTextFormat::TableCellBottomPadding,
-                              QTextFormat::TableCellLeftPadding, QTextFormat::TableCellRightPadding})
-        clampReal(format, padding, 0, 16);
-    for (const int border : {QTextFormat::TableCellTopBorder, QTextFormat::TableCellBottomBorder,
-                             QTextFormat::TableCellLeftBorder, QTextFormat::TableCellRightBorder})
-        clampReal(format, border, 0, 8);
+    for (const Rule &rule : rules) {
+        if (!from.hasProperty(rule.property))
+            continue;
+        const QVariant kept = keptValue(rule, from, width);
+        if (kept.isValid())
+            into.setProperty(rule.property, kept);
+    }
+}
+
+// The rules a format of the output is held to, by its kind, and the object
+// type it must have (-1: none).
+struct Kind
+{
+    const Rules *rules[2] = {};
+    int objectType = -1;
+
+    const Rule *ruleFor(int property) const
+    {
+        for (const Rules *set : rules) {
+            if (!set)
+                continue;
+            for (const Rule &rule : *set)
+                if (rule.property == property)
+                    return &rule;
+        }
+        return nullptr;
+    }
+};
+
+bool kindOf(const QTextFormat &format, Kind *kind)
+{
+    switch (format.type()) {
+    case F::BlockFormat:
+        *kind = {{&kBlockRules}};
+        return true;
+    case F::ListFormat:
+        *kind = {{&kListRules}};
+        return true;
+    case F::CharFormat:
+        switch (format.objectType()) {
+        case F::NoObject:
+            *kind = {{&kCharRules}};
+            return true;
+        case F::ImageObject:
+            *kind = {{&kCharRules, &kImageRules}, F::ImageObject};
+            return true;
+        case F::TableCellObject:
+            *kind = {{&kCharRules, &kCellRules}, F::TableCellObject};
+            return true;
+        default:
+            return false;
+        }
+    case F::FrameFormat:
+        if (format.objectType() == F::TableObject)
+            *kind = {{&kFrameRules, &kTableRules}, F::TableObject};
+        else
+            *kind = {{&kFrameRules}, format.hasProperty(F::ObjectType) ? int(F::NoObject) : -1};
+        return true;
+    case F::InvalidFormat:
+        *kind = {};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- The bounded formats ---------------------------------------------------------
+
+QTextCharFormat boundedChars(const QTextFormat &source, int width)
+{
+    QTextCharFormat format;
+    copyKnown(source, format, kCharRules, width);
     return format;
 }
 
 // A picture no wider than the page and no taller than the bound, its
 // proportions kept.
-void clampPicture(QTextFormat &format, int width)
+QTextImageFormat boundedPicture(const QTextFormat &source, int width)
 {
-    qreal w = format.doubleProperty(QTextFormat::ImageWidth);
-    qreal h = format.doubleProperty(QTextFormat::ImageHeight);
-    if (!std::isfinite(w) || w < 0) {
-        format.clearProperty(QTextFormat::ImageWidth);
-        w = 0;
-    }
-    if (!std::isfinite(h) || h < 0) {
-        format.clearProperty(QTextFormat::ImageHeight);
-        h = 0;
-    }
-    if (w > width) {
-        if (h > 0)
-            format.setProperty(QTextFormat::ImageHeight, h * width / w);
-        format.setProperty(QTextFormat::ImageWidth, qreal(width));
-    }
-    clampReal(format, QTextFormat::ImageHeight, 0, P::kMaxHeight);
-}
-
-// A picture's format as text, for its alt text.
-QTextCharFormat asText(QTextCharFormat format)
-{
-    for (const int property : {int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageTitle),
-                               int(QTextFormat::ImageAltText), int(QTextFormat::ImageWidth),
-                               int(QTextFormat::ImageHeight), int(QTextFormat::ImageQuality)})
-        format.clearProperty(property);
+    QTextImageFormat format;
+    copyKnown(source, format, kCharRules, width);
+    copyKnown(source, format, kImageRules, width);
+    const qreal w = source.doubleProperty(F::ImageWidth);
+    const qreal h = source.doubleProperty(F::ImageHeight);
+    if (std::isfinite(w) && std::isfinite(h) && w > width && h > 0)
+        format.setHeight(std::min(P::kMaxHeight, h * width / w));
     return format;
 }
 
-// Whether a picture's address names a scheme other than http or https
-// (data:, file: ...): the view never loads those.
+QTextTableCellFormat boundedCell(const QTextFormat &source, int width)
+{
+    QTextTableCellFormat format;
+    copyKnown(source, format, kCharRules, width);
+    copyKnown(source, format, kCellRules, width);
+    format.clearProperty(F::TableCellRowSpan);
+    format.clearProperty(F::TableCellColumnSpan);
+    return format;
+}
+
+QTextBlockFormat boundedBlock(const QTextFormat &source, int width)
+{
+    QTextBlockFormat format;
+    copyKnown(source, format, kBlockRules, width);
+    return format;
+}
+
+QTextListFormat boundedList(const QTextFormat &source, int width)
+{
+    QTextListFormat format;
+    copyKnown(source, format, kListRules, width);
+    return format;
+}
+
+// A table's format for `room` pixels: widths that leave each of its
+// `columns` a readable width, or none.
+QTextTableFormat boundedTable(const QTextTableFormat &source, int rows, int columns, qreal room, int width)
+{
+    QTextTableFormat format;
+    copyKnown(source, format, kFrameRules, width);
+    copyKnown(source, format, kTableRules, width);
+    format.clearProperty(F::TableColumns);
+    format.setHeaderRowCount(std::min(rows, format.headerRowCount()));
+    const qreal least = qreal(columns) * P::kNarrowestColumn;
+    const QTextLength total = format.width();
+    if ((total.type() == QTextLength::FixedLength && total.rawValue() < least)
+        || (total.type() == QTextLength::PercentageLength && total.rawValue() * room / 100 < least))
+        format.clearProperty(F::FrameWidth);
+    // Column widths that do not fit the room the page has are the author's
+    // for a wider screen: the columns then share it by their content.
+    QList<QTextLength> widths = format.columnWidthConstraints().mid(0, columns);
+    qreal asked = 0;
+    for (const QTextLength &column : widths) {
+        if (column.type() == QTextLength::FixedLength)
+            asked += column.rawValue();
+        else if (column.type() == QTextLength::PercentageLength)
+            asked += std::max(column.rawValue() * room / 100, qreal(P::kNarrowestColumn));
+    }
+    asked += qreal(columns - widths.size()) * P::kNarrowestColumn;
+    if (asked > room)
+        widths.clear();
+    if (widths.isEmpty())
+        format.clearProperty(F::TableColumnWidthConstraints);
+    else
+        format.setColumnWidthConstraints(widths);
+    return format;
+}
+
+// A picture's format as text, for its alt text.
 bool isUnloadable(const QString &name)
 {
     const QString scheme = QUrl(name.trimmed()).scheme().toLower();
@@ -171,11 +458,42 @@ bool isBlank(const QTextBlock &block)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == QChar::LineSeparator || c == u'\n';
+}
+
+bool isBreak(QChar c)
+{
+    return isLineBreak(c) || c == u' ' || c == u'\t' || c == u'\u3000';
+}
+
+// Where to end a block that has `room` characters left, in `text`: after
+// the last space or at the last line break in the room's last quarter, else
+// at the room's end (never inside a surrogate pair).
+qsizetype cutIn(const QString &text, qsizetype room)
+{
+    if (room <= 0)
+        return 0;
+    const qsizetype nearest = std::max<qsizetype>(0, room - P::kLongestBlock / 4);
+    for (qsizetype at = std::min(room, text.size() - 1); at >= nearest; --at) {
+        if (isLineBreak(text.at(at)))
+            return at;
+        if (at < room && isBreak(text.at(at)))
+            return at + 1;
+    }
+    if (room < text.size() && text.at(room - 1).isHighSurrogate() && text.at(room).isLowSurrogate())
+        return room - 1;
+    return room;
+}
+
+// ---- The copy --------------------------------------------------------------------
+
 class Copier
 {
 public:
     Copier(const QTextDocument &from, QTextDocument &into, int stopAt, int width)
-        : m_from(from), m_cursor(&into), m_stopAt(stopAt), m_width(std::max(1, width))
+        : m_from(from), m_cursor(&into), m_stopAt(stopAt), m_width(std::max(1, width)), m_room(m_width)
     { }
 
     P::Copied run()
@@ -210,14 +528,59 @@ private:
         }
     }
 
+    // Begins a block of these formats. The empty block the cursor may stand
+    // in keeps its character format: a cell's first block's is the cell's
+    // own, the block after a table's is the table's end.
     void startBlock(const QTextBlockFormat &block, const QTextCharFormat &chars)
     {
         if (m_fresh) {
             m_cursor.setBlockFormat(block);
-            m_cursor.setBlockCharFormat(chars);
-            m_fresh = false;
+            if (m_atStart)
+                m_cursor.setBlockCharFormat(chars);
+            m_fresh = m_atStart = false;
         } else {
             m_cursor.insertBlock(block, chars);
+        }
+        m_block = block;
+        m_blockChars = chars;
+        m_length = 0;
+        m_listIndent = 0;
+    }
+
+    // Goes on in a new block of the same formats, read as one with the block
+    // before: no margin between them, no first-line indent, a list item's
+    // text where it was.
+    void continueBlock()
+    {
+        if (m_block.bottomMargin() > 0) {
+            QTextBlockFormat ended = m_block;
+            ended.setBottomMargin(0);
+            m_cursor.setBlockFormat(ended);
+        }
+        QTextBlockFormat next = m_block;
+        if (next.hasProperty(F::BlockTopMargin))
+            next.setTopMargin(0);
+        next.clearProperty(F::TextIndent);
+        if (m_listIndent > 0)
+            next.setIndent(std::min(P::kMaxIndent, next.indent() + m_listIndent));
+        startBlock(next, m_blockChars);
+    }
+
+    // Text into the block the cursor stands in, going on in new blocks past
+    // the longest.
+    void put(QString text, const QTextCharFormat &format)
+    {
+        while (m_length + text.size() > P::kLongestBlock) {
+            const qsizetype cut = cutIn(text, P::kLongestBlock - m_length);
+            if (cut > 0)
+                m_cursor.insertText(text.left(cut), format);
+            // A line break the block's end stands for goes.
+            text.remove(0, cut < text.size() && isLineBreak(text.at(cut)) ? cut + 1 : cut);
+            continueBlock();
+        }
+        if (!text.isEmpty()) {
+            m_cursor.insertText(text, format);
+            m_length += int(text.size());
         }
     }
 
@@ -226,10 +589,11 @@ private:
         // Flattened tables leave no empty lines.
         if (m_flat > 0 && isBlank(block))
             return;
-        if (m_join && m_lineOpen && m_cursor.block().length() < kLongestJoinedLine) {
-            m_cursor.insertText(QStringLiteral(" "), charFormat(block.charFormatIndex(), block.charFormat()));
+        const QTextCharFormat chars = charFormat(block.charFormatIndex(), block.charFormat());
+        if (m_join && m_lineOpen && m_length < kLongestJoinedLine) {
+            put(QStringLiteral(" "), chars);
         } else {
-            startBlock(blockFormat(block), charFormat(block.charFormatIndex(), block.charFormat()));
+            startBlock(blockFormat(block), chars);
             if (QTextList *list = block.textList())
                 addToList(list);
         }
@@ -238,7 +602,6 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat source = fragment.charFormat();
-            const QTextCharFormat format = charFormat(fragment.charFormatIndex(), source);
             // A block as long as a page is cut in it.
             if (fragment.position() + fragment.length() > m_stopAt) {
                 m_stopped = true;
@@ -247,42 +610,58 @@ private:
                 if (!text.isEmpty() && text.back().isHighSurrogate())
                     text.chop(1);
                 if (!source.isImageFormat())
-                    m_cursor.insertText(text, format);
+                    put(text, charFormat(fragment.charFormatIndex(), source));
                 return;
             }
             if (!source.isImageFormat()) {
-                m_cursor.insertText(fragment.text(), format);
+                put(fragment.text(), charFormat(fragment.charFormatIndex(), source));
                 continue;
             }
             // One picture a character, identical ones sharing a fragment.
             for (int i = 0; i < fragment.length(); ++i)
-                copyPicture(source.toImageFormat(), format);
+                copyPicture(fragment.charFormatIndex(), source);
         }
     }
 
-    void copyPicture(const QTextImageFormat &source, const QTextCharFormat &bounded)
+    void copyPicture(int index, const QTextCharFormat &source)
     {
-        if (m_out.pictures < P::kMaxPictures && !isUnloadable(source.name())) {
+        if (m_out.pictures < P::kMaxPictures && !isUnloadable(source.stringProperty(F::ImageName))) {
             ++m_out.pictures;
-            m_cursor.insertImage(bounded.toImageFormat());
+            if (m_length >= P::kLongestBlock)
+                continueBlock();
+            m_cursor.insertImage(pictureFormat(index, source));
+            ++m_length;
             return;
         }
         m_out.bounded = true;
-        const QString alt = source.stringProperty(QTextFormat::ImageAltText);
+        const QString alt = source.stringProperty(F::ImageAltText);
         if (!alt.isEmpty())
-            m_cursor.insertText(alt, asText(bounded));
+            put(alt, charFormat(index, source));
     }
 
     void addToList(QTextList *source)
     {
-        if (QTextList *list = m_lists.value(source)) {
+        QTextList *list = m_lists.value(source);
+        if (list)
             list->add(m_cursor.block());
-            return;
+        else
+            m_lists.insert(source, list = m_cursor.createList(boundedList(source->format(), m_width)));
+        m_listIndent = list->format().indent();
+    }
+
+    // Cells of `source`, each once, by row then column: a cell spanning
+    // columns is stepped over at once, so a span of thousands costs one.
+    template <typename Work> void eachCell(QTextTable *source, const Work &work)
+    {
+        for (int row = 0; row < source->rows() && !m_stopped; ++row) {
+            for (int column = 0; column < source->columns() && !m_stopped;) {
+                const QTextTableCell cell = source->cellAt(row, column);
+                const int cellColumn = cell.column();
+                if (cell.row() == row && cellColumn == column)
+                    work(cell);
+                column = std::max(column + 1, cellColumn + cell.columnSpan());
+            }
         }
-        QTextListFormat format = source->format();
-        format.clearProperty(QTextFormat::ObjectIndex);
-        clampInt(format, QTextFormat::ListIndent, 0, P::kMaxIndent);
-        m_lists.insert(source, m_cursor.createList(format));
     }
 
     void copyTable(QTextTable *source)
@@ -291,34 +670,43 @@ private:
         const int columns = source->columns();
         const int depth = m_keptTables + 1;
         const qint64 cost = (qint64(rows) * columns) << (2 * std::min(depth - 1, P::kMaxTableDepth));
-        if (m_flat > 0 || depth > P::kMaxTableDepth || m_spent + cost > P::kTableCellBudget) {
+        // A table nested in a kept one lays its text out again: each level
+        // adds as much as all those above it.
+        if (depth == 1)
+            m_tableText = 0;
+        const qint64 text = qint64(source->lastPosition() - source->firstPosition()) << std::max(0, depth - 2);
+        if (m_flat > 0 || depth > P::kMaxTableDepth || m_spent + cost > P::kTableCellBudget
+            || m_tableText + text > P::kTableTextBudget || qreal(columns) * P::kNarrowestColumn > m_room) {
             flattenTable(source);
             return;
         }
         m_spent += cost;
-        QTextTable *table = m_cursor.insertTable(rows, columns, boundedTableFormat(source->format(), rows, m_width));
-        const auto eachCell = [&](const auto &work) {
-            for (int row = 0; row < rows; ++row)
-                for (int column = 0; column < columns; ++column) {
-                    const QTextTableCell cell = source->cellAt(row, column);
-                    if (cell.row() == row && cell.column() == column)
-                        work(cell);
-                }
-        };
-        eachCell([&](const QTextTableCell &cell) {
-            if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
-                table->mergeCells(cell.row(), cell.column(), cell.rowSpan(), cell.columnSpan());
+        m_tableText += text;
+        const QTextTableFormat format = boundedTable(source->format(), rows, columns, m_room, m_width);
+        QTextTable *table = m_cursor.insertTable(rows, columns, format);
+        eachCell(source, [&](const QTextTableCell &cell) {
+            const int rowSpan = std::min(cell.rowSpan(), rows - cell.row());
+            const int columnSpan = std::min(cell.columnSpan(), columns - cell.column());
+            if (rowSpan > 1 || columnSpan > 1)
+                table->mergeCells(cell.row(), cell.column(), rowSpan, columnSpan);
         });
+        // What a cell's frame takes of its share of the table's width.
+        const qreal around = format.cellSpacing() + 2 * (format.border() + format.cellPadding());
+        const qreal room = m_room;
         ++m_keptTables;
-        eachCell([&](const QTextTableCell &cell) {
+        eachCell(source, [&](const QTextTableCell &cell) {
             QTextTableCell into = table->cellAt(cell.row(), cell.column());
-            into.setFormat(boundedCellFormat(cell.format()));
+            const QTextTableCellFormat bounded = boundedCell(cell.format(), m_width);
+            into.setFormat(bounded);
+            m_room = room * into.columnSpan() / columns - around
+                     - (bounded.leftPadding() + bounded.rightPadding() + bounded.leftBorder() + bounded.rightBorder());
             m_cursor = into.firstCursorPosition();
             m_fresh = true;
             m_join = m_lineOpen = false;
             copyItems(cell.begin(), cell.end());
         });
         --m_keptTables;
+        m_room = room;
         m_cursor.setPosition(table->lastPosition() + 1);
         m_fresh = true;
         m_join = m_lineOpen = false;
@@ -330,18 +718,16 @@ private:
     {
         m_out.bounded = true;
         ++m_flat;
-        for (int row = 0; row < source->rows() && !m_stopped; ++row) {
-            m_lineOpen = false;
-            bool first = true;
-            for (int column = 0; column < source->columns() && !m_stopped; ++column) {
-                const QTextTableCell cell = source->cellAt(row, column);
-                if (cell.row() != row || cell.column() != column)
-                    continue;
-                m_join = !first;
-                first = false;
+        int row = -1;
+        eachCell(source, [&](const QTextTableCell &cell) {
+            m_join = cell.row() == row;
+            if (!m_join)
+                m_lineOpen = false;
+            row = cell.row();
+            // The parser fills a row out to the table's widest with empty cells.
+            if (cell.firstPosition() < cell.lastPosition())
                 copyItems(cell.begin(), cell.end());
-            }
-        }
+        });
         --m_flat;
         m_join = m_lineOpen = false;
     }
@@ -350,20 +736,23 @@ private:
     {
         auto it = m_blockFormats.constFind(block.blockFormatIndex());
         if (it == m_blockFormats.cend())
-            it = m_blockFormats.insert(block.blockFormatIndex(), boundedBlockFormat(block.blockFormat(), m_width));
+            it = m_blockFormats.insert(block.blockFormatIndex(), boundedBlock(block.blockFormat(), m_width));
         return it.value();
     }
 
     QTextCharFormat charFormat(int index, const QTextCharFormat &source)
     {
         auto it = m_charFormats.constFind(index);
-        if (it == m_charFormats.cend()) {
-            QTextCharFormat format = source;
-            clampCharFormat(format);
-            if (format.isImageFormat())
-                clampPicture(format, m_width);
-            it = m_charFormats.insert(index, format);
-        }
+        if (it == m_charFormats.cend())
+            it = m_charFormats.insert(index, boundedChars(source, m_width));
+        return it.value();
+    }
+
+    QTextImageFormat pictureFormat(int index, const QTextCharFormat &source)
+    {
+        auto it = m_pictureFormats.constFind(index);
+        if (it == m_pictureFormats.cend())
+            it = m_pictureFormats.insert(index, boundedPicture(source, m_width));
         return it.value();
     }
 
@@ -376,6 +765,12 @@ private:
     // The cursor stands in an empty block nothing was put in yet (the
     // document's, a cell's or the one after a table).
     bool m_fresh = true;
+    bool m_atStart = true;
+    // The block being written: its formats, its length, and its list's indent.
+    QTextBlockFormat m_block;
+    QTextCharFormat m_blockChars;
+    int m_length = 0;
+    int m_listIndent = 0;
     // In a flattened row: the next cell's first line goes on the row's line,
     // when that has begun.
     bool m_join = false;
@@ -383,8 +778,13 @@ private:
     int m_keptTables = 0;
     int m_flat = 0;
     qint64 m_spent = 0;
+    // The weighed text of the outermost kept table being copied.
+    qint64 m_tableText = 0;
+    // The width a table begun here may take.
+    qreal m_room;
     QHash<int, QTextBlockFormat> m_blockFormats;
     QHash<int, QTextCharFormat> m_charFormats;
+    QHash<int, QTextImageFormat> m_pictureFormats;
     QHash<const QTextList *, QTextList *> m_lists;
 };
 
@@ -395,6 +795,41 @@ PageBound::Copied PageBound::copy(const QTextDocument &parsed, QTextDocument &in
     // A page shown is never edited: nothing to undo.
     into.setUndoRedoEnabled(false);
     return Copier(parsed, into, stopAt, width).run();
+}
+
+bool PageBound::keeps(const QTextDocument &document, const QTextFormat &format, int width, QString *why)
+{
+    const auto fails = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    Kind kind;
+    if (!kindOf(format, &kind))
+        return fails(QStringLiteral("a format of type %1, object %2").arg(format.type()).arg(format.objectType()));
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const auto property = [&] { return QStringLiteral("property 0x%1").arg(it.key(), 0, 16); };
+        if (it.key() == F::ObjectIndex) {
+            if (!document.object(it.value().toInt()))
+                return fails(property() + QStringLiteral(" names no object of the document"));
+            continue;
+        }
+        if (it.key() == F::ObjectType) {
+            if (it.value() != QVariant(kind.objectType))
+                return fails(property() + QStringLiteral(" is %1").arg(it.value().toInt()));
+            continue;
+        }
+        const Rule *rule = kind.ruleFor(it.key());
+        if (!rule)
+            return fails(property() + QStringLiteral(" is not one the bound knows"));
+        const QVariant kept = keptValue(*rule, format, width);
+        if (!kept.isValid() || kept.metaType() != it.value().metaType() || kept != it.value())
+            return fails(property()
+                         + QStringLiteral(" is %1, kept as %2")
+                               .arg(it.value().toString(), kept.isValid() ? kept.toString() : QString()));
+    }
+    return true;
 }
 
 } // namespace ui

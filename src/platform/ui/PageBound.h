@@ -1,23 +1,29 @@
 // A parsed page copied into the document a web view lays out, bounded on
 // the way: whatever the markup's spelling, the bound holds on what Qt's
 // parser built.
-//  - Tables nested past a few levels, and tables past a page-wide budget of
-//    cells, become lines of their cells' text (a row's cells on one line,
-//    no empty lines), their pictures and lists kept.
+//  - Every format of the copy is made afresh from the properties the bound
+//    knows, each clamped to a phone page's scale; any other property of the
+//    page is dropped (a cell padding of 100,000 pixels kept Qt's layout busy
+//    for minutes).
+//  - Tables nested past a few levels, tables past a page-wide budget of
+//    cells, tables holding more text than lays out in a moment and tables
+//    whose columns would be too narrow for a word become
+//    lines of their cells' text (a row's cells on one line, no empty lines),
+//    their pictures and lists kept.
 //  - Pictures past a page's share, and those at an address the view never
 //    loads (data:, file: ...), become their alt text (nothing when they
 //    have none).
-//  - Margins, paddings, indents, borders, line heights, widths, heights and
-//    font sizes are clamped to a phone page's scale: a margin of 100,000
-//    pixels kept Qt's layout busy for minutes.
+//  - A block longer than a few thousand characters goes on in a new block
+//    of the same formats, so no one block takes long to lay out.
 // Laying tables out costs four times as much for each level they nest; any
-// other content, once bounded, lays out in time that grows with its length,
-// which the loader's fitter then bounds by copying a shorter beginning.
+// other content, once bounded, lays out in time that grows with its length.
 #pragma once
 
 #include <QtGlobal>
 
+class QString;
 class QTextDocument;
+class QTextFormat;
 
 namespace ui {
 
@@ -29,8 +35,18 @@ public:
     // Table cells a page may lay out, each weighed by what its depth costs
     // (1, 4, 16 for depths 1 to 3); a table that would pass it is flattened.
     static constexpr int kTableCellBudget = 1024;
-    // Pictures a page may ask for; the rest show their alt text.
-    static constexpr int kMaxPictures = 200;
+    // Characters a kept table may hold, those in a table nested in it
+    // weighed by what laying them out costs (2 and 4 for depths 2 and 3): a
+    // table is laid out whole, and this much takes about 10 ms.
+    static constexpr int kTableTextBudget = 16 * 1024;
+    // The narrowest a kept table's column may be, in pixels: a table with
+    // more columns than its width holds of these is flattened.
+    static constexpr int kNarrowestColumn = 48;
+    // Pictures a page may hold; the rest show their alt text.
+    static constexpr int kMaxPictures = 2000;
+    // The longest block, in characters: a longer one goes on in a new block
+    // (a block of 2,000 line breaks lays out in about 2 ms).
+    static constexpr int kLongestBlock = 2000;
     // The most any margin, padding, indent or spacing may take, in pixels.
     static constexpr qreal kMaxSpacing = 48;
     // Indent levels a block or list may take (each the document's indent width).
@@ -54,6 +70,11 @@ public:
     // begun past it is left out, a block going on past it is cut there (a
     // table cut keeps its rows and columns, the cells after the cut empty).
     static Copied copy(const QTextDocument &parsed, QTextDocument &into, int stopAt, int width);
+
+    // Whether `format`, one of `document`'s, holds only what the bound keeps
+    // for a page `width` pixels wide: every property one it knows, with the
+    // value it would clamp it to; `why` then names the first that is not.
+    static bool keeps(const QTextDocument &document, const QTextFormat &format, int width, QString *why = nullptr);
 };
 
 } // namespace ui
