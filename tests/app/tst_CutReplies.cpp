@@ -10,6 +10,7 @@
 #include "app/store/AFLocalImageCache.h"
 #include "app/store/PictureBytes.h"
 #include "app/widgets/WebImage.h"
+#include "platform/ui/PictureWorker.h"
 #include "platform/net/Error.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Image.h"
@@ -161,6 +162,7 @@ class CutRepliesTest : public QObject
             ui::ImageView view;
             const auto loaded = loadPicture(&view, url);
             QTRY_VERIFY(loaded->done());
+            QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0); // what is kept is on disk
             if (shown) {
                 QVERIFY(loaded->image && !loaded->image->isNull());
                 QVERIFY(!WebImage::cachedImageForURL(url).isNull());
@@ -340,6 +342,7 @@ private slots:
         QTRY_VERIFY(loaded->done());
         QCOMPARE(m_server->requestCount(url.path()), 1);
         QVERIFY(loaded->image && !loaded->image->isNull());
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0); // written to disk
         QFile entry(diskEntry(url));
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QCOMPARE(entry.readAll(), picture);

@@ -1,3 +1,4 @@
+#include "Photos.h"
 #include "Pngs.h"
 #include "TestRegistry.h"
 
@@ -10,6 +11,9 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/PictureCache.h"
+#include "platform/ui/PictureDecoder.h"
+#include "platform/ui/PictureWorker.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -20,7 +24,10 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -67,6 +74,14 @@ bool isUsersAlone(const QString &path)
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
+}
+
+// Decodes seen, by the thread they ran on.
+std::atomic<int> decodesOnScreenThread{0};
+std::atomic<int> decodesElsewhere{0};
+void countDecode()
+{
+    ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? decodesOnScreenThread : decodesElsewhere);
 }
 
 void setAge(const QString &path, int secondsAgo)
@@ -257,8 +272,13 @@ class ImageLoaderTest : public QObject
 private slots:
     void init()
     {
+        // Nothing of the last test is still being written or decoded.
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0);
         WebImage::clearCache();
         AFLocalImageCache().deleteDirInCache("ZelvaraCache");
+        decodesOnScreenThread = 0;
+        decodesElsewhere = 0;
+        ui::PictureDecoder::setObserver(countDecode);
         server = std::make_unique<zt::FakeServer>();
         QVERIFY(server->isListening());
         server->route("GET", "/p/red.jpg", zt::Reply::text(pngOf(Qt::red), 200, "image/jpeg"));
@@ -272,6 +292,107 @@ private slots:
     {
         server.reset();
         sys::Clock::reset();
+        // However the test went, no picture was decoded on the screen's thread.
+        QCOMPARE(decodesOnScreenThread.load(), 0);
+        ui::PictureDecoder::setObserver(nullptr);
+    }
+
+    // Every photo a phone takes shows in a feed's cell, decoded away from the
+    // screen's thread at the screen's width (at its scale), its top still on
+    // top; then, from the disk cache, on the next screen, without a request.
+    void phonePhotosShowInAFeed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("tolerance");
+        const QSize portrait(3024, 4032), square(4000, 4000), landscape(4000, 3000);
+        QTest::newRow("portrait JPEG") << zt::phonePhoto(portrait, false) << portrait << "/p/photo.jpg" << 8;
+        QTest::newRow("square JPEG") << zt::phonePhoto(square, false) << square << "/p/photo.jpg" << 8;
+        QTest::newRow("landscape JPEG") << zt::phonePhoto(landscape, false) << landscape << "/p/photo.jpg" << 8;
+        QTest::newRow("portrait, 16 bits") << zt::phonePhoto(portrait, true) << portrait << "/p/photo.png" << 2;
+        QTest::newRow("square, 16 bits") << zt::phonePhoto(square, true) << square << "/p/photo.png" << 2;
+        QTest::newRow("landscape, 16 bits") << zt::phonePhoto(landscape, true) << landscape << "/p/photo.png" << 2;
+        QImage thin(2000, 3, QImage::Format_RGB32);
+        thin.fill(zt::photoTop());
+        QTest::newRow("thin, interlaced") << zt::interlacedPng(thin) << thin.size() << "/p/photo.png" << 2;
+    }
+    void phonePhotosShowInAFeed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(QString, path);
+        QFETCH(int, tolerance);
+        server->route("GET", path, zt::Reply::text(bytes, 200, path.endsWith(".png") ? "image/png" : "image/jpeg"));
+        const QSizeF screen = ui::Screen::mainScreen()->bounds().size();
+        const int width = int(std::ceil(std::min(screen.width(), screen.height()) * ui::Screen::mainScreen()->scale()));
+        const QSize shown(width, std::max(1, int(std::lround(double(size.height()) * width / size.width()))));
+        const auto showsThePhoto = [&](const ui::ImageView &view) {
+            const QImage image = view.image().qimage();
+            if (image.size() != shown)
+                return false;
+            const auto near = [tolerance](const QColor &a, const QColor &b) {
+                return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+                       && qAbs(a.blue() - b.blue()) <= tolerance;
+            };
+            return near(image.pixelColor(width / 2, 0), zt::photoTop())
+                   && (shown.height() < 4 || near(image.pixelColor(width / 2, shown.height() - 1), zt::photoBottom()));
+        };
+
+        const QUrl url = server->url(path);
+        ui::ImageView cell(QRectF(0, 0, 150, 150));
+        cell.setContentMode(ui::ContentMode::ScaleAspectFill);
+        WebImage::setImageWithURL(&cell, url, imageOf(Qt::gray));
+        QCOMPARE(colorOf(cell.image()), QColor(Qt::gray)); // the placeholder meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(showsThePhoto(cell), 60000);
+        QCOMPARE(server->requestCount(path), 1);
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0); // written to disk
+
+        WebImage::clearCache();
+        ui::ImageView next(QRectF(0, 0, 150, 150));
+        WebImage::setImageWithURL(&next, url, imageOf(Qt::gray));
+        QTRY_VERIFY_WITH_TIMEOUT(showsThePhoto(next), 60000);
+        QCOMPARE(server->requestCount(path), 1);
+        QCOMPARE(decodesOnScreenThread.load(), 0);
+        QCOMPARE(decodesElsewhere.load(), 2);
+    }
+
+    // The viewer decodes the photo larger, covering the screen, so its zoom
+    // stays sharp; the feed's smaller picture is kept apart.
+    void viewerDecodesToItsZoom()
+    {
+        const QSize landscape(4000, 3000);
+        server->route("GET", "/p/big.jpg", zt::Reply::text(zt::phonePhoto(landscape, false), 200, "image/jpeg"));
+        const QUrl url = server->url("/p/big.jpg");
+        const QSizeF screen = ui::Screen::mainScreen()->bounds().size();
+        const qreal scale = ui::Screen::mainScreen()->scale();
+        const int tall = int(std::ceil(std::max(screen.width(), screen.height()) * scale));
+        ui::ImageView feed, viewer;
+        WebImage::setImageWithURL(&feed, url);
+        WebImage::setZoomableImageWithURL(&viewer, url, ui::Image());
+        QTRY_VERIFY_WITH_TIMEOUT(!feed.image().isNull() && !viewer.image().isNull(), 60000);
+        QCOMPARE(viewer.image().qimage().height(), tall);
+        QVERIFY(feed.image().qimage().height() < tall);
+        QVERIFY(WebImage::cachedImageForURL(url) == feed.image());
+    }
+
+    // A decode nobody waits for any more is skipped: a screen of rows left
+    // before its photos came decodes none of them.
+    void decodeNobodyWaitsForIsSkipped()
+    {
+        server->route("GET", "/p/left.jpg",
+                      zt::Reply::text(zt::phonePhoto(QSize(400, 300), false), 200, "image/jpeg").withDelay(300));
+        auto rows = std::make_unique<std::vector<std::unique_ptr<ui::ImageView>>>();
+        for (int i = 0; i < 5; ++i) {
+            rows->push_back(std::make_unique<ui::ImageView>());
+            WebImage::setImageWithURL(rows->back().get(), server->url("/p/left.jpg"));
+        }
+        QVERIFY(server->waitForRequests(1));
+        rows.reset();
+        QTRY_COMPARE(WebImage::client()->runningCount(), 0);
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0);
+        QCOMPARE(decodesElsewhere.load(), 0);
+        QVERIFY(WebImage::cachedImageForURL(server->url("/p/left.jpg")).isNull());
     }
 
     void memoryThenDiskThenNetwork()
@@ -282,18 +403,20 @@ private slots:
         QVERIFY(first.image().isNull()); // nothing until it arrives
         QTRY_COMPARE(colorOf(first.image()), QColor(Qt::red));
         QCOMPARE(server->requestCount("/p/red.jpg"), 1);
-        QVERIFY(QFile::exists(entryPath(url)));
+        QTRY_VERIFY(QFile::exists(entryPath(url)));
 
         // Memory: at once, no request.
         ui::ImageView second;
         WebImage::setImageWithURL(&second, url);
         QCOMPARE(colorOf(second.image()), QColor(Qt::red));
 
-        // After a restart (memory gone) the disk answers, also at once.
+        // After a restart (memory gone) the disk answers, read and decoded
+        // away from the screen's thread.
         WebImage::clearCache();
         ui::ImageView third;
         WebImage::setImageWithURL(&third, url);
-        QVERIFY(isNear(colorOf(third.image()), Qt::red));
+        QTRY_VERIFY(isNear(colorOf(third.image()), Qt::red));
+        QCOMPARE(decodesOnScreenThread.load(), 0);
         QVERIFY(!WebImage::cachedImageForURL(url).isNull()); // and fills memory again
 
         QCoreApplication::processEvents();
@@ -309,6 +432,7 @@ private slots:
         ui::ImageView view;
         WebImage::setImageWithURL(&view, url);
         QTRY_COMPARE(colorOf(view.image()), QColor(Qt::red));
+        QTRY_VERIFY(QFile::exists(entryPath(url)));
         QFile entry(entryPath(url));
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QCOMPARE(entry.readAll(), pngOf(Qt::red));
@@ -318,7 +442,7 @@ private slots:
         WebImage::clearCache();
         ui::ImageView again;
         WebImage::setImageWithURL(&again, url);
-        QCOMPARE(colorOf(again.image()), QColor(Qt::red)); // exact: nothing lossy on the way
+        QTRY_COMPARE(colorOf(again.image()), QColor(Qt::red)); // exact: nothing lossy on the way
     }
 
     void onlyLowerCasePngAndJpgComeBackFromDisk_data()
@@ -340,13 +464,15 @@ private slots:
         ui::ImageView view;
         WebImage::setImageWithURL(&view, url);
         QTRY_COMPARE(colorOf(view.image()), color);
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0); // written to disk
         QCOMPARE(QDir(cacheDir()).entryList(QDir::Files).size(), written ? 1 : 0);
 
         WebImage::clearCache();
         ui::ImageView again;
         WebImage::setImageWithURL(&again, url);
         if (foundAgain) {
-            QCOMPARE(colorOf(again.image()), color);
+            QTRY_COMPARE(colorOf(again.image()), color);
+            QCOMPARE(server->requestCount(path), 1);
         } else {
             QTRY_COMPARE(colorOf(again.image()), color);
             QCOMPARE(server->requestCount(path), 2);
@@ -425,6 +551,7 @@ private slots:
         QTRY_COMPARE(colorOf(view.image()), QColor(Qt::green));
         // The old reply still lands in the memory cache, and only there.
         QTRY_VERIFY(!WebImage::cachedImageForURL(slow).isNull());
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0);
         QCOMPARE(colorOf(view.image()), QColor(Qt::green));
         QCOMPARE(QDir(cacheDir()).entryList(QDir::Files).size(), 1);
     }
@@ -448,10 +575,13 @@ private slots:
         QVERIFY(view.image().isNull());
 
         // From disk: shown even with a callback.
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0); // written to disk
         WebImage::clearCache();
         WebImage::setImageWithURLRequest2(&view, url, ui::Image(), success, nullptr);
-        QCOMPARE(calls.size(), 3);
+        QTRY_COMPARE(calls.size(), 3);
+        QVERIFY(calls.at(2).first.isEmpty());
         QVERIFY(isNear(colorOf(view.image()), Qt::red));
+        QCOMPARE(server->requestCount("/p/red.jpg"), 1);
     }
 
     void viewGoneBeforeTheReply()
@@ -541,15 +671,16 @@ private slots:
     {
         // A transport failure says nothing of the picture: the next view asks.
         const QUrl url("http://127.0.0.1:1/p/face.png");
-        int failures = 0;
-        auto failed = [&failures](const QUrl &, const net::Error &) { ++failures; };
+        QList<net::Error> errors;
+        auto failed = [&errors](const QUrl &, const net::Error &error) { errors << error; };
         ui::ImageView first, second;
         WebImage::setImageWithURLRequest2(&first, url, ui::Image(), nullptr, failed);
-        QTRY_COMPARE(failures, 1);
+        QTRY_COMPARE(errors.size(), 1);
         QTRY_COMPARE(WebImage::client()->runningCount(), 0);
         WebImage::setImageWithURLRequest2(&second, url, ui::Image(), nullptr, failed);
-        QCOMPARE(WebImage::client()->runningCount() + WebImage::client()->queuedCount(), 1);
-        QTRY_COMPARE(failures, 2);
+        QTRY_COMPARE(errors.size(), 2);
+        // Its own transport failure, not one remembered from the first.
+        QCOMPARE(errors.at(1).domain, net::kURLErrorDomain);
     }
 
     void pictureTheAppAlreadyHas()
@@ -562,7 +693,7 @@ private slots:
         WebImage::clearCache();
         ui::ImageView later;
         WebImage::setImageWithURL(&later, url);
-        QVERIFY(isNear(colorOf(later.image()), Qt::blue)); // from disk
+        QTRY_VERIFY(isNear(colorOf(later.image()), Qt::blue)); // from disk
         QCOMPARE(server->requestCount(), 0);
 
         WebImage::deleteImageCacheWithURL(url);

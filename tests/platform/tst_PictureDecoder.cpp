@@ -98,13 +98,14 @@ private slots:
         QTest::newRow("one bit") << opaque.convertToFormat(QImage::Format_Mono) << QByteArray("PNG") << 2;
         QTest::newRow("JPEG") << opaque.convertToFormat(QImage::Format_RGB32) << QByteArray("JPEG") << 12;
         QTest::newRow("BMP, read whole") << opaque.convertToFormat(QImage::Format_RGB32) << QByteArray("BMP") << 2;
+        QTest::newRow("interlaced") << opaque.convertToFormat(QImage::Format_RGB32) << QByteArray("interlaced") << 2;
     }
     void decodesEachKindAtTheWidthShown()
     {
         QFETCH(QImage, source);
         QFETCH(QByteArray, format);
         QFETCH(int, tolerance);
-        const QByteArray data = encoded(source, format);
+        const QByteArray data = format == "interlaced" ? zt::interlacedPng(source) : encoded(source, format);
         if (data.isEmpty())
             QSKIP("no writer for this format here");
         const std::atomic<bool> stopped{false};
@@ -122,6 +123,69 @@ private slots:
                                     .arg(at.y())
                                     .arg(got.name(QColor::HexArgb), want.name(QColor::HexArgb))));
         }
+    }
+
+    // A picture one row tall once it is shrunk still is a picture (it came
+    // back empty, "decoded", and was fetched again at every visit).
+    void thinInterlacedPictureShows_data()
+    {
+        QTest::addColumn<bool>("interlaced");
+        QTest::newRow("interlaced") << true;
+        QTest::newRow("row by row") << false;
+    }
+    void thinInterlacedPictureShows()
+    {
+        QFETCH(bool, interlaced);
+        QImage thin(2000, 3, QImage::Format_RGB32);
+        thin.fill(QColor(30, 160, 90));
+        const QByteArray png = interlaced ? zt::interlacedPng(thin) : encoded(thin, "PNG");
+        const std::atomic<bool> stopped{false};
+        const auto result = ui::PictureDecoder::decode(png, 375, stopped);
+        QCOMPARE(result.outcome, ui::PictureDecoder::Outcome::Decoded);
+        QCOMPARE(result.image.size(), QSize(375, 1));
+        QVERIFY(near(result.image.pixelColor(200, 0), QColor(30, 160, 90), 1));
+    }
+
+    // A photo's size as decoded: covering what shows, then within its pixels;
+    // never refused for its shape, never enlarged.
+    void photoFits_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("cover");
+        QTest::addColumn<qint64>("pixels");
+        QTest::addColumn<QSize>("fitted");
+        QTest::newRow("portrait, screen wide")
+            << QSize(3024, 4032) << QSize(750, 0) << qint64(4'000'000) << QSize(750, 1000);
+        QTest::newRow("square, screen wide")
+            << QSize(4000, 4000) << QSize(750, 0) << qint64(4'000'000) << QSize(750, 750);
+        QTest::newRow("landscape, covering the screen")
+            << QSize(4000, 3000) << QSize(750, 1334) << qint64(8'000'000) << QSize(1779, 1334);
+        QTest::newRow("a strip, within its pixels")
+            << QSize(1000, 30000) << QSize(750, 0) << qint64(4'000'000) << QSize(365, 10954);
+        QTest::newRow("thin") << QSize(2000, 3) << QSize(750, 0) << qint64(4'000'000) << QSize(750, 1);
+        QTest::newRow("small, as it is") << QSize(100, 80) << QSize(750, 1334) << qint64(4'000'000) << QSize(100, 80);
+    }
+    void photoFits()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, cover);
+        QFETCH(qint64, pixels);
+        QFETCH(QSize, fitted);
+        QCOMPARE(ui::PictureDecoder::fitted(size, ui::PictureDecoder::Fit{cover, pixels}), fitted);
+    }
+
+    // A 16-bit PNG of a phone's size is read row by row through the PNG
+    // library and shrunk as it goes, at the size asked for.
+    void sixteenBitPhotoShrinksWhileRead()
+    {
+        QImage photo(3024, 4032, QImage::Format_RGBA64);
+        photo.fill(QColor(200, 60, 30));
+        const std::atomic<bool> stopped{false};
+        const auto result = ui::PictureDecoder::decode(encoded(photo, "PNG"),
+                                                       ui::PictureDecoder::Fit{QSize(750, 0), 4'000'000}, stopped);
+        QCOMPARE(result.outcome, ui::PictureDecoder::Outcome::Decoded);
+        QCOMPARE(result.image.size(), QSize(750, 1000));
+        QVERIFY(near(result.image.pixelColor(375, 500), QColor(200, 60, 30), 1));
     }
 
     void smallPictureKeepsItsSize()
@@ -246,6 +310,11 @@ private slots:
         QTest::newRow("16 bits a channel, shrunk") << encoded(wide, "PNG") << QSize(2048, 512);
         QTest::newRow("JPEG, shrunk") << encoded(wide.convertToFormat(QImage::Format_RGB32), "JPEG")
                                       << QSize(2048, 512);
+        // Past its pixels at the widest: shrunk further, not refused.
+        QImage square(2048, 2048, QImage::Format_RGB32);
+        square.fill(QColor(20, 90, 220));
+        QTest::newRow("square, 2048 x 2048") << encoded(square, "PNG") << QSize(2000, 2000);
+        QTest::newRow("square JPEG, 2048 x 2048") << encoded(square, "JPEG") << QSize(2000, 2000);
         // Only its header: past the bound nothing is read.
         QTest::newRow("40000 x 40000") << zt::pngMadeOf(40000, 40000, 8, 2, QByteArray(1, '\0')) << QSize();
     }

@@ -90,7 +90,11 @@ QString AFLocalImageCache::pathInCacheDirectory(const QString &name) const
 
 bool AFLocalImageCache::createDirInCache(const QString &name) const
 {
-    const QString path = pathInCacheDirectory(name);
+    return createDirectory(pathInCacheDirectory(name));
+}
+
+bool AFLocalImageCache::createDirectory(const QString &path) const
+{
     const bool there = QFileInfo::exists(path) || QDir().mkpath(path);
     // Also narrows a folder an older version left open to others.
     if (there && isDirectory(path))

@@ -4,7 +4,8 @@
 // Entries hold the bytes as downloaded, readable by the user alone (files
 // 0600, folders 0700), and the folder stays under a size limit, the oldest
 // entries going first. The settings page shows its size and clears it. Holds
-// no state: make one wherever it is needed.
+// no state: make one wherever it is needed, in any thread (the image loaders
+// read and write entries away from the screen's thread).
 #pragma once
 
 #include <QByteArray>
@@ -36,6 +37,8 @@ public:
     // YES when <caches>/name exists; otherwise makes it (with its parents).
     // Either way the folder is left open to the user alone.
     bool createDirInCache(const QString &name) const;
+    // The same for a folder given by its path (any thread may call it).
+    bool createDirectory(const QString &path) const;
     // Removes <caches>/name with all it holds; NO when it is no folder.
     bool deleteDirInCache(const QString &name) const;
 

@@ -62,7 +62,8 @@ void ImgScrollView::setImageWithURLPlaceholderImage(const QUrl &url, const ui::I
 {
     if (url.isEmpty() || placeholder.isNull())
         return;
-    WebImage::setImageWithURL(m_imgView, url, placeholder);
+    // Decoded as large as its zoom shows it.
+    WebImage::setZoomableImageWithURL(m_imgView, url, placeholder);
     m_imgSize = placeholder.size();
     fit();
 }

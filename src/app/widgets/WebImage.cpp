@@ -9,10 +9,18 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PictureCache.h"
+#include "platform/ui/PictureDecoder.h"
+#include "platform/ui/PictureWorker.h"
+#include "platform/ui/Screen.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QTimer>
+#include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -29,13 +37,6 @@ ui::PictureCache<ui::Image> &memoryCache()
 QString cacheKey(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);
-}
-
-void remember(const QUrl &url, const ui::Image &image)
-{
-    if (image.isNull())
-        return;
-    memoryCache().insert(cacheKey(url), image, image.qimage().sizeInBytes());
 }
 
 bool isWebAddress(const QUrl &url)
@@ -93,24 +94,49 @@ void forgetRequest(const Target &t)
     t.owner->setProperty(idProperty(t).constData(), QVariant());
 }
 
-ui::Image readFromDisk(const QUrl &url)
+// How large a picture is decoded: as wide as the screen at its scale, or
+// covering the screen at its scale (the viewer's zoom).
+enum class Fit { Screen, Zoom };
+
+ui::PictureDecoder::Fit decoderFit(Fit fit)
+{
+    const QSizeF points = ui::Screen::mainScreen()->bounds().size();
+    const qreal scale = std::max<qreal>(1, ui::Screen::mainScreen()->scale());
+    const int shortSide = int(std::ceil(std::min(points.width(), points.height()) * scale));
+    const int longSide = int(std::ceil(std::max(points.width(), points.height()) * scale));
+    if (fit == Fit::Zoom)
+        return {QSize(shortSide, longSide), WebImage::kMostZoomPixels};
+    return {QSize(shortSide, 0), WebImage::kMostPixels};
+}
+
+// The memory cache's key of a picture at a fit: the viewer's larger decode
+// is kept apart from the feed's.
+QString memoryKey(const QUrl &url, Fit fit)
+{
+    return fit == Fit::Zoom ? cacheKey(url) + QStringLiteral(" zoom") : cacheKey(url);
+}
+
+// In a worker thread: the picture the disk cache keeps for the address,
+// decoded at `fit`; null when there is none (or none whole).
+QImage readFromDisk(const QString &directory, const QUrl &url, const ui::PictureDecoder::Fit &fit,
+                    const std::atomic<bool> &stopped)
 {
     // Only the two types the saver writes under their own names can be there.
     const QString extension = AFLocalImageCache::extensionForURL(url);
     if (extension != QLatin1String("png") && extension != QLatin1String("jpg"))
-        return ui::Image();
+        return QImage();
     const AFLocalImageCache cache;
     const QString name = AFLocalImageCache::imageNameForURL(url);
-    const QByteArray bytes = cache.loadImageData(cacheDirectory(), name);
-    if (bytes.isEmpty())
-        return ui::Image();
+    const QByteArray bytes = cache.loadImageData(directory, name);
+    if (bytes.isEmpty() || stopped)
+        return QImage();
     // One kept cut short before such pictures were refused goes, and the
     // picture is asked for again.
     if (!PictureBytes::endsWhole(bytes)) {
-        cache.deleteImageData(cacheDirectory(), name);
-        return ui::Image();
+        cache.deleteImageData(directory, name);
+        return QImage();
     }
-    return ui::Image::imageWithData(bytes);
+    return ui::PictureDecoder::decode(bytes, fit, stopped).image;
 }
 
 void saveToDisk(const QUrl &url, const ui::Image &image)
@@ -122,22 +148,25 @@ void saveToDisk(const QUrl &url, const ui::Image &image)
                               AFLocalImageCache::extensionForURL(url));
 }
 
-// A download goes to disk as it came: re-encoding would cost time and, for a
-// JPEG, quality, and the next read decodes it anyway. Only a picture known to
-// end whole goes there; one of a format nothing vouches for is shown this run
-// but never kept for the next.
+// A download goes to disk as it came, in a worker thread: re-encoding would
+// cost time and, for a JPEG, quality, and the next read decodes it anyway.
+// Only a picture known to end whole goes there; one of a format nothing
+// vouches for is shown this run but never kept for the next.
 void saveBytesToDisk(const QUrl &url, const QByteArray &data)
 {
     if (!PictureBytes::endsWhole(data))
         return;
-    AFLocalImageCache cache;
-    if (!cache.createDirInCache(AFLocalImageCache::cacheDirectoryName()))
-        return;
-    cache.saveImageDataToCacheDir(cacheDirectory(), data, Function::md5(cacheKey(url)),
-                                  AFLocalImageCache::extensionForURL(url));
+    const QString directory = cacheDirectory();
+    const QString name = Function::md5(cacheKey(url));
+    const QString extension = AFLocalImageCache::extensionForURL(url);
+    ui::PictureWorker::run(nullptr, [directory, name, extension, data](const std::atomic<bool> &) {
+        const AFLocalImageCache cache;
+        if (cache.createDirectory(directory))
+            cache.saveImageDataToCacheDir(directory, data, name, extension);
+    });
 }
 
-// What a target does with the end of its download.
+// What a target does with the end of its load.
 struct Waiter
 {
     QPointer<QWidget> owner;
@@ -147,40 +176,39 @@ struct Waiter
     std::function<void(const net::Error &)> failed;
 };
 
-// One download of an address, shared by every target asking for it while it
-// runs (the rows of a screen showing one picture), and dropped, with its
-// request, once none of them is left.
-class Download : public QObject
+net::Error pictureError(const QString &description)
+{
+    return net::Error(net::kSerializationErrorDomain, 0, {{QStringLiteral("NSLocalizedDescription"), description}});
+}
+
+// One load of an address at a fit: the disk cache read and decoded in a
+// worker, else the download, decoded in a worker. Shared by every target
+// asking for it while it runs (the rows of a screen showing one picture),
+// and dropped, with its request and its decode, once none of them is left.
+class Load : public QObject
 {
 public:
-    static void join(const QUrl &url, Waiter waiter)
+    static void join(const QUrl &url, Fit fit, Waiter waiter)
     {
-        if (Download *download = running().value(cacheKey(url))) {
-            download->add(std::move(waiter));
+        const QString key = memoryKey(url, fit);
+        if (Load *load = running().value(key)) {
+            load->add(std::move(waiter));
             return;
         }
-        auto *download = new Download(url);
-        running().insert(cacheKey(url), download);
-        download->add(std::move(waiter));
-        download->start();
+        auto *load = new Load(url, fit);
+        running().insert(key, load);
+        load->add(std::move(waiter));
+        load->readDisk();
     }
 
 private:
-    static QHash<QString, Download *> &running()
+    static QHash<QString, Load *> &running()
     {
-        static QHash<QString, Download *> all;
+        static QHash<QString, Load *> all;
         return all;
     }
 
-    explicit Download(const QUrl &url) : m_url(url) { }
-
-    void start()
-    {
-        // This object is the context: once it is gone nothing here runs.
-        WebImage::client()->getData(
-            m_url, this, [this](const QByteArray &data) { arrived(data); },
-            [this](const net::Error &error) { finish(error); });
-    }
+    Load(const QUrl &url, Fit fit) : m_url(url), m_fit(fit), m_decoderFit(decoderFit(fit)) { }
 
     void add(Waiter waiter)
     {
@@ -195,8 +223,46 @@ private:
 
     void drop()
     {
-        running().remove(cacheKey(m_url));
+        if (m_stop)
+            *m_stop = true; // nobody waits for its decode any more
+        running().remove(memoryKey(m_url, m_fit));
         deleteLater();
+    }
+
+    void readDisk()
+    {
+        auto read = std::make_shared<QImage>();
+        const QString directory = cacheDirectory();
+        m_stop = ui::PictureWorker::run(
+            this,
+            [read, directory, url = m_url, fit = m_decoderFit](const std::atomic<bool> &stopped) {
+                *read = readFromDisk(directory, url, fit, stopped);
+            },
+            [this, read] { readFromDiskDone(*read); });
+    }
+
+    void readFromDiskDone(const QImage &image)
+    {
+        if (!image.isNull()) {
+            deliver(ui::Image(image), true, QByteArray());
+            return;
+        }
+        // Pictures come from web servers only, never from local files; one
+        // that failed a moment ago fails again without asking.
+        if (!isWebAddress(m_url)) {
+            finish(net::Error(net::kURLErrorDomain, kUnsupportedURL,
+                              {{QStringLiteral("NSErrorFailingURLStringKey"), m_url.toString()}}),
+                   false);
+            return;
+        }
+        if (memoryCache().failedRecently(cacheKey(m_url))) {
+            finish(pictureError(QStringLiteral("failed a moment ago")), false);
+            return;
+        }
+        // This object is the context: once it is gone nothing here runs.
+        WebImage::client()->getData(
+            m_url, this, [this](const QByteArray &data) { arrived(data); },
+            [this](const net::Error &error) { finish(error, true); });
     }
 
     void arrived(const QByteArray &data)
@@ -205,52 +271,73 @@ private:
         // was cut: its connection was lost, as with a length, and the next
         // load asks again.
         if (PictureBytes::ending(data) == PictureBytes::Ending::Cut) {
-            finish(net::Error(
-                net::kURLErrorDomain, net::URLErrorNetworkConnectionLost,
-                {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("The network connection was lost.")}}));
+            finish(net::Error(net::kURLErrorDomain, net::URLErrorNetworkConnectionLost,
+                              {{QStringLiteral("NSLocalizedDescription"),
+                                QStringLiteral("The network connection was lost.")}}),
+                   true);
             return;
         }
-        const ui::Image image = ui::Image::imageWithData(data);
-        if (image.isNull()) {
-            finish(net::Error(net::kSerializationErrorDomain, 0,
-                              {{QStringLiteral("NSLocalizedDescription"), QStringLiteral("not a picture")}}));
-            return;
-        }
+        auto decoded = std::make_shared<QImage>();
+        m_stop = ui::PictureWorker::run(
+            this,
+            [decoded, data, fit = m_decoderFit](const std::atomic<bool> &stopped) {
+                *decoded = ui::PictureDecoder::decode(data, fit, stopped).image;
+            },
+            [this, decoded, data] {
+                if (decoded->isNull())
+                    finish(pictureError(QStringLiteral("not a picture")), true);
+                else
+                    deliver(ui::Image(*decoded), false, data);
+            });
+    }
+
+    void deliver(const ui::Image &image, bool fromDisk, const QByteArray &data)
+    {
         drop();
-        remember(m_url, image); // even when every view has moved on
+        // Kept even when every view has moved on.
+        memoryCache().insert(memoryKey(m_url, m_fit), image, image.qimage().sizeInBytes());
         bool saved = false;
         for (const Waiter &w : std::as_const(m_waiters)) {
             if (!w.owner || rememberedUrl(w.target) != m_url)
                 continue;
             if (rememberedId(w.target) == w.id)
                 forgetRequest(w.target);
-            if (w.success)
-                w.success(m_url, image);
-            else
+            if (fromDisk) {
+                // From disk the picture shows in any case.
                 w.target.show(image);
-            if (!std::exchange(saved, true))
+                if (w.success)
+                    w.success(QUrl(), w.target.current());
+            } else if (w.success) {
+                w.success(m_url, image);
+            } else {
+                w.target.show(image);
+            }
+            if (!fromDisk && !std::exchange(saved, true))
                 saveBytesToDisk(m_url, data);
         }
     }
 
-    void finish(const net::Error &error)
+    void finish(const net::Error &error, bool rememberRefusal)
     {
         drop();
         // The server answered and the answer was no picture (refused, too
         // large, not an image): asking again at once would get the same.
-        if (error.domain != net::kURLErrorDomain)
+        if (rememberRefusal && error.domain != net::kURLErrorDomain)
             memoryCache().rememberFailure(cacheKey(m_url));
         for (const Waiter &w : std::as_const(m_waiters))
             if (w.owner)
                 w.failed(error);
     }
 
-    QUrl m_url;
+    const QUrl m_url;
+    const Fit m_fit;
+    const ui::PictureDecoder::Fit m_decoderFit;
     QList<Waiter> m_waiters;
+    ui::PictureWorker::Stop m_stop;
 };
 
 void load(const Target &target, const QUrl &url, const ui::Image &placeholder, WebImage::Success success,
-          WebImage::Failure failure)
+          WebImage::Failure failure, Fit fit = Fit::Screen)
 {
     forgetRequest(target); // a new load replaces the running one
     if (url.isEmpty()) {
@@ -259,20 +346,11 @@ void load(const Target &target, const QUrl &url, const ui::Image &placeholder, W
         return;
     }
 
-    if (const ui::Image *hit = memoryCache().object(cacheKey(url))) {
+    if (const ui::Image *hit = memoryCache().object(memoryKey(url, fit))) {
         if (success)
             success(QUrl(), *hit);
         else
             target.show(*hit);
-        return;
-    }
-
-    const ui::Image fromDisk = readFromDisk(url);
-    if (!fromDisk.isNull()) {
-        target.show(fromDisk);
-        if (success)
-            success(QUrl(), target.current());
-        remember(url, fromDisk);
         return;
     }
 
@@ -290,21 +368,7 @@ void load(const Target &target, const QUrl &url, const ui::Image &placeholder, W
         if (failure)
             failure(url, error);
     };
-
-    if (!isWebAddress(url) || memoryCache().failedRecently(cacheKey(url))) {
-        // Pictures come from web servers only, never from local files; one
-        // that failed a moment ago fails again without asking.
-        const net::Error error = isWebAddress(url)
-                                     ? net::Error(net::kSerializationErrorDomain, 0,
-                                                  {{QStringLiteral("NSLocalizedDescription"),
-                                                    QStringLiteral("failed a moment ago")}})
-                                     : net::Error(net::kURLErrorDomain, kUnsupportedURL,
-                                                  {{QStringLiteral("NSErrorFailingURLStringKey"), url.toString()}});
-        QTimer::singleShot(0, target.owner, [failed, error] { failed(error); });
-        return;
-    }
-
-    Download::join(url, Waiter{target.owner, target, id, std::move(success), std::move(failed)});
+    Load::join(url, fit, Waiter{target.owner, target, id, std::move(success), std::move(failed)});
 }
 
 Target imageViewTarget(ui::ImageView *view)
@@ -365,6 +429,13 @@ void WebImage::setImageWithURLRequest2(ui::ImageView *view, const QUrl &request,
     if (!view)
         return;
     load(imageViewTarget(view), request, placeholder, std::move(success), std::move(failure));
+}
+
+void WebImage::setZoomableImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Image &placeholder)
+{
+    if (!view)
+        return;
+    load(imageViewTarget(view), url, placeholder, nullptr, nullptr, Fit::Zoom);
 }
 
 // ---- Buttons ----------------------------------------------------------------------
@@ -429,7 +500,7 @@ void WebImage::setImageToCacheWithURL(const QUrl &url, const ui::Image &image)
     if (url.isEmpty() || image.isNull())
         return;
     saveToDisk(url, image);
-    remember(url, image);
+    memoryCache().insert(cacheKey(url), image, image.qimage().sizeInBytes());
 }
 
 void WebImage::deleteImageCacheWithURL(const QUrl &url)

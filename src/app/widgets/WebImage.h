@@ -20,9 +20,18 @@
 // the same time share one download; an address whose picture the server
 // refused or the decoder could not read (too large, not an image) fails
 // at once for a few minutes instead of being fetched again for every row.
+//
+// Reading the disk cache, decoding and writing to disk run away from the
+// screen's thread (ui::PictureWorker); the picture lands on the screen's
+// thread afterwards, so only a memory hit shows at once. Pictures are
+// decoded at the size they show: as wide as the screen at its scale (a feed,
+// a detail), or, for the photo viewer, covering the screen at its scale so
+// its zoom stays sharp, with their pixels bounded either way. A decode that
+// no view waits for any more (every one gone) is skipped or stopped.
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QUrl>
 
 #include <functional>
@@ -58,6 +67,9 @@ public:
     // one read from disk, which is shown in any case.
     static void setImageWithURLRequest2(ui::ImageView *view, const QUrl &request, const ui::Image &placeholder,
                                         Success success, Failure failure);
+    // For a view that zooms the photo up to the screen it covers (the
+    // viewer): decoded that large, and kept apart from the feed's picture.
+    static void setZoomableImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Image &placeholder);
 
     // ---- Buttons, per control state -----------------------------------------
     static void setImageForState(ui::Button *button, int state, const QUrl &url);
@@ -80,8 +92,14 @@ public:
     static void setImageToCacheWithURL(const QUrl &url, const ui::Image &image);
     // Removes the disk entry of an address (an old avatar).
     static void deleteImageCacheWithURL(const QUrl &url);
-    // The picture the memory cache holds for the address; null when none.
+    // The picture the memory cache holds for the address (at the screen's
+    // width); null when none.
     static ui::Image cachedImageForURL(const QUrl &url);
+
+    // Pixels a decoded picture has at most: a feed's or a detail's picture,
+    // and a viewer's.
+    static constexpr qint64 kMostPixels = 4'000'000;
+    static constexpr qint64 kMostZoomPixels = 8'000'000;
 
     // The client the downloads go through (images only, no default headers).
     static net::HttpClient *client();

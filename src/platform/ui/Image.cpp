@@ -108,10 +108,9 @@ Image Image::imageWithContentsOfFile(const QString &path)
 
 Image Image::imageWithData(const QByteArray &data, qreal scale)
 {
-    // Another user's photo may be 4000 x 4000 at 16 bits a channel: read
-    // whole that is 128 MB on the screen's thread.
     static const std::atomic<bool> never{false};
-    PictureDecoder::Result decoded = PictureDecoder::decode(data, kMostDataWidth, never);
+    PictureDecoder::Result decoded
+        = PictureDecoder::decode(data, PictureDecoder::Fit{QSize(kMostDataWidth, 0), kMostDataPixels}, never);
     if (decoded.outcome != PictureDecoder::Outcome::Decoded)
         return Image();
     return Image(std::move(decoded.image), scale);

@@ -26,12 +26,15 @@ public:
     // debug line. An empty name gives a null image.
     static Image named(const QString &name);
     static Image imageWithContentsOfFile(const QString &path);
-    // Bytes from outside (a download, the disk cache): decoded through
-    // PictureDecoder, its size read from its header first, no wider than
-    // kMostDataWidth pixels; a picture past its pixel bounds gives a null image.
+    // Bytes from outside, decoded here and now through PictureDecoder, no
+    // wider than kMostDataWidth pixels and shrunk to kMostDataPixels; a
+    // picture past the decoder's bounds gives a null image. It takes a
+    // photo's time: the app's screens decode downloads through PictureWorker,
+    // away from the screen's thread.
     static Image imageWithData(const QByteArray &data, qreal scale = 1);
     // Wider than any screen shows a picture, a zoomed photo included.
     static constexpr int kMostDataWidth = 2048;
+    static constexpr qint64 kMostDataPixels = 4'000'000;
     // A grey box with a cross, of the given size in points.
     static Image placeholder(const QSizeF &size = QSizeF(30, 30));
     // Forgets the pictures loaded by name (tests that add resources).

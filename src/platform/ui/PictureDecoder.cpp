@@ -2,13 +2,14 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QImageIOHandler>
 #include <QImageReader>
-#include <QList>
-#include <QtEndian>
 
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <vector>
 
@@ -16,9 +17,11 @@ namespace ui {
 
 namespace {
 
-// The picture's bytes, read as a device that fails once its page was left:
-// every decoder reads through it in small steps, so a stopped decode ends
-// at its next step.
+std::atomic<PictureDecoder::Observer> observer{nullptr};
+
+// The picture's bytes, read as a device that fails once nobody waits for the
+// picture: Qt's decoders read through it in small steps, so a stopped decode
+// ends at its next step.
 class StoppableBytes : public QIODevice
 {
 public:
@@ -61,304 +64,343 @@ QImage onScreenFormat(QImage image)
     }
 }
 
-// ---- PNG, row by row --------------------------------------------------------------
+// ---- Shrinking as rows come -------------------------------------------------------
 
-struct PngHeader
-{
-    quint32 width = 0;
-    quint32 height = 0;
-    int depth = 0;
-    int colourType = -1;
-    bool interlaced = false;
-
-    bool valid() const { return width > 0 && height > 0 && colourType >= 0; }
-    int channels() const
-    {
-        switch (colourType) {
-        case 0:
-        case 3:
-            return 1;
-        case 2:
-            return 3;
-        case 4:
-            return 2;
-        case 6:
-            return 4;
-        }
-        return 0;
-    }
-    // Depths the format allows for the colour type.
-    bool sane() const
-    {
-        switch (colourType) {
-        case 0:
-            return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-        case 3:
-            return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-        case 2:
-        case 4:
-        case 6:
-            return depth == 8 || depth == 16;
-        }
-        return false;
-    }
-};
-
-const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-
-PngHeader pngHeader(const QByteArray &data)
-{
-    PngHeader header;
-    if (data.size() < 33 || !data.startsWith(QByteArray::fromRawData(kPngSignature, 8)) || data.mid(12, 4) != "IHDR")
-        return header;
-    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
-    header.width = qFromBigEndian<quint32>(bytes + 16);
-    header.height = qFromBigEndian<quint32>(bytes + 20);
-    header.depth = bytes[24];
-    header.colourType = bytes[25];
-    header.interlaced = bytes[28] != 0;
-    if (!header.sane())
-        header.colourType = -1;
-    return header;
-}
-
-// Reads a PNG that is not interlaced into `out` pixels, each the average of
-// the source pixels it covers, holding two source rows at a time; false when
-// the data is not a whole PNG of that header, or the decode was stopped.
-class PngRows
+// Box-averages rows of straight RGBA (8 bits a channel), top to bottom, into
+// a picture no larger on either side: each pixel the average of the source
+// pixels it covers, holding one output row of sums at a time.
+class Shrinker
 {
 public:
-    PngRows(const QByteArray &data, const PngHeader &header, const QSize &out, const std::atomic<bool> &stopped)
-        : m_data(data), m_header(header), m_out(out), m_stopped(stopped)
-    { }
-
-    bool read(QImage *image)
+    Shrinker(const QSize &source, const QSize &out, bool alpha)
+        : m_source(source), m_alpha(alpha),
+          m_image(out, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
     {
-        const int channels = m_header.channels();
-        const qint64 bitsPerPixel = qint64(channels) * m_header.depth;
-        m_rowBytes = size_t((qint64(m_header.width) * bitsPerPixel + 7) / 8);
-        m_pixelBytes = size_t(std::max<qint64>(1, bitsPerPixel / 8));
-        m_row.assign(m_rowBytes + 1, 0);
-        m_previous.assign(m_rowBytes, 0);
-        m_column.resize(m_header.width);
-        for (quint32 x = 0; x < m_header.width; ++x)
-            m_column[x] = int(qint64(x) * m_out.width() / m_header.width);
-        m_sums.assign(size_t(m_out.width()) * 4, 0);
-        m_counts.assign(size_t(m_out.width()), 0);
-        *image = QImage(m_out, QImage::Format_ARGB32_Premultiplied);
-        if (image->isNull())
-            return false;
-        m_image = image;
+        if (m_image.isNull())
+            return;
+        m_column.resize(size_t(source.width()));
+        m_columnCount.assign(size_t(out.width()), 0);
+        for (int x = 0; x < source.width(); ++x) {
+            m_column[size_t(x)] = int(qint64(x) * out.width() / source.width());
+            ++m_columnCount[size_t(m_column[size_t(x)])];
+        }
+        m_sums.assign(size_t(out.width()) * 4, 0);
+    }
 
-        z_stream stream{};
-        if (inflateInit(&stream) != Z_OK)
-            return false;
-        const bool whole = inflateAll(stream);
-        inflateEnd(&stream);
-        return whole && m_y == m_header.height;
+    bool valid() const { return !m_image.isNull(); }
+
+    void takeRow(const uchar *rgba)
+    {
+        if (m_y >= m_source.height())
+            return;
+        const int outY = int(qint64(m_y) * m_image.height() / m_source.height());
+        if (outY != m_outY)
+            flush();
+        m_outY = outY;
+        ++m_rows;
+        quint64 *sums = m_sums.data();
+        const int *column = m_column.data();
+        for (int x = 0; x < m_source.width(); ++x, rgba += 4) {
+            quint64 *sum = sums + size_t(column[x]) * 4;
+            if (m_alpha) {
+                const QRgb p = qPremultiply(qRgba(rgba[0], rgba[1], rgba[2], rgba[3]));
+                sum[0] += qRed(p);
+                sum[1] += qGreen(p);
+                sum[2] += qBlue(p);
+                sum[3] += qAlpha(p);
+            } else {
+                sum[0] += rgba[0];
+                sum[1] += rgba[1];
+                sum[2] += rgba[2];
+            }
+        }
+        ++m_y;
+    }
+
+    // The picture, when every source row came.
+    QImage finish()
+    {
+        flush();
+        return m_y == m_source.height() ? std::move(m_image) : QImage();
     }
 
 private:
-    bool inflateAll(z_stream &stream)
+    void flush()
     {
-        const auto *bytes = reinterpret_cast<const uchar *>(m_data.constData());
-        qsizetype at = 8;
-        size_t filled = 0;
-        while (at + 12 <= m_data.size()) {
-            const quint32 length = qFromBigEndian<quint32>(bytes + at);
-            const QByteArray type = m_data.mid(at + 4, 4);
-            if (length > quint32(m_data.size() - at - 12))
-                return false;
-            const uchar *chunk = bytes + at + 8;
-            at += 12 + qsizetype(length);
-            if (type == "PLTE")
-                readPalette(chunk, length);
-            else if (type == "tRNS")
-                readTransparency(chunk, length);
-            else if (type == "IEND")
-                break;
-            if (type != "IDAT")
-                continue;
-            stream.next_in = const_cast<uchar *>(chunk);
-            stream.avail_in = length;
-            while (stream.avail_in > 0 && m_y < m_header.height) {
-                if (m_stopped)
-                    return false;
-                stream.next_out = m_row.data() + filled;
-                stream.avail_out = uInt(m_row.size() - filled);
-                const int rc = inflate(&stream, Z_NO_FLUSH);
-                if (rc != Z_OK && rc != Z_STREAM_END)
-                    return false;
-                filled = m_row.size() - stream.avail_out;
-                if (filled == m_row.size()) {
-                    if (!takeRow())
-                        return false;
-                    filled = 0;
-                }
-                if (rc == Z_STREAM_END)
-                    break;
-            }
-            if (m_y == m_header.height)
-                break;
-        }
-        flushRow();
-        return true;
-    }
-
-    void readPalette(const uchar *chunk, quint32 length)
-    {
-        m_palette.clear();
-        for (quint32 i = 0; i + 2 < length && m_palette.size() < 256; i += 3)
-            m_palette.append(qRgb(chunk[i], chunk[i + 1], chunk[i + 2]));
-    }
-    void readTransparency(const uchar *chunk, quint32 length)
-    {
-        if (m_header.colourType == 3) {
-            for (quint32 i = 0; i < length && i < quint32(m_palette.size()); ++i)
-                m_palette[int(i)]
-                    = qRgba(qRed(m_palette[int(i)]), qGreen(m_palette[int(i)]), qBlue(m_palette[int(i)]), chunk[i]);
-        } else if ((m_header.colourType == 0 && length >= 2) || (m_header.colourType == 2 && length >= 6)) {
-            m_hasKey = true;
-            for (quint32 i = 0; i < 3 && 2 * i + 1 < length; ++i)
-                m_key[i] = qFromBigEndian<quint16>(chunk + 2 * i);
-        }
-    }
-
-    // Undoes the row's filter against the row above.
-    bool unfilter()
-    {
-        const uchar filter = m_row[0];
-        uchar *row = m_row.data() + 1;
-        const uchar *above = m_previous.data();
-        const size_t step = m_pixelBytes;
-        for (size_t i = 0; i < m_rowBytes; ++i) {
-            const int left = i >= step ? row[i - step] : 0;
-            const int up = above[i];
-            const int upLeft = i >= step ? above[i - step] : 0;
-            switch (filter) {
-            case 0:
-                break;
-            case 1:
-                row[i] = uchar(row[i] + left);
-                break;
-            case 2:
-                row[i] = uchar(row[i] + up);
-                break;
-            case 3:
-                row[i] = uchar(row[i] + (left + up) / 2);
-                break;
-            case 4: {
-                const int p = left + up - upLeft;
-                const int pa = std::abs(p - left);
-                const int pb = std::abs(p - up);
-                const int pc = std::abs(p - upLeft);
-                row[i] = uchar(row[i] + (pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft));
-                break;
-            }
-            default:
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Sample `channel` of pixel `x`, as stored (up to 16 bits).
-    quint32 sample(const uchar *row, quint32 x, int channel) const
-    {
-        const int depth = m_header.depth;
-        if (depth == 16)
-            return qFromBigEndian<quint16>(row + 2 * (size_t(x) * m_header.channels() + channel));
-        if (depth == 8)
-            return row[size_t(x) * m_header.channels() + channel];
-        const size_t bit = size_t(x) * depth;
-        return (row[bit / 8] >> (8 - depth - int(bit % 8))) & ((1u << depth) - 1);
-    }
-
-    QRgb pixel(const uchar *row, quint32 x) const
-    {
-        const int depth = m_header.depth;
-        const quint32 most = (1u << depth) - 1;
-        const auto eight = [&](quint32 v) { return int(depth == 16 ? v >> 8 : v * 255 / most); };
-        switch (m_header.colourType) {
-        case 0: {
-            const quint32 v = sample(row, x, 0);
-            return qRgba(eight(v), eight(v), eight(v), m_hasKey && v == m_key[0] ? 0 : 255);
-        }
-        case 2: {
-            const quint32 r = sample(row, x, 0), g = sample(row, x, 1), b = sample(row, x, 2);
-            const bool key = m_hasKey && r == m_key[0] && g == m_key[1] && b == m_key[2];
-            return qRgba(eight(r), eight(g), eight(b), key ? 0 : 255);
-        }
-        case 3: {
-            const quint32 i = sample(row, x, 0);
-            return i < quint32(m_palette.size()) ? m_palette.at(int(i)) : qRgba(0, 0, 0, 0);
-        }
-        case 4:
-            return qRgba(eight(sample(row, x, 0)), eight(sample(row, x, 0)), eight(sample(row, x, 0)),
-                         eight(sample(row, x, 1)));
-        default:
-            return qRgba(eight(sample(row, x, 0)), eight(sample(row, x, 1)), eight(sample(row, x, 2)),
-                         eight(sample(row, x, 3)));
-        }
-    }
-
-    bool takeRow()
-    {
-        if (!unfilter())
-            return false;
-        const int outY = int(qint64(m_y) * m_out.height() / m_header.height);
-        if (outY != m_outY)
-            flushRow();
-        m_outY = outY;
-        const uchar *row = m_row.data() + 1;
-        for (quint32 x = 0; x < m_header.width; ++x) {
-            const QRgb p = qPremultiply(pixel(row, x));
-            quint64 *sum = &m_sums[size_t(m_column[x]) * 4];
-            sum[0] += qRed(p);
-            sum[1] += qGreen(p);
-            sum[2] += qBlue(p);
-            sum[3] += qAlpha(p);
-            ++m_counts[size_t(m_column[x])];
-        }
-        std::memcpy(m_previous.data(), row, m_rowBytes);
-        ++m_y;
-        return true;
-    }
-
-    // The output row the source rows so far fell in, each pixel their average.
-    void flushRow()
-    {
-        if (m_outY < 0 || m_outY >= m_out.height())
+        if (m_outY < 0 || m_rows == 0)
             return;
-        auto *line = reinterpret_cast<QRgb *>(m_image->scanLine(m_outY));
-        for (int x = 0; x < m_out.width(); ++x) {
-            const quint64 n = std::max<quint64>(1, m_counts[size_t(x)]);
+        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(m_outY));
+        for (int x = 0; x < m_image.width(); ++x) {
+            const quint64 n = std::max<quint64>(1, quint64(m_columnCount[size_t(x)]) * m_rows);
             const quint64 *sum = &m_sums[size_t(x) * 4];
-            line[x] = qRgba(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n), int(sum[3] / n));
+            const auto avg = [n](quint64 s) { return int((s + n / 2) / n); };
+            line[x] = m_alpha ? qRgba(avg(sum[0]), avg(sum[1]), avg(sum[2]), avg(sum[3]))
+                              : qRgb(avg(sum[0]), avg(sum[1]), avg(sum[2]));
         }
         std::fill(m_sums.begin(), m_sums.end(), 0);
-        std::fill(m_counts.begin(), m_counts.end(), 0);
+        m_rows = 0;
         m_outY = -1;
     }
 
-    const QByteArray &m_data;
-    const PngHeader m_header;
-    const QSize m_out;
-    const std::atomic<bool> &m_stopped;
-    size_t m_rowBytes = 0;
-    size_t m_pixelBytes = 1;
-    std::vector<uchar> m_row;
-    std::vector<uchar> m_previous;
+    const QSize m_source;
+    const bool m_alpha;
+    QImage m_image;
     std::vector<int> m_column;
+    std::vector<int> m_columnCount;
     std::vector<quint64> m_sums;
-    std::vector<quint64> m_counts;
-    QList<QRgb> m_palette;
-    bool m_hasKey = false;
-    quint32 m_key[3] = {0, 0, 0};
-    QImage *m_image = nullptr;
-    quint32 m_y = 0;
+    int m_y = 0;
     int m_outY = -1;
+    quint64 m_rows = 0;
 };
+
+// ---- PNG, through the PNG library ---------------------------------------------------
+//
+// The library reports a broken file by a long jump: the functions that set
+// its jump point hold no objects with destructors, and every object lives in
+// the caller.
+
+struct PngSource
+{
+    const uchar *data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+    const std::atomic<bool> *stopped = nullptr;
+};
+
+void pngRead(png_structp png, png_bytep out, size_t n)
+{
+    auto *source = static_cast<PngSource *>(png_get_io_ptr(png));
+    if (*source->stopped || n > source->size - source->at)
+        png_error(png, "stopped or cut");
+    std::memcpy(out, source->data + source->at, n);
+    source->at += n;
+}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) { }
+
+struct PngInfo
+{
+    quint32 width = 0;
+    quint32 height = 0;
+    bool alpha = false;
+    bool interlaced = false;
+};
+
+class PngFile
+{
+public:
+    PngFile(const QByteArray &data, const std::atomic<bool> &stopped)
+    {
+        m_source.data = reinterpret_cast<const uchar *>(data.constData());
+        m_source.size = size_t(data.size());
+        m_source.stopped = &stopped;
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
+        if (!png)
+            return;
+        info = png_create_info_struct(png);
+        png_set_read_fn(png, &m_source, pngRead);
+        png_set_user_limits(png, PictureDecoder::kLongestSide, PictureDecoder::kLongestSide);
+    }
+    ~PngFile() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    PngFile(const PngFile &) = delete;
+    PngFile &operator=(const PngFile &) = delete;
+
+    bool valid() const { return png && info; }
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+private:
+    PngSource m_source;
+};
+
+// Its header, and the library's own transforms that make every kind 8-bit
+// RGBA: palettes and grey expanded, transparency to alpha, 16 bits scaled.
+bool readPngHeader(PngFile &file, PngInfo *out)
+{
+    if (setjmp(png_jmpbuf(file.png)))
+        return false;
+    png_structp png = file.png;
+    png_infop info = file.info;
+    png_read_info(png, info);
+    out->width = png_get_image_width(png, info);
+    out->height = png_get_image_height(png, info);
+    out->alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    out->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == size_t(out->width) * 4;
+}
+
+// Row after row into the shrinker, then the chunks to the end: a file that
+// stops before its end is no picture.
+void pngRowsToShrinker(PngFile &file, uchar *row, Shrinker *shrinker, quint32 height)
+{
+    for (quint32 y = 0; y < height; ++y) {
+        png_read_row(file.png, row, nullptr);
+        shrinker->takeRow(row);
+    }
+    png_read_end(file.png, nullptr);
+}
+
+// Every pass over the whole picture (which each pass fills in further).
+void pngPassesToWhole(PngFile &file, uchar *whole, size_t rowBytes, quint32 height)
+{
+    const int passes = PNG_INTERLACE_ADAM7_PASSES;
+    for (int pass = 0; pass < passes; ++pass)
+        for (quint32 y = 0; y < height; ++y)
+            png_read_row(file.png, whole + size_t(y) * rowBytes, nullptr);
+    png_read_end(file.png, nullptr);
+}
+
+bool readPngRows(PngFile &file, uchar *row, Shrinker *shrinker, quint32 height)
+{
+    if (setjmp(png_jmpbuf(file.png)))
+        return false;
+    pngRowsToShrinker(file, row, shrinker, height);
+    return true;
+}
+
+bool readPngWhole(PngFile &file, uchar *whole, size_t rowBytes, quint32 height)
+{
+    if (setjmp(png_jmpbuf(file.png)))
+        return false;
+    pngPassesToWhole(file, whole, rowBytes, height);
+    return true;
+}
+
+bool isPng(const QByteArray &data)
+{
+    return data.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(data.constData()), 0, 8) == 0;
+}
+
+// What a decode is to make of a picture of a given size.
+struct Want
+{
+    QSize size;
+    bool tooLarge = false;
+};
+using Sizer = Want (*)(const QSize &, const void *);
+
+bool pastBounds(const QSize &size)
+{
+    return qint64(size.width()) * size.height() > PictureDecoder::kMostPixels
+           || size.width() > PictureDecoder::kLongestSide || size.height() > PictureDecoder::kLongestSide;
+}
+
+PictureDecoder::Result decodePng(const QByteArray &data, const std::atomic<bool> &stopped, Sizer sizer, const void *how)
+{
+    PictureDecoder::Result result;
+    PngFile file(data, stopped);
+    PngInfo info;
+    if (!file.valid() || !readPngHeader(file, &info) || info.width == 0 || info.height == 0) {
+        result.outcome = stopped ? PictureDecoder::Outcome::Stopped : PictureDecoder::Outcome::Unreadable;
+        return result;
+    }
+    const QSize size(int(info.width), int(info.height));
+    const Want want = sizer(size, how);
+    result.shownSize = want.size;
+    const size_t rowBytes = size_t(info.width) * 4;
+    if (want.tooLarge || pastBounds(size)
+        || (info.interlaced && qint64(rowBytes) * info.height > PictureDecoder::kMostWholeBytes)) {
+        result.outcome = PictureDecoder::Outcome::TooLarge;
+        return result;
+    }
+    Shrinker shrinker(size, want.size, info.alpha);
+    if (!shrinker.valid())
+        return result;
+    bool read = false;
+    if (info.interlaced) {
+        std::vector<uchar> whole(rowBytes * info.height, 0);
+        read = readPngWhole(file, whole.data(), rowBytes, info.height);
+        for (quint32 y = 0; read && y < info.height; ++y)
+            shrinker.takeRow(whole.data() + size_t(y) * rowBytes);
+    } else {
+        std::vector<uchar> row(rowBytes, 0);
+        read = readPngRows(file, row.data(), &shrinker, info.height);
+    }
+    if (stopped) {
+        result.outcome = PictureDecoder::Outcome::Stopped;
+        return result;
+    }
+    if (!read)
+        return result;
+    result.image = shrinker.finish();
+    if (!result.image.isNull())
+        result.outcome = PictureDecoder::Outcome::Decoded;
+    return result;
+}
+
+// ---- JPEG and the rest, through Qt's readers ------------------------------------------
+
+PictureDecoder::Result decodeByQt(const QByteArray &data, const std::atomic<bool> &stopped, Sizer sizer,
+                                  const void *how)
+{
+    PictureDecoder::Result result;
+    StoppableBytes bytes(data, stopped);
+    QImageReader reader(&bytes);
+    reader.setAutoTransform(true);
+    // The header alone: nothing is decoded yet.
+    const QSize stored = reader.size();
+    if (stopped) {
+        result.outcome = PictureDecoder::Outcome::Stopped;
+        return result;
+    }
+    if (!stored.isValid() || stored.isEmpty())
+        return result;
+    // A phone's upright photo is often stored on its side, its header
+    // saying so: it is fitted as it shows.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize upright = turned ? stored.transposed() : stored;
+    const Want want = sizer(upright, how);
+    result.shownSize = want.size;
+    const bool whileRead = reader.format() == "jpeg";
+    if (want.tooLarge || pastBounds(stored)
+        || (!whileRead && qint64(stored.width()) * stored.height() * 4 > PictureDecoder::kMostWholeBytes)) {
+        result.outcome = PictureDecoder::Outcome::TooLarge;
+        return result;
+    }
+    if (whileRead && want.size != upright)
+        reader.setScaledSize(turned ? want.size.transposed() : want.size);
+    QImage image = reader.read();
+    if (stopped) {
+        result.outcome = PictureDecoder::Outcome::Stopped;
+        return result;
+    }
+    if (image.isNull())
+        return result;
+    // A reader that ignored the size asked for still shows at the size
+    // wanted, never below a pixel a side.
+    if (image.size() != want.size)
+        image = image.scaled(want.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull())
+        return result;
+    result.image = onScreenFormat(std::move(image));
+    result.outcome = PictureDecoder::Outcome::Decoded;
+    return result;
+}
+
+PictureDecoder::Result decodeWith(const QByteArray &data, const std::atomic<bool> &stopped, Sizer sizer,
+                                  const void *how)
+{
+    if (const PictureDecoder::Observer seen = observer.load())
+        seen();
+    if (stopped) {
+        PictureDecoder::Result result;
+        result.outcome = PictureDecoder::Outcome::Stopped;
+        return result;
+    }
+    return isPng(data) ? decodePng(data, stopped, sizer, how) : decodeByQt(data, stopped, sizer, how);
+}
 
 } // namespace
 
@@ -370,65 +412,41 @@ QSize PictureDecoder::shownSize(const QSize &size, int room)
     return QSize(room, std::max(1, int(qint64(size.height()) * room / size.width())));
 }
 
+QSize PictureDecoder::fitted(const QSize &size, const Fit &fit)
+{
+    if (size.isEmpty())
+        return size;
+    const double w = size.width();
+    const double h = size.height();
+    double scale = 1;
+    if (fit.cover.width() > 0 || fit.cover.height() > 0)
+        scale = std::min(1.0, std::max(std::max(0, fit.cover.width()) / w, std::max(0, fit.cover.height()) / h));
+    if (fit.pixels > 0 && w * h * scale * scale > double(fit.pixels))
+        scale = std::sqrt(double(fit.pixels) / (w * h));
+    const auto side = [scale](int n) { return std::clamp(int(std::floor(n * scale + 0.5)), 1, n); };
+    return QSize(side(size.width()), side(size.height()));
+}
+
 PictureDecoder::Result PictureDecoder::decode(const QByteArray &data, int room, const std::atomic<bool> &stopped)
 {
-    Result result;
-    StoppableBytes bytes(data, stopped);
-    QImageReader reader(&bytes);
-    reader.setAutoTransform(true);
-    // The header alone: nothing is decoded yet.
-    const QSize size = reader.size();
-    if (stopped) {
-        result.outcome = Outcome::Stopped;
-        return result;
-    }
-    if (!size.isValid() || size.isEmpty())
-        return result;
-    result.shownSize = shownSize(size, room);
-    const qint64 pixels = qint64(size.width()) * size.height();
-    const qint64 shownPixels = qint64(result.shownSize.width()) * result.shownSize.height();
-    if (pixels > kMostPixels || size.width() > kLongestSide || size.height() > kLongestSide
-        || shownPixels > kMostShownPixels) {
-        result.outcome = Outcome::TooLarge;
-        return result;
-    }
+    const Sizer sizer = [](const QSize &size, const void *how) {
+        const QSize shown = shownSize(size, *static_cast<const int *>(how));
+        return Want{shown, qint64(shown.width()) * shown.height() > kMostShownPixels};
+    };
+    return decodeWith(data, stopped, sizer, &room);
+}
 
-    const QByteArray format = reader.format();
-    PngHeader png = format == "png" ? pngHeader(data) : PngHeader();
-    if (png.valid() && QSize(int(png.width), int(png.height)) != size)
-        png = PngHeader(); // read here only what Qt sized alike
-    const bool shrinks = result.shownSize != size;
-    QImage image;
-    if (png.valid() && !png.interlaced && (png.depth != 8 || (png.colourType != 2 && png.colourType != 6))) {
-        // Qt reads these whole, at 8 bytes a pixel for 16 bits a channel,
-        // before it shrinks them.
-        PngRows rows(data, png, result.shownSize, stopped);
-        if (!rows.read(&image))
-            image = QImage();
-    } else {
-        const bool whileRead = format == "jpeg" || (png.valid() && !png.interlaced);
-        const int bytesAPixel = png.valid() && png.depth == 16 ? 8 : 4;
-        if (!whileRead && pixels * bytesAPixel > kMostWholeBytes) {
-            result.outcome = Outcome::TooLarge;
-            return result;
-        }
-        if (shrinks && whileRead)
-            reader.setScaledSize(result.shownSize);
-        image = reader.read();
-    }
-    if (stopped) {
-        result.outcome = Outcome::Stopped;
-        return result;
-    }
-    if (image.isNull())
-        return result;
-    // A reader that ignored the size asked for, or a picture turned on its
-    // side by its orientation, still shows no wider than the room.
-    if (image.width() > room)
-        image = image.scaledToWidth(room, Qt::SmoothTransformation);
-    result.image = onScreenFormat(std::move(image));
-    result.outcome = Outcome::Decoded;
-    return result;
+PictureDecoder::Result PictureDecoder::decode(const QByteArray &data, const Fit &fit, const std::atomic<bool> &stopped)
+{
+    const Sizer sizer = [](const QSize &size, const void *how) {
+        return Want{fitted(size, *static_cast<const Fit *>(how)), false};
+    };
+    return decodeWith(data, stopped, sizer, &fit);
+}
+
+void PictureDecoder::setObserver(Observer seen)
+{
+    observer.store(seen);
 }
 
 } // namespace ui
