@@ -347,6 +347,7 @@ bool DevServer::openWorld(const QString &path, bool fresh, QString *error)
     if (fresh)
         worldNotes_ << QStringLiteral("world: starting afresh from the fixtures in %1").arg(path);
     std::unique_lock<std::shared_mutex> lock(journalMutex_);
+    worldStart_ = journal->start();
     journal_ = std::move(journal);
     return true;
 }

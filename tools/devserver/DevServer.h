@@ -435,9 +435,11 @@ private:
     QString signUpProblem(const DevRequest &r, bool social);
 
     QString fixturesDir_;
-    // When this run's world began: the fixtures' {{START-N}} times and the
-    // circle's seeded posts count back from it, so they stay put all run.
-    const QDateTime worldStart_ = QDateTime::currentDateTime();
+    // When the world began: the fixtures' {{START-N}} times and the circle's
+    // seeded posts count back from it, so they stay put all run, and at
+    // every restart on a world kept in a file (its first start, which the
+    // file keeps). Set before any request is served.
+    QDateTime worldStart_ = QDateTime::currentDateTime();
     std::unique_ptr<httplib::Server> http_;
     // The world's file (none: memory only). With one, journalMutex_ lets
     // one change at a time through (so the file's order is the order they
