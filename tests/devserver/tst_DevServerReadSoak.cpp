@@ -100,8 +100,7 @@ class DevServerReadSoakTest : public QObject
 private slots:
     void init()
     {
-        m_server
-            = std::make_unique<DevServer>(QStringLiteral(ZELVARA_DEVSERVER_FIXTURES), QHash<QString, QByteArray>());
+        m_server = std::make_unique<DevServer>(QStringLiteral(ZELVARA_DEVSERVER_FIXTURES), nullptr);
         QString error;
         QVERIFY2(m_server->prepare(&error), qPrintable(error));
     }

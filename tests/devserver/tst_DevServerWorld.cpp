@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -181,6 +183,32 @@ class DevServerWorldTest : public QObject
                                                                                                           : QString();
     }
 
+    // Every "Datetime" of what 演示用户 is shown of the seeded world: her
+    // likes, mentions and conversations, and the circle's first page.
+    static QStringList seededTimes(const DevServerProcess &server)
+    {
+        QStringList times;
+        std::function<void(const QJsonValue &)> collect = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue &item : value.toArray())
+                    collect(item);
+            } else if (value.isObject()) {
+                const QJsonObject object = value.toObject();
+                for (auto it = object.begin(); it != object.end(); ++it) {
+                    if (it.key() == QLatin1String("Datetime") && it.value().isString())
+                        times << it.value().toString();
+                    else
+                        collect(it.value());
+                }
+            }
+        };
+        const std::string t = DevServerProcess::kDemoTicket;
+        for (const char *read : {"/api/Mobile_WeiBoLike?page=1", "/api/Mobile_AtMe?page=1",
+                                 "/api/Mobile_PrivateMessage?page=1", "/api/Mobile_WeiBo?type=all&page=1"})
+            collect(get(server, read, t).value("Content"));
+        return times;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -281,6 +309,51 @@ private slots:
                                      .toArray();
         QCOMPARE(posts.size(), 1);
         QVERIFY(posts.at(0).toObject().value("WeiBo").toObject().value("Datetime").toString().startsWith(threeDaysAgo));
+    }
+
+    // The seeded likes, messages, mentions and posts count back from the
+    // world's first start, which its file keeps: a restart shows them as old
+    // as before, a world begun a day earlier a day older, a fresh world new.
+    void seededTimesCountFromTheWorldsFirstStart()
+    {
+        auto first = start();
+        const QStringList seeded = seededTimes(*first);
+        QVERIFY(seeded.size() >= 5);
+        first->stop();
+
+        auto second = start();
+        QCOMPARE(seededTimes(*second), seeded);
+        second->stop();
+
+        QVERIFY(runSql(worldFile(), QStringLiteral("UPDATE world SET value = CAST(value AS INTEGER) - 86400000"
+                                                   " WHERE key = 'start'")));
+        // Those counted from the start read a day older; those of a fixed
+        // day (today's, yesterday's) stay. The lists may come in another
+        // order, their times being others.
+        auto third = start();
+        const QStringList moved = seededTimes(*third);
+        QStringList unmatched = moved;
+        int older = 0;
+        for (const QString &time : seeded) {
+            const QString dayOlder = QDateTime::fromString(time, Qt::ISODate).addSecs(-86400).toString(Qt::ISODate);
+            if (unmatched.removeOne(dayOlder))
+                ++older;
+            else
+                QVERIFY2(unmatched.removeOne(time), qPrintable(time + " is neither kept nor a day older"));
+        }
+        QVERIFY(unmatched.isEmpty());
+        QVERIFY2(older >= 5, qPrintable(QString::number(older)));
+        third->stop();
+
+        auto fresh = start({QStringLiteral("--fresh")});
+        const QStringList renewed = seededTimes(*fresh);
+        QCOMPARE(renewed.size(), seeded.size());
+        QStringList fromNow = renewed;
+        fromNow.sort();
+        QStringList before = seeded;
+        before.sort();
+        for (qsizetype i = 0; i < fromNow.size(); ++i)
+            QVERIFY2(fromNow.at(i) >= before.at(i), qPrintable(fromNow.at(i) + " < " + before.at(i)));
     }
 
     void freshForgetsTheWorld()

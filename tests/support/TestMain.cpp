@@ -24,6 +24,7 @@
 #include <thread>
 
 #include <cstdio>
+#include <cstring>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -131,6 +132,13 @@ static void waitForThreadsToSettle()
 
 int main(int argc, char **argv)
 {
+    // "tests_x --list-classes": the classes, one a line, for ctest to run
+    // each on its own (tests/ListClasses.cmake).
+    if (argc == 2 && std::strcmp(argv[1], "--list-classes") == 0) {
+        for (const auto &entry : zt::registry())
+            std::printf("%s\n", entry.first.c_str());
+        return 0;
+    }
     // A fresh home before Qt reads any path, so no test sees the user's files.
     QTemporaryDir home(QDir::tempPath() + "/zelvara-test-XXXXXX");
     if (!home.isValid()) {

@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "PasswordSeal.h"
+#include "Pictures.h"
 #include "RequestTape.h"
 #include "WorldJournal.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sys/socket.h>
 
 namespace {
@@ -136,8 +138,8 @@ QString DevServer::now()
 
 // ---- Server -----------------------------------------------------------------
 
-DevServer::DevServer(const QString &fixturesDir, const QHash<QString, QByteArray> &pictures)
-    : fixturesDir_(fixturesDir), http_(std::make_unique<httplib::Server>()), pictures_(pictures)
+DevServer::DevServer(const QString &fixturesDir, std::shared_ptr<const Pictures::Book> pictures)
+    : fixturesDir_(fixturesDir), http_(std::make_unique<httplib::Server>()), samplePictures_(std::move(pictures))
 {
     auto entry = [this](const httplib::Request &req, httplib::Response &res) { serve(req, res); };
     http_->Get(".*", entry);
@@ -347,6 +349,7 @@ bool DevServer::openWorld(const QString &path, bool fresh, QString *error)
     if (fresh)
         worldNotes_ << QStringLiteral("world: starting afresh from the fixtures in %1").arg(path);
     std::unique_lock<std::shared_mutex> lock(journalMutex_);
+    worldStart_ = journal->start();
     journal_ = std::move(journal);
     return true;
 }
@@ -448,14 +451,22 @@ DevReply DevServer::handle(DevRequest r)
 
 DevReply DevServer::picture(const QString &path) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // The path is only a key of the pictures drawn or uploaded in this run.
-    const auto found = pictures_.constFind(path);
-    if (found == pictures_.constEnd())
+    // The path is only a key of the pictures uploaded in this world or
+    // described in the fixtures.
+    std::optional<QByteArray> body;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto found = pictures_.constFind(path); found != pictures_.constEnd())
+            body = found.value();
+    }
+    // Drawn outside the world's lock: a first drawing holds up no request.
+    if (!body && samplePictures_ && samplePictures_->contains(path))
+        body = samplePictures_->png(path);
+    if (!body)
         return DevReply::refuse(QStringLiteral("没有这张图片。"), 0, 404);
     DevReply r;
     r.contentType = path.endsWith(QLatin1String(".jpg")) ? "image/jpeg" : "image/png";
-    r.body = found.value();
+    r.body = *body;
     return r;
 }
 
@@ -546,12 +557,20 @@ bool DevServer::loadAccounts(QString *error)
     }
     static const QRegularExpression fixtureName(QStringLiteral("^[A-Za-z0-9_]+\\.json$"));
     QList<Account> accounts;
+    // The demo accounts' passwords are printed in the README: accounts of
+    // one such password share its seal, made once (a seal costs a second
+    // under the sanitizers, and every test's server starts here).
+    QHash<QString, QString> seals;
     for (const QJsonValue &item : doc.array()) {
         const QJsonObject o = item.toObject();
         Account a;
         a.id = o.value("Id").toInt();
         a.username = o.value("Username").toString();
-        a.password = PasswordSeal::seal(o.value("Password").toString());
+        const QString password = o.value("Password").toString();
+        auto seal = seals.constFind(password);
+        if (seal == seals.constEnd())
+            seal = seals.insert(password, PasswordSeal::seal(password));
+        a.password = seal.value();
         a.email = o.value("Email").toString();
         a.ticket = o.value("Ticket").toString();
         a.stateFixture = o.value("UserState").toString();

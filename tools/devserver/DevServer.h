@@ -28,6 +28,9 @@ struct Response;
 } // namespace httplib
 
 class WorldJournal;
+namespace Pictures {
+class Book;
+}
 
 struct DevRequest
 {
@@ -71,8 +74,8 @@ public:
     // run, or a demo account shown as new).
     static constexpr char kNewUserState[] = "Mobile_ReadUserInfo_NewUser.json";
 
-    // pictures: request path ("/images/x.png") to PNG bytes.
-    DevServer(const QString &fixturesDir, const QHash<QString, QByteArray> &pictures);
+    // pictures: the fixtures' sample pictures (none: null).
+    DevServer(const QString &fixturesDir, std::shared_ptr<const Pictures::Book> pictures);
     ~DevServer();
 
     DevServer(const DevServer &) = delete;
@@ -435,9 +438,11 @@ private:
     QString signUpProblem(const DevRequest &r, bool social);
 
     QString fixturesDir_;
-    // When this run's world began: the fixtures' {{START-N}} times and the
-    // circle's seeded posts count back from it, so they stay put all run.
-    const QDateTime worldStart_ = QDateTime::currentDateTime();
+    // When the world began: the fixtures' {{START-N}} times and the circle's
+    // seeded posts count back from it, so they stay put all run, and at
+    // every restart on a world kept in a file (its first start, which the
+    // file keeps). Set before any request is served.
+    QDateTime worldStart_ = QDateTime::currentDateTime();
     std::unique_ptr<httplib::Server> http_;
     // The world's file (none: memory only). With one, journalMutex_ lets
     // one change at a time through (so the file's order is the order they
@@ -469,7 +474,8 @@ private:
     // Guards everything below. Every member below but the payment key is
     // the world, which copyWorld() takes whole: a new one goes there too.
     mutable std::mutex mutex_;
-    QHash<QString, QByteArray> pictures_;
+    std::shared_ptr<const Pictures::Book> samplePictures_;
+    QHash<QString, QByteArray> pictures_; // uploaded in the world
     QList<Account> accounts_;
     QHash<int, QJsonObject> people_; // people.json by id
     int nextAccountId_ = 20001;

@@ -66,20 +66,20 @@ QByteArray draw(const QJsonObject &d)
 
 } // namespace
 
-QHash<QString, QByteArray> render(const QString &descriptionFile, QString *error)
+std::shared_ptr<Book> Book::load(const QString &descriptionFile, QString *error)
 {
     QFile file(descriptionFile);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("fixture missing: %1").arg(descriptionFile);
-        return {};
+        return nullptr;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
     if (!doc.isArray()) {
         *error = QStringLiteral("pictures.json is not a JSON array");
-        return {};
+        return nullptr;
     }
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+$"));
-    QHash<QString, QByteArray> pictures;
+    auto book = std::make_shared<Book>();
     for (const QJsonValue &item : doc.array()) {
         const QJsonObject d = item.toObject();
         const QString n = d.value("Name").toString();
@@ -89,11 +89,24 @@ QHash<QString, QByteArray> render(const QString &descriptionFile, QString *error
             *error = QStringLiteral(
                          "pictures.json: bad entry \"%1\" (Name of letters, digits and _; 1..2048 wide and high)")
                          .arg(n);
-            return {};
+            return nullptr;
         }
-        pictures.insert(QStringLiteral("/images/%1.png").arg(n), draw(d));
+        book->descriptions_.insert(QStringLiteral("/images/%1.png").arg(n), d);
     }
-    return pictures;
+    return book;
+}
+
+QByteArray Book::png(const QString &path) const
+{
+    const auto description = descriptions_.constFind(path);
+    if (description == descriptions_.constEnd())
+        return {};
+    // One drawing at a time: a picture asked for twice at once is drawn once.
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = drawn_.constFind(path);
+    if (found == drawn_.constEnd())
+        found = drawn_.insert(path, draw(*description));
+    return found.value();
 }
 
 } // namespace Pictures

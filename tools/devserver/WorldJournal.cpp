@@ -165,6 +165,21 @@ WorldJournal::Opened WorldJournal::open(const QString &path, QString *error)
         if (sqlite3_step(kind.s) != SQLITE_DONE)
             return failure(sqlite3_errcode(db_), path, error);
     }
+    // A new world (or one kept before its start was) starts now.
+    if (!writeStart("INSERT OR IGNORE INTO world(key, value) VALUES('start', ?)", error))
+        return failure(sqlite3_errcode(db_), path, error);
+    {
+        Statement start;
+        bool read = start.prepare(db_, "SELECT value FROM world WHERE key = 'start'") == SQLITE_OK
+                    && sqlite3_step(start.s) == SQLITE_ROW;
+        const qint64 ms = read ? start.text(0).toLongLong(&read) : 0;
+        if (read && ms <= QDateTime::currentMSecsSinceEpoch())
+            start_ = QDateTime::fromMSecsSinceEpoch(ms);
+    }
+    // One that is not a time, or is still to come (the clock was set back),
+    // starts now: the seeded times are never later than now.
+    if (!start_.isValid() && !writeStart("UPDATE world SET value = ? WHERE key = 'start'", error))
+        return failure(sqlite3_errcode(db_), path, error);
     // The rows are read as this server reads them: a file whose tables do
     // not have these columns is not one it can read.
     {
@@ -290,8 +305,28 @@ bool WorldJournal::replay(const std::function<void(Change &&)> &apply, QStringLi
 bool WorldJournal::clear(QString *error)
 {
     // VACUUM rewrites the file: nothing forgotten stays in its free pages.
-    return exec("DELETE FROM change_files", error) && exec("DELETE FROM changes", error) && exec("VACUUM", error)
+    return exec("DELETE FROM change_files", error) && exec("DELETE FROM changes", error)
+           && writeStart("UPDATE world SET value = ? WHERE key = 'start'", error) && exec("VACUUM", error)
            && exec("PRAGMA wal_checkpoint(TRUNCATE)", error);
+}
+
+// Writes the present time as the world's start through `sql` (one text
+// parameter), whole milliseconds since the epoch.
+bool WorldJournal::writeStart(const char *sql, QString *error)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    Statement start;
+    if (start.prepare(db_, sql) == SQLITE_OK) {
+        start.text(1, QString::number(now.toMSecsSinceEpoch()));
+        if (sqlite3_step(start.s) == SQLITE_DONE) {
+            // Only a fresh start moves it: a kept one is read back by open().
+            if (sqlite3_changes(db_) > 0)
+                start_ = now;
+            return true;
+        }
+    }
+    *error = lastError();
+    return false;
 }
 
 bool WorldJournal::append(const DevRequest &request, const RequestTape &tape, QString *error)

@@ -7,6 +7,7 @@
 #include "DevServer.h"
 #include "RequestTape.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,8 +47,14 @@ public:
     // *skipped. False with *error when the file stops reading part way.
     bool replay(const std::function<void(Change &&)> &apply, QStringList *skipped, QString *error);
 
-    // Forgets every change, their files gone from the disk too.
+    // Forgets every change, their files gone from the disk too; the world
+    // starts again now.
     bool clear(QString *error);
+
+    // When the world kept in the file first started (read by open()): the
+    // fixtures' times count back from it, so they keep their age at every
+    // restart.
+    QDateTime start() const { return start_; }
 
     // Keeps a change that has taken effect; passwords are kept as a mark
     // only (the tape holds their seals).
@@ -66,6 +73,8 @@ private:
     Opened failure(int rc, const QString &path, QString *error) const;
     bool exec(const char *sql, QString *error);
     QString lastError() const;
+    bool writeStart(const char *sql, QString *error);
 
     sqlite3 *db_ = nullptr;
+    QDateTime start_;
 };

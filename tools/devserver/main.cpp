@@ -86,8 +86,9 @@ int main(int argc, char **argv)
     const QString fixtures = parser.value(fixturesOption);
 
     QString error;
-    const auto pictures = Pictures::render(fixtures + QStringLiteral("/pictures.json"), &error);
-    if (!error.isEmpty()) {
+    const std::shared_ptr<Pictures::Book> pictures
+        = Pictures::Book::load(fixtures + QStringLiteral("/pictures.json"), &error);
+    if (!pictures) {
         std::fprintf(stderr, "zelvara_devserver: %s\n", qPrintable(error));
         return 1;
     }
