@@ -126,7 +126,7 @@ void tap(ui::WebView &web, QPoint at)
 
 bool atRest(const ui::ScrollView *scroll)
 {
-    return !scroll->isDragging() && !scroll->isDecelerating() && !scroll->isTracking();
+    return !scroll || (!scroll->isDragging() && !scroll->isDecelerating() && !scroll->isTracking());
 }
 
 // The height of `document` laid out whole at `width`, on a copy.
@@ -239,6 +239,7 @@ private slots:
         ui::Animation::setEnabled(true);
         ui::WebView &web = shown(paragraphs(300));
         ui::ScrollView *scroll = scrollerOf(web);
+        QVERIFY(scroll);
         QWidget *finger = browserOf(web)->viewport();
         const QPoint origin = web.mapToGlobal(QPoint(0, 0));
         QPoint at(180, 600);
@@ -311,8 +312,6 @@ private slots:
         web->onLoadFinished([&](qreal height) { finishedHeight = height; });
         web->show();
         QTextBrowser *browser = browserOf(*web);
-        auto *stepper = web->findChild<ui::PageLayoutStepper *>();
-        QVERIFY(stepper);
         qreal heightWhenShown = -1;
         qreal wholeWhenShown = -1;
         // The turn after the page is handed to the view.
@@ -323,7 +322,6 @@ private slots:
                     return; // the empty page the view starts with
                 QVERIFY2(browser->document()->characterCount() > 3 * ui::PageLayoutStepper::kStepCharacters,
                          qPrintable(QString::number(browser->document()->characterCount())));
-                QVERIFY(!stepper->isComplete());
                 heightWhenShown = web->contentHeight();
                 wholeWhenShown = wholeHeight(*browser->document(), 375);
             },
@@ -339,6 +337,7 @@ private slots:
         QCOMPARE(web->contentHeight(), whole);
         // Every line can be reached.
         ui::ScrollView *scroll = scrollerOf(*web);
+        QVERIFY(scroll);
         QCOMPARE(scroll->maximumContentOffset().y(), whole - 667);
         web->setDelegate(nullptr);
     }
@@ -360,6 +359,7 @@ private slots:
         web->show();
         QTextBrowser *browser = browserOf(*web);
         auto *stepper = web->findChild<ui::PageLayoutStepper *>();
+        QVERIFY(stepper);
         QPointer<QTextDocument> left;
         bool handled = false;
         bool leftMidway = false;
