@@ -1,5 +1,8 @@
 #include "WebView.h"
 
+#include "PageLayoutStepper.h"
+#include "ScrollView.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
 #include <QScrollBar>
@@ -10,20 +13,23 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace ui {
 
 // The browser shows the document it is handed, laid out at the view's width
 // (a fixed width: neither its viewport's size, which a hidden browser keeps
 // at Qt's default, nor a resize lays the page out again unless the width
-// changed). It loads nothing by itself.
+// changed). It loads nothing by itself, selects no text and scrolls only
+// where the scroller around it says: a finger or a wheel moves the scroller.
 class WebView::Browser : public QTextBrowser
 {
 public:
-    explicit Browser(WebView *owner) : QTextBrowser(owner)
+    explicit Browser(QWidget *parent) : QTextBrowser(parent)
     {
         setOpenLinks(false);
         setOpenExternalLinks(false);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,31 +45,58 @@ public:
     QVariant loadResource(int, const QUrl &) override { return QVariant(); }
 
     int pageWidth() const { return std::max(1, width()); }
-    // Follows the view's width; a page is laid out again only when it changed.
-    void followWidth()
-    {
-        if (lineWrapColumnOrWidth() != pageWidth())
-            setLineWrapColumnOrWidth(pageWidth());
-    }
-
-    bool scrolls = true;
+    bool followsWidth() const { return lineWrapColumnOrWidth() == pageWidth(); }
+    // Follows the view's width; the page is laid out again from its top.
+    void followWidth() { setLineWrapColumnOrWidth(pageWidth()); }
 
 protected:
-    void wheelEvent(QWheelEvent *event) override
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); } // the scroller turns it
+};
+
+// The kit's own scroll view, holding the browser: the offset it moves is
+// what the browser shows. It tells the view when a finger or a glide starts
+// and stops moving it.
+class WebView::Scroller : public ScrollView,
+                          private ScrollViewDelegate
+{
+public:
+    Scroller(QWidget *parent, std::function<void(bool moving)> moving) : ScrollView(parent), m_moving(std::move(moving))
     {
-        if (scrolls)
-            QTextBrowser::wheelEvent(event);
-        else
-            event->ignore(); // the page around scrolls instead
+        setDelegate(this);
     }
+
+    // A press that caught a glide taps nothing, a link included; nor does a
+    // press that became a drag.
+    bool pressTapsNothing() const { return pressStoppedScrolling(); }
+
+private:
+    void scrollViewWillBeginDragging(ScrollView *) override { m_moving(true); }
+    void scrollViewDidEndDraggingWillDecelerate(ScrollView *, bool decelerate) override { m_moving(decelerate); }
+    void scrollViewDidEndDecelerating(ScrollView *) override { m_moving(false); }
+
+    std::function<void(bool)> m_moving;
 };
 
 WebView::WebView(QWidget *parent) : View(parent)
 {
-    m_browser = new Browser(this);
+    m_stepper = new PageLayoutStepper(this);
+    m_scroller = new Scroller(this, [this](bool moving) { m_stepper->setHeld(moving); });
+    m_browser = new Browser(m_scroller);
     m_loader = new WebPageLoader(this);
     showDocument(WebPageLoader::ownDocument(QString(), shape()));
-    connect(m_browser, &QTextBrowser::anchorClicked, this, &WebView::linkClicked);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        if (!m_scroller->pressTapsNothing())
+            linkClicked(link);
+    });
+    connect(m_scroller, &ScrollView::didScroll, this, &WebView::followOffset);
+    connect(m_stepper, &PageLayoutStepper::grew, this, &WebView::followLayout);
+    connect(m_stepper, &PageLayoutStepper::completed, this, &WebView::laidOut);
+    // The browser's own scroll bars (their ranges follow Qt's layout) show
+    // the scroller's offset whatever moves them.
+    for (QScrollBar *bar : {m_browser->horizontalScrollBar(), m_browser->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, &WebView::showOffset);
+        connect(bar, &QScrollBar::valueChanged, this, &WebView::showOffset);
+    }
     connect(m_loader, &WebPageLoader::pageReady, this, &WebView::showDocument);
     connect(m_loader, &WebPageLoader::failed, this, &WebView::failed);
     connect(m_loader, &WebPageLoader::finished, this, &WebView::finished);
@@ -81,6 +114,9 @@ WebView::~WebView()
     stopLoading();
     delete m_loader;
     m_loader = nullptr;
+    m_stepper->stop();
+    for (QScrollBar *bar : {m_browser->horizontalScrollBar(), m_browser->verticalScrollBar()})
+        disconnect(bar, nullptr, this, nullptr);
     delete m_browser;
     m_browser = nullptr;
 }
@@ -132,14 +168,16 @@ void WebView::loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl)
 
 void WebView::showDocument(QTextDocument *document)
 {
+    // A new page starts at its top, laid out from there.
+    m_stepper->stop();
+    m_scroller->setContentOffsetAnimated(QPointF(), false);
     const QPointer<QTextDocument> old = m_browser->document();
     document->setParent(m_browser);
     m_browser->setDocument(document);
+    m_stepper->start(document);
     if (old && old != document)
         delete old;
-    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &WebView::nearScreenMoved);
-    tellNearScreen();
+    followLayout();
 }
 
 // The screen's stretch of the page with a screen above it and two below, in
@@ -151,12 +189,11 @@ void WebView::tellNearScreen()
     if (!m_loader || !m_browser->isVisible())
         return;
     QAbstractTextDocumentLayout *layout = m_browser->document()->documentLayout();
-    const QWidget *viewport = m_browser->viewport();
-    const int height = std::max(1, viewport->height());
+    const int height = std::max(1, int(m_scroller->height()));
     const qreal left = m_browser->horizontalScrollBar()->value();
     const qreal top = m_browser->verticalScrollBar()->value();
     const int first = layout->hitTest(QPointF(left, std::max<qreal>(0, top - height)), Qt::FuzzyHit);
-    const int last = layout->hitTest(QPointF(left + viewport->width(), top + 3 * height), Qt::FuzzyHit);
+    const int last = layout->hitTest(QPointF(left + m_scroller->width(), top + 3 * height), Qt::FuzzyHit);
     m_loader->setNearScreen(std::max(0, first), last < 0 ? INT_MAX : last);
 }
 
@@ -177,6 +214,10 @@ void WebView::failed(const QString &reason)
 
 void WebView::finished()
 {
+    // Its height is known once it is laid out.
+    m_finishWhenLaidOut = !m_stepper->isComplete();
+    if (m_finishWhenLaidOut)
+        return;
     m_loading = false;
     const QPointer<WebView> self(this);
     if (m_delegate)
@@ -190,6 +231,13 @@ void WebView::stopLoading()
     if (m_loader)
         m_loader->stop();
     m_loading = false;
+    m_finishWhenLaidOut = false;
+}
+
+void WebView::laidOut()
+{
+    if (m_finishWhenLaidOut)
+        finished();
 }
 
 void WebView::linkClicked(const QUrl &link)
@@ -242,7 +290,7 @@ void WebView::clearPictureCache()
 
 qreal WebView::contentHeight() const
 {
-    return m_browser->document()->documentLayout()->documentSize().height();
+    return m_stepper->laidOutHeight();
 }
 
 QString WebView::plainText() const
@@ -253,14 +301,53 @@ QString WebView::plainText() const
 void WebView::setScrollEnabled(bool enabled)
 {
     m_scrollEnabled = enabled;
-    m_browser->scrolls = enabled;
+    // The screen around scrolls instead, with the finger and the wheel.
+    m_scroller->setScrollEnabled(enabled);
+}
+
+void WebView::showOffset()
+{
+    if (m_showingOffset)
+        return;
+    m_showingOffset = true;
+    const QPointF offset = m_scroller->contentOffset();
+    const QPointF min = m_scroller->minimumContentOffset();
+    const QPointF max = m_scroller->maximumContentOffset();
+    const QPointF inside(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
+    m_browser->move((inside - offset).toPoint());
+    m_browser->horizontalScrollBar()->setValue(qRound(inside.x()));
+    m_browser->verticalScrollBar()->setValue(qRound(inside.y()));
+    m_showingOffset = false;
+}
+
+void WebView::followOffset()
+{
+    showOffset();
+    // A screen below what she can reach is laid out before she gets there.
+    m_stepper->keepAhead(m_scroller->contentOffset().y() + 3 * m_scroller->height());
+    nearScreenMoved();
+}
+
+void WebView::followLayout()
+{
+    const QSizeF page(std::max<qreal>(m_scroller->width(), m_stepper->laidOutWidth()), m_stepper->laidOutHeight());
+    if (page != m_scroller->contentSize())
+        m_scroller->setContentSize(page);
+    showOffset();
+    nearScreenMoved();
 }
 
 void WebView::layoutSubviews()
 {
-    m_browser->setGeometry(rect());
-    m_browser->followWidth();
-    nearScreenMoved();
+    m_scroller->setFrame(bounds());
+    m_browser->resize(m_scroller->size());
+    if (!m_browser->followsWidth()) {
+        // Laid out again from the top, from where she sees it.
+        m_scroller->setContentOffsetAnimated(QPointF(), false);
+        m_browser->followWidth();
+        m_stepper->restart();
+    }
+    followLayout();
 }
 
 } // namespace ui

@@ -4,12 +4,15 @@
 // then opens here). Every page, by address or as text of any length, comes
 // in through its WebPageLoader, which reads, bounds and fits it away from the
 // screen and puts its pictures in; the view only shows the document it is
-// handed, and tells the loader where its screen is, so pictures load as they
-// come near it. When the page and the pictures near the screen are in, the
-// delegate and the load-finished callback hear it, with the document's
-// height at the view's width. A page with a meta refresh is left for the
-// address it names, as a link the delegate is asked about (a few in a row
-// at most).
+// handed, laid out at its width a step a turn (PageLayoutStepper), and tells
+// the loader where its screen is, so pictures load as they come near it. A
+// finger moves the page as the kit's scroll views move, gliding on when let
+// go, and sideways where the page is wider than the view; a tap on a link
+// opens it, a drag never selects text. When the page and the pictures near
+// the screen are in and laid out, the delegate and the load-finished callback
+// hear it, with the document's height at the view's width. A page with a meta
+// refresh is left for the address it names, as a link the delegate is asked
+// about (a few in a row at most).
 #pragma once
 
 #include "View.h"
@@ -23,6 +26,8 @@
 class QTextDocument;
 
 namespace ui {
+
+class PageLayoutStepper;
 
 class WebView;
 
@@ -65,7 +70,8 @@ public:
     void onLoadFinished(std::function<void(qreal height)> callback) { m_finished = std::move(callback); }
 
     // Height of the laid-out document at the view's width (what a page
-    // script would read as the body's offset height).
+    // script would read as the body's offset height); while a long page is
+    // still being laid out, the height laid out so far.
     qreal contentHeight() const;
     // The document as plain text (for tests and search).
     QString plainText() const;
@@ -93,6 +99,7 @@ public:
 private:
     class Browser;
     friend class Browser;
+    class Scroller;
 
     WebPageLoader::Shape shape() const;
     // Shows the page (or the error page) the loader made.
@@ -104,13 +111,26 @@ private:
     // Where the screen is, told to the loader now or at the next turn.
     void tellNearScreen();
     void nearScreenMoved();
+    // The scroller's offset shown by the browser; past an edge the browser
+    // itself moves, as the page pulled with the finger.
+    void showOffset();
+    // Shows the offset and keeps what she can reach next laid out.
+    void followOffset();
+    // The scroll range follows what is laid out.
+    void followLayout();
+    void laidOut();
 
+    Scroller *m_scroller = nullptr;
     Browser *m_browser = nullptr;
+    PageLayoutStepper *m_stepper = nullptr;
     WebPageLoader *m_loader = nullptr;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
     QUrl m_url;
     bool m_loading = false;
+    // The page and its pictures are in; finished once it is laid out.
+    bool m_finishWhenLaidOut = false;
+    bool m_showingOffset = false;
     bool m_scrollEnabled = true;
     int m_refreshesInARow = 0;
     bool m_nearScreenQueued = false;

@@ -1,0 +1,173 @@
+#include "PageLayoutStepper.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace ui {
+
+PageLayoutStepper::PageLayoutStepper(QObject *parent) : QObject(parent)
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (!step())
+            m_timer->stop();
+    });
+}
+
+PageLayoutStepper::~PageLayoutStepper()
+{
+    stop();
+}
+
+void PageLayoutStepper::start(QTextDocument *document)
+{
+    stop();
+    if (!document)
+        return;
+    watch(document);
+    restart();
+}
+
+void PageLayoutStepper::watch(QTextDocument *document)
+{
+    m_document = document;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    layout->installEventFilter(this);
+    // Qt reports the laid-out size from inside its layout: read it a turn
+    // later, unless the document was left meanwhile.
+    const int generation = ++m_generation;
+    connect(
+        layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this, generation](const QSizeF &size) {
+            if (generation != m_generation || !m_document)
+                return;
+            m_shownSize = size;
+            emit grew();
+        },
+        Qt::QueuedConnection);
+}
+
+void PageLayoutStepper::restart()
+{
+    if (!m_document)
+        return;
+    m_reached = 0;
+    m_shownSize = QSizeF();
+    m_complete = false;
+    step();
+    resume();
+}
+
+void PageLayoutStepper::stop()
+{
+    m_timer->stop();
+    if (m_document) {
+        QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+        layout->removeEventFilter(this);
+        disconnect(layout, nullptr, this, nullptr);
+    }
+    m_document = nullptr;
+    ++m_generation;
+    m_reached = 0;
+    m_complete = true;
+}
+
+void PageLayoutStepper::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    m_held = held;
+    if (held)
+        m_timer->stop();
+    else
+        resume();
+}
+
+void PageLayoutStepper::resume()
+{
+    if (m_document && !m_complete && !m_held)
+        m_timer->start();
+}
+
+bool PageLayoutStepper::step()
+{
+    // A null page size lays nothing out: nothing to step through yet.
+    if (!m_document || m_complete || m_document->pageSize().isNull())
+        return false;
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    const int last = std::max(0, m_document->characterCount() - 1);
+    QTextBlock block = m_document->findBlock(std::min(m_reached + kStepCharacters, last));
+    // A hidden block is never laid out: the next one shown marks the step.
+    while (block.isValid() && !block.isVisible())
+        block = block.next();
+    if (block.isValid()) {
+        layout->blockBoundingRect(block); // lays out to the block's end
+        m_reached = block.position() + block.length();
+    }
+    // Qt is done once the last block is laid out (what follows a hidden
+    // last block costs nothing).
+    if (!block.isValid() || !block.next().isValid()) {
+        layout->documentSize();
+        m_complete = true;
+    }
+    const QPointer<PageLayoutStepper> self(this);
+    emit grew();
+    if (self && m_complete)
+        emit completed();
+    return true;
+}
+
+void PageLayoutStepper::keepAhead(qreal y)
+{
+    if (!m_complete && laidOutHeight() < y)
+        step();
+}
+
+qreal PageLayoutStepper::laidOutHeight() const
+{
+    if (!m_document)
+        return 0;
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    if (m_complete)
+        return layout->documentSize().height();
+    // The bottom of the last block shown that a step laid out to its end:
+    // Qt stopped at or below it, so asking costs no layout.
+    QTextBlock block = m_document->findBlock(std::max(0, m_reached - 1));
+    while (block.isValid() && !block.isVisible())
+        block = block.previous();
+    return block.isValid() ? layout->blockBoundingRect(block).bottom() : 0;
+}
+
+qreal PageLayoutStepper::laidOutWidth() const
+{
+    if (!m_document)
+        return 0;
+    if (m_complete)
+        return m_document->documentLayout()->documentSize().width();
+    return std::max<qreal>(0, m_shownSize.width());
+}
+
+bool PageLayoutStepper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Timer || !m_document || watched != m_document->documentLayout())
+        return false;
+    // Qt's layout has two timers: its lazy steps (10 ms apart), kept out
+    // here, and its report of the size laid out (at once), let through.
+    const int id = static_cast<QTimerEvent *>(event)->timerId();
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(watched->thread());
+    if (!dispatcher)
+        return false;
+    const QList<QAbstractEventDispatcher::TimerInfo> timers = dispatcher->registeredTimers(watched);
+    return std::any_of(timers.cbegin(), timers.cend(), [id](const QAbstractEventDispatcher::TimerInfo &t) {
+        return t.timerId == id && t.interval > 0;
+    });
+}
+
+} // namespace ui
