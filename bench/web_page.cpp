@@ -12,6 +12,11 @@
 //    by the same local server, and 100,000 picture tags to distinct addresses.
 //  - Markup Qt's parser reads as costly (see runMarkupCases), with the time
 //    until shown, the peak memory and how long a left page's work goes on.
+//  - Long pages of text, about 300 K characters each (paragraphs, 100,000
+//    <br>, 150,000 emoji as entities, a long <pre> listing, nested lists), as
+//    the app's own text with its height asked when loaded (see
+//    runLongPageCases): the worst turn until laid out whole and 2 s after,
+//    the first screen, and a finger's way to the page's end a screen a turn.
 //  - Photos (see the block "Photos" below), each case in a process of its own
 //    for its memory and its time to quit: 200 photos of 4000 x 4000 at 8 and
 //    16 bits a channel; 50 pages of them opened and left; 12 pictures coming
@@ -31,6 +36,7 @@
 #include "FakeServer.h"
 #include "Pngs.h"
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
 #include "platform/ui/WebView.h"
@@ -502,6 +508,125 @@ bool runRealPages(zt::FakeServer &server, const QString &folder, const QString &
     return met;
 }
 
+// ---- Long pages of text -----------------------------------------------------
+// About 300 K characters of text each, loaded as the app's own text with a
+// load-finished callback (which asks the page's height). Targets (plain
+// build): no turn of the screen's loop over 50 ms of CPU from the request
+// to the page laid out whole and for 2 s after, nor on the way to its end a
+// screen a turn; its first screen within 500 ms.
+
+constexpr double kLongTurnTargetMs = 50;
+
+QString longPage(const QString &kind)
+{
+    const QString sentence = QStringLiteral("Drink eight glasses of water a day. 每天喝八杯水，早睡早起。");
+    QString page;
+    if (kind == QLatin1String("paragraphs")) {
+        for (int n = 0; n < 2400; ++n)
+            page += QStringLiteral("<p>%1. ").arg(n) + sentence.repeated(3) + QStringLiteral("</p>");
+    } else if (kind == QLatin1String("<br>")) {
+        page = QStringLiteral("<p>") + QStringLiteral("line<br>").repeated(100000) + QStringLiteral("</p>");
+    } else if (kind == QLatin1String("emoji")) {
+        page = QStringLiteral("<p>") + QStringLiteral("&#x1F600;").repeated(150000) + QStringLiteral("</p>");
+    } else if (kind == QLatin1String("<pre>")) {
+        page = QStringLiteral("<pre>");
+        for (int n = 0; n < 6000; ++n)
+            page += QStringLiteral("    int value%1 = compute(alpha, beta, gamma); // line %1\n").arg(n);
+        page += QStringLiteral("</pre>");
+    } else {
+        for (int n = 0; n < 300; ++n) {
+            page += QStringLiteral("<ul>");
+            for (int item = 0; item < 4; ++item) {
+                page += QStringLiteral("<li>%1 ").arg(item) + sentence + QStringLiteral("<ul>");
+                page += (QStringLiteral("<li>") + sentence + QStringLiteral("</li>")).repeated(5);
+                page += QStringLiteral("</ul></li>");
+            }
+            page += QStringLiteral("</ul>");
+        }
+    }
+    return page;
+}
+
+bool runLongPageCases(int runs, bool smoke, const QString &only)
+{
+    bool met = true;
+    for (const QString kind : {QStringLiteral("paragraphs"), QStringLiteral("<br>"), QStringLiteral("emoji"),
+                               QStringLiteral("<pre>"), QStringLiteral("nested lists")}) {
+        const QString page = longPage(kind);
+        const QString title
+            = QStringLiteral("long page, %1 (%2 K characters of markup)").arg(kind).arg(page.size() / 1000);
+        if (!title.contains(only))
+            continue;
+        std::vector<double> loading, reading, first, whole;
+        QString shown;
+        for (int r = 0; r < runs; ++r) {
+            ui::WebView web(QRectF(0, 0, 375, 667));
+            web.show();
+            QImage frame(web.size(), QImage::Format_ARGB32_Premultiplied);
+            web.render(&frame);
+            bool finished = false;
+            web.onLoadFinished([&finished](qreal) { finished = true; });
+            bench::Frames turns;
+            QElapsedTimer clock;
+            clock.start();
+            double firstMs = -1;
+            turns.time([&] {
+                web.loadHTMLStringBaseURL(page);
+                web.render(&frame);
+            });
+            while (!finished && clock.elapsed() < 120000) {
+                turns.time([&] {
+                    QCoreApplication::processEvents();
+                    web.render(&frame);
+                });
+                if (firstMs < 0 && web.plainText().size() > 100)
+                    firstMs = double(clock.nsecsElapsed()) / 1.0e6;
+            }
+            whole.push_back(double(clock.nsecsElapsed()) / 1.0e6);
+            clock.restart();
+            while (clock.elapsed() < (smoke ? 100 : 2000))
+                turns.time([&] {
+                    QCoreApplication::processEvents();
+                    web.render(&frame);
+                });
+            // A finger down the page, a screen a turn, to its end.
+            bench::Frames way;
+            if (auto *scroll = web.findChild<ui::ScrollView *>()) {
+                QPointF finger(180, 600);
+                scroll->beginDrag(finger);
+                for (int n = 0; n < (smoke ? 20 : 100000); ++n) {
+                    const qreal before = scroll->contentOffset().y();
+                    finger.ry() -= 600;
+                    way.time([&] {
+                        scroll->dragTo(finger);
+                        QCoreApplication::processEvents();
+                        web.render(&frame);
+                    });
+                    const qreal now = scroll->contentOffset().y();
+                    if (now <= before + 1 || now >= scroll->maximumContentOffset().y() - 1)
+                        break;
+                }
+                scroll->endDrag();
+            }
+            loading.push_back(bench::worst(turns.cpu));
+            reading.push_back(bench::worst(way.cpu));
+            first.push_back(firstMs);
+            shown = finished ? whatShows(web) : QStringLiteral("never finished");
+        }
+        const bool ok = bench::worst(loading) <= kLongTurnTargetMs && bench::worst(reading) <= kLongTurnTargetMs
+                        && bench::worst(first) >= 0 && bench::worst(first) <= kFirstScreenTargetMs;
+        met = met && ok;
+        std::printf("%s: worst turn CPU until laid out whole and 2 s after: median %.1f ms, worst %.1f ms; "
+                    "to its end a screen a turn: worst %.1f ms; first screen in %.0f ms (worst %.0f ms); laid out "
+                    "whole in %.0f ms; %s; target: %s\n",
+                    qPrintable(title), bench::median(loading), bench::worst(loading), bench::worst(reading),
+                    bench::median(first), bench::worst(first), bench::median(whole), qPrintable(shown),
+                    ok ? "met" : "NOT met");
+        std::fflush(stdout);
+    }
+    return met;
+}
+
 // ---- Photos --------------------------------------------------------------------
 //
 // Each case runs in a child process (this program with --photo-case NAME
@@ -876,6 +1001,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     met = runMarkupCases(server, runs, only) && met;
+    met = runLongPageCases(runs, smoke, only) && met;
     bench::printPeakMemory("web_page");
     met = runPhotoCases(server, smoke, only, argv[0]) && met;
     return smoke || met ? 0 : 1;
