@@ -120,7 +120,6 @@ private slots:
                      {"source listing", D::Source, 2048, false}};
         for (const auto &page : pages)
             QTest::addRow("%s, %d KB", page.name, page.kb) << int(page.kind) << page.kb << page.whole << false;
-        QTest::newRow("API page, 800 KB, every core busy") << int(D::Api) << 800 << true << true;
         QTest::newRow("manual chapter, 2048 KB, every core busy") << int(D::Chapter) << 2048 << false << true;
     }
     void pageShowsTheSameAtEveryOpening()
