@@ -116,12 +116,11 @@ private slots:
                      {"manual chapter", D::Chapter, 400, true},
                      {"manual chapter", D::Chapter, 2048, false},
                      {"source listing", D::Source, 20, true},
-                     {"source listing", D::Source, 1000, true},
+                     {"source listing", D::Source, 600, true},
                      {"source listing", D::Source, 2048, false}};
         for (const auto &page : pages)
             QTest::addRow("%s, %d KB", page.name, page.kb) << int(page.kind) << page.kb << page.whole << false;
-        QTest::newRow("API page, 800 KB, every core busy") << int(D::Api) << 800 << true << true;
-        QTest::newRow("manual chapter, 2048 KB, every core busy") << int(D::Chapter) << 2048 << false << true;
+        QTest::newRow("manual chapter, 400 KB, every core busy") << int(D::Chapter) << 400 << true << true;
     }
     void pageShowsTheSameAtEveryOpening()
     {

@@ -264,8 +264,14 @@ private slots:
         const auto web = view(outcome);
         web->hide();
         auto *browser = web->findChild<QTextBrowser *>();
+        // A picture going in changes the document shown (its size is kept in
+        // its format), not which document is shown.
         int documentsSet = 0;
-        connect(browser, &QTextBrowser::textChanged, this, [&] { ++documentsSet; });
+        const QTextDocument *showing = browser->document();
+        connect(browser, &QTextBrowser::textChanged, this, [&] {
+            documentsSet += browser->document() != showing ? 1 : 0;
+            showing = browser->document();
+        });
         web->loadHTMLStringBaseURL(page, m_server->baseUrl());
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
