@@ -574,6 +574,8 @@ private slots:
         QTest::newRow("columns 1% wide") << QStringLiteral("<table><tr>")
                                                 + cells(QStringLiteral("<td width=1%>第%1格 some words"), 3)
                                                 + QStringLiteral("<td width=97%>宽</table>");
+        QTest::newRow("a column 1% wide beside one of half")
+            << QStringLiteral("<table><tr><td width=1%>第1格 some words<td width=50%>第2格 some words</table>");
         QTest::newRow("a table 10 px wide") << QStringLiteral("<table width=10><tr>")
                                                    + cells(QStringLiteral("<td>第%1格 some words"), 3)
                                                    + QStringLiteral("</table>");

@@ -429,11 +429,15 @@ QTextTableFormat boundedTable(const QTextTableFormat &source, int rows, int colu
     // for a wider screen: the columns then share it by their content.
     QList<QTextLength> widths = format.columnWidthConstraints().mid(0, columns);
     qreal asked = 0;
-    for (const QTextLength &column : widths) {
+    for (QTextLength &column : widths) {
+        if (column.type() == QTextLength::PercentageLength && column.rawValue() * room / 100 < P::kNarrowestColumn)
+            column = QTextLength();
         if (column.type() == QTextLength::FixedLength)
             asked += column.rawValue();
         else if (column.type() == QTextLength::PercentageLength)
-            asked += std::max(column.rawValue() * room / 100, qreal(P::kNarrowestColumn));
+            asked += column.rawValue() * room / 100;
+        else
+            asked += P::kNarrowestColumn;
     }
     asked += qreal(columns - widths.size()) * P::kNarrowestColumn;
     if (asked > room)
@@ -445,7 +449,8 @@ QTextTableFormat boundedTable(const QTextTableFormat &source, int rows, int colu
     return format;
 }
 
-// A picture's format as text, for its alt text.
+// Whether a picture's address names a scheme other than http or https
+// (data:, file: ...): the view never loads those.
 bool isUnloadable(const QString &name)
 {
     const QString scheme = QUrl(name.trimmed()).scheme().toLower();

@@ -45,7 +45,7 @@ public:
     // Pictures a page may hold; the rest show their alt text.
     static constexpr int kMaxPictures = 2000;
     // The longest block, in characters: a longer one goes on in a new block
-    // (a block of 2,000 line breaks lays out in about 2 ms).
+    // (one of 1,000 words and 1,000 line breaks lays out in 2 to 3 ms).
     static constexpr int kLongestBlock = 2000;
     // The most any margin, padding, indent or spacing may take, in pixels.
     static constexpr qreal kMaxSpacing = 48;
