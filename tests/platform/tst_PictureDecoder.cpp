@@ -140,9 +140,10 @@ private slots:
         thin.fill(QColor(30, 160, 90));
         const QByteArray png = interlaced ? zt::interlacedPng(thin) : encoded(thin, "PNG");
         const std::atomic<bool> stopped{false};
-        const auto result = ui::PictureDecoder::decode(png, 375, stopped);
+        // On a 320-point screen: 0.48 of a row, which rounded to none.
+        const auto result = ui::PictureDecoder::decode(png, 320, stopped);
         QCOMPARE(result.outcome, ui::PictureDecoder::Outcome::Decoded);
-        QCOMPARE(result.image.size(), QSize(375, 1));
+        QCOMPARE(result.image.size(), QSize(320, 1));
         QVERIFY(near(result.image.pixelColor(200, 0), QColor(30, 160, 90), 1));
     }
 
