@@ -27,6 +27,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal kMarginTop = 10;
@@ -109,12 +111,20 @@ bool RenwuAddViewController::textViewShouldChangeTextInRangeReplacementText(ui::
 
 void RenwuAddViewController::textViewDidChange(ui::TextView *box)
 {
+    fitTextView(box);
+}
+
+// The box grows with its text, its insets included, up to its largest, and
+// shrinks back as lines go.
+void RenwuAddViewController::fitTextView(ui::TextView *box)
+{
     const bool summary = box->tag() == kSummaryTag;
-    const qreal height = Function::getTextHeight(box->text(), ui::Font::systemFontOfSize(14), float(textViewWidth()),
-                                                 float(summary ? kSummaryMaxHeight : kContentMaxHeight));
-    if (height <= kTextViewDefaultHeight)
+    const qreal fitting = box->contentHeight(); // laid out as it shows
+    const qreal height = std::clamp(fitting, kTextViewDefaultHeight, summary ? kSummaryMaxHeight : kContentMaxHeight);
+    qreal &kept = summary ? m_summaryHeight : m_contentHeight;
+    if (qFuzzyCompare(kept, height))
         return;
-    (summary ? m_summaryHeight : m_contentHeight) = height;
+    kept = height;
     relayout();
 }
 
@@ -307,6 +317,9 @@ void RenwuAddViewController::readTaskDetail()
         m_title->setText(task.title());
         m_summary->setText(task.summary());
         m_content->setText(task.content().value_or(QString()));
+        // Sized to what she wrote, as typing it would.
+        fitTextView(m_summary);
+        fitTextView(m_content);
         if (!task.clock())
             return;
         const TaskClock &clock = *task.clock();

@@ -86,6 +86,7 @@ private:
     ui::View *addTextBlock(const QString &caption, int tag, QPointer<ui::TextView> &box, QPointer<ui::View> &line);
     void addClockView(qreal width);
     ui::View *addClockRow(qreal y, qreal width);
+    void fitTextView(ui::TextView *box);
     void relayout();
     void readTaskDetail();
     void selectTime();

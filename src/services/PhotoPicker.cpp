@@ -1,11 +1,14 @@
 #include "PhotoPicker.h"
 
+#include "platform/ui/Font.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -34,6 +37,23 @@ QString startFolder()
     return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
+// Inside the phone window the chooser has no frame to carry its title: a
+// bar across its top names it, as the phone's library does.
+void addTitleBar(QFileDialog *dialog)
+{
+    constexpr int kBarHeight = 44;
+    auto *title = new QLabel(dialog->windowTitle(), dialog);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(ui::Font::boldSystemFontOfSize(17).qfont());
+    title->setGeometry(0, 0, dialog->width(), kBarHeight);
+    if (QLayout *layout = dialog->layout()) {
+        QMargins margins = layout->contentsMargins();
+        margins.setTop(margins.top() + kBarHeight);
+        layout->setContentsMargins(margins);
+    }
+}
+
 // The chooser as a sheet over the whole phone window, as the phone's photo
 // library comes up: no desktop window of its own beside the phone's, and no
 // wider than the phone.
@@ -52,6 +72,7 @@ QFileDialog *libraryDialog(QWidget *window)
         // A child is see-through unless it paints its own ground.
         dialog->setAutoFillBackground(true);
         dialog->setGeometry(phone->rect());
+        addTitleBar(dialog);
         phone->addOverlay(dialog);
     } else if (window) {
         dialog->setWindowModality(Qt::WindowModal);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/LaunchScreen.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/Screen.h"
 
 #include <memory>
@@ -18,6 +19,10 @@ ui::LaunchScreen *AppStart::begin(ZelvaraAppDelegate &delegate)
     // the phone shows it; the app starts on the turn after it has painted.
     ZelvaraAppDelegate *started = &delegate;
     return ui::LaunchScreen::showThen(
-        DefaultViewController::splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height()),
-        [started] { ui::Application::sharedApplication()->launchWithDelegate(started); });
+        DefaultViewController::splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height()), [started] {
+            // Qt's dialogs and menus in Chinese, before the app shows any; not
+            // needed for the picture.
+            ui::QtTranslations::install();
+            ui::Application::sharedApplication()->launchWithDelegate(started);
+        });
 }

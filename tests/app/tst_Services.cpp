@@ -1,3 +1,4 @@
+#include "Shots.h"
 #include "TestRegistry.h"
 #include "app/tst_BaseScreenHelpers.h"
 
@@ -18,14 +19,20 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHud.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/Window.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -292,6 +299,61 @@ private slots:
         QTRY_COMPARE(answers.size(), 2);
         QVERIFY(!answers.last());
         QTRY_VERIFY(!window.findChild<QFileDialog *>());
+    }
+
+    // The library names itself 照片 across its top, and Qt's own labels
+    // and buttons in it speak Chinese, as everywhere in the app.
+    void desktopLibraryIsTitledAndSpeaksChinese()
+    {
+        const QString catalogue = ui::QtTranslations::catalogue();
+        if (!QFileInfo::exists(catalogue))
+            QSKIP(qPrintable(QStringLiteral("Qt's Chinese catalogue is missing (%1): scripts/setup installs "
+                                            "qt6-translations-l10n")
+                                 .arg(catalogue)));
+        QVERIFY(ui::QtTranslations::install());
+        ui::Application::sharedApplication()->reset();
+        ui::Window window;
+        window.makeKeyAndVisible();
+        DesktopPhotoPicker picker;
+        QObject presenter;
+        int answers = 0;
+        picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter, [&](const std::optional<QImage> &) { ++answers; });
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
+        zt::shoot(&window, "photo_library");
+
+        auto *title = dialog->findChild<QLabel *>(QStringLiteral("sheetTitle"));
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("照片"));
+        QCOMPARE(title->mapTo(&window, QPoint(0, 0)).y(), 0);
+        auto *lookIn = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        QVERIFY(lookIn);
+        QVERIFY(lookIn->mapTo(dialog, QPoint(0, 0)).y() >= title->geometry().bottom());
+
+        // Every word Qt shows in it, the open and cancel buttons among them.
+        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        QStringList english;
+        int words = 0;
+        for (QWidget *w : dialog->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(w))
+                text = label->text();
+            else if (auto *button = qobject_cast<QPushButton *>(w))
+                text = button->text();
+            if (!w->isVisible() || text.isEmpty())
+                continue;
+            ++words;
+            if (!han.match(text).hasMatch())
+                english << text;
+        }
+        QVERIFY(words >= 5);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+        auto *box = dialog->findChild<QDialogButtonBox *>();
+        QVERIFY(box);
+        QCOMPARE(box->buttons().size(), 2);
+
+        dialog->reject();
+        QTRY_COMPARE(answers, 1);
     }
 
     void chatKeepsTheUser()

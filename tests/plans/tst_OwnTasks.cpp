@@ -16,6 +16,8 @@
 #include "platform/ui/Switch.h"
 
 #include <QJsonDocument>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -211,6 +213,47 @@ private slots:
         QCOMPARE(put.formValue("ClockWeeks"), QString("周日,周一,周三"));
         QCOMPARE(put.formValue("ClockEnable"), QString("false"));
         QTRY_COMPARE(m_server->requestCount(kStatePath), 1);
+    }
+
+    // Her own task opens with its summary and content from their first
+    // line: a content that fits is shown whole in its grown box, a longer one
+    // from its top.
+    void editedTaskOpensAtTheTopOfItsTexts_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("two lines") << "空腹去社区医院抽血，复查血脂四项，带上上次的化验单。" << true;
+        QTest::newRow("longer than the box") << QString("空腹去社区医院抽血，复查血脂四项。").repeated(8) << false;
+    }
+    void editedTaskOpensAtTheTopOfItsTexts()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, whole);
+        QJsonObject own = task(402, "复查血脂", true, QJsonValue::Null, true);
+        own["Summary"] = "每三个月复查一次，记下各项指标和医生的建议。";
+        own["Content"] = content;
+        m_server->json("GET", kTaskPath, basescreen::ok(QJsonObject{{"Task", own}}));
+        Editor e;
+        open(e, 402, "复查血脂");
+        QTRY_COMPARE(e.editor->contentBox()->text(), content);
+        zt::shoot(&e.stage.window, "own_task_long_content");
+        for (ui::TextView *box : {e.editor->summaryBox(), e.editor->contentBox()}) {
+            QTextEdit *edit = box->textEdit();
+            QCOMPARE(edit->verticalScrollBar()->value(), 0);
+            const QRect firstLine = edit->cursorRect(QTextCursor(edit->document()));
+            QVERIFY2(firstLine.top() >= 0 && firstLine.bottom() < edit->viewport()->height(),
+                     qPrintable(QStringLiteral("%1: first line at %2..%3 of %4")
+                                    .arg(box->text())
+                                    .arg(firstLine.top())
+                                    .arg(firstLine.bottom())
+                                    .arg(edit->viewport()->height())));
+        }
+        QCOMPARE(e.editor->summaryBox()->textEdit()->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(e.editor->contentBox()->textEdit()->verticalScrollBar()->maximum() == 0, whole);
+        if (!whole)
+            QCOMPARE(e.editor->contentBox()->frame().height(), RenwuAddViewController::kContentMaxHeight);
+        // The blocks below moved down with the grown boxes.
+        QCOMPARE(e.editor->clockView()->frame().y(), e.editor->contentView()->frame().bottom() + ui::View::hairline());
     }
 
     void deletionAsksThenDeletesAndRefreshes()

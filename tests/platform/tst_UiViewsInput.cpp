@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QSignalSpy>
@@ -341,6 +342,42 @@ private slots:
 
         view->setText(QString("长长的一段文字").repeated(20));
         QVERIFY(view->sizeThatFits(QSizeF(300, 0)).height() > 3 * view->font().lineHeight());
+    }
+
+    // A text set from code opens at its first line, the caret at its end,
+    // whether it was set before the view first shows or after; typing takes
+    // the view to the caret again.
+    void aTextSetFromCodeOpensAtItsTop_data()
+    {
+        QTest::addColumn<bool>("beforeShown");
+        QTest::newRow("set before the view shows") << true;
+        QTest::newRow("set while it shows") << false;
+    }
+    void aTextSetFromCodeOpensAtItsTop()
+    {
+        QFETCH(bool, beforeShown);
+        ui::View screen(QRectF(0, 0, 320, 200));
+        auto *view = new ui::TextView(QRectF(10, 10, 300, 40), &screen);
+        auto *edit = view->findChild<QTextEdit *>();
+        QVERIFY(edit);
+        const QString text = QStringLiteral("第一行\n第二行\n第三行\n第四行\n最后一行");
+        if (beforeShown)
+            view->setText(text);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        if (!beforeShown)
+            view->setText(text);
+        QVERIFY(edit->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        const QRect firstLine = edit->cursorRect(QTextCursor(edit->document()));
+        QVERIFY2(firstLine.top() >= 0 && firstLine.bottom() < edit->viewport()->height(),
+                 qPrintable(QStringLiteral("first line at %1..%2").arg(firstLine.top()).arg(firstLine.bottom())));
+        QCOMPARE(view->selectedRange(), (ui::Range{int(text.size()), 0}));
+
+        QVERIFY(view->insertText(QStringLiteral("。")));
+        QVERIFY(edit->verticalScrollBar()->value() > 0);
+        const QRect caret = edit->cursorRect();
+        QVERIFY(caret.top() >= 0 && caret.bottom() < edit->viewport()->height());
     }
 
     void textKeepsItsInsetsWhenSetOrCleared()

@@ -9,6 +9,7 @@
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/TabBarController.h"
 
 #include <QApplication>
@@ -176,6 +177,8 @@ static int runTests(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zelvara");
     QApplication::setApplicationName("Zelvara");
+    // Qt's own dialogs and menus speak Chinese, as the app's start makes them.
+    ui::QtTranslations::install();
 
     // "tests_x ClassName [QtTest args]" runs one class; otherwise all of them.
     QStringList args = app.arguments();

@@ -102,6 +102,15 @@ void TextView::setText(const QString &text)
     applyInsets();
     m_edit->moveCursor(QTextCursor::End);
     setTextAlignment(m_alignment);
+    // The caret waits at the end, but the text shows from its first line, as
+    // a phone's text view opens: moving the caret scrolled to the last.
+    scrollToTop();
+}
+
+void TextView::scrollToTop()
+{
+    m_edit->verticalScrollBar()->setValue(0);
+    m_edit->horizontalScrollBar()->setValue(0);
 }
 
 void TextView::applyInsets()
@@ -231,6 +240,17 @@ bool TextView::eventFilter(QObject *watched, QEvent *event)
     if (m_input && m_input->filterEvent(watched, event))
         return true;
     return View::eventFilter(watched, event);
+}
+
+void TextView::showEvent(QShowEvent *event)
+{
+    View::showEvent(event);
+    // The editor scrolls to its caret when first shown (its children's show
+    // comes before this one): a text set before she sees it opens at its
+    // top all the same, unless she is already editing it.
+    if (!m_shown && !m_input->isEditing())
+        scrollToTop();
+    m_shown = true;
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,7 @@
 class QTextEdit;
 class QInputMethodEvent;
 class QKeyEvent;
+class QShowEvent;
 
 namespace ui {
 
@@ -84,11 +85,13 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void applyInsets();
+    void scrollToTop();
     class Input;
 
     bool applyEdit(const Range &range, const QString &replacement);
@@ -101,6 +104,7 @@ private:
     TextAlignment m_alignment = TextAlignment::Left;
     bool m_editable = true;
     bool m_scrollEnabled = true;
+    bool m_shown = false;
     // Routes the editor's keys, input and focus through the delegate.
     std::unique_ptr<Input> m_input;
 };
