@@ -333,6 +333,13 @@ void WebView::followLayout()
     const QSizeF page(std::max<qreal>(m_scroller->width(), m_stepper->laidOutWidth()), m_stepper->laidOutHeight());
     if (page != m_scroller->contentSize())
         m_scroller->setContentSize(page);
+    // A page that grew shorter under a resting finger (a picture smaller than
+    // its place) leaves no gap past its end.
+    const QPointF offset = m_scroller->contentOffset();
+    const QPointF max = m_scroller->maximumContentOffset();
+    const bool still = !m_scroller->isTracking() && !m_scroller->isDragging() && !m_scroller->isDecelerating();
+    if (still && (offset.x() > max.x() || offset.y() > max.y()))
+        m_scroller->setContentOffset(QPointF(std::min(offset.x(), max.x()), std::min(offset.y(), max.y())));
     showOffset();
     nearScreenMoved();
 }
