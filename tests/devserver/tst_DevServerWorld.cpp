@@ -91,9 +91,13 @@ std::pair<int, QJsonObject> sendRaw(const DevServerProcess &server, const std::s
 
 } // namespace
 
-class DevServerWorldTest : public QObject
+// The servers, files and requests both classes below use; each class
+// starts its servers on worlds of its own folder. The world's troubles are
+// a class of their own so that each class stays well within its time-out
+// on a busy machine (every test here starts two or three servers).
+class DevServerWorldFixture : public QObject
 {
-    Q_OBJECT
+protected:
     QTemporaryDir m_dir;
 
     // The world of each test and data row: a folder the server makes itself.
@@ -208,6 +212,11 @@ class DevServerWorldTest : public QObject
             collect(get(server, read, t).value("Content"));
         return times;
     }
+};
+
+class DevServerWorldTest : public DevServerWorldFixture
+{
+    Q_OBJECT
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -380,6 +389,17 @@ private slots:
             QVERIFY2(!fileBytes(kept.filePath()).contains(QStringLiteral("小草").toUtf8()),
                      qPrintable(kept.fileName()));
     }
+};
+ZELVARA_TEST(DevServerWorldTest)
+
+// What the world's file can go through: damaged, in use, another
+// program's, out of room.
+class DevServerWorldFileTest : public DevServerWorldFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     // A file it cannot read is kept aside for a look and the world starts
     // from the fixtures, kept from then on.
@@ -604,6 +624,6 @@ private slots:
         QVERIFY2(replayed.contains("world: 2 changes replayed (0 skipped)"), replayed.constData());
     }
 };
+ZELVARA_TEST(DevServerWorldFileTest)
 
-ZELVARA_TEST(DevServerWorldTest)
 #include "tst_DevServerWorld.moc"
