@@ -204,7 +204,6 @@ public:
             return;
         info = png_create_info_struct(png);
         png_set_read_fn(png, &m_source, pngRead);
-        png_set_user_limits(png, PictureDecoder::kLongestSide, PictureDecoder::kLongestSide);
     }
     ~PngFile() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
     PngFile(const PngFile &) = delete;
@@ -219,8 +218,8 @@ private:
     PngSource m_source;
 };
 
-// Its header, and the library's own transforms that make every kind 8-bit
-// RGBA: palettes and grey expanded, transparency to alpha, 16 bits scaled.
+// Its header alone: a size past the bounds is told, not refused here, so
+// the caller can show a box of that size.
 bool readPngHeader(PngFile &file, PngInfo *out)
 {
     if (setjmp(png_jmpbuf(file.png)))
@@ -232,13 +231,24 @@ bool readPngHeader(PngFile &file, PngInfo *out)
     out->height = png_get_image_height(png, info);
     out->alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     out->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    return true;
+}
+
+// The library's own transforms that make every kind 8-bit RGBA: palettes
+// and grey expanded, transparency to alpha, 16 bits scaled.
+bool setPngTransforms(PngFile &file, quint32 width)
+{
+    if (setjmp(png_jmpbuf(file.png)))
+        return false;
+    png_structp png = file.png;
+    png_infop info = file.info;
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    return png_get_rowbytes(png, info) == size_t(out->width) * 4;
+    return png_get_rowbytes(png, info) == size_t(width) * 4;
 }
 
 // Row after row into the shrinker, then the chunks to the end: a file that
@@ -316,7 +326,7 @@ PictureDecoder::Result decodePng(const QByteArray &data, const std::atomic<bool>
         return result;
     }
     Shrinker shrinker(size, want.size, info.alpha);
-    if (!shrinker.valid())
+    if (!shrinker.valid() || !setPngTransforms(file, info.width))
         return result;
     bool read = false;
     if (info.interlaced) {
