@@ -549,6 +549,16 @@ QString longPage(const QString &kind)
 
 bool runLongPageCases(int runs, bool smoke, const QString &only)
 {
+    // The fonts of a screen that is already up, its Chinese ones included.
+    {
+        ui::WebView warm(QRectF(0, 0, 375, 667));
+        bool shown = false;
+        warm.onLoadFinished([&shown](qreal) { shown = true; });
+        warm.loadHTMLStringBaseURL(longPage(QStringLiteral("paragraphs")).left(2000));
+        bench::waitFor([&shown] { return shown; });
+        QImage frame(warm.size(), QImage::Format_ARGB32_Premultiplied);
+        warm.render(&frame);
+    }
     bool met = true;
     for (const QString kind : {QStringLiteral("paragraphs"), QStringLiteral("<br>"), QStringLiteral("emoji"),
                                QStringLiteral("<pre>"), QStringLiteral("nested lists")}) {
