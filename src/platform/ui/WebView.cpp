@@ -178,6 +178,9 @@ void WebView::showDocument(QTextDocument *document)
     if (old && old != document)
         delete old;
     followLayout();
+    // The loader places the new page's pictures right after this: it must
+    // know the new page's stretch near the screen, not the old page's.
+    tellNearScreen();
 }
 
 // The screen's stretch of the page with a screen above it and two below, in
