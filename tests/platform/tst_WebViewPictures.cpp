@@ -5,6 +5,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/PageBound.h"
 #include "platform/ui/PictureCache.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPictureLoader.h"
 #include "platform/ui/WebView.h"
 
@@ -329,9 +330,12 @@ private slots:
         QVERIFY2(m_server->requestCount() < count / 4, qPrintable(QString::number(m_server->requestCount())));
 
         // Down a screen at a time, as a finger would take her.
-        QScrollBar *bar = web->findChild<QTextBrowser *>()->verticalScrollBar();
+        ui::ScrollView *scroller = web->findChild<ui::ScrollView *>();
+        QVERIFY(scroller);
         const auto downTo = [&](const QUrl &url) {
-            bar->setValue(bar->value() + 480);
+            const QPointF at = scroller->contentOffset();
+            const qreal bottom = scroller->maximumContentOffset().y();
+            scroller->setContentOffsetAnimated(QPointF(at.x(), std::min(at.y() + 480, bottom)), false);
             return shownPicture(*web, url).width() > 1;
         };
         QTRY_VERIFY(downTo(last));
@@ -347,7 +351,7 @@ private slots:
         QCOMPARE(QSizeF(kept.width(), kept.height()), QSizeF(300, 200));
 
         // Back at the top, the first is in again.
-        bar->setValue(0);
+        scroller->setContentOffsetAnimated(QPointF(), false);
         QTRY_VERIFY(shownPicture(*web, first).width() > 1);
         QVERIFY2(pictures() < 60, qPrintable(QString::number(pictures())));
     }
