@@ -227,14 +227,16 @@ int main(int argc, char **argv)
     });
     const double allCameMs = double(wall.elapsed());
 
-    // Each post in turn, from the top: its photo shows.
+    // Each post in turn, from the top: its photo shows. A jump repaints the
+    // whole screen, so these turns are timed apart.
+    bench::Frames visits;
     int shown = 0;
     QList<int> missing;
     for (int n = 1; n <= posts; ++n) {
         table->scrollToRowAtIndexPathAtScrollPositionAnimated(ui::IndexPath::indexPathForRowInSection(n - 1, 0),
                                                               ui::TableViewScrollPosition::Top, false);
         const bool ok = bench::waitFor([&] {
-            turns.time([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+            visits.time([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
             return showsPhoto(thumbnailOf(table, n));
         });
         stage.window.render(&frame);
@@ -257,12 +259,19 @@ int main(int argc, char **argv)
                 kArrivalBudgetMs, worstTurn < kArrivalBudgetMs ? "met" : "NOT met");
     std::printf("  %-44s %7.2f ms %10s\n", "screen thread, median turn (CPU)", bench::median(turns.cpu), "");
     std::printf("  %-44s %7.2f ms %10s\n", "scroll frame, worst (CPU)", worstFrame, "");
+    std::printf("  %-44s %7.2f ms %10s\n", "visiting each post, worst turn (CPU)", bench::worst(visits.cpu), "");
     std::printf("  %-44s %7.0f ms %10s %s\n", "until every photo came and was decoded (wall)", allCameMs, "",
                 came ? "" : "(gave up)");
     std::printf("  %-44s %7d/%-2d %8s %s\n", "photos shown", shown, posts, "all", shown == posts ? "met" : "NOT met");
     std::printf("  %-44s %7.1f MB %7.0f MB %s\n", "peak resident memory", peak, kPeakBudgetMb,
                 peak < kPeakBudgetMb ? "met" : "NOT met");
     bench::printFrames("  scroll frames", frames, 8.3);
+    if (qEnvironmentVariableIsSet("BENCH_SLOW")) {
+        for (size_t i = 0; i < turns.size(); ++i)
+            if (turns.cpu[i] >= kArrivalBudgetMs)
+                std::printf("  slow turn %zu: CPU %.3f ms, wall %.3f ms, %ld page faults\n", i, turns.cpu[i],
+                            turns.wall[i], turns.faults[i]);
+    }
     for (int n : missing)
         std::printf("  post %d: its photo never showed\n", n);
     std::fflush(stdout);
