@@ -142,6 +142,34 @@ private slots:
         QVERIFY(font.widthOfText("减肥") > 20);
     }
 
+    // A label framed to a text's measured width shows it whole, whatever its
+    // last glyph (an "s" or a "y" reaches past its advance) or position.
+    void aLabelFramedToItsTextShowsItWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("left");
+        for (const char *word : {"busy", "yes", "bus", "joy", "fly", "hello", "WWW", "L.6", "ok 好", "减肥 day"}) {
+            QTest::newRow(word) << QString::fromUtf8(word) << 0.0;
+            QTest::newRow((QByteArray(word) + " at a fraction").constData()) << QString::fromUtf8(word) << 12.6;
+        }
+    }
+
+    void aLabelFramedToItsTextShowsItWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, left);
+        for (const qreal size : {12.0, 16.0, 17.0}) {
+            const ui::Font font = ui::Font::systemFontOfSize(size);
+            ui::View root(QRectF(0, 0, 320, 100));
+            auto *label = new ui::Label(QRectF(left, 10, font.widthOfText(text), font.lineHeight()), &root);
+            label->setFont(font);
+            label->setNumberOfLines(0);
+            label->setText(text);
+            QVERIFY2(!label->isTruncated(), qPrintable(QStringLiteral("%1 px: %2").arg(size).arg(label->visibleText())));
+            QCOMPARE(label->visibleText(), text);
+        }
+    }
+
     // The video mark of task titles is drawn from a font that has it (a
     // colour emoji font reached by the fallback), not as a missing-glyph box.
     void aVideoMarkFindsAFontWithItsGlyph()

@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QTextLayout>
+
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -72,7 +75,25 @@ qreal Font::descender() const
 
 qreal Font::widthOfText(const QString &text) const
 {
-    return QFontMetricsF(m_font).horizontalAdvance(text);
+    // Measured as a label lays the text out: a laid-out line also counts the
+    // last glyph's overhang past its advance ("busy" is a pixel wider than its
+    // advance), and a label framed to the advance cut the word short.
+    QString oneLine = text;
+    for (QChar &c : oneLine)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QChar::LineSeparator;
+    QTextLayout layout(oneLine, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(1.0e7);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
 }
 
 } // namespace ui

@@ -35,7 +35,8 @@ public:
     qreal lineHeight() const;
     qreal ascender() const;
     qreal descender() const;
-    // Width of the text on one line.
+    // Width of the text on one line (the widest, at line feeds), as a label
+    // lays it out.
     qreal widthOfText(const QString &text) const;
 
     bool operator==(const Font &other) const { return m_size == other.m_size && m_font == other.m_font; }

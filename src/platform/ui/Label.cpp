@@ -132,13 +132,15 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
 
 QString Label::visibleText()
 {
-    m_block.layout(width(), height());
+    // The box it paints in, fractions kept: the widget's whole pixels could
+    // tell of a cut the painted text never has.
+    m_block.layout(bounds().width(), bounds().height());
     return m_block.displayedText();
 }
 
 bool Label::isTruncated()
 {
-    m_block.layout(width(), height());
+    m_block.layout(bounds().width(), bounds().height());
     return m_block.isTruncated();
 }
 
