@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "BodyReader.h"
 #include "JsonBody.h"
 #include "NetworkActivity.h"
 #include "PendingReplies.h"
@@ -228,6 +229,8 @@ struct Operation
     Failure failure;
 
     QNetworkReply *reply = nullptr;
+    // Takes the body in as it comes; a child of the reply.
+    QPointer<BodyReader> reader;
     QTimer *timer = nullptr;
     bool timedOut = false;
     bool certificateRejected = false;
@@ -374,7 +377,7 @@ public:
         watchSize(op);
         watchRedirects(op);
         QObject::connect(op->timer, &QTimer::timeout, reply, [weak] {
-            if (auto o = weak.lock()) {
+            if (auto o = weak.lock(); o && !o->reply->isFinished()) {
                 o->timedOut = true;
                 o->reply->abort();
             }
@@ -391,9 +394,10 @@ public:
             if (auto o = weak.lock())
                 o->certificateRejected = true;
         });
-        QObject::connect(reply, &QNetworkReply::finished, q, [this, weak] {
+        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        op->reader = BodyReader::read(reply, limit, [this, weak](QByteArray body, bool tooLarge) {
             if (auto o = weak.lock())
-                finished(o);
+                finished(o, std::move(body), tooLarge);
         });
         op->timer->start();
         op->beginActivity();
@@ -405,7 +409,8 @@ public:
         const int ms = op->verb == Verb::Multipart ? limits.uploadDeadlineMs : limits.deadlineMs;
         std::weak_ptr<Operation> weak = op;
         QTimer::singleShot(ms, op->reply, [weak] {
-            if (auto o = weak.lock()) {
+            // A reply over on the wire, its body still being joined, is in time.
+            if (auto o = weak.lock(); o && !o->reply->isFinished()) {
                 o->timedOut = true;
                 o->reply->abort();
             }
@@ -482,7 +487,8 @@ public:
         return multi;
     }
 
-    void finished(const OperationPtr &op)
+    // The reply ended and its body was taken in as it came (see BodyReader).
+    void finished(const OperationPtr &op, QByteArray body, bool bodyTooLarge)
     {
         running.removeOne(op);
         // Over on the wire, whatever the callbacks do next.
@@ -499,7 +505,7 @@ public:
         const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
         // A reply cut short is a lost connection whatever the network layer
         // called it, and nothing of it is read.
-        ReceivedBody received = receiveBody(*reply, limit);
+        ReceivedBody received = unpack(receivePackedBody(*reply, limit, std::move(body)));
         const QNetworkReply::NetworkError netError = received.failure;
         // A redirect the network layer stopped at by itself (another scheme)
         // is refused as well.
@@ -512,7 +518,7 @@ public:
         const bool unreadable = received.unreadableCoding && !op->timedOut && op->refusedRedirect == 0;
         const bool transport
             = op->timedOut || op->refusedRedirect != 0 || (netError != QNetworkReply::NoError && !unreadable);
-        if (op->tooLarge || received.tooLarge) {
+        if (op->tooLarge || bodyTooLarge || received.tooLarge) {
             error = serializationError(statusAttribute.toInt(),
                                        QStringLiteral("The reply is larger than %1 bytes").arg(limit));
         } else if (unreadable) {
@@ -619,6 +625,8 @@ HttpClient::~HttpClient()
     d->running.clear();
     for (const OperationPtr &op : running) {
         op->reply->disconnect(this);
+        if (op->reader)
+            op->reader->forget();
         op->reply->abort();
         op->endActivity();
         op->releasePending();
