@@ -792,9 +792,10 @@ private slots:
         QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
     }
 
-    // A large body is taken in a piece at a time as it streams: what the
-    // callback gets is the body whole and exact, however it came; one cut
-    // short is still a lost connection.
+    // A large body is taken in a piece at a time as it streams (a picture's
+    // gzip unpacked in a worker): what the callback gets is the body whole
+    // and exact, however it came; one cut short or damaged is still a lost
+    // connection.
     void largeBodiesComeWholeAndExact_data()
     {
         QTest::addColumn<bool>("picture");
@@ -807,6 +808,8 @@ private slots:
         QTest::newRow("picture, no length") << true << zt::Reply::text(photo, 200, "image/jpeg").withoutLength();
         QTest::newRow("picture, gzip") << true << zt::Reply::text(photo, 200, "image/jpeg").gzipped();
         QTest::newRow("picture, cut short") << true << zt::Reply::text(photo, 200, "image/jpeg").cutAfter(3000000);
+        QTest::newRow("picture, gzip with a wrong check")
+            << true << zt::Reply::text(photo, 200, "image/jpeg").gzipped().withBadCheck();
         QTest::newRow("json, announced") << false << zt::Reply::jsonText(json);
         QTest::newRow("json, gzip") << false << zt::Reply::jsonText(json).gzipped();
     }
@@ -824,7 +827,7 @@ private slots:
         else
             client.get("/r", {}, &context, onSuccess(o), onFailure(o));
         QTRY_VERIFY_WITH_TIMEOUT(o->done(), 60000);
-        if (reply.cut) {
+        if (reply.cut || reply.badCheck) {
             QCOMPARE(o->error.domain, net::kURLErrorDomain);
             QCOMPARE(o->error.code, int(net::URLErrorNetworkConnectionLost));
             return;

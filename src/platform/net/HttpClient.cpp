@@ -8,6 +8,7 @@
 #include "platform/Guard.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 #include <QSslError>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <deque>
 #include <optional>
@@ -490,11 +492,33 @@ public:
     // The reply ended and its body was taken in as it came (see BodyReader).
     void finished(const OperationPtr &op, QByteArray body, bool bodyTooLarge)
     {
-        running.removeOne(op);
         // Over on the wire, whatever the callbacks do next.
         op->endActivity();
-        QNetworkReply *reply = op->reply;
         op->timer->stop();
+        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        // A reply cut short is a lost connection whatever the network layer
+        // called it, and nothing of it is read.
+        PackedBody packed = receivePackedBody(*op->reply, limit, std::move(body));
+        op->tooLarge = op->tooLarge || bodyTooLarge;
+        if (op->verb != Verb::Data || !packed.gzipped) {
+            complete(op, unpack(std::move(packed)));
+            return;
+        }
+        // A picture sent gzip-encoded may unpack to megabytes, written into
+        // fresh memory: that happens in a worker. Still counted as running.
+        auto *watcher = new QFutureWatcher<ReceivedBody>(op->reply);
+        std::weak_ptr<Operation> weak = op;
+        QObject::connect(watcher, &QFutureWatcherBase::finished, q, [this, weak, watcher] {
+            if (auto o = weak.lock())
+                complete(o, watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run(unpack, std::move(packed)));
+    }
+
+    void complete(const OperationPtr &op, ReceivedBody received)
+    {
+        running.removeOne(op);
+        QNetworkReply *reply = op->reply;
         reply->disconnect(q);
         reply->deleteLater();
 
@@ -503,9 +527,6 @@ public:
         QByteArray data;
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
-        // A reply cut short is a lost connection whatever the network layer
-        // called it, and nothing of it is read.
-        ReceivedBody received = unpack(receivePackedBody(*reply, limit, std::move(body)));
         const QNetworkReply::NetworkError netError = received.failure;
         // A redirect the network layer stopped at by itself (another scheme)
         // is refused as well.
@@ -518,7 +539,7 @@ public:
         const bool unreadable = received.unreadableCoding && !op->timedOut && op->refusedRedirect == 0;
         const bool transport
             = op->timedOut || op->refusedRedirect != 0 || (netError != QNetworkReply::NoError && !unreadable);
-        if (op->tooLarge || bodyTooLarge || received.tooLarge) {
+        if (op->tooLarge || received.tooLarge) {
             error = serializationError(statusAttribute.toInt(),
                                        QStringLiteral("The reply is larger than %1 bytes").arg(limit));
         } else if (unreadable) {
