@@ -109,9 +109,8 @@ private slots:
         QNetworkAccessManager network;
         QNetworkReply *fetched = fetch(network, server.url("drip"));
         qint64 received = 0;
-        connect(fetched, &QNetworkReply::downloadProgress, this, [&received](qint64 bytes, qint64) {
-            received = bytes;
-        });
+        connect(fetched, &QNetworkReply::downloadProgress, this,
+                [&received](qint64 bytes, qint64) { received = bytes; });
         auto ending = std::make_shared<Ending>();
         net::BodyReader::read(fetched, 1024 * 1024, recordInto(ending));
         QTRY_VERIFY_WITH_TIMEOUT(received >= 5, 30000);
@@ -129,8 +128,8 @@ private slots:
     {
         QTest::addColumn<zt::Reply>("reply");
         QTest::addColumn<qint64>("bound");
-        QTest::newRow("1 MB announced, bound 64 KB") << zt::Reply::text(noise(1024 * 1024), 200, "image/png")
-                                                     << qint64(64 * 1024);
+        QTest::newRow("1 MB announced, bound 64 KB")
+            << zt::Reply::text(noise(1024 * 1024), 200, "image/png") << qint64(64 * 1024);
         QTest::newRow("1 MB without length, bound 64 KB")
             << zt::Reply::text(noise(1024 * 1024), 200, "image/png").withoutLength() << qint64(64 * 1024);
         QTest::newRow("endless stream, bound 10 bytes") << zt::Reply::dripped(2) << qint64(10);

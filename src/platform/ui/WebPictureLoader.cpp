@@ -369,8 +369,8 @@ void WebPictureLoader::came(QNetworkReply *reply, QByteArray body, bool tooLarge
     packed.checked.tooLarge = packed.checked.tooLarge || tooLarge;
     // What the reply says decides at once; a body, unpacked and decoded away
     // from the screen, decides there.
-    if (packed.checked.failure != QNetworkReply::NoError || packed.checked.unreadableCoding
-        || packed.checked.tooLarge || reply->error() != QNetworkReply::NoError) {
+    if (packed.checked.failure != QNetworkReply::NoError || packed.checked.unreadableCoding || packed.checked.tooLarge
+        || reply->error() != QNetworkReply::NoError) {
         packed.gzipped = false;
         if (arrival(net::unpack(std::move(packed)), reply->error() != QNetworkReply::NoError) == Arrival::Refused)
             imageCache().rememberFailure(cacheKey(url)); // not asked for again for a while, by any view
