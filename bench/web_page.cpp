@@ -798,8 +798,8 @@ int runPhotoCase(const QString &name, const QUrl &server, bool smoke)
         turns, web, frame, [] { return false; }, 5000);
     figures.afterMb = residentMb("VmRSS:");
     figures.worstTurnMs = bench::worst(turns.wall);
-    std::printf("figures %.1f %.0f %.1f %.1f %.1f %s\n", figures.worstTurnMs, figures.shownMs, figures.startMb,
-                figures.peakMb, figures.afterMb, qPrintable(figures.note));
+    std::printf("figures %.1f %.0f %.1f %.1f %.1f %.1f %s\n", figures.worstTurnMs, figures.shownMs, figures.startMb,
+                figures.peakMb, figures.afterMb, bench::worst(turns.cpu), qPrintable(figures.note));
     // Quit with a page of photos under way: decodes running, more queued.
     web.loadRequest(server.resolved(QUrl(QStringLiteral("/photos16/page?quit"))));
     bench::waitFor([] { return ui::WebPictureLoader::decodesUnderWay() > 0; }, 30000);
@@ -878,14 +878,15 @@ bool runPhotoCases(zt::FakeServer &server, bool smoke, const QString &only, cons
         const double start = figures.value(3).toDouble();
         const double peak = figures.value(4).toDouble();
         const double after = figures.value(5).toDouble();
-        const QByteArray note = figures.mid(6).join(' ');
+        const double worstCpu = figures.value(6).toDouble();
+        const QByteArray note = figures.mid(7).join(' ');
         const bool ok = !crashed && worst <= kStallTargetMs && shown >= 0 && shown <= kShownTargetMs
                         && (key == QLatin1String("drip") || peak - start <= kPeakTargetMb)
                         && after - start <= kBackTargetMb && quitMs <= kQuitTargetMs;
         met = met && ok;
-        std::printf("%s: worst turn %.1f ms; shown in %.0f ms (%s); memory %.0f MB at the start, peak %.0f MB, "
-                    "%.0f MB 5 s after leaving; quit in %.0f ms%s; target: %s\n",
-                    qPrintable(name), worst, shown, note.constData(), start, peak, after, quitMs,
+        std::printf("%s: worst turn %.1f ms (%.1f ms of CPU); shown in %.0f ms (%s); memory %.0f MB at the start, "
+                    "peak %.0f MB, %.0f MB 5 s after leaving; quit in %.0f ms%s; target: %s\n",
+                    qPrintable(name), worst, worstCpu, shown, note.constData(), start, peak, after, quitMs,
                     crashed ? QStringLiteral(", CRASHED (status %1)").arg(child.exitCode()).toUtf8().constData() : "",
                     ok ? "met" : "NOT met");
         std::fflush(stdout);

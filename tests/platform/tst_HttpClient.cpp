@@ -792,6 +792,55 @@ private slots:
         QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
     }
 
+    // A large body is taken in a piece at a time as it streams (a picture's
+    // gzip unpacked in a worker): what the callback gets is the body whole
+    // and exact, however it came; one cut short or damaged is still a lost
+    // connection.
+    void largeBodiesComeWholeAndExact_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<zt::Reply>("reply");
+        QByteArray photo(6 * 1024 * 1024 + 5, Qt::Uninitialized);
+        for (qsizetype i = 0; i < photo.size(); ++i)
+            photo[i] = char((i * 7919) >> 3);
+        const QByteArray json = "\"" + QByteArray(3 * 1024 * 1024, 'j') + "\"";
+        QTest::newRow("picture, announced") << true << zt::Reply::text(photo, 200, "image/jpeg");
+        QTest::newRow("picture, no length") << true << zt::Reply::text(photo, 200, "image/jpeg").withoutLength();
+        QTest::newRow("picture, gzip") << true << zt::Reply::text(photo, 200, "image/jpeg").gzipped();
+        QTest::newRow("picture, cut short") << true << zt::Reply::text(photo, 200, "image/jpeg").cutAfter(3000000);
+        QTest::newRow("picture, gzip with a wrong check")
+            << true << zt::Reply::text(photo, 200, "image/jpeg").gzipped().withBadCheck();
+        QTest::newRow("json, announced") << false << zt::Reply::jsonText(json);
+        QTest::newRow("json, gzip") << false << zt::Reply::jsonText(json).gzipped();
+    }
+    void largeBodiesComeWholeAndExact()
+    {
+        QFETCH(bool, picture);
+        QFETCH(zt::Reply, reply);
+        zt::FakeServer server;
+        server.route("GET", "/r", reply);
+        net::HttpClient client(server.baseUrl());
+        QObject context;
+        auto o = std::make_shared<Outcome>();
+        if (picture)
+            client.getData(server.url("r"), &context, onData(o), onFailure(o));
+        else
+            client.get("/r", {}, &context, onSuccess(o), onFailure(o));
+        QTRY_VERIFY_WITH_TIMEOUT(o->done(), 60000);
+        if (reply.cut || reply.badCheck) {
+            QCOMPARE(o->error.domain, net::kURLErrorDomain);
+            QCOMPARE(o->error.code, int(net::URLErrorNetworkConnectionLost));
+            return;
+        }
+        QCOMPARE(o->failures, 0);
+        if (picture)
+            QVERIFY(o->data == reply.body);
+        else
+            QCOMPARE(o->json.toString().size(), reply.body.size() - 2);
+        QCOMPARE(client.runningCount(), 0);
+        QCOMPARE(net::PendingReplies::instance()->count(&context), 0);
+    }
+
     // A reply past its limit fails however it comes: announced up front,
     // streamed without a length, or complete but too big. Pictures have
     // their own limit.

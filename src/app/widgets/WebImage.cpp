@@ -154,14 +154,12 @@ void saveToDisk(const QUrl &url, const ui::Image &image)
 // vouches for is shown this run but never kept for the next.
 void saveBytesToDisk(const QUrl &url, const QByteArray &data)
 {
-    if (!PictureBytes::endsWhole(data))
-        return;
     const QString directory = cacheDirectory();
     const QString name = Function::md5(cacheKey(url));
     const QString extension = AFLocalImageCache::extensionForURL(url);
     ui::PictureWorker::run(nullptr, [directory, name, extension, data](const std::atomic<bool> &) {
         const AFLocalImageCache cache;
-        if (cache.createDirectory(directory))
+        if (PictureBytes::endsWhole(data) && cache.createDirectory(directory))
             cache.saveImageDataToCacheDir(directory, data, name, extension);
     });
 }
@@ -267,24 +265,27 @@ private:
 
     void arrived(const QByteArray &data)
     {
-        // A picture that stops before its end came with no length to tell it
-        // was cut: its connection was lost, as with a length, and the next
-        // load asks again.
-        if (PictureBytes::ending(data) == PictureBytes::Ending::Cut) {
-            finish(net::Error(net::kURLErrorDomain, net::URLErrorNetworkConnectionLost,
-                              {{QStringLiteral("NSLocalizedDescription"),
-                                QStringLiteral("The network connection was lost.")}}),
-                   true);
-            return;
-        }
+        // Read through to its end in the worker too: a photo's bytes are
+        // megabytes.
         auto decoded = std::make_shared<QImage>();
+        auto cut = std::make_shared<bool>(false);
         m_stop = ui::PictureWorker::run(
             this,
-            [decoded, data, fit = m_decoderFit](const std::atomic<bool> &stopped) {
-                *decoded = ui::PictureDecoder::decode(data, fit, stopped).image;
+            [decoded, cut, data, fit = m_decoderFit](const std::atomic<bool> &stopped) {
+                *cut = PictureBytes::ending(data) == PictureBytes::Ending::Cut;
+                if (!*cut)
+                    *decoded = ui::PictureDecoder::decode(data, fit, stopped).image;
             },
-            [this, decoded, data] {
-                if (decoded->isNull())
+            [this, decoded, cut, data] {
+                // A picture that stops before its end came with no length to
+                // tell it was cut: its connection was lost, as with a length,
+                // and the next load asks again.
+                if (*cut)
+                    finish(net::Error(net::kURLErrorDomain, net::URLErrorNetworkConnectionLost,
+                                      {{QStringLiteral("NSLocalizedDescription"),
+                                        QStringLiteral("The network connection was lost.")}}),
+                           true);
+                else if (decoded->isNull())
                     finish(pictureError(QStringLiteral("not a picture")), true);
                 else
                     deliver(ui::Image(*decoded), false, data);

@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "BodyReader.h"
 #include "JsonBody.h"
 #include "NetworkActivity.h"
 #include "PendingReplies.h"
@@ -7,6 +8,7 @@
 #include "platform/Guard.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +20,7 @@
 #include <QSslError>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <deque>
 #include <optional>
@@ -228,6 +231,8 @@ struct Operation
     Failure failure;
 
     QNetworkReply *reply = nullptr;
+    // Takes the body in as it comes; a child of the reply.
+    QPointer<BodyReader> reader;
     QTimer *timer = nullptr;
     bool timedOut = false;
     bool certificateRejected = false;
@@ -374,7 +379,7 @@ public:
         watchSize(op);
         watchRedirects(op);
         QObject::connect(op->timer, &QTimer::timeout, reply, [weak] {
-            if (auto o = weak.lock()) {
+            if (auto o = weak.lock(); o && !o->reply->isFinished()) {
                 o->timedOut = true;
                 o->reply->abort();
             }
@@ -391,9 +396,10 @@ public:
             if (auto o = weak.lock())
                 o->certificateRejected = true;
         });
-        QObject::connect(reply, &QNetworkReply::finished, q, [this, weak] {
+        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        op->reader = BodyReader::read(reply, limit, [this, weak](QByteArray body, bool tooLarge) {
             if (auto o = weak.lock())
-                finished(o);
+                finished(o, std::move(body), tooLarge);
         });
         op->timer->start();
         op->beginActivity();
@@ -405,7 +411,8 @@ public:
         const int ms = op->verb == Verb::Multipart ? limits.uploadDeadlineMs : limits.deadlineMs;
         std::weak_ptr<Operation> weak = op;
         QTimer::singleShot(ms, op->reply, [weak] {
-            if (auto o = weak.lock()) {
+            // A reply over on the wire, its body still being joined, is in time.
+            if (auto o = weak.lock(); o && !o->reply->isFinished()) {
                 o->timedOut = true;
                 o->reply->abort();
             }
@@ -482,13 +489,36 @@ public:
         return multi;
     }
 
-    void finished(const OperationPtr &op)
+    // The reply ended and its body was taken in as it came (see BodyReader).
+    void finished(const OperationPtr &op, QByteArray body, bool bodyTooLarge)
     {
-        running.removeOne(op);
         // Over on the wire, whatever the callbacks do next.
         op->endActivity();
-        QNetworkReply *reply = op->reply;
         op->timer->stop();
+        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        // A reply cut short is a lost connection whatever the network layer
+        // called it, and nothing of it is read.
+        PackedBody packed = receivePackedBody(*op->reply, limit, std::move(body));
+        op->tooLarge = op->tooLarge || bodyTooLarge;
+        if (op->verb != Verb::Data || !packed.gzipped) {
+            complete(op, unpack(std::move(packed)));
+            return;
+        }
+        // A picture sent gzip-encoded may unpack to megabytes, written into
+        // fresh memory: that happens in a worker. Still counted as running.
+        auto *watcher = new QFutureWatcher<ReceivedBody>(op->reply);
+        std::weak_ptr<Operation> weak = op;
+        QObject::connect(watcher, &QFutureWatcherBase::finished, q, [this, weak, watcher] {
+            if (auto o = weak.lock())
+                complete(o, watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run(unpack, std::move(packed)));
+    }
+
+    void complete(const OperationPtr &op, ReceivedBody received)
+    {
+        running.removeOne(op);
+        QNetworkReply *reply = op->reply;
         reply->disconnect(q);
         reply->deleteLater();
 
@@ -497,9 +527,6 @@ public:
         QByteArray data;
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
-        // A reply cut short is a lost connection whatever the network layer
-        // called it, and nothing of it is read.
-        ReceivedBody received = receiveBody(*reply, limit);
         const QNetworkReply::NetworkError netError = received.failure;
         // A redirect the network layer stopped at by itself (another scheme)
         // is refused as well.
@@ -619,6 +646,8 @@ HttpClient::~HttpClient()
     d->running.clear();
     for (const OperationPtr &op : running) {
         op->reply->disconnect(this);
+        if (op->reader)
+            op->reader->forget();
         op->reply->abort();
         op->endActivity();
         op->releasePending();

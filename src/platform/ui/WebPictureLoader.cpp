@@ -2,6 +2,7 @@
 
 #include "PictureCache.h"
 #include "PictureDecoder.h"
+#include "platform/net/BodyReader.h"
 #include "platform/net/PictureBytes.h"
 
 #include <QCoreApplication>
@@ -349,18 +350,26 @@ void WebPictureLoader::fetch(const QUrl &url)
     });
     // However slowly it trickles in, a picture has this long to come whole.
     QTimer::singleShot(kWholeMs, reply, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { came(reply); });
+    // Taken in as it comes: a photo read whole at its end held the screen's
+    // thread for a tenth of a second.
+    QPointer<WebPictureLoader> self(this);
+    net::BodyReader::read(reply, kMaxPictureBytes, [self, reply](QByteArray body, bool tooLarge) {
+        // Not after the page was left (its replies cut off) or the loader went.
+        if (self && self->m_replies.contains(reply))
+            self->came(reply, std::move(body), tooLarge);
+    });
 }
 
-void WebPictureLoader::came(QNetworkReply *reply)
+void WebPictureLoader::came(QNetworkReply *reply, QByteArray body, bool tooLarge)
 {
     reply->deleteLater();
     m_replies.removeAll(reply);
     const QUrl url = reply->request().url();
-    net::PackedBody packed = net::receivePackedBody(*reply, kMaxPictureBytes);
+    net::PackedBody packed = net::receivePackedBody(*reply, kMaxPictureBytes, std::move(body));
+    packed.checked.tooLarge = packed.checked.tooLarge || tooLarge;
     // What the reply says decides at once; a body, unpacked and decoded away
     // from the screen, decides there.
-    if (packed.checked.failure != QNetworkReply::NoError || packed.checked.unreadableCoding
+    if (packed.checked.failure != QNetworkReply::NoError || packed.checked.unreadableCoding || packed.checked.tooLarge
         || reply->error() != QNetworkReply::NoError) {
         packed.gzipped = false;
         if (arrival(net::unpack(std::move(packed)), reply->error() != QNetworkReply::NoError) == Arrival::Refused)

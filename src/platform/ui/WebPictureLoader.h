@@ -93,7 +93,7 @@ private:
     void letGoFarOnes();
     void fetchMore();
     void fetch(const QUrl &url);
-    void came(QNetworkReply *reply);
+    void came(QNetworkReply *reply, QByteArray body, bool tooLarge);
     void decodeNext();
     void decoded();
     void place();
