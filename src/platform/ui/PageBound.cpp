@@ -366,20 +366,27 @@ bool kindOf(const QTextFormat &format, Kind *kind)
 
 // ---- The bounded formats ---------------------------------------------------------
 
+// A fresh format of type `Format` with what `source` has that the rules of
+// its kind know, clamped; nothing else.
+template <class Format>
+Format boundedAs(const QTextFormat &source, int width, std::initializer_list<const Rules *> kinds)
+{
+    Format format;
+    for (const Rules *rules : kinds)
+        copyKnown(source, format, *rules, width);
+    return format;
+}
+
 QTextCharFormat boundedChars(const QTextFormat &source, int width)
 {
-    QTextCharFormat format;
-    copyKnown(source, format, kCharRules, width);
-    return format;
+    return boundedAs<QTextCharFormat>(source, width, {&kCharRules});
 }
 
 // A picture no wider than the page and no taller than the bound, its
 // proportions kept.
 QTextImageFormat boundedPicture(const QTextFormat &source, int width)
 {
-    QTextImageFormat format;
-    copyKnown(source, format, kCharRules, width);
-    copyKnown(source, format, kImageRules, width);
+    QTextImageFormat format = boundedAs<QTextImageFormat>(source, width, {&kCharRules, &kImageRules});
     const qreal w = source.doubleProperty(F::ImageWidth);
     const qreal h = source.doubleProperty(F::ImageHeight);
     if (std::isfinite(w) && std::isfinite(h) && w > width && h > 0)
@@ -389,9 +396,7 @@ QTextImageFormat boundedPicture(const QTextFormat &source, int width)
 
 QTextTableCellFormat boundedCell(const QTextFormat &source, int width)
 {
-    QTextTableCellFormat format;
-    copyKnown(source, format, kCharRules, width);
-    copyKnown(source, format, kCellRules, width);
+    QTextTableCellFormat format = boundedAs<QTextTableCellFormat>(source, width, {&kCharRules, &kCellRules});
     format.clearProperty(F::TableCellRowSpan);
     format.clearProperty(F::TableCellColumnSpan);
     return format;
@@ -399,25 +404,19 @@ QTextTableCellFormat boundedCell(const QTextFormat &source, int width)
 
 QTextBlockFormat boundedBlock(const QTextFormat &source, int width)
 {
-    QTextBlockFormat format;
-    copyKnown(source, format, kBlockRules, width);
-    return format;
+    return boundedAs<QTextBlockFormat>(source, width, {&kBlockRules});
 }
 
 QTextListFormat boundedList(const QTextFormat &source, int width)
 {
-    QTextListFormat format;
-    copyKnown(source, format, kListRules, width);
-    return format;
+    return boundedAs<QTextListFormat>(source, width, {&kListRules});
 }
 
 // A table's format for `room` pixels: widths that leave each of its
 // `columns` a readable width, or none.
 QTextTableFormat boundedTable(const QTextTableFormat &source, int rows, int columns, qreal room, int width)
 {
-    QTextTableFormat format;
-    copyKnown(source, format, kFrameRules, width);
-    copyKnown(source, format, kTableRules, width);
+    QTextTableFormat format = boundedAs<QTextTableFormat>(source, width, {&kFrameRules, &kTableRules});
     format.clearProperty(F::TableColumns);
     format.setHeaderRowCount(std::min(rows, format.headerRowCount()));
     const qreal least = qreal(columns) * P::kNarrowestColumn;
