@@ -388,7 +388,10 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
 
 // ---- Real pages ----------------------------------------------------------------
 // Every page of a folder, by address from the local server, opened three
-// times, each in a fresh view painted every turn. Targets for every page
+// times, each in a fresh view painted every turn; at the third she reads on
+// as soon as the page shows, to the end of what is laid out each turn, until
+// the whole page comes in under her (a long page shows its first screens
+// first). Targets for every page
 // up to 2 MB of markup: the same text at each opening, its first screen (the
 // page's document painted) within 500 ms of the request, no turn of the
 // screen's loop over 50 ms of its CPU, and the process's peak memory over
@@ -407,14 +410,17 @@ struct Opening
     double worstWallMs = 0;
 };
 
-Opening openPage(const QUrl &url)
+Opening openPage(const QUrl &url, bool readOn)
 {
     ui::WebView web(QRectF(0, 0, 375, 667));
     web.show();
     QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
     web.render(&image);
     int documents = 0;
-    QObject::connect(web.findChild<QTextBrowser *>(), &QTextBrowser::textChanged, [&documents] { ++documents; });
+    QTextBrowser *browser = web.findChild<QTextBrowser *>();
+    QObject::connect(browser, &QTextBrowser::textChanged, [&documents] { ++documents; });
+    auto *scroller = web.findChild<ui::ScrollView *>();
+    const QTextDocument *firstShown = nullptr;
     QElapsedTimer clock;
     Ending done;
     done.clock = &clock;
@@ -422,12 +428,27 @@ Opening openPage(const QUrl &url)
     bench::Frames turns;
     Opening opening;
     const auto turn = [&](const std::function<void()> &work) {
+        double paintMs = 0;
         turns.time([&] {
             work();
+            const double painting = bench::threadCpuMs();
             web.render(&image);
+            paintMs = bench::threadCpuMs() - painting;
         });
-        if (opening.firstScreenMs < 0 && documents > 0)
+        if (opening.firstScreenMs < 0 && documents > 0) {
             opening.firstScreenMs = double(clock.nsecsElapsed()) / 1.0e6;
+            firstShown = browser->document();
+        }
+        // With BENCH_SLOW set, every turn over half the target, and what was shown.
+        if (qEnvironmentVariableIsSet("BENCH_SLOW") && turns.cpu.back() > kTurnCpuTargetMs / 2)
+            std::printf("  slow turn %zu%s: CPU %.1f ms (painting %.1f), wall %.1f ms; %s, at %.0f of %.0f px\n",
+                        turns.size(), readOn ? " (reading on)" : "", turns.cpu.back(), paintMs, turns.wall.back(),
+                        !firstShown                         ? "nothing shown yet"
+                        : browser->document() == firstShown ? "first document"
+                                                            : "whole page",
+                        scroller->contentOffset().y(), web.contentHeight());
+        if (readOn && firstShown && browser->document() == firstShown)
+            scroller->setContentOffset(QPointF(0, scroller->maximumContentOffset().y()));
     };
     clock.start();
     turn([&] { web.loadRequest(url); });
@@ -465,7 +486,7 @@ bool runRealPages(zt::FakeServer &server, const QString &folder, const QString &
         resetPeakMemory();
         std::vector<Opening> openings;
         for (int n = 0; n < 3; ++n)
-            openings.push_back(openPage(server.url(path)));
+            openings.push_back(openPage(server.url(path), n == 2));
         const double peak = peakMemoryMb();
         bool same = true;
         double first = 0, cpu = 0, wall = 0;
@@ -560,8 +581,8 @@ bool runLongPageCases(int runs, bool smoke, const QString &only)
         warm.render(&frame);
     }
     bool met = true;
-    for (const QString kind : {QStringLiteral("paragraphs"), QStringLiteral("<br>"), QStringLiteral("emoji"),
-                               QStringLiteral("<pre>"), QStringLiteral("nested lists")}) {
+    for (const QString &kind : {QStringLiteral("paragraphs"), QStringLiteral("<br>"), QStringLiteral("emoji"),
+                                QStringLiteral("<pre>"), QStringLiteral("nested lists")}) {
         const QString page = longPage(kind);
         const QString title
             = QStringLiteral("long page, %1 (%2 K characters of markup)").arg(kind).arg(page.size() / 1000);

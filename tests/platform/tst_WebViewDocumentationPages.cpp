@@ -1,7 +1,9 @@
 // Pages shaped like real documentation, by address, from 20 K to 2 MB of
 // markup: each shows whole (or, past what a page shows, its first 300 K
 // characters and the note), and the same text at every opening, also while
-// every core is busy. Words stay apart around a comment. A page that moved
+// every core is busy. A long page's first screens show before the rest is
+// read, the whole page taking their place where she is. Words stay apart
+// around a comment. A page that moved
 // (a meta refresh) is followed, a few in a row at most, as the delegate
 // allows, to web addresses only.
 #include "DocumentationPages.h"
@@ -9,9 +11,13 @@
 #include "FakeServer.h"
 #include "WebViewOutcome.h"
 
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QThread>
 
 #include <atomic>
@@ -94,7 +100,11 @@ private slots:
         m_server = std::make_unique<zt::FakeServer>();
         QVERIFY(m_server->isListening());
     }
-    void cleanup() { m_server.reset(); }
+    void cleanup()
+    {
+        ui::WebPageLoader::setHoldAfterFirstScreen(false);
+        m_server.reset();
+    }
 
     void pageShowsTheSameAtEveryOpening_data()
     {
@@ -152,6 +162,66 @@ private slots:
         }
         QCOMPARE(shown.at(1), first);
         QCOMPARE(shown.at(2), first);
+    }
+
+    // A long page's thread is held once its first piece is read: the view
+    // already shows the page's beginning, not yet loaded. Let go, the whole
+    // page takes its place where she read on to (the same text at the top of
+    // the screen), and ends as the page shown in one go does, at every
+    // opening.
+    void firstScreensShowBeforeTheRest_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("markupKb");
+        using D = zt::DocumentationPage;
+        QTest::newRow("API page, 800 KB") << int(D::Api) << 800;
+        QTest::newRow("manual chapter, 400 KB") << int(D::Chapter) << 400;
+        QTest::newRow("source listing, 2 MB, shown in part") << int(D::Source) << 2048;
+    }
+    void firstScreensShowBeforeTheRest()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, markupKb);
+        const QString page = zt::documentationPage(zt::DocumentationPage(kind), qsizetype(markupKb) * 1024);
+        m_server->html("GET", "/doc.html", page.toUtf8());
+        Outcome inOneGo;
+        const QString whole = opened(m_server->url("/doc.html"), inOneGo);
+        QCOMPARE(inOneGo.finished, 1);
+        QVERIFY(whole.contains(zt::kFirstWords));
+        for (int opening = 0; opening < 3; ++opening) {
+            ui::WebPageLoader::setHoldAfterFirstScreen(true);
+            Outcome outcome;
+            ui::WebView web(QRectF(0, 0, 375, 667));
+            web.setDelegate(&outcome);
+            web.show();
+            web.loadRequest(m_server->url("/doc.html"));
+            QTRY_VERIFY(web.plainText().contains(zt::kFirstWords));
+            const QString first = web.plainText();
+            QVERIFY2(whole.startsWith(first), qPrintable(first.right(200)));
+            QVERIFY(first.size() < whole.size() / 4);
+            QVERIFY(web.isLoading());
+            QCOMPARE(outcome.finished, 0);
+            QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
+
+            // She reads on, a screen and a half down.
+            auto *scroller = web.findChild<ui::ScrollView *>();
+            auto *browser = web.findChild<QTextBrowser *>();
+            QTRY_VERIFY(scroller->contentSize().height() > 1000 + 667);
+            scroller->setContentOffset(QPointF(0, 1000));
+            QCOMPARE(browser->verticalScrollBar()->value(), 1000);
+            const int atTop = browser->cursorForPosition(QPoint(20, 20)).position();
+            QVERIFY(atTop > 0);
+
+            ui::WebPageLoader::setHoldAfterFirstScreen(false);
+            QTRY_VERIFY(outcome.done());
+            QCOMPARE(outcome.failures, QStringList());
+            QCOMPARE(outcome.finished, 1);
+            QCOMPARE(web.plainText(), whole);
+            QCOMPARE(scroller->contentOffset(), QPointF(0, 1000));
+            QCOMPARE(browser->verticalScrollBar()->value(), 1000);
+            QCOMPARE(browser->cursorForPosition(QPoint(20, 20)).position(), atTop);
+            web.setDelegate(nullptr);
+        }
     }
 
     // Qt's parser drops the white space after a comment; a browser keeps it.

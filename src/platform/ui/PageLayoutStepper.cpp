@@ -130,6 +130,11 @@ void PageLayoutStepper::keepAhead(qreal y)
         step();
 }
 
+void PageLayoutStepper::reach(qreal y)
+{
+    while (!m_complete && laidOutHeight() < y && step()) { }
+}
+
 qreal PageLayoutStepper::laidOutHeight() const
 {
     if (!m_document)

@@ -40,6 +40,8 @@ public:
     bool step();
     // Lays out until `y` is reached or the document ends, a step a call.
     void keepAhead(qreal y);
+    // Lays out until `y` is reached or the document ends, at once.
+    void reach(qreal y);
     // While held, no step is taken in the background (a finger or a glide is
     // moving the page: keepAhead() keeps what she can reach laid out).
     void setHeld(bool held);

@@ -23,9 +23,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 
 namespace ui {
 
@@ -213,6 +217,21 @@ std::unique_ptr<QTextDocument> boundedPage(const QTextDocument &page, int stopAt
     return document;
 }
 
+// Where the first screen's document ends, in positions of the parsed page:
+// a few screens, so that laying out again what she reached in it, when the
+// whole page takes its place, is a short step.
+constexpr int kFirstShown = 8 * 1024;
+
+// The page's first screens, from what is parsed so far, bounded as the
+// whole page is: what the whole page shows there (a block or table going on
+// past them cut), no note under them.
+std::unique_ptr<QTextDocument> firstScreen(const QTextDocument &page, const WebPageLoader::Shape &shape)
+{
+    std::unique_ptr<QTextDocument> document = pageDocument(shape, page.baseUrl());
+    PageBound::copy(page, *document, kFirstShown, std::max(1, shape.width - 2 * int(shape.margin)));
+    return document;
+}
+
 // Where to cut `html` near `length`: before a tag that would be cut in two,
 // before an entity, never inside a surrogate pair.
 qsizetype cutPoint(const QString &html, qsizetype length)
@@ -310,6 +329,21 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
 
 std::atomic<int> quitWaitMs{WebPageLoader::kQuitWaitMs};
 
+// Whether pages' threads wait after their first screen (for a test), and
+// what wakes them: being let go, or their page being left.
+struct FirstScreenHold
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+};
+
+FirstScreenHold &firstScreenHold()
+{
+    static FirstScreenHold hold;
+    return hold;
+}
+
 // The threads working on pages, each told to stop when the app ends: each
 // stops at its next step, which the markup's bound keeps short.
 struct RunningPages
@@ -336,6 +370,8 @@ struct OwnedDocument
 struct BuiltPage
 {
     enum Kind { Shown, TooLarge, ConnectionLost, NotText } kind = Shown;
+    // The page's first screens only: the whole page follows.
+    bool first = false;
     std::shared_ptr<OwnedDocument> document;
     QHash<QUrl, QList<int>> pictures;
     // Where a meta refresh sends her (http or https only).
@@ -354,6 +390,14 @@ struct PageJob
 };
 
 namespace {
+
+void waitWhileHeld(const PageJob &job)
+{
+    FirstScreenHold &hold = firstScreenHold();
+    std::unique_lock<std::mutex> lock(hold.mutex);
+    while (hold.held && !job.stopped)
+        hold.changed.wait_for(lock, std::chrono::milliseconds(20));
+}
 
 bool anyStillRunning()
 {
@@ -406,8 +450,10 @@ RunningPages &runningPages()
     return *pages;
 }
 
-// Reads, parses and bounds a page, in its own thread.
-BuiltPage buildPage(PageJob &job)
+// Reads, parses and bounds a page, in its own thread. A page of more than
+// one piece hands its first screens to `handOver` as soon as its first piece
+// is parsed, before the rest.
+BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver)
 {
     BuiltPage page;
     QString html = job.text;
@@ -460,6 +506,14 @@ BuiltPage buildPage(PageJob &job)
             if (job.stopped)
                 return page;
             append(*whole, *piece, markup.pieces.at(i).goesOnLines);
+            if (i == 0 && markup.pieces.size() > 1) {
+                BuiltPage first;
+                first.first = true;
+                first.document = std::make_shared<OwnedDocument>();
+                first.document->document = firstScreen(*whole, job.shape).release();
+                handOver(std::move(first));
+                waitWhileHeld(job);
+            }
         }
     }
     if (job.stopped)
@@ -504,8 +558,11 @@ void WebPageLoader::stop()
 {
     ++m_generation;
     m_waitingForPage = false;
-    if (m_job)
+    m_showingFirst = false;
+    if (m_job) {
         m_job->stopped = true;
+        firstScreenHold().changed.notify_all();
+    }
     m_job.reset();
     if (m_pageReply) {
         m_pageReply->abort();
@@ -632,22 +689,23 @@ void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType
     QPointer<WebPageLoader> self(this);
     // A thread of its own: no page waits behind another view's.
     QThread *thread = QThread::create([job, generation, self]() mutable {
-        BuiltPage page = buildPage(*job);
-        const bool stopped = job->stopped;
+        const auto handOver = [&job, generation, self](BuiltPage page) {
+            if (job->stopped)
+                return; // the document, if any, goes with this thread
+            // From here on the document is the screen's thread's, deleted
+            // there whether the view takes it or not.
+            if (page.document)
+                page.document->document->moveToThread(QCoreApplication::instance()->thread());
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, page = std::move(page)]() mutable {
+                    if (self && self->m_generation == generation)
+                        self->pageBuilt(page);
+                },
+                Qt::QueuedConnection);
+        };
+        handOver(buildPage(*job, handOver));
         job.reset();
-        if (stopped)
-            return; // the document, if any, goes with this thread
-        // From here on the document is the screen's thread's, deleted there
-        // whether the view takes it or not.
-        if (page.document)
-            page.document->document->moveToThread(QCoreApplication::instance()->thread());
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, generation, page = std::move(page)]() mutable {
-                if (self && self->m_generation == generation)
-                    self->pageBuilt(page);
-            },
-            Qt::QueuedConnection);
     });
     runningPages().jobs.insert(thread, job);
     connect(thread, &QThread::finished, thread, [thread] {
@@ -673,11 +731,20 @@ void WebPageLoader::pageBuilt(BuiltPage &page)
     case BuiltPage::Shown:
         break;
     }
-    m_waitingForPage = false;
     QTextDocument *document = page.document->take();
+    // The first screens' pictures come with the whole page, the same ones.
+    if (page.first) {
+        m_showingFirst = true;
+        emit pageReady(document);
+        return;
+    }
+    m_waitingForPage = false;
     m_document = document;
     const int generation = m_generation;
-    emit pageReady(document);
+    if (std::exchange(m_showingFirst, false))
+        emit wholePageReady(document);
+    else
+        emit pageReady(document);
     if (generation != m_generation)
         return;
     if (page.refresh.isValid()) {
@@ -709,6 +776,16 @@ void WebPageLoader::finishIfDone()
 void WebPageLoader::setNearScreen(int firstPosition, int lastPosition)
 {
     m_pictures.setNearScreen(firstPosition, lastPosition);
+}
+
+void WebPageLoader::setHoldAfterFirstScreen(bool held)
+{
+    FirstScreenHold &hold = firstScreenHold();
+    {
+        const std::lock_guard<std::mutex> lock(hold.mutex);
+        hold.held = held;
+    }
+    hold.changed.notify_all();
 }
 
 void WebPageLoader::setQuitWaitMs(int ms)

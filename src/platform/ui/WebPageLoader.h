@@ -2,7 +2,11 @@
 // body taken in a piece a turn as it comes), read in its charset, its markup
 // bounded and parsed a piece at a time (PageMarkup), bounded (PageBound), in a
 // thread of the page's own; the view is handed the document not laid out.
-// Then its pictures, by its WebPictureLoader, as they come near the screen.
+// A page of more than one piece is handed over twice: its first screens as
+// soon as its first piece is parsed, then the whole page, which begins with
+// the same, to show in their place (so her first screen waits for no more
+// than a piece, however long the page). Then its pictures, by its
+// WebPictureLoader, as they come near the screen.
 //
 // What a page shows depends on its bytes alone, never on a clock or the
 // machine: its first 2 MB of markup, up to a fixed place in the parsed page
@@ -77,6 +81,9 @@ public:
     static constexpr int kQuitWaitMs = 1500;
     // For a test that leaves its pages to the exit.
     static void setQuitWaitMs(int ms);
+    // For a test: every page's thread, once it handed its first screens
+    // over, waits until let go (or its page is left).
+    static void setHoldAfterFirstScreen(bool held);
     static bool isAllowedScheme(const QUrl &url);
 
     static constexpr qint64 kPictureCacheBytes = WebPictureLoader::kPictureCacheBytes;
@@ -85,11 +92,16 @@ public:
     static void clearPictureCache() { WebPictureLoader::clearPictureCache(); }
 
 signals:
-    // The page to show, or the error page; the receiver takes the document.
+    // The page to show (or its first screens), or the error page; the
+    // receiver takes the document.
     void pageReady(QTextDocument *document);
+    // After pageReady with the page's first screens: the whole page, which
+    // begins as they do, to show in their place where she is.
+    void wholePageReady(QTextDocument *document);
     // After pageReady with the error page: why the page cannot be shown.
     void failed(const QString &reason);
-    // The page is shown and every picture near the screen is in or failed.
+    // The whole page is shown and every picture near the screen is in or
+    // failed.
     void finished();
     // After pageReady: the page asks to be left for `url` (a meta refresh,
     // http or https), now.
@@ -106,6 +118,8 @@ private:
 
     int m_generation = 0;
     bool m_waitingForPage = false;
+    // The page's first screens are shown; the whole page is still to come.
+    bool m_showingFirst = false;
     Shape m_shape;
     std::shared_ptr<PageJob> m_job;
     QPointer<QNetworkReply> m_pageReply;

@@ -98,6 +98,7 @@ WebView::WebView(QWidget *parent) : View(parent)
         connect(bar, &QScrollBar::valueChanged, this, &WebView::showOffset);
     }
     connect(m_loader, &WebPageLoader::pageReady, this, &WebView::showDocument);
+    connect(m_loader, &WebPageLoader::wholePageReady, this, &WebView::showWholePage);
     connect(m_loader, &WebPageLoader::failed, this, &WebView::failed);
     connect(m_loader, &WebPageLoader::finished, this, &WebView::finished);
     connect(m_loader, &WebPageLoader::refreshRequested, this, &WebView::followRefresh);
@@ -171,16 +172,35 @@ void WebView::showDocument(QTextDocument *document)
     // A new page starts at its top, laid out from there.
     m_stepper->stop();
     m_scroller->setContentOffsetAnimated(QPointF(), false);
+    replaceDocument(document);
+    followLayout();
+    // The loader places the new page's pictures right after this: it must
+    // know the new page's stretch near the screen, not the old page's.
+    tellNearScreen();
+}
+
+// The whole page begins as its first screens did: she stays where she is.
+// What she could reach of them (a few screens) is laid out again at once,
+// so the page under her is there at the first paint, and no shorter.
+void WebView::showWholePage(QTextDocument *document)
+{
+    m_keepingPlace = true;
+    m_stepper->stop();
+    replaceDocument(document);
+    m_stepper->reach(m_scroller->contentOffset().y() + m_scroller->height());
+    m_keepingPlace = false;
+    followLayout();
+    tellNearScreen();
+}
+
+void WebView::replaceDocument(QTextDocument *document)
+{
     const QPointer<QTextDocument> old = m_browser->document();
     document->setParent(m_browser);
     m_browser->setDocument(document);
     m_stepper->start(document);
     if (old && old != document)
         delete old;
-    followLayout();
-    // The loader places the new page's pictures right after this: it must
-    // know the new page's stretch near the screen, not the old page's.
-    tellNearScreen();
 }
 
 // The screen's stretch of the page with a screen above it and two below, in
@@ -333,6 +353,9 @@ void WebView::followOffset()
 
 void WebView::followLayout()
 {
+    // Not while the page under her is being laid out down to where she is.
+    if (m_keepingPlace)
+        return;
     const QSizeF page(std::max<qreal>(m_scroller->width(), m_stepper->laidOutWidth()), m_stepper->laidOutHeight());
     if (page != m_scroller->contentSize())
         m_scroller->setContentSize(page);

@@ -4,8 +4,9 @@
 // then opens here). Every page, by address or as text of any length, comes
 // in through its WebPageLoader, which reads, bounds and fits it away from the
 // screen and puts its pictures in; the view only shows the document it is
-// handed, laid out at its width a step a turn (PageLayoutStepper), and tells
-// the loader where its screen is, so pictures load as they come near it. A
+// handed (a long page's first screens, then the whole page in their place,
+// where she is), laid out at its width a step a turn (PageLayoutStepper),
+// and tells the loader where its screen is, so pictures load near it. A
 // finger moves the page as the kit's scroll views move, gliding on when let
 // go, and sideways where the page is wider than the view; a tap on a link
 // opens it, a drag never selects text. When the page and the pictures near
@@ -102,8 +103,11 @@ private:
     class Scroller;
 
     WebPageLoader::Shape shape() const;
-    // Shows the page (or the error page) the loader made.
+    // Shows the page (or the error page) the loader made, from its top.
     void showDocument(QTextDocument *document);
+    // Shows the whole page in place of its first screens, where she is.
+    void showWholePage(QTextDocument *document);
+    void replaceDocument(QTextDocument *document);
     void failed(const QString &reason);
     void finished();
     void linkClicked(const QUrl &url);
@@ -131,6 +135,7 @@ private:
     // The page and its pictures are in; finished once it is laid out.
     bool m_finishWhenLaidOut = false;
     bool m_showingOffset = false;
+    bool m_keepingPlace = false;
     bool m_scrollEnabled = true;
     int m_refreshesInARow = 0;
     bool m_nearScreenQueued = false;
