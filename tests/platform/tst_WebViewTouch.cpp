@@ -268,8 +268,14 @@ private slots:
     void aTapOnALinkOpensIt()
     {
         ui::WebView &web = shown(kLink + paragraphs(150));
+        web.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&web));
+        const QImage before = web.grab().toImage();
         tap(web, whereIs(web, QStringLiteral("下一章")));
         QCOMPARE(m_links.asked, QList<QUrl>{kBase.resolved(QUrl("next.html"))});
+        // The page the delegate kept looks as before: no frame left around
+        // the tapped link, as a phone's page has none.
+        QCOMPARE(web.grab().toImage(), before);
         // Also after the page was moved away and back.
         m_links.asked.clear();
         drag(web, QPoint(180, 500), QPoint(180, 200));

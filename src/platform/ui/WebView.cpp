@@ -30,6 +30,9 @@ public:
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        // A phone's page takes no keyboard focus: focused, Qt drew a dotted
+        // frame around a tapped link and left it there.
+        setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
