@@ -2,6 +2,7 @@
 
 #include "PageBound.h"
 #include "PageMarkup.h"
+#include "platform/net/BodyReader.h"
 #include "platform/net/ReplyFailure.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QTextFormat>
 #include <QTextFrame>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -564,14 +564,14 @@ void WebPageLoader::stop()
         firstScreenHold().changed.notify_all();
     }
     m_job.reset();
+    if (m_bodyReader)
+        m_bodyReader->forget();
+    m_bodyReader = nullptr;
     if (m_pageReply) {
         m_pageReply->abort();
         m_pageReply->deleteLater();
     }
     m_pageReply = nullptr;
-    m_pageReplyEnded = false;
-    m_takeInQueued = false;
-    m_body.clear();
     m_pictures.stop();
     // Until the view says where its screen is, every picture is near.
     m_pictures.setNearScreen(0, INT_MAX);
@@ -588,71 +588,26 @@ void WebPageLoader::loadRequest(const QUrl &url, const Shape &shape)
     }
     m_shape = shape;
     m_waitingForPage = true;
-    const int generation = m_generation;
     QNetworkReply *reply = fetch(url);
     m_pageReply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxPageBytes) {
-            reply->setProperty("zelvaraTooLarge", true);
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, generation] {
-        if (generation == m_generation)
-            takeIn(reply);
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        if (generation != m_generation) {
-            reply->deleteLater();
-            return;
-        }
-        m_pageReplyEnded = true;
-        takeIn(reply);
+    // Taken in as it comes, a piece a turn: read whole at its end, 8 MB held
+    // the screen's thread for a third of a second.
+    m_bodyReader = net::BodyReader::read(reply, kMaxPageBytes, [this, reply](QByteArray body, bool tooLarge) {
+        m_bodyReader = nullptr;
+        pageArrived(reply, std::move(body), tooLarge);
     });
 }
 
-// The body is taken in as it comes, a piece a turn: read whole at its end,
-// 8 MB held the screen's thread for a third of a second.
-void WebPageLoader::takeIn(QNetworkReply *reply)
-{
-    constexpr qint64 kPieceBytes = 256 * 1024;
-    // A turn queued before the body ended may come after.
-    if (reply != m_pageReply)
-        return;
-    if (m_body.isEmpty()) {
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        m_body.reserve(qsizetype(std::clamp<qint64>(length, 0, kMaxPageBytes)));
-    }
-    if (m_body.size() <= kMaxPageBytes)
-        m_body += reply->read(std::min(reply->bytesAvailable(), kPieceBytes));
-    if (reply->bytesAvailable() > 0 && m_body.size() <= kMaxPageBytes) {
-        if (!m_takeInQueued) {
-            m_takeInQueued = true;
-            const int generation = m_generation;
-            QTimer::singleShot(0, this, [this, reply, generation] {
-                if (generation != m_generation)
-                    return;
-                m_takeInQueued = false;
-                takeIn(reply);
-            });
-        }
-        return;
-    }
-    if (m_pageReplyEnded)
-        pageArrived(reply);
-}
-
-void WebPageLoader::pageArrived(QNetworkReply *reply)
+void WebPageLoader::pageArrived(QNetworkReply *reply, QByteArray body, bool tooLarge)
 {
     reply->deleteLater();
     m_pageReply = nullptr;
-    const bool tooLarge = m_body.size() > kMaxPageBytes;
     // A gzip body is unpacked in the page's thread: 8 MB of it took the
     // screen's thread a tenth of a second.
-    net::PackedBody packed = net::receivePackedBody(*reply, kMaxPageBytes, std::exchange(m_body, {}));
+    net::PackedBody packed = net::receivePackedBody(*reply, kMaxPageBytes, std::move(body));
     const net::ReceivedBody &received = packed.checked;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (tooLarge || received.tooLarge || reply->property("zelvaraTooLarge").toBool())
+    if (tooLarge || received.tooLarge)
         fail(kTooLarge);
     else if (received.unreadableCoding)
         fail(kUnreadableCoding);

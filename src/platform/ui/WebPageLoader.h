@@ -33,6 +33,10 @@
 class QNetworkReply;
 class QTextDocument;
 
+namespace net {
+class BodyReader;
+}
+
 namespace ui {
 
 // A page read, parsed and bounded (WebPageLoader.cpp).
@@ -108,8 +112,7 @@ signals:
     void refreshRequested(const QUrl &url);
 
 private:
-    void takeIn(QNetworkReply *reply);
-    void pageArrived(QNetworkReply *reply);
+    void pageArrived(QNetworkReply *reply, QByteArray body, bool tooLarge);
     void startJob(net::PackedBody body, const QByteArray &contentType, const QString &text, bool fromBytes,
                   const QUrl &base, const Shape &shape);
     void pageBuilt(BuiltPage &page);
@@ -123,10 +126,8 @@ private:
     Shape m_shape;
     std::shared_ptr<PageJob> m_job;
     QPointer<QNetworkReply> m_pageReply;
-    // The page's body so far, and whether its reply ended.
-    QByteArray m_body;
-    bool m_pageReplyEnded = false;
-    bool m_takeInQueued = false;
+    // Takes the page's body in as it comes; a child of the reply.
+    QPointer<net::BodyReader> m_bodyReader;
     QPointer<QTextDocument> m_document;
     WebPictureLoader m_pictures;
 };
