@@ -1,12 +1,20 @@
 // The circle posts the feed benchmarks serve: one text of four lengths in
-// turn, 0-9 photos, and likes and reviews on every third post.
+// turn, 0-9 photos, and likes and reviews on every third post; and the feed
+// that shows them.
 #pragma once
+
+#include "BenchSupport.h"
+
+#include "app/tst_BaseScreenHelpers.h"
+#include "circles/QuanziViewController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+
+#include <cstdio>
 
 namespace bench {
 
@@ -48,6 +56,19 @@ inline QJsonObject feedPost(int n, const QString &photoUrl)
                            {"NewBodyParam", QJsonObject{{"Weight", 50}, {"Shengao", 160}}},
                            {"Images", images}};
     return {{"WeiBo", flat}, {"IsLike", n % 2 == 0}, {"Likes", likes}, {"Reviews", reviews}};
+}
+
+// The circle feed pushed on `stage`, once its `posts` posts came; null
+// when they did not.
+inline QuanziViewController *openFeed(basescreen::Stage &stage, int posts)
+{
+    auto *feed = new QuanziViewController;
+    stage.nav->pushViewControllerAnimated(feed, false);
+    if (!waitFor([feed, posts] { return feed->list().dataList().size() == posts; })) {
+        std::fprintf(stderr, "the feed did not load\n");
+        return nullptr;
+    }
+    return feed;
 }
 
 } // namespace bench

@@ -68,12 +68,9 @@ int main(int argc, char **argv)
     server->route("GET", "/photo.png", zt::Reply::text(photoPng(), 200, "image/png"));
 
     basescreen::Stage stage(new RootViewController);
-    auto *feed = new QuanziViewController;
-    stage.nav->pushViewControllerAnimated(feed, false);
-    if (!bench::waitFor([feed, posts] { return feed->list().dataList().size() == posts; })) {
-        std::fprintf(stderr, "the feed did not load\n");
+    QuanziViewController *feed = bench::openFeed(stage, posts);
+    if (!feed)
         return 1;
-    }
     const QList<Quanzi> &list = feed->list().dataList();
 
     // The heights as the table asks for them on a reload: every post, from

@@ -192,12 +192,9 @@ int main(int argc, char **argv)
     });
 
     basescreen::Stage stage(new RootViewController);
-    auto *feed = new QuanziViewController;
-    stage.nav->pushViewControllerAnimated(feed, false);
-    if (!bench::waitFor([feed, posts] { return feed->list().dataList().size() == posts; })) {
-        std::fprintf(stderr, "the feed did not load\n");
+    QuanziViewController *feed = bench::openFeed(stage, posts);
+    if (!feed)
         return 1;
-    }
     ui::TableView *table = feed->tableView();
     QImage frame(stage.window.size(), QImage::Format_ARGB32_Premultiplied);
     stage.window.render(&frame);
