@@ -65,6 +65,16 @@ net::DataSuccess onData(const OutcomePtr &o)
     };
 }
 
+// GET `path` of `server` as a picture (raw bytes) or as JSON, into `o`.
+void getAs(bool picture, net::HttpClient &client, zt::FakeServer &server, const QString &path, QObject *context,
+           const OutcomePtr &o)
+{
+    if (picture)
+        client.getData(server.url(path), context, onData(o), onFailure(o));
+    else
+        client.get("/" + path, {}, context, onSuccess(o), onFailure(o));
+}
+
 // A finished reply shaped exactly as the network layer may hand one over: a
 // status, the length the headers announced, the bytes that arrived and the
 // error Qt gave it. Which error Qt gives a reply cut short depends on how its
@@ -774,10 +784,7 @@ private slots:
         QObject context;
 
         auto o = std::make_shared<Outcome>();
-        if (picture)
-            client.getData(server.url("moved"), &context, onData(o), onFailure(o));
-        else
-            client.get("/moved", {}, &context, onSuccess(o), onFailure(o));
+        getAs(picture, client, server, "moved", &context, o);
         QTRY_VERIFY(o->done());
         QCOMPARE(o->successes, followed ? 1 : 0);
         if (!followed) {
@@ -822,10 +829,7 @@ private slots:
         net::HttpClient client(server.baseUrl());
         QObject context;
         auto o = std::make_shared<Outcome>();
-        if (picture)
-            client.getData(server.url("r"), &context, onData(o), onFailure(o));
-        else
-            client.get("/r", {}, &context, onSuccess(o), onFailure(o));
+        getAs(picture, client, server, "r", &context, o);
         QTRY_VERIFY_WITH_TIMEOUT(o->done(), 60000);
         if (reply.cut || reply.badCheck) {
             QCOMPARE(o->error.domain, net::kURLErrorDomain);
@@ -881,10 +885,7 @@ private slots:
         QObject context;
 
         auto o = std::make_shared<Outcome>();
-        if (picture)
-            client.getData(server.url("r"), &context, onData(o), onFailure(o));
-        else
-            client.get("/r", {}, &context, onSuccess(o), onFailure(o));
+        getAs(picture, client, server, "r", &context, o);
         QTRY_VERIFY(o->done());
         QCOMPARE(o->successes, accepted ? 1 : 0);
         if (!accepted) {
