@@ -396,13 +396,19 @@ public:
             if (auto o = weak.lock())
                 o->certificateRejected = true;
         });
-        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        const qint64 limit = bodyLimit(*op);
         op->reader = BodyReader::read(reply, limit, [this, weak](QByteArray body, bool tooLarge) {
             if (auto o = weak.lock())
                 finished(o, std::move(body), tooLarge);
         });
         op->timer->start();
         op->beginActivity();
+    }
+
+    // The most a reply's body may hold: a picture's bound, or a JSON reply's.
+    qint64 bodyLimit(const Operation &op) const
+    {
+        return op.verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
     }
 
     // However steadily bytes arrive, the request ends by its deadline.
@@ -423,7 +429,7 @@ public:
     // limit, so an endless body is never held in memory.
     void watchSize(const OperationPtr &op)
     {
-        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        const qint64 limit = bodyLimit(*op);
         std::weak_ptr<Operation> weak = op;
         auto check = [weak, limit](qint64 size) {
             auto o = weak.lock();
@@ -495,7 +501,7 @@ public:
         // Over on the wire, whatever the callbacks do next.
         op->endActivity();
         op->timer->stop();
-        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        const qint64 limit = bodyLimit(*op);
         // A reply cut short is a lost connection whatever the network layer
         // called it, and nothing of it is read.
         PackedBody packed = receivePackedBody(*op->reply, limit, std::move(body));
@@ -526,7 +532,7 @@ public:
         QJsonValue json;
         QByteArray data;
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const qint64 limit = op->verb == Verb::Data ? limits.maxDataBytes : limits.maxJsonBytes;
+        const qint64 limit = bodyLimit(*op);
         const QNetworkReply::NetworkError netError = received.failure;
         // A redirect the network layer stopped at by itself (another scheme)
         // is refused as well.

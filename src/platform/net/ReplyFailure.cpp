@@ -144,9 +144,4 @@ ReceivedBody unpack(PackedBody packed)
     return received;
 }
 
-ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes)
-{
-    return unpack(receivePackedBody(reply, maxBytes));
-}
-
 } // namespace net

@@ -12,8 +12,8 @@ namespace net {
 // Asks for the body as the server encodes it ("Accept-Encoding: gzip"). The
 // network layer, left to ask by itself, unpacks a gzip body without checking
 // that it ended whole, and its length no longer tells a cut one apart; this
-// way receiveBody() unpacks and checks it. Every request whose reply is read
-// through receiveBody() is made so.
+// way unpack() checks it. Every request whose reply is read through
+// receivePackedBody() is made so.
 void askForEncodedBody(QNetworkRequest &request);
 
 struct ReceivedBody
@@ -31,21 +31,20 @@ struct ReceivedBody
     QByteArray data;
 };
 
-// Reads a finished reply once. Errors below the HTTP content range are
-// transport failures even after a status line came, and so is any error when
-// none came. A reply that ended before the body its headers announced lost
-// its connection (RemoteHostClosedError) whatever the network layer said,
-// counted in the bytes as sent; so did a gzip body whose stream does not end
-// whole (cut before its end or in its trailer, or a wrong check value),
-// framed by a length or not, or that is empty (the connection closed right
-// after the headers: no gzip stream is empty). A content coding that was not
-// asked for is a ProtocolFailure with unreadableCoding set. No body is read
-// when there is a failure.
-ReceivedBody receiveBody(QNetworkReply &reply, qint64 maxBytes);
-
-// receiveBody() in two steps, for a body too large to unpack on the screen's
-// thread: what the reply says, read on its thread, then the unpacking,
-// anywhere (a page's own thread).
+// A finished reply's body in two steps: what the reply says, read on its
+// thread (receivePackedBody), then the unpacking (unpack), anywhere, as a
+// body too large to unpack on the screen's thread is.
+//
+// Errors below the HTTP content range are transport failures even after a
+// status line came, and so is any error when none came. A reply that ended
+// before the body its headers announced lost its connection
+// (RemoteHostClosedError) whatever the network layer said, counted in the
+// bytes as sent; so did a gzip body whose stream does not end whole (cut
+// before its end or in its trailer, or a wrong check value), framed by a
+// length or not, or that is empty (the connection closed right after the
+// headers: no gzip stream is empty). A content coding that was not asked for
+// is a ProtocolFailure with unreadableCoding set. No body is kept when there
+// is a failure.
 struct PackedBody
 {
     // What the reply said; its data is empty while a gzip body waits.
