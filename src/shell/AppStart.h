@@ -13,6 +13,9 @@ class LaunchScreen;
 class AppStart
 {
 public:
+    // Before the application object: starts reading the launch picture, so
+    // it is ready when Qt is.
+    static void prepare();
     // Returns the launch screen (it deletes itself once the app's window has
     // painted). The delegate must outlive the run.
     static ui::LaunchScreen *begin(ZelvaraAppDelegate &delegate);

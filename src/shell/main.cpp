@@ -114,6 +114,8 @@ int main(int argc, char **argv)
         }
     }
 
+    AppStart::prepare();
+
     // A server address that is set but cannot be used stops the start, before
     // any window: the requests must not go to the built-in address (where a
     // developer's own devserver may listen) in its place.

@@ -126,6 +126,29 @@ private slots:
         for (auto it = used.cbegin(); it != used.cend(); ++it)
             QVERIFY(!ui::Image::named(it.key()).isPlaceholder());
     }
+
+    // Named pictures are read by the PNG library itself; each must show
+    // exactly as Qt's own reader makes it (straight or premultiplied alpha
+    // aside, which draw alike).
+    void everyPictureReadsAsQtReadsIt()
+    {
+        ui::Image::clearNamedCache();
+        int compared = 0;
+        for (const QString &file : QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            const ui::Image named = ui::Image::named(file);
+            QVERIFY2(!named.isPlaceholder(), qPrintable(file));
+            QImage expected(QStringLiteral(":/images/") + file);
+            expected = expected.convertToFormat(expected.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                           : QImage::Format_RGB32);
+            QVERIFY2(named.qimage() == expected, qPrintable(file));
+            const qreal scale = file.contains(QLatin1String("@3x")) ? 3 : file.contains(QLatin1String("@2x")) ? 2 : 1;
+            QCOMPARE(named.scale(), scale);
+            ++compared;
+        }
+        // Both kinds the resources hold: opaque RGB and RGBA.
+        QVERIFY(compared > 150);
+        ui::Image::clearNamedCache();
+    }
 };
 
 ZELVARA_TEST(ImageNamesTest)

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LaunchScreen.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -12,11 +13,21 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include <memory>
 
 namespace {
 const int kResetHook = (zt::addResetHook(&uitest::resetKit), 0);
+
+std::atomic<int> decodesOnTheScreensThread{0};
+std::atomic<int> decodesElsewhere{0};
+void countDecode()
+{
+    ++(QThread::currentThread() == qApp->thread() ? decodesOnTheScreensThread : decodesElsewhere);
+}
 } // namespace
 
 class TestLaunchScreen : public QObject
@@ -75,6 +86,33 @@ private slots:
         QVERIFY(QColor(frame.pixel(frame.width() - 3, frame.height() - 3)) != QColor(Qt::black));
         zt::shoot(frame, QStringLiteral("launch-picture"));
         QTRY_VERIFY(!screen);
+    }
+
+    // The launch picture is read while Qt starts: in a thread of its own,
+    // and named() then gives that picture, not another read.
+    void thePreloadedPictureIsReadBesideTheScreensThread()
+    {
+        const QString name = QStringLiteral("kaiji_white_6.png");
+        ui::Image::clearNamedCache();
+        const ui::Image readHere = ui::Image::named(name);
+        ui::Image::clearNamedCache();
+        decodesOnTheScreensThread = 0;
+        decodesElsewhere = 0;
+        ui::PictureDecoder::setObserver(countDecode);
+        ui::Image::preloadNamed(name);
+        const ui::Image preloaded = ui::Image::named(name);
+        // Another name is read as before, here.
+        QVERIFY(!ui::Image::named(QStringLiteral("kaiji_white_5.png")).isPlaceholder());
+        ui::PictureDecoder::setObserver(nullptr);
+        QCOMPARE(decodesElsewhere.load(), 1);
+        QCOMPARE(decodesOnTheScreensThread.load(), 1);
+        QVERIFY(!preloaded.isPlaceholder());
+        QCOMPARE(preloaded.name(), name);
+        QCOMPARE(preloaded.scale(), readHere.scale());
+        QVERIFY(preloaded.qimage() == readHere.qimage());
+        // Taken once: the next named() is the cached picture, no read at all.
+        QCOMPARE(ui::Image::named(name).qimage().cacheKey(), preloaded.qimage().cacheKey());
+        ui::Image::clearNamedCache();
     }
 
     void aLaunchThatMakesNoWindowStillClosesIt()

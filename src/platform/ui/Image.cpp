@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <atomic>
+#include <future>
 #include <cmath>
 
 namespace ui {
@@ -21,22 +22,42 @@ QHash<QString, Image> &namedCache()
     return cache;
 }
 
+bool isPng(const QString &path)
+{
+    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+// A PNG goes straight to the PNG library, as downloads do: no image plugin
+// is looked for, so it can be read in any thread before the application
+// object exists (the launch picture, while Qt starts).
 Image load(const QString &path, qreal scale)
 {
-    QImageReader reader(path);
-    // PNG is built in: without this Qt loads every image plugin to ask it
-    // first, a few ms before the launch picture can show.
-    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        reader.setFormat("png");
-        reader.setAutoDetectImageFormat(false);
+    QImage image;
+    if (isPng(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Image();
+        static const std::atomic<bool> never{false};
+        PictureDecoder::Result decoded
+            = PictureDecoder::decode(file.readAll(), PictureDecoder::Fit{QSize(), PictureDecoder::kMostPixels}, never);
+        image = std::move(decoded.image);
+    } else {
+        image = QImageReader(path).read();
     }
-    const QImage image = reader.read();
     if (image.isNull())
         return Image();
     return Image(image, scale);
 }
 
-Image resolveNamed(const QString &name)
+struct Candidate
+{
+    QString path;
+    int scale;
+};
+
+// Where the picture `name` may be, best first: the variant of the screen's
+// scale, then the others.
+QList<Candidate> candidatesFor(const QString &name)
 {
     QString base = name;
     QString extension;
@@ -56,22 +77,42 @@ Image resolveNamed(const QString &name)
     const QString folder = base.startsWith(QLatin1String(":/")) ? QString() : QStringLiteral(":/images/");
     const QStringList extensions
         = extension.isEmpty() ? QStringList{QStringLiteral(".png"), QStringLiteral(".jpg")} : QStringList{extension};
-    // The variant of the screen's scale first, then the others.
     const qreal deviceScale = sys::Device::scale();
-    QList<int> scales = deviceScale >= 3   ? QList<int>{3, 2, 1}
-                        : deviceScale >= 2 ? QList<int>{2, 3, 1}
-                                           : QList<int>{1, 2, 3};
+    const QList<int> scales = deviceScale >= 3   ? QList<int>{3, 2, 1}
+                              : deviceScale >= 2 ? QList<int>{2, 3, 1}
+                                                 : QList<int>{1, 2, 3};
+    QList<Candidate> candidates;
     for (int scale : scales) {
-        for (const QString &ext : extensions) {
-            const QString path = folder + base + (scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString()) + ext;
-            if (!QFile::exists(path))
-                continue;
-            Image image = load(path, scale);
-            if (!image.isNull())
-                return image;
-        }
+        for (const QString &ext : extensions)
+            candidates.append(
+                {folder + base + (scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString()) + ext, scale});
+    }
+    return candidates;
+}
+
+Image loadFirst(const QList<Candidate> &candidates)
+{
+    for (const Candidate &candidate : candidates) {
+        if (!QFile::exists(candidate.path))
+            continue;
+        Image image = load(candidate.path, candidate.scale);
+        if (!image.isNull())
+            return image;
     }
     return Image();
+}
+
+// A picture being read ahead of its first use (see preloadNamed).
+struct Preloaded
+{
+    QString name;
+    std::future<Image> image;
+};
+
+Preloaded &preloaded()
+{
+    static Preloaded preload;
+    return preload;
 }
 
 } // namespace
@@ -86,7 +127,12 @@ Image Image::named(const QString &name)
     auto it = cache.constFind(name);
     if (it != cache.constEnd())
         return it.value();
-    Image image = resolveNamed(name);
+    Preloaded &preload = preloaded();
+    Image image;
+    if (preload.image.valid() && preload.name == name)
+        image = preload.image.get();
+    else
+        image = loadFirst(candidatesFor(name));
     if (image.isNull()) {
         qDebug().noquote() << "ui::Image: no picture named" << name << "- showing a placeholder";
         image = placeholder();
@@ -94,6 +140,17 @@ Image Image::named(const QString &name)
     image.m_name = name;
     cache.insert(name, image);
     return image;
+}
+
+void Image::preloadNamed(const QString &name)
+{
+    Preloaded &preload = preloaded();
+    if (preload.image.valid() || !isPng(name))
+        return;
+    // Where to look is settled here: the device profile is this thread's.
+    preload.name = name;
+    preload.image
+        = std::async(std::launch::async, [candidates = candidatesFor(name)] { return loadFirst(candidates); });
 }
 
 Image Image::imageWithContentsOfFile(const QString &path)

@@ -93,6 +93,10 @@ public:
     {
         if (m_y >= m_source.height())
             return;
+        if (m_image.size() == m_source) {
+            copyRow(rgba);
+            return;
+        }
         const int outY = int(qint64(m_y) * m_image.height() / m_source.height());
         if (outY != m_outY)
             flush();
@@ -125,6 +129,17 @@ public:
     }
 
 private:
+    // At its own size a row is only converted: no sums, no divisions.
+    void copyRow(const uchar *rgba)
+    {
+        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(m_y));
+        for (int x = 0; x < m_source.width(); ++x, rgba += 4) {
+            line[x]
+                = m_alpha ? qPremultiply(qRgba(rgba[0], rgba[1], rgba[2], rgba[3])) : qRgb(rgba[0], rgba[1], rgba[2]);
+        }
+        ++m_y;
+    }
+
     void flush()
     {
         if (m_outY < 0 || m_rows == 0)
