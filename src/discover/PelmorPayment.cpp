@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-#include <openssl/crypto.h>
+#include <cstring>
 
 namespace {
 
@@ -30,7 +30,7 @@ QByteArray readKeyFile(const QString &path)
     QByteArray key(file.size(), '\0');
     const qint64 read = file.read(key.data(), key.size());
     if (read != key.size()) {
-        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        explicit_bzero(key.data(), size_t(key.size()));
         return {};
     }
     return key;
@@ -99,7 +99,7 @@ std::optional<QString> PelmorPayment::sign(const QString &orderString, const QSt
     if (key.isEmpty())
         return std::nullopt;
     const std::optional<QString> signature = PaymentOrderSigner::sign(orderString, key);
-    OPENSSL_cleanse(key.data(), size_t(key.size()));
+    explicit_bzero(key.data(), size_t(key.size()));
     if (!signature)
         return std::nullopt;
     return PaymentOrderSigner::percentEncoded(*signature);

@@ -3,6 +3,7 @@
 #include "ServicesLog.h"
 #include "platform/Guard.h"
 #include "platform/sys/Config.h"
+#include "platform/sys/LibCrypto.h"
 
 #include "platform/net/Error.h"
 #include "platform/net/HttpClient.h"
@@ -15,14 +16,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <openssl/bio.h>
-#include <openssl/crypto.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
-
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 PaymentService::~PaymentService() = default;
@@ -172,21 +167,27 @@ void LocalPaymentService::handleAuthResultUrl(const QUrl &url, ResultBlock block
 
 namespace {
 
+// What these free came from the library, so it is open by then.
+const sys::LibCrypto::Functions *opened()
+{
+    return sys::LibCrypto::functions();
+}
+
 struct KeyDeleter
 {
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_PKEY *key) const { opened()->EVP_PKEY_free(key); }
 };
 struct BioDeleter
 {
-    void operator()(BIO *bio) const { BIO_free(bio); }
+    void operator()(BIO *bio) const { opened()->BIO_free(bio); }
 };
 struct ContextDeleter
 {
-    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX *context) const { opened()->EVP_MD_CTX_free(context); }
 };
 struct KeyContextDeleter
 {
-    void operator()(EVP_PKEY_CTX *context) const { EVP_PKEY_CTX_free(context); }
+    void operator()(EVP_PKEY_CTX *context) const { opened()->EVP_PKEY_CTX_free(context); }
 };
 
 // Overwrites a copy of the key before its memory is released.
@@ -196,32 +197,22 @@ struct Wiped
     ~Wiped()
     {
         if (!bytes.isEmpty())
-            OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+            explicit_bzero(bytes.data(), size_t(bytes.size()));
     }
 };
 
-std::unique_ptr<EVP_PKEY, KeyDeleter> readKey(const QByteArray &pem)
+std::unique_ptr<EVP_PKEY, KeyDeleter> readKey(const sys::LibCrypto::Functions *crypto, const QByteArray &pem)
 {
-    std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
+    std::unique_ptr<BIO, BioDeleter> bio(crypto->BIO_new_mem_buf(pem.constData(), int(pem.size())));
     if (!bio)
         return nullptr;
-    std::unique_ptr<EVP_PKEY, KeyDeleter> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
-    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA)
+    std::unique_ptr<EVP_PKEY, KeyDeleter> key(crypto->PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
+    if (!key || crypto->EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA)
         return nullptr;
-    std::unique_ptr<EVP_PKEY_CTX, KeyContextDeleter> check(EVP_PKEY_CTX_new(key.get(), nullptr));
-    if (!check || EVP_PKEY_private_check(check.get()) != 1 || EVP_PKEY_pairwise_check(check.get()) != 1)
+    std::unique_ptr<EVP_PKEY_CTX, KeyContextDeleter> check(crypto->EVP_PKEY_CTX_new(key.get(), nullptr));
+    if (!check || crypto->EVP_PKEY_private_check(check.get()) != 1 || crypto->EVP_PKEY_pairwise_check(check.get()) != 1)
         return nullptr;
     return key;
-}
-
-// Standard alphabet with "=" padding, one line.
-QByteArray base64(const QByteArray &bytes)
-{
-    QByteArray out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data()),
-                                        reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()));
-    out.resize(written);
-    return out;
 }
 
 } // namespace
@@ -252,28 +243,32 @@ QByteArray PaymentOrderSigner::pemFromKeyText(const QByteArray &keyText)
 std::optional<QString> PaymentOrderSigner::sign(const QString &order, const QByteArray &privateKey)
 {
     const Wiped pem{pemFromKeyText(privateKey)};
-    const auto key = readKey(pem.bytes);
-    ERR_clear_error();
+    const sys::LibCrypto::Functions *crypto = sys::LibCrypto::functions();
+    if (!crypto)
+        return std::nullopt;
+    const auto key = readKey(crypto, pem.bytes);
+    crypto->ERR_clear_error();
     if (!key)
         return std::nullopt;
-    std::unique_ptr<EVP_MD_CTX, ContextDeleter> context(EVP_MD_CTX_new());
+    std::unique_ptr<EVP_MD_CTX, ContextDeleter> context(crypto->EVP_MD_CTX_new());
     EVP_PKEY_CTX *keyContext = nullptr;
-    if (!context || EVP_DigestSignInit(context.get(), &keyContext, EVP_sha1(), nullptr, key.get()) != 1
-        || EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) != 1)
+    if (!context || crypto->EVP_DigestSignInit(context.get(), &keyContext, crypto->EVP_sha1(), nullptr, key.get()) != 1
+        || crypto->EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) != 1)
         return std::nullopt;
     const QByteArray message = order.toUtf8();
     size_t length = 0;
-    if (EVP_DigestSign(context.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(message.constData()),
-                       size_t(message.size()))
+    if (crypto->EVP_DigestSign(context.get(), nullptr, &length,
+                               reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
         != 1)
         return std::nullopt;
     QByteArray signature(qsizetype(length), '\0');
-    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
+    if (crypto->EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                               reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
         != 1)
         return std::nullopt;
     signature.resize(qsizetype(length));
-    return QString::fromLatin1(base64(signature));
+    // Standard alphabet with "=" padding, one line.
+    return QString::fromLatin1(signature.toBase64());
 }
 
 QString PaymentOrderSigner::percentEncoded(const QString &signature)

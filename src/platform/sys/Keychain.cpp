@@ -7,9 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "LibCrypto.h"
 
 #include <memory>
 
@@ -40,8 +38,11 @@ QString keyPath()
 
 QByteArray randomBytes(int count)
 {
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
+    if (!crypto)
+        return {};
     QByteArray bytes(count, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
+    if (crypto->RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
         return {};
     return bytes;
 }
@@ -72,30 +73,33 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 // nonce + ciphertext + tag; empty on failure.
 QByteArray seal(const QByteArray &key, const QByteArray &plain, const QByteArray &aad)
 {
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
+    if (!crypto)
+        return {};
     const QByteArray nonce = randomBytes(kNonceBytes);
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    CipherContext ctx(crypto->EVP_CIPHER_CTX_new(), crypto->EVP_CIPHER_CTX_free);
     if (nonce.isEmpty() || !ctx)
         return {};
     QByteArray out(plain.size() + kTagBytes, '\0');
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     int len = 0;
     int total = 0;
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.constData()),
-                           reinterpret_cast<const unsigned char *>(nonce.constData()))
+    if (crypto->EVP_EncryptInit_ex(ctx.get(), crypto->EVP_aes_256_gcm(), nullptr,
+                                   reinterpret_cast<const unsigned char *>(key.constData()),
+                                   reinterpret_cast<const unsigned char *>(nonce.constData()))
             != 1
-        || EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()),
-                             aad.size())
+        || crypto->EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()),
+                                     aad.size())
                != 1
-        || EVP_EncryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(plain.constData()),
-                             plain.size())
+        || crypto->EVP_EncryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(plain.constData()),
+                                     plain.size())
                != 1)
         return {};
     total = len;
-    if (EVP_EncryptFinal_ex(ctx.get(), o + total, &len) != 1)
+    if (crypto->EVP_EncryptFinal_ex(ctx.get(), o + total, &len) != 1)
         return {};
     total += len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, o + total) != 1)
+    if (crypto->EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, o + total) != 1)
         return {};
     out.resize(total + kTagBytes);
     return nonce + out;
@@ -103,32 +107,35 @@ QByteArray seal(const QByteArray &key, const QByteArray &plain, const QByteArray
 
 bool unseal(const QByteArray &key, const QByteArray &sealed, const QByteArray &aad, QByteArray *plain)
 {
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
+    if (!crypto)
+        return false;
     if (sealed.size() < kNonceBytes + kTagBytes)
         return false;
     const QByteArray nonce = sealed.left(kNonceBytes);
     const QByteArray cipher = sealed.mid(kNonceBytes, sealed.size() - kNonceBytes - kTagBytes);
     QByteArray tag = sealed.right(kTagBytes);
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    CipherContext ctx(crypto->EVP_CIPHER_CTX_new(), crypto->EVP_CIPHER_CTX_free);
     if (!ctx)
         return false;
     QByteArray out(cipher.size() + 16, '\0');
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     int len = 0;
     int total = 0;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.constData()),
-                           reinterpret_cast<const unsigned char *>(nonce.constData()))
+    if (crypto->EVP_DecryptInit_ex(ctx.get(), crypto->EVP_aes_256_gcm(), nullptr,
+                                   reinterpret_cast<const unsigned char *>(key.constData()),
+                                   reinterpret_cast<const unsigned char *>(nonce.constData()))
             != 1
-        || EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()),
-                             aad.size())
+        || crypto->EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.constData()),
+                                     aad.size())
                != 1
-        || EVP_DecryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(cipher.constData()),
-                             cipher.size())
+        || crypto->EVP_DecryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(cipher.constData()),
+                                     cipher.size())
                != 1)
         return false;
     total = len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), o + total, &len) != 1)
+    if (crypto->EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1
+        || crypto->EVP_DecryptFinal_ex(ctx.get(), o + total, &len) != 1)
         return false; // wrong key or altered item
     total += len;
     out.resize(total);
@@ -138,19 +145,24 @@ bool unseal(const QByteArray &key, const QByteArray &sealed, const QByteArray &a
 
 QByteArray pbkdf2(const QString &password, const QByteArray &salt, int iterations)
 {
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
+    if (!crypto)
+        return {};
     const QByteArray pw = password.toUtf8();
     QByteArray hash(kHashBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
-                          salt.size(), iterations, EVP_sha256(), kHashBytes,
-                          reinterpret_cast<unsigned char *>(hash.data()))
+    if (crypto->PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
+                                  salt.size(), iterations, crypto->EVP_sha256(), kHashBytes,
+                                  reinterpret_cast<unsigned char *>(hash.data()))
         != 1)
         return {};
     return hash;
 }
 
+// Equal, in a time that does not tell where they differ.
 bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
-    return a.size() == b.size() && !a.isEmpty() && CRYPTO_memcmp(a.constData(), b.constData(), a.size()) == 0;
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
+    return crypto && a.size() == b.size() && crypto->CRYPTO_memcmp(a.constData(), b.constData(), a.size()) == 0;
 }
 
 QByteArray fromBase64(const QJsonValue &value)
@@ -280,16 +292,14 @@ bool Keychain::verifyPassword(const QString &password, const QString &service, c
         const int iterations = item.value(QStringLiteral("iterations")).toInt();
         if (iterations < 1)
             return false;
-        return sameBytes(pbkdf2(password, fromBase64(item.value(QStringLiteral("salt"))), iterations),
-                         fromBase64(item.value(QStringLiteral("hash"))));
+        const QByteArray hash = pbkdf2(password, fromBase64(item.value(QStringLiteral("salt"))), iterations);
+        return !hash.isEmpty() && sameBytes(hash, fromBase64(item.value(QStringLiteral("hash"))));
     }
     // A retrievable item can be checked as well.
     QByteArray plain;
     if (!readSealed(item, service, account, &plain))
         return false;
-    const QByteArray given = password.toUtf8();
-    return given.size() == plain.size()
-           && (plain.isEmpty() || CRYPTO_memcmp(given.constData(), plain.constData(), plain.size()) == 0);
+    return sameBytes(password.toUtf8(), plain);
 }
 
 } // namespace sys
