@@ -2,10 +2,11 @@
 // `zelvara -platform offscreen` with ZELVARA_EXIT_AFTER_FIRST_FRAME=1 and
 // times it from the start until it prints that its launch picture has
 // painted, against a bare Qt Widgets window of the same size started the
-// same way (this program in its --bare mode). Runs are interleaved so both
-// see the same machine load; prints the medians and their ratio (target: at
-// most 1.3). The time to the app's own first frame (the launch screen
-// controller in the app's window, status bar included) is printed too.
+// same way (bench_bare_window, a program that links Qt Widgets alone). Runs
+// are interleaved so both see the same machine load; prints the medians and
+// their ratio (target: at most 1.3). The time to the app's own first frame
+// (the launch screen controller in the app's window, status bar included)
+// is printed too.
 //
 // A third process, the reference, is the bare window that also paints what
 // any launch screen must: the splash picture. Its ratio shows how much of
@@ -23,23 +24,18 @@
 #include "BenchSupport.h"
 #include "FakeServer.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -47,54 +43,6 @@ namespace {
 const QByteArray kLaunchMarker = "zelvara: launch screen";
 const QByteArray kMarker = "zelvara: first frame";
 const QByteArray kMemoryMarker = "zelvara: peak memory ";
-
-// The bare window: quits after its first paint, like the app's flag does.
-class FirstFrameWatcher : public QObject
-{
-public:
-    explicit FirstFrameWatcher(QWidget *window) : m_window(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [] {
-                std::printf("%s\n%s%ld kB\n", kMarker.constData(), kMemoryMarker.constData(),
-                            long(bench::peakResidentMb() * 1024));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_window;
-    bool m_seen = false;
-};
-
-// The bare window, painting the splash.
-class ReferenceWindow : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.drawImage(rect(), QImage(QStringLiteral(":/images/kaiji_white_6.png")));
-    }
-};
-
-int runBare(int argc, char **argv, bool reference)
-{
-    QApplication app(argc, argv);
-    std::unique_ptr<QWidget> window(reference ? new ReferenceWindow : new QWidget);
-    window->setWindowTitle(QStringLiteral("Zelvara"));
-    window->setFixedSize(375, 667);
-    FirstFrameWatcher watcher(window.get());
-    window->show();
-    return app.exec();
-}
 
 struct Run
 {
@@ -154,13 +102,6 @@ using bench::median;
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--bare"))
-            return runBare(argc, argv, false);
-        if (!std::strcmp(argv[i], "--reference"))
-            return runBare(argc, argv, true);
-    }
-
     QCoreApplication app(argc, argv);
     const bool smoke = bench::isSmoke(argc, argv);
     int runs = smoke ? 1 : 9;
@@ -204,10 +145,17 @@ int main(int argc, char **argv)
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
 
     const QStringList platform{QStringLiteral("-platform"), QStringLiteral("offscreen")};
-    const QString self = QCoreApplication::applicationFilePath();
+    const QString bareWindow
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_bare_window"));
+    // The same picture the app shows, as a file for the bare window to read.
+    const QString splash = home.filePath(QStringLiteral("splash.png"));
+    if (!QFile::copy(QStringLiteral(":/images/kaiji_white_6.png"), splash)) {
+        std::fprintf(stderr, "cannot write the splash picture for the reference window\n");
+        return 2;
+    }
 
-    const QStringList bare = QStringList{QStringLiteral("--bare")} + platform;
-    const QStringList reference = QStringList{QStringLiteral("--reference")} + platform;
+    const QStringList bare = platform;
+    const QStringList reference = QStringList{QStringLiteral("--picture"), splash} + platform;
 
     const QList<QByteArray> appMarkers{kLaunchMarker, kMarker};
     const QList<QByteArray> bareMarkers{kMarker};
@@ -216,8 +164,8 @@ int main(int argc, char **argv)
     // all, so none pays the disk alone.
     if (!smoke) {
         timeRun(appPath, platform, environment, appMarkers);
-        timeRun(self, bare, environment, bareMarkers);
-        timeRun(self, reference, environment, bareMarkers);
+        timeRun(bareWindow, bare, environment, bareMarkers);
+        timeRun(bareWindow, reference, environment, bareMarkers);
     }
 
     std::vector<double> launchTimes;
@@ -228,8 +176,8 @@ int main(int argc, char **argv)
     std::vector<double> bareMemory;
     for (int i = 0; i < runs; ++i) {
         const Run a = timeRun(appPath, platform, environment, appMarkers);
-        const Run b = timeRun(self, bare, environment, bareMarkers);
-        const Run r = timeRun(self, reference, environment, bareMarkers);
+        const Run b = timeRun(bareWindow, bare, environment, bareMarkers);
+        const Run r = timeRun(bareWindow, reference, environment, bareMarkers);
         if (!a.ok() || !b.ok() || !r.ok())
             return 1;
         launchTimes.push_back(a.times[0]);
