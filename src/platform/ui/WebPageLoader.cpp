@@ -1,5 +1,6 @@
 #include "WebPageLoader.h"
 
+#include "FontWarmer.h"
 #include "PageBound.h"
 #include "PageMarkup.h"
 #include "platform/net/BodyReader.h"
@@ -376,6 +377,8 @@ struct BuiltPage
     QHash<QUrl, QList<int>> pictures;
     // Where a meta refresh sends her (http or https only).
     QUrl refresh;
+    // Its fonts, loaded in the screen's thread before it is shown there.
+    QList<FontWarmer::Sample> fonts;
 };
 
 struct PageJob
@@ -511,6 +514,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
                 first.first = true;
                 first.document = std::make_shared<OwnedDocument>();
                 first.document->document = firstScreen(*whole, job.shape).release();
+                first.fonts = FontWarmer::samplesOf(*first.document->document);
                 handOver(std::move(first));
                 waitWhileHeld(job);
             }
@@ -521,6 +525,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
     std::unique_ptr<QTextDocument> document = boundedPage(*whole, kMostShown, textCut, job.shape);
     whole.reset();
     page.pictures = picturesOf(*document);
+    page.fonts = FontWarmer::samplesOf(*document);
     page.document = std::make_shared<OwnedDocument>();
     page.document->document = document.release();
     return page;
@@ -572,6 +577,7 @@ void WebPageLoader::stop()
         m_pageReply->deleteLater();
     }
     m_pageReply = nullptr;
+    m_fonts.stop();
     m_pictures.stop();
     // Until the view says where its screen is, every picture is near.
     m_pictures.setNearScreen(0, INT_MAX);
@@ -686,6 +692,13 @@ void WebPageLoader::pageBuilt(BuiltPage &page)
     case BuiltPage::Shown:
         break;
     }
+    // Shown once its fonts are loaded here, a turn each; pages come in turn.
+    auto built = std::make_shared<BuiltPage>(std::move(page));
+    m_fonts.warm(std::exchange(built->fonts, {}), m_shape.font, [this, built] { showBuilt(*built); });
+}
+
+void WebPageLoader::showBuilt(BuiltPage &page)
+{
     QTextDocument *document = page.document->take();
     // The first screens' pictures come with the whole page, the same ones.
     if (page.first) {

@@ -5,8 +5,9 @@
 // A page of more than one piece is handed over twice: its first screens as
 // soon as its first piece is parsed, then the whole page, which begins with
 // the same, to show in their place (so her first screen waits for no more
-// than a piece, however long the page). Then its pictures, by its
-// WebPictureLoader, as they come near the screen.
+// than a piece, however long the page). Each is shown once the fonts its
+// text asks for are loaded in the screen's thread, a turn each (FontWarmer).
+// Then its pictures, by its WebPictureLoader, as they come near the screen.
 //
 // What a page shows depends on its bytes alone, never on a clock or the
 // machine: its first 2 MB of markup, up to a fixed place in the parsed page
@@ -25,6 +26,7 @@
 #include <QTextOption>
 #include <QUrl>
 
+#include "FontWarmer.h"
 #include "WebPictureLoader.h"
 #include "platform/net/ReplyFailure.h"
 
@@ -116,6 +118,7 @@ private:
     void startJob(net::PackedBody body, const QByteArray &contentType, const QString &text, bool fromBytes,
                   const QUrl &base, const Shape &shape);
     void pageBuilt(BuiltPage &page);
+    void showBuilt(BuiltPage &page);
     void fail(const QString &reason);
     void finishIfDone();
 
@@ -130,6 +133,7 @@ private:
     QPointer<net::BodyReader> m_bodyReader;
     QPointer<QTextDocument> m_document;
     WebPictureLoader m_pictures;
+    FontWarmer m_fonts;
 };
 
 } // namespace ui

@@ -1,0 +1,99 @@
+#include "FontWarmer.h"
+
+#include <QHash>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace ui {
+
+FontWarmer::FontWarmer(QObject *parent) : QObject(parent) { }
+
+QList<FontWarmer::Sample> FontWarmer::samplesOf(const QTextDocument &document)
+{
+    QList<Sample> samples;
+    QHash<QString, qsizetype> seen;
+    const QFont defaultFont = document.defaultFont();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            const QFont font = format.font().resolve(defaultFont);
+            const QString fontKey = font.families().join(QLatin1Char(',')) + QLatin1Char('|') + font.key();
+            const QString text = fragment.text();
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                char32_t c = text.at(i).unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                    c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                    ++i;
+                }
+                const QChar::Script script = QChar::script(c);
+                // Punctuation, digits and marks go with the text around them.
+                if (script <= QChar::Script_Common)
+                    continue;
+                const QString key = fontKey + QLatin1Char('|') + QString::number(int(script));
+                auto at = seen.constFind(key);
+                if (at == seen.constEnd()) {
+                    if (samples.size() == kMostSamples)
+                        continue;
+                    at = seen.insert(key, samples.size());
+                    samples.append({format, QString()});
+                }
+                QString &sample = samples[*at].text;
+                if (sample.size() < 2 * kSampleLength)
+                    sample.append(QString::fromUcs4(&c, 1));
+            }
+        }
+    }
+    return samples;
+}
+
+void FontWarmer::warm(QList<Sample> samples, const QFont &defaultFont, std::function<void()> done)
+{
+    m_queue.append({std::move(samples), defaultFont, std::move(done)});
+    if (!m_stepQueued) {
+        m_stepQueued = true;
+        QTimer::singleShot(0, this, &FontWarmer::step);
+    }
+}
+
+void FontWarmer::stop()
+{
+    m_queue.clear();
+}
+
+// One sample a turn: a face that is loaded already costs next to nothing, a
+// new one its load and no more.
+void FontWarmer::step()
+{
+    m_stepQueued = false;
+    if (m_queue.isEmpty())
+        return;
+    Job &job = m_queue.first();
+    if (!job.samples.isEmpty()) {
+        const Sample sample = job.samples.takeFirst();
+        QTextLayout layout(sample.text, sample.format.font().resolve(job.defaultFont));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    }
+    if (job.samples.isEmpty()) {
+        const std::function<void()> done = std::move(job.done);
+        m_queue.removeFirst();
+        // `done` may warm again or stop: the queue is settled before it runs.
+        if (!m_queue.isEmpty()) {
+            m_stepQueued = true;
+            QTimer::singleShot(0, this, &FontWarmer::step);
+        }
+        if (done)
+            done();
+        return;
+    }
+    m_stepQueued = true;
+    QTimer::singleShot(0, this, &FontWarmer::step);
+}
+
+} // namespace ui
