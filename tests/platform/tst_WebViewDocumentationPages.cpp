@@ -16,6 +16,7 @@
 #include "platform/ui/WebView.h"
 
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
@@ -221,6 +222,28 @@ private slots:
             QCOMPARE(browser->verticalScrollBar()->value(), 1000);
             QCOMPARE(browser->cursorForPosition(QPoint(20, 20)).position(), atTop);
             web.setDelegate(nullptr);
+        }
+    }
+
+    // Left once its first screens show, the rest of a page is not built on:
+    // its thread ends (here while it would otherwise wait to go on).
+    void aPageLeftAfterItsFirstScreensStopsBeingBuilt()
+    {
+        const QString page = zt::documentationPage(zt::DocumentationPage::Api, 800 * 1024);
+        m_server->html("GET", "/doc.html", page.toUtf8());
+        ui::WebPageLoader::setHoldAfterFirstScreen(true);
+        const auto release = qScopeGuard([] { ui::WebPageLoader::setHoldAfterFirstScreen(false); });
+        for (const bool byStop : {true, false}) {
+            auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 375, 667));
+            web->show();
+            web->loadRequest(m_server->url("/doc.html"));
+            QTRY_VERIFY(web->plainText().contains(zt::kFirstWords));
+            QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
+            if (byStop)
+                web->stopLoading();
+            else
+                web.reset();
+            QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
         }
     }
 

@@ -678,7 +678,10 @@ void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType
 
 void WebPageLoader::pageBuilt(BuiltPage &page)
 {
-    m_job.reset();
+    // After its first screens the page's thread goes on to the whole page:
+    // leaving it must still stop that.
+    if (!page.first)
+        m_job.reset();
     switch (page.kind) {
     case BuiltPage::TooLarge:
         fail(kTooLarge);
