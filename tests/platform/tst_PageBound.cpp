@@ -601,6 +601,39 @@ private slots:
         QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.mid(0, 20).join(QLatin1Char('|'))));
     }
 
+    // However the markup runs, it is marked into short pieces that cover it:
+    // a paragraph of thousands of short lines after a line break, a run with
+    // no place at all at the longest, never inside an entity. (A run that
+    // began past the longest once went uncut, its entity looked for back to
+    // the page's start at every run: a page of short lines took seconds.)
+    void piecesStayShortAndCoverTheMarkup_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<qsizetype>("longest");
+        const qsizetype piece = ui::PageMarkup::kPieceChars;
+        const QString p = QStringLiteral("<p>%1</p>");
+        QTest::newRow("100,000 line breaks") << p.arg(QStringLiteral("line<br>").repeated(100000)) << 4 * piece + 8;
+        QTest::newRow("bold runs, no space") << p.arg(QStringLiteral("x<b>y</b>").repeated(100000)) << 8 * piece + 8;
+        QTest::newRow("entities, no space") << p.arg(QStringLiteral("ab&amp;").repeated(150000)) << 8 * piece + 8;
+    }
+    void piecesStayShortAndCoverTheMarkup()
+    {
+        QFETCH(QString, page);
+        QFETCH(qsizetype, longest);
+        const ui::PageMarkup markup = ui::PageMarkup::bound(page);
+        QVERIFY(markup.pieces.size() > 1);
+        qsizetype at = 0;
+        for (const ui::PageMarkup::Piece &piece : markup.pieces) {
+            QCOMPARE(piece.from, at);
+            QVERIFY2(piece.to - piece.from <= longest, qPrintable(QString::number(piece.to - piece.from)));
+            const QString text = markup.html.mid(piece.from, piece.to - piece.from);
+            const qsizetype amp = text.lastIndexOf(u'&');
+            QVERIFY2(amp < 0 || text.indexOf(u';', amp) > amp, qPrintable(text.right(16)));
+            at = piece.to;
+        }
+        QCOMPARE(at, markup.html.size());
+    }
+
     // A block longer than the longest goes on in new blocks of its formats,
     // read as before: cut after a space or at a line break near the limit
     // when it has one, never inside a surrogate pair, no margin between the

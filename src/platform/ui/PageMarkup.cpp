@@ -525,27 +525,54 @@ public:
         cut(at - space, 0, all, ancestors, false);
     }
 
+    // Right after a line break at `at` (where it stands in the bounded
+    // markup), the elements `all` open: where no place to begin a piece
+    // came for long (a paragraph of thousands of lines), the paragraph's
+    // next line begins the next piece and goes on as a line of it.
+    void afterLineBreak(qsizetype at, const QList<Open> &all)
+    {
+        if (at - m_from < kLongPiece)
+            return;
+        const int depth = int(all.size());
+        for (const Open &open : all) {
+            if (!onlyWraps(open) && open.kind != Kind::Paragraph)
+                return;
+        }
+        cut(at, 0, all, depth, true);
+    }
+
     // In text from `from` to `to` (`at` where it stands in the bounded
     // markup), the elements `all` open.
     void inText(qsizetype from, qsizetype to, qsizetype at, const QList<Open> &all, Kind innermost)
     {
         m_textFrom = from;
-        if (from >= to || at + (to - from) - m_from < PageMarkup::kPieceChars || innermost == Kind::Style
-            || innermost == Kind::Raw)
+        if (from >= to || innermost == Kind::Style || innermost == Kind::Raw)
             return;
         const int depth = int(all.size());
         const qsizetype shift = at - from;
-        const qsizetype firstUseful = std::max(from, m_from + PageMarkup::kPieceChars - shift);
         const bool inLines
             = wraps(all, depth) && std::any_of(all.cbegin(), all.cend(), [](const Open &o) { return o.tag == u"pre"; });
+        // A run longer than a piece is cut as often as it needs: each cut
+        // begins the next piece further on.
+        while (to + shift - m_from >= PageMarkup::kPieceChars) {
+            if (!cutRun(from, to, shift, all, depth, inLines))
+                return;
+        }
+    }
+
+    // One cut in the run from `from` to `to`, where a piece may end; false
+    // when there is none yet.
+    bool cutRun(qsizetype from, qsizetype to, qsizetype shift, const QList<Open> &all, int depth, bool inLines)
+    {
         if (inLines) {
             // At a line's end, not before an empty line (the parser may drop
             // a line break right after <pre>).
+            const qsizetype firstUseful = std::max(from, m_from + PageMarkup::kPieceChars - shift);
             for (qsizetype i = firstUseful; i < to; ++i) {
                 if (m_page.at(i) == u'\n'
                     && (i + 1 >= to || (m_page.at(i + 1) != u'\n' && m_page.at(i + 1) != u'\r'))) {
                     cut(i + shift, 1, all, depth, true);
-                    return;
+                    return true;
                 }
             }
         }
@@ -553,20 +580,39 @@ public:
         for (qsizetype i = longFrom; i < to; ++i) {
             if (m_page.at(i).isSpace()) {
                 cut(i + shift, 0, all, depth, false);
-                return;
+                return true;
             }
         }
-        // A run with no space at all: anywhere but in an entity or a pair.
+        // A run with no space at all: anywhere but in an entity or a pair;
+        // a run that begins past the longest a piece may be, at its start.
         qsizetype i = std::max(from, m_from + kLongestPiece - shift);
         if (i >= to)
-            return;
-        const qsizetype amp = m_page.lastIndexOf(u'&', i);
-        if (amp >= from && i - amp <= 12 && m_page.indexOf(u';', amp) >= i)
+            return false;
+        if (const qsizetype amp = entityAround(i, from); amp >= 0)
             i = amp;
         if (i > from && m_page.at(i - 1).isHighSurrogate())
             --i;
-        if (i > from)
-            cut(i + shift, 0, all, depth, false);
+        cut(i + shift, 0, all, depth, false);
+        return true;
+    }
+
+    // Where the entity `i` falls in begins (at most kLongestEntity back, not
+    // before `from`), or -1 when it falls in none. Looks no further: a scan
+    // to the page's start for each run made a page of short runs quadratic.
+    qsizetype entityAround(qsizetype i, qsizetype from) const
+    {
+        const qsizetype lowest = std::max(from, i - kLongestEntity);
+        qsizetype amp = i;
+        while (amp >= lowest && m_page.at(amp) != u'&')
+            --amp;
+        if (amp < lowest)
+            return -1;
+        const qsizetype end = std::min(m_page.size(), amp + kLongestEntity + 1);
+        for (qsizetype at = amp + 1; at < end; ++at) {
+            if (m_page.at(at) == u';')
+                return at >= i ? amp : -1;
+        }
+        return -1;
     }
 
     QList<PageMarkup::Piece> finish(qsizetype length)
@@ -579,6 +625,7 @@ private:
     static constexpr qsizetype kLongPiece = 4 * PageMarkup::kPieceChars;
     static constexpr qsizetype kLongerPiece = 6 * PageMarkup::kPieceChars;
     static constexpr qsizetype kLongestPiece = 8 * PageMarkup::kPieceChars;
+    static constexpr qsizetype kLongestEntity = 12;
 
     static bool wraps(const QList<Open> &all, int depth)
     {
@@ -737,6 +784,8 @@ PageMarkup PageMarkup::bound(const QString &html)
             }
         }
         open.open(tag.name, kind, placed, holdsNothing, span, start, end);
+        if (tag.name == u"br")
+            pieces.afterLineBreak(outAt(end), open.elements());
         // The parser reads a style sheet from the text up to the next tag.
         if (kind == Kind::Style && !holdsNothing) {
             qsizetype next = html.indexOf(u'<', end);

@@ -27,8 +27,9 @@
 // <section>, <b> ...): those are opened again, as written, at the head of
 // the next piece, after the page's style sheets, so a piece parses as it
 // would in the whole. Where no such place comes for long (one long table,
-// list or paragraph), a piece begins before a row, an item, a block or at a
-// space, every element open there opened again.
+// list or paragraph), a piece begins before a row, an item, a block, after
+// a line break (going on as a line of the block before) or at a space,
+// every element open there opened again.
 #pragma once
 
 #include <QList>
@@ -48,7 +49,8 @@ struct PageMarkup
     static constexpr qsizetype kMaxStyleSelectors = 32;
     // The markup a piece holds, about: the parser reads it in a tenth of a
     // second at most. One with no place to begin the next grows to 4 times
-    // that before a row or item, 6 before a space, 8 at most.
+    // that before a row or item or after a line break, 6 before a space, 8
+    // at most.
     static constexpr qsizetype kPieceChars = 64 * 1024;
     // Style sheets put at the head of every piece, at most.
     static constexpr qsizetype kMostStyleChars = 16 * 1024;
