@@ -24,6 +24,9 @@ QList<FontWarmer::Sample> FontWarmer::samplesOf(const QTextDocument &document)
             const QFont font = format.font().resolve(defaultFont);
             const QString fontKey = font.families().join(QLatin1Char(',')) + QLatin1Char('|') + font.key();
             const QString text = fragment.text();
+            // Looked up once a run of one script, not at every letter.
+            QChar::Script runScript = QChar::Script_Unknown;
+            qsizetype runSample = -1;
             for (qsizetype i = 0; i < text.size(); ++i) {
                 char32_t c = text.at(i).unicode();
                 if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
@@ -34,15 +37,19 @@ QList<FontWarmer::Sample> FontWarmer::samplesOf(const QTextDocument &document)
                 // Punctuation, digits and marks go with the text around them.
                 if (script <= QChar::Script_Common)
                     continue;
-                const QString key = fontKey + QLatin1Char('|') + QString::number(int(script));
-                auto at = seen.constFind(key);
-                if (at == seen.constEnd()) {
-                    if (samples.size() == kMostSamples)
-                        continue;
-                    at = seen.insert(key, samples.size());
-                    samples.append({format, QString()});
+                if (script != runScript) {
+                    runScript = script;
+                    const QString key = fontKey + QLatin1Char('|') + QString::number(int(script));
+                    auto at = seen.constFind(key);
+                    if (at == seen.constEnd() && samples.size() < kMostSamples) {
+                        at = seen.insert(key, samples.size());
+                        samples.append({format, QString()});
+                    }
+                    runSample = at == seen.constEnd() ? -1 : *at;
                 }
-                QString &sample = samples[*at].text;
+                if (runSample < 0)
+                    continue;
+                QString &sample = samples[runSample].text;
                 if (sample.size() < 2 * kSampleLength)
                     sample.append(QString::fromUcs4(&c, 1));
             }
