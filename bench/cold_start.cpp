@@ -149,7 +149,7 @@ int main(int argc, char **argv)
         = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_bare_window"));
     // The same picture the app shows, as a file for the bare window to read.
     const QString splash = home.filePath(QStringLiteral("splash.png"));
-    if (!QFile::copy(QStringLiteral(":/images/kaiji_white_6.png"), splash)) {
+    if (!QFile::copy(QStringLiteral(ZELVARA_RESOURCES "/images/kaiji_white_6.png"), splash)) {
         std::fprintf(stderr, "cannot write the splash picture for the reference window\n");
         return 2;
     }

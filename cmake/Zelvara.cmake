@@ -22,37 +22,50 @@ function(zelvara_pch target)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
 endfunction()
 
-# zelvara_library(name DIRS dir... LIBS lib...): a static library of every
-# source under the folders, so adding a file needs no edit here.
+# zelvara_library(name DIRS dir... [EXCLUDE file...] LIBS lib...): a static
+# library of every source under the folders but the files excluded (paths
+# from the project's root), so adding a file needs no edit here. Its code
+# is position-independent: the app's library is made of these.
 function(zelvara_library name)
-  cmake_parse_arguments(Z "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(Z "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
   set(files)
   foreach(dir IN LISTS Z_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     list(APPEND files ${found})
   endforeach()
-  # The entry point belongs to the executable, not to a library.
-  list(FILTER files EXCLUDE REGEX "/main\\.cpp$")
+  foreach(file IN LISTS Z_EXCLUDE)
+    list(REMOVE_ITEM files ${PROJECT_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT files)
     set(files ${PROJECT_SOURCE_DIR}/src/pch.h)
   endif()
   add_library(${name} STATIC ${files})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Z_LIBS})
   zelvara_warnings(${name})
   zelvara_pch(${name})
 endfunction()
 
-# Every file under resources/ (images, data) goes into the app's resources,
-# addressed as ":/<path below resources>".
-function(zelvara_resources target)
+# zelvara_resources(target name [ONLY regex] [EXCLUDE regex]): the files
+# under resources/ (images, data) whose paths below it match ONLY and not
+# EXCLUDE go into the target's resources, addressed as ":/<path below
+# resources>".
+function(zelvara_resources target name)
+  cmake_parse_arguments(Z "" "ONLY;EXCLUDE" "" ${ARGN})
   file(GLOB_RECURSE res CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources
     ${PROJECT_SOURCE_DIR}/resources/*)
   list(FILTER res EXCLUDE REGEX "(^|/)README")
+  if(Z_ONLY)
+    list(FILTER res INCLUDE REGEX "${Z_ONLY}")
+  endif()
+  if(Z_EXCLUDE)
+    list(FILTER res EXCLUDE REGEX "${Z_EXCLUDE}")
+  endif()
   list(TRANSFORM res PREPEND ${PROJECT_SOURCE_DIR}/resources/)
   if(res)
-    qt_add_resources(${target} zelvara_resources
+    qt_add_resources(${target} ${name}
       PREFIX "/" BASE ${PROJECT_SOURCE_DIR}/resources
       FILES ${res})
   endif()

@@ -1,9 +1,11 @@
-// The app's start as main runs it, kept in one place so whatever drives the
-// whole app (the journeys in tests) starts it the same way: the shell and
-// the passcode lock installed, the launch picture on screen first, the
-// delegate launched on the turn after it has painted.
+// The app's start, kept in one place so whatever drives the whole app
+// starts it the same way: the launcher (src/launch) once the app's library
+// is open, and the journeys in tests inside their own process.
 #pragma once
 
+#include <QString>
+
+class QWidget;
 class ZelvaraAppDelegate;
 
 namespace ui {
@@ -13,10 +15,15 @@ class LaunchScreen;
 class AppStart
 {
 public:
-    // Before the application object: starts reading the launch picture, so
-    // it is ready when Qt is.
-    static void prepare();
-    // Returns the launch screen (it deletes itself once the app's window has
-    // painted). The delegate must outlive the run.
+    // The launch picture's name for the device's screen.
+    static QString launchImageName();
+
+    // The launch screen first, then launch() on the turn after it has
+    // painted. Returns the launch screen (it deletes itself once the app's
+    // window has painted). The delegate must outlive the run.
     static ui::LaunchScreen *begin(ZelvaraAppDelegate &delegate);
+
+    // With the launch picture up: the shell and the passcode lock
+    // installed, the delegate launched. Returns the app's window.
+    static QWidget *launch(ZelvaraAppDelegate &delegate);
 };

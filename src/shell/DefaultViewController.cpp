@@ -1,5 +1,7 @@
 #include "shell/DefaultViewController.h"
 
+#include "launch/LaunchPicture.h"
+
 #include "app/records/DefaultTextAndImage.h"
 #include "app/util/Function.h"
 #include "app/store/CurrentUser.h"
@@ -20,7 +22,6 @@
 #include <QChildEvent>
 #include <QTimer>
 
-#include <cmath>
 
 DefaultViewController::DefaultViewController(QObject *parent) : RootViewController(parent)
 {
@@ -28,22 +29,6 @@ DefaultViewController::DefaultViewController(QObject *parent) : RootViewControll
 }
 
 DefaultViewController::~DefaultViewController() = default;
-
-QString DefaultViewController::splashImageNameForHeight(qreal height)
-{
-    switch (int(std::floor(height))) {
-    case 480:
-        return QStringLiteral("kaiji_white_4.png");
-    case 667:
-        return QStringLiteral("kaiji_white_6.png");
-    case 736:
-        return QStringLiteral("kaiji_white_6plus.png");
-    case 1024:
-        return QStringLiteral("kaiji_white_ipad_2x.png");
-    default:
-        return QStringLiteral("kaiji_white_5.png");
-    }
-}
 
 ui::ImageView *DefaultViewController::rootImageView() const
 {
@@ -55,7 +40,7 @@ void DefaultViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     setDelegate(this);
 
-    const QString name = splashImageNameForHeight(ui::Screen::mainScreen()->bounds().height());
+    const QString name = LaunchPicture::nameForHeight(ui::Screen::mainScreen()->bounds().height());
     auto *imageView = new ui::ImageView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight() + 20));
     imageView->setImage(ui::Image::named(name));
     imageView->setContentMode(ui::ContentMode::ScaleAspectFill);

@@ -36,8 +36,6 @@ public:
     explicit DefaultViewController(QObject *parent = nullptr);
     ~DefaultViewController() override;
 
-    // The splash picture's name for a screen height in points.
-    static QString splashImageNameForHeight(qreal height);
 
     ui::ImageView *rootImageView() const;
     // Between an advertisement answer and the choice it leads to.

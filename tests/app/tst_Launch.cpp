@@ -5,6 +5,7 @@
 
 #include "account/DaoshiViewController.h"
 #include "account/LoginViewController.h"
+#include "launch/LaunchPicture.h"
 #include "shell/RootTabBarController.h"
 #include "platform/net/PendingReplies.h"
 #include "platform/ui/ImageView.h"
@@ -60,7 +61,7 @@ private slots:
     {
         QFETCH(qreal, height);
         QFETCH(QString, picture);
-        QCOMPARE(DefaultViewController::splashImageNameForHeight(height), picture);
+        QCOMPARE(LaunchPicture::nameForHeight(height), picture);
     }
 
     void theLaunchScreenShowsItsSplashFullScreen_data()

@@ -49,12 +49,14 @@ private slots:
     {
         QStringList log;
         QPointer<ui::LaunchScreen> screen;
-        screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [&] {
+        screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), screenSize(), [&]() -> QWidget * {
             log << QStringLiteral("launch");
-            QVERIFY(screen && screen->isVisible());
+            if (!screen || !screen->isVisible())
+                log << QStringLiteral("launched without the picture");
             m_window.reset(new ui::Window);
             m_window->setRootViewController(new ui::ViewController);
             m_window->makeKeyAndVisible();
+            return m_window.get();
         });
         screen->move(40, 30);
         m_launchPos = screen->pos();
@@ -75,7 +77,8 @@ private slots:
     {
         QVERIFY(!ui::Image::named(QStringLiteral("kaiji_white_6.png")).isPlaceholder());
         QImage frame;
-        QPointer<ui::LaunchScreen> screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [] {});
+        QPointer<ui::LaunchScreen> screen
+            = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), screenSize(), [] { return nullptr; });
         connect(
             screen.data(), &ui::LaunchScreen::painted, this, [&] { frame = screen->grab().toImage(); },
             Qt::QueuedConnection);
@@ -89,42 +92,52 @@ private slots:
     }
 
     // The launch picture is read while Qt starts: in a thread of its own,
-    // and named() then gives that picture, not another read.
+    // and the screen paints that picture, not another read.
     void thePreloadedPictureIsReadBesideTheScreensThread()
     {
         const QString name = QStringLiteral("kaiji_white_6.png");
-        ui::Image::clearNamedCache();
-        const ui::Image readHere = ui::Image::named(name);
-        ui::Image::clearNamedCache();
+        const QImage readHere = ui::LaunchScreen::picture(name);
+        QVERIFY(!readHere.isNull());
         decodesOnTheScreensThread = 0;
         decodesElsewhere = 0;
         ui::PictureDecoder::setObserver(countDecode);
-        ui::Image::preloadNamed(name);
-        const ui::Image preloaded = ui::Image::named(name);
-        // Another name is read as before, here.
-        QVERIFY(!ui::Image::named(QStringLiteral("kaiji_white_5.png")).isPlaceholder());
+        ui::LaunchScreen::preload(name);
+        QImage frame;
+        QPointer<ui::LaunchScreen> screen = ui::LaunchScreen::show(name, readHere.size());
+        connect(
+            screen.data(), &ui::LaunchScreen::painted, this, [&] { frame = screen->grab().toImage(); },
+            Qt::QueuedConnection);
+        QTRY_VERIFY(!frame.isNull());
         ui::PictureDecoder::setObserver(nullptr);
         QCOMPARE(decodesElsewhere.load(), 1);
-        QCOMPARE(decodesOnTheScreensThread.load(), 1);
-        QVERIFY(!preloaded.isPlaceholder());
-        QCOMPARE(preloaded.name(), name);
-        QCOMPARE(preloaded.scale(), readHere.scale());
-        QVERIFY(preloaded.qimage() == readHere.qimage());
-        // Taken once: the next named() is the cached picture, no read at all.
-        QCOMPARE(ui::Image::named(name).qimage().cacheKey(), preloaded.qimage().cacheKey());
-        ui::Image::clearNamedCache();
+        QCOMPARE(decodesOnTheScreensThread.load(), 0);
+        QCOMPARE(frame.convertToFormat(QImage::Format_RGB32), readHere.convertToFormat(QImage::Format_RGB32));
+
+        // The launcher hands the start over once the picture is up.
+        bool launched = false;
+        screen->then([&] {
+            launched = true;
+            return nullptr;
+        });
+        QTRY_VERIFY(launched);
+        QTRY_VERIFY(!screen);
     }
 
     void aLaunchThatMakesNoWindowStillClosesIt()
     {
         bool launched = false;
         QPointer<ui::LaunchScreen> screen
-            = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), [&] { launched = true; });
+            = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), screenSize(), [&] {
+                  launched = true;
+                  return nullptr;
+              });
         QTRY_VERIFY(launched);
         QTRY_VERIFY(!screen);
     }
 
 private:
+    static QSize screenSize() { return sys::Device::screenSize().toSize(); }
+
     std::unique_ptr<ui::Window> m_window;
     QPoint m_launchPos;
 };

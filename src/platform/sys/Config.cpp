@@ -9,6 +9,8 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <mutex>
+
 namespace sys {
 
 namespace {
@@ -48,6 +50,16 @@ State &state()
     static State s;
     return s;
 }
+
+// The launcher reads settings while the app's library, opened beside it,
+// declares its keys as it loads: every reach into the state holds this.
+std::recursive_mutex &stateLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+using Hold = std::lock_guard<std::recursive_mutex>;
 
 QString configFilePath()
 {
@@ -101,6 +113,7 @@ QString quoted(const QString &value)
 
 QString declareKey(Config::Key key)
 {
+    const Hold hold(stateLock());
     for (const Config::Key &held : state().keys)
         if (held.name == key.name)
             return key.name;
@@ -122,11 +135,13 @@ QString Config::declareAddress(const QString &name, const QString &defaultValue,
 
 QList<Config::Key> Config::declaredKeys()
 {
+    const Hold hold(stateLock());
     return state().keys;
 }
 
 QString Config::value(const QString &name, const QString &fallback)
 {
+    const Hold hold(stateLock());
     State &s = state();
     if (s.overrides.contains(name))
         return s.overrides.value(name);
@@ -151,6 +166,7 @@ int Config::intValue(const QString &name, int fallback)
 
 QString Config::helpText()
 {
+    const Hold hold(stateLock());
     QString text;
     QTextStream out(&text);
     out << "Configuration is read from the environment (ZELVARA_<KEY>), then from\n"
@@ -177,6 +193,7 @@ bool Config::isWebAddress(const QString &text)
 
 QStringList Config::addressErrors()
 {
+    const Hold hold(stateLock());
     QStringList errors;
     for (const Key &key : state().keys) {
         const QString value = Config::value(key.name);
@@ -199,16 +216,19 @@ QStringList Config::addressErrors()
 
 void Config::setOverride(const QString &name, const QString &value)
 {
+    const Hold hold(stateLock());
     state().overrides.insert(name, value);
 }
 
 void Config::clearOverrides()
 {
+    const Hold hold(stateLock());
     state().overrides.clear();
 }
 
 void Config::reload()
 {
+    const Hold hold(stateLock());
     state().fileValues.clear();
     state().fileRead = false;
 }

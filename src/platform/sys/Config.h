@@ -4,7 +4,8 @@
 // Every key the app reads is declared once so `zelvara --help` can list it.
 // A key declared as an address must hold an http or https address when it
 // is set at all: the app refuses to start with one that is not, rather than
-// send its requests somewhere else.
+// send its requests somewhere else. Safe to use from any thread: the
+// launcher reads it while the app's library declares its keys as it loads.
 #pragma once
 
 #include <QList>

@@ -40,9 +40,7 @@ DeviceProfile profileFromConfig()
     else if (idiom == QLatin1String("phone"))
         profile.idiom = Idiom::Phone;
 
-    const QSizeF screen = Device::parseScreenSize(Config::value(QStringLiteral("DEVICE_SCREEN")));
-    if (!screen.isEmpty())
-        profile.screenSize = screen;
+    profile.screenSize = Device::configuredScreenSize();
 
     bool ok = false;
     const double scale = Config::value(QStringLiteral("DEVICE_SCALE")).toDouble(&ok);
@@ -145,21 +143,6 @@ bool Device::hasOnScreenKeyboard()
 qreal Device::scale()
 {
     return profile().scale;
-}
-
-QSizeF Device::parseScreenSize(const QString &text)
-{
-    const QString t = text.trimmed().toLower();
-    const int x = t.indexOf(QLatin1Char('x'));
-    if (x <= 0)
-        return {};
-    bool okW = false;
-    bool okH = false;
-    const double w = t.left(x).trimmed().toDouble(&okW);
-    const double h = t.mid(x + 1).trimmed().toDouble(&okH);
-    if (!okW || !okH || w <= 0 || h <= 0)
-        return {};
-    return QSizeF(w, h);
 }
 
 QString Device::identifierForVendor()

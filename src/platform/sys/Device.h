@@ -48,6 +48,9 @@ public:
     static bool hasOnScreenKeyboard();
     // "375x667" -> 375 x 667; an empty size when unreadable.
     static QSizeF parseScreenSize(const QString &text);
+    // The screen size the configuration sets (DEVICE_SCREEN), or the
+    // profile's default: what the device starts with.
+    static QSizeF configuredScreenSize();
 
     // Stable per installation, kept in the data folder ("XXXXXXXX-XXXX-...").
     static QString identifierForVendor();

@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <atomic>
-#include <future>
 #include <cmath>
 
 namespace ui {
@@ -102,19 +101,6 @@ Image loadFirst(const QList<Candidate> &candidates)
     return Image();
 }
 
-// A picture being read ahead of its first use (see preloadNamed).
-struct Preloaded
-{
-    QString name;
-    std::future<Image> image;
-};
-
-Preloaded &preloaded()
-{
-    static Preloaded preload;
-    return preload;
-}
-
 } // namespace
 
 Image::Image(const QImage &image, qreal scale) : m_image(image), m_scale(scale > 0 ? scale : 1) { }
@@ -127,12 +113,7 @@ Image Image::named(const QString &name)
     auto it = cache.constFind(name);
     if (it != cache.constEnd())
         return it.value();
-    Preloaded &preload = preloaded();
-    Image image;
-    if (preload.image.valid() && preload.name == name)
-        image = preload.image.get();
-    else
-        image = loadFirst(candidatesFor(name));
+    Image image = loadFirst(candidatesFor(name));
     if (image.isNull()) {
         qDebug().noquote() << "ui::Image: no picture named" << name << "- showing a placeholder";
         image = placeholder();
@@ -140,17 +121,6 @@ Image Image::named(const QString &name)
     image.m_name = name;
     cache.insert(name, image);
     return image;
-}
-
-void Image::preloadNamed(const QString &name)
-{
-    Preloaded &preload = preloaded();
-    if (preload.image.valid() || !isPng(name))
-        return;
-    // Where to look is settled here: the device profile is this thread's.
-    preload.name = name;
-    preload.image
-        = std::async(std::launch::async, [candidates = candidatesFor(name)] { return loadFirst(candidates); });
 }
 
 Image Image::imageWithContentsOfFile(const QString &path)

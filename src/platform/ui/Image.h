@@ -25,11 +25,6 @@ public:
     // carry its extension. A missing picture gives the placeholder and a
     // debug line. An empty name gives a null image.
     static Image named(const QString &name);
-    // Starts reading the PNG picture `name` in a thread of its own, beside
-    // what the caller does next; the first named() of it takes it from
-    // there. Callable before the application object exists (the launch
-    // picture is read while Qt starts). Once a run, from the screen's thread.
-    static void preloadNamed(const QString &name);
     static Image imageWithContentsOfFile(const QString &path);
     // Bytes from outside, decoded here and now through PictureDecoder, no
     // wider than kMostDataWidth pixels and shrunk to kMostDataPixels; a

@@ -1,16 +1,14 @@
 #include "LaunchScreen.h"
 
-#include "Application.h"
 #include "FirstPaintWatcher.h"
-#include "Image.h"
-#include "ImageView.h"
-#include "Window.h"
+#include "PictureDecoder.h"
 
-#include "platform/sys/Device.h"
-
+#include <QFile>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+
+#include <future>
 
 namespace ui {
 
@@ -26,13 +24,62 @@ QPointer<LaunchScreen> &currentScreen()
     return screen;
 }
 
+// The picture being read ahead of the screen (see preload).
+struct Preloaded
+{
+    QString name;
+    std::future<QImage> picture;
+};
+
+Preloaded &preloaded()
+{
+    static Preloaded preload;
+    return preload;
+}
+
+// The picture filling `area` without distortion, cut at its sides.
+QRectF aspectFill(const QSizeF &picture, const QRectF &area)
+{
+    if (picture.isEmpty())
+        return area;
+    const qreal scale = std::max(area.width() / picture.width(), area.height() / picture.height());
+    const QSizeF size = picture * scale;
+    return QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 } // namespace
 
-LaunchScreen *LaunchScreen::showThen(const QString &imageName, std::function<void()> launch)
+QImage LaunchScreen::picture(const QString &imageName)
 {
-    auto *screen = new LaunchScreen(imageName, std::move(launch));
+    QFile file(QStringLiteral(":/images/") + imageName);
+    if (imageName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QImage();
+    static const std::atomic<bool> never{false};
+    return PictureDecoder::decode(file.readAll(), PictureDecoder::Fit{QSize(), PictureDecoder::kMostPixels}, never)
+        .image;
+}
+
+void LaunchScreen::preload(const QString &imageName)
+{
+    Preloaded &preload = preloaded();
+    if (preload.picture.valid())
+        return;
+    preload.name = imageName;
+    preload.picture = std::async(std::launch::async, [imageName] { return picture(imageName); });
+}
+
+LaunchScreen *LaunchScreen::show(const QString &imageName, const QSize &screenSize)
+{
+    auto *screen = new LaunchScreen(imageName, screenSize);
     currentScreen() = screen;
-    screen->show();
+    screen->QWidget::show();
+    return screen;
+}
+
+LaunchScreen *LaunchScreen::showThen(const QString &imageName, const QSize &screenSize, Launch launch)
+{
+    LaunchScreen *screen = show(imageName, screenSize);
+    screen->then(std::move(launch));
     return screen;
 }
 
@@ -41,44 +88,60 @@ LaunchScreen *LaunchScreen::current()
     return currentScreen().data();
 }
 
-LaunchScreen::LaunchScreen(const QString &imageName, std::function<void()> launch)
-    : m_imageName(imageName), m_launch(std::move(launch))
+LaunchScreen::LaunchScreen(const QString &imageName, const QSize &screenSize) : m_imageName(imageName)
 {
     setWindowTitle(QStringLiteral("Zelvara"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setFixedSize(sys::Device::screenSize().toSize());
-    QTimer::singleShot(kUnpaintedFallbackMs, this, [this] { runLaunch(); });
+    setFixedSize(screenSize);
 }
 
 LaunchScreen::~LaunchScreen() = default;
 
+void LaunchScreen::then(Launch launch)
+{
+    m_launch = std::move(launch);
+    if (m_painted) {
+        QTimer::singleShot(0, this, [this] { runLaunch(); });
+        return;
+    }
+    QTimer::singleShot(kUnpaintedFallbackMs, this, [this] { runLaunch(); });
+}
+
 void LaunchScreen::paintEvent(QPaintEvent *)
 {
+    if (!m_pictureRead) {
+        m_pictureRead = true;
+        Preloaded &preload = preloaded();
+        if (preload.picture.valid() && preload.name == m_imageName)
+            m_picture = preload.picture.get();
+        else
+            m_picture = picture(m_imageName);
+    }
+    const QImage &image = m_picture;
     QPainter painter(this);
-    const Image image = Image::named(m_imageName);
     // The picture fills the screen; black shows only without one.
-    if (image.isNull() || image.qimage().hasAlphaChannel())
+    if (image.isNull() || image.hasAlphaChannel())
         painter.fillRect(rect(), Qt::black);
     if (!image.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        image.drawInRect(painter, ImageView::imageRect(image.size(), QRectF(rect()), ContentMode::ScaleAspectFill));
+        painter.drawImage(aspectFill(image.size(), QRectF(rect())), image);
     }
     if (m_painted)
         return;
     m_painted = true;
     emit painted();
     // The frame reaches the screen before the app starts building.
-    QTimer::singleShot(0, this, [this] { runLaunch(); });
+    if (m_launch)
+        QTimer::singleShot(0, this, [this] { runLaunch(); });
 }
 
 void LaunchScreen::runLaunch()
 {
     if (!m_launch)
         return;
-    std::function<void()> launch = std::exchange(m_launch, {});
-    launch();
-    Window *window = Application::sharedApplication()->keyWindow();
+    const Launch launch = std::exchange(m_launch, {});
+    QWidget *window = launch();
     if (!window || !window->isVisible()) {
         finish();
         return;

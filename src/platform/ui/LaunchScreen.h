@@ -2,10 +2,14 @@
 // started, before any of the app's code has built a screen, and takes it
 // away once the app's own window is up. Here it is a window of its own,
 // the size of the screen, painting the named picture (no status bar, as
-// the app hides it while launching). Loading only that picture, it is on
-// screen before fonts or the app's screens are loaded.
+// the app hides it while launching).
+//
+// It lives in the launch library beside the configuration and the PNG
+// reader, and needs nothing else: the launcher shows it while the app's
+// own library is still being opened.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -16,14 +20,32 @@ class LaunchScreen : public QWidget
 {
     Q_OBJECT
 public:
-    // Shows the picture, then runs `launch` on the turn after it has
-    // painted (the app builds its window there). The launch screen closes
-    // itself once the key window has painted, or right after `launch` when
-    // that leaves no key window. Returns the screen, which deletes itself.
-    static LaunchScreen *showThen(const QString &imageName, std::function<void()> launch);
+    // The app's start: builds the app's window and returns it (the launch
+    // screen closes once it has painted), or null when it made none.
+    using Launch = std::function<QWidget *()>;
+
+    // Before the application object: starts reading the picture in a thread
+    // of its own, so it is ready when Qt is. The screen showing that name
+    // takes it; any other name is read when it paints.
+    static void preload(const QString &imageName);
+
+    // Shows the picture (from the resources' images) at the screen's size.
+    static LaunchScreen *show(const QString &imageName, const QSize &screenSize);
+    // The same, then runs `launch` on the turn after it has painted.
+    static LaunchScreen *showThen(const QString &imageName, const QSize &screenSize, Launch launch);
+
+    // Runs `launch` on the turn after the first paint (at once on the next
+    // turn if that has been). A screen that is never painted (a minimised
+    // window, a platform that shows nothing) runs it after a second all
+    // the same. The screen closes itself once the returned window has
+    // painted, or right after `launch` when that returns none.
+    void then(Launch launch);
 
     // The screen on display, if any.
     static LaunchScreen *current();
+
+    // The picture as it is read for the screen: null when there is none.
+    static QImage picture(const QString &imageName);
 
 signals:
     // The first paint, before `launch` runs.
@@ -33,13 +55,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    LaunchScreen(const QString &imageName, std::function<void()> launch);
+    LaunchScreen(const QString &imageName, const QSize &screenSize);
     ~LaunchScreen() override;
     void runLaunch();
     void finish();
 
     QString m_imageName;
-    std::function<void()> m_launch;
+    QImage m_picture;
+    bool m_pictureRead = false;
+    Launch m_launch;
     bool m_painted = false;
 };
 

@@ -1,26 +1,24 @@
-// Entry point: the application loop with ZelvaraAppDelegate, which makes the
-// window and the launch screen.
+#include "shell/AppEntry.h"
+
 #include "app/server/AppConfiguration.h"
 #include "shell/AppStart.h"
 #include "shell/ZelvaraAppDelegate.h"
 
 #include "platform/sys/Config.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/LaunchScreen.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
 
-#include <fontconfig/fontconfig.h>
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <thread>
+
+#define ZELVARA_APP_DOOR extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -68,35 +66,8 @@ long peakResidentKb()
     return usage.ru_maxrss;
 }
 
-// Fontconfig parses its whole configuration before the first line of text
-// can be drawn (several ms, most of the font set-up). Its start is
-// thread-safe, so it runs beside the launch picture instead of in front of
-// the app's first frame; Qt finds it done.
-class FontconfigStart
+void declareKeys()
 {
-public:
-    FontconfigStart() : m_thread([] { FcInit(); }) { }
-    ~FontconfigStart() { m_thread.join(); }
-
-private:
-    std::thread m_thread;
-};
-
-void printHelp()
-{
-    std::printf("Usage: zelvara [Qt options, e.g. -platform vnc | -platform offscreen]\n\n"
-                "Zelvara, the weight-loss companion, in a phone-sized window.\n\n%s",
-                qPrintable(sys::Config::helpText()));
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Zelvara"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zelvara"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZELVARA_VERSION));
-
     AppConfiguration::declareAll();
     sys::Config::declare(kExitAfterFirstFrame, QStringLiteral("0"),
                          QStringLiteral("1: print \"zelvara: launch screen\" when the launch picture has painted "
@@ -105,46 +76,61 @@ int main(int argc, char **argv)
     sys::Config::declare(kShots, QString(),
                          QStringLiteral("a folder: the app saves a numbered picture of its window there whenever "
                                         "it changes (for runs without a screen)"));
+}
 
-    // Help needs no display, so it is answered before the GUI starts.
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            printHelp();
-            return 0;
-        }
-    }
+struct Run
+{
+    ZelvaraAppDelegate delegate;
+    std::unique_ptr<WindowPictures> pictures;
+};
 
-    AppStart::prepare();
+std::unique_ptr<Run> &currentRun()
+{
+    static std::unique_ptr<Run> run;
+    return run;
+}
 
-    // A server address that is set but cannot be used stops the start, before
-    // any window: the requests must not go to the built-in address (where a
-    // developer's own devserver may listen) in its place.
+} // namespace
+
+ZELVARA_APP_DOOR void zelvara_app_help()
+{
+    declareKeys();
+    std::printf("Usage: zelvara [Qt options, e.g. -platform vnc | -platform offscreen]\n\n"
+                "Zelvara, the weight-loss companion, in a phone-sized window.\n\n%s",
+                qPrintable(sys::Config::helpText()));
+}
+
+ZELVARA_APP_DOOR QWidget *zelvara_app_start(int *status)
+{
+    declareKeys();
+    // A server address that is set but cannot be used stops the start
+    // before the app builds anything: the requests must not go to the
+    // built-in address (where a developer's own devserver may listen) in
+    // its place.
     if (const QStringList errors = sys::Config::addressErrors(); !errors.isEmpty()) {
         for (const QString &error : errors)
             std::fprintf(stderr, "zelvara: %s\n", error.toUtf8().constData());
         std::fprintf(stderr, "zelvara: not started; unset it or give an http or https address (zelvara --help)\n");
-        return 2;
+        *status = 2;
+        return nullptr;
     }
 
-    const FontconfigStart fontconfig;
-    QApplication app(argc, argv);
-
-    ZelvaraAppDelegate delegate;
-    ui::LaunchScreen *launchScreen = AppStart::begin(delegate);
-
+    auto &run = currentRun();
+    run = std::make_unique<Run>();
     if (sys::Config::value(kExitAfterFirstFrame) == QLatin1String("1")) {
-        QObject::connect(launchScreen, &ui::LaunchScreen::painted, &app, [] {
-            std::printf("zelvara: launch screen\n");
-            std::fflush(stdout);
-        });
-        QObject::connect(&delegate, &ZelvaraAppDelegate::firstFramePainted, &app, [] {
+        QObject::connect(&run->delegate, &ZelvaraAppDelegate::firstFramePainted, qApp, [] {
             std::printf("zelvara: first frame\nzelvara: peak memory %ld kB\n", peakResidentKb());
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
     }
-    std::unique_ptr<WindowPictures> pictures;
     if (const QString folder = sys::Config::value(kShots); !folder.isEmpty())
-        pictures = std::make_unique<WindowPictures>(&delegate, folder);
-    return app.exec();
+        run->pictures = std::make_unique<WindowPictures>(&run->delegate, folder);
+    *status = 0;
+    return AppStart::launch(run->delegate);
+}
+
+ZELVARA_APP_DOOR void zelvara_app_finish()
+{
+    currentRun().reset();
 }
