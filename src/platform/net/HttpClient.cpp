@@ -652,6 +652,10 @@ HttpClient::~HttpClient()
     d->running.clear();
     for (const OperationPtr &op : running) {
         op->reply->disconnect(this);
+        // The abort reports progress; the idle timer must not start again
+        // (at exit the thread has no event loop left to run it).
+        if (op->timer)
+            op->reply->disconnect(op->timer);
         if (op->reader)
             op->reader->forget();
         op->reply->abort();
