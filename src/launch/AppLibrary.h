@@ -1,6 +1,7 @@
 // The app's own library (libzelvara-app.so, beside the executable), opened
 // in a thread of its own: loading it and what it links (the network stack,
-// SQLite) takes several milliseconds the launch picture need not wait for.
+// SQLite) takes several milliseconds the launch picture need not wait for,
+// and the turn that shows the picture's frame need not either.
 #pragma once
 
 #include "shell/AppEntry.h"

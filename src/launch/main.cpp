@@ -57,9 +57,6 @@ int main(int argc, char **argv)
     ui::LaunchScreen::preload(picture);
     const FontconfigStart fontconfig;
     QApplication app(argc, argv);
-    // After Qt's own plugins are loaded: loading takes one lock, so the
-    // library would hold them up before it.
-    library.open();
 
     ui::LaunchScreen *launchScreen = ui::LaunchScreen::show(picture, screen);
     // The app's library reads the same setting to print its own line.
@@ -69,15 +66,26 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         });
     }
-    launchScreen->then([&library]() -> QWidget * {
-        int status = 1;
-        QWidget *window = library.wait() ? library.start(&status) : nullptr;
-        if (!window && status != 0)
+    // The app's library opens once the picture has painted, while the
+    // frame goes out. Opened sooner it held the picture back: before Qt's
+    // own plugins, on the loader's one lock; beside the paint, by about
+    // 3 ms through the kernel's memory locks, more than it saved.
+    QObject::connect(launchScreen, &ui::LaunchScreen::painted, &app, [&library] { library.open(); });
+    bool started = false;
+    launchScreen->then([&library, &started]() -> QWidget * {
+        if (!library.wait()) {
+            QCoreApplication::exit(1);
+            return nullptr;
+        }
+        started = true;
+        int status = 0;
+        QWidget *window = library.start(&status);
+        if (status != 0)
             QCoreApplication::exit(status);
         return window;
     });
     const int status = app.exec();
-    if (library.wait())
+    if (started)
         library.finish();
     return status;
 }
