@@ -42,6 +42,9 @@ function(zelvara_library name)
   endif()
   add_library(${name} STATIC ${files})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # Nothing outside replaces their functions (the app's library shows none
+  # of them), so calls within them may be inlined as in an executable.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Z_LIBS})
   zelvara_warnings(${name})
