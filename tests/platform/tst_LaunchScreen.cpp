@@ -123,6 +123,38 @@ private slots:
         QTRY_VERIFY(!screen);
     }
 
+    // The first screen behind the launch screen shows the same picture:
+    // taken from the screen, not read a second time on the screen's thread.
+    void theScreenBehindShowsThePictureWithoutReadingItAgain()
+    {
+        const QString name = QStringLiteral("kaiji_white_6.png");
+        ui::Image::clearNamedCache();
+        bool painted = false;
+        QPointer<ui::LaunchScreen> screen = ui::LaunchScreen::show(name, screenSize());
+        connect(screen.data(), &ui::LaunchScreen::painted, this, [&] { painted = true; });
+        QTRY_VERIFY(painted);
+        const QImage held = ui::LaunchScreen::heldPicture(ui::LaunchScreen::picturePath(name));
+        QVERIFY(!held.isNull());
+        QVERIFY(ui::LaunchScreen::heldPicture(ui::LaunchScreen::picturePath(QStringLiteral("kaiji_white_5.png")))
+                    .isNull());
+
+        decodesOnTheScreensThread = 0;
+        decodesElsewhere = 0;
+        ui::PictureDecoder::setObserver(countDecode);
+        const ui::Image behind = ui::Image::named(name);
+        ui::PictureDecoder::setObserver(nullptr);
+        QCOMPARE(decodesOnTheScreensThread.load() + decodesElsewhere.load(), 0);
+        QCOMPARE(behind.qimage().cacheKey(), held.cacheKey());
+        QCOMPARE(behind.scale(), qreal(1));
+        QCOMPARE(behind.name(), name);
+
+        screen->then([] { return nullptr; });
+        QTRY_VERIFY(!screen);
+        // Gone with the screen: a later read is a read again.
+        QVERIFY(ui::LaunchScreen::heldPicture(ui::LaunchScreen::picturePath(name)).isNull());
+        ui::Image::clearNamedCache();
+    }
+
     void aLaunchThatMakesNoWindowStillClosesIt()
     {
         bool launched = false;

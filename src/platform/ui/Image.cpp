@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "LaunchScreen.h"
 #include "PictureDecoder.h"
 #include "platform/sys/Device.h"
 
@@ -94,6 +95,8 @@ Image loadFirst(const QList<Candidate> &candidates)
     for (const Candidate &candidate : candidates) {
         if (!QFile::exists(candidate.path))
             continue;
+        if (const QImage held = LaunchScreen::heldPicture(candidate.path); !held.isNull())
+            return Image(held, candidate.scale);
         Image image = load(candidate.path, candidate.scale);
         if (!image.isNull())
             return image;

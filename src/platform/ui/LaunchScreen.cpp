@@ -50,9 +50,22 @@ QRectF aspectFill(const QSizeF &picture, const QRectF &area)
 
 } // namespace
 
+QString LaunchScreen::picturePath(const QString &imageName)
+{
+    return QStringLiteral(":/images/") + imageName;
+}
+
+QImage LaunchScreen::heldPicture(const QString &path)
+{
+    const LaunchScreen *screen = current();
+    if (!screen || !screen->m_pictureRead || picturePath(screen->m_imageName) != path)
+        return QImage();
+    return screen->m_picture;
+}
+
 QImage LaunchScreen::picture(const QString &imageName)
 {
-    QFile file(QStringLiteral(":/images/") + imageName);
+    QFile file(picturePath(imageName));
     if (imageName.isEmpty() || !file.open(QIODevice::ReadOnly))
         return QImage();
     static const std::atomic<bool> never{false};

@@ -46,6 +46,11 @@ public:
 
     // The picture as it is read for the screen: null when there is none.
     static QImage picture(const QString &imageName);
+    // The file that picture is read from.
+    static QString picturePath(const QString &imageName);
+    // The picture the screen on display has read from `path`, if it has:
+    // the first screen behind it shows the same file without a second read.
+    static QImage heldPicture(const QString &path);
 
 signals:
     // The first paint, before `launch` runs.
