@@ -59,8 +59,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     ui::LaunchScreen *launchScreen = ui::LaunchScreen::show(picture, screen);
-    // The app's library reads the same setting to print its own line.
-    if (sys::Config::value(QStringLiteral("EXIT_AFTER_FIRST_FRAME")) == QLatin1String("1")) {
+    if (sys::Config::value(QString::fromLatin1(kExitAfterFirstFrameKey)) == QLatin1String("1")) {
         QObject::connect(launchScreen, &ui::LaunchScreen::painted, &app, [] {
             std::printf("zelvara: launch screen\n");
             std::fflush(stdout);

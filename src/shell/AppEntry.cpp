@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kExitAfterFirstFrame = QStringLiteral("EXIT_AFTER_FIRST_FRAME");
+const QString kExitAfterFirstFrame = QString::fromLatin1(kExitAfterFirstFrameKey);
 const QString kShots = QStringLiteral("SHOTS");
 constexpr int kShotIntervalMs = 500;
 

@@ -9,6 +9,10 @@ class LaunchScreen;
 }
 class QWidget;
 
+// The setting both print their start-up lines by: the launcher when the
+// picture has painted, the library when the app's window has.
+constexpr char kExitAfterFirstFrameKey[] = "EXIT_AFTER_FIRST_FRAME";
+
 extern "C" {
 
 // Prints what `zelvara --help` prints.
