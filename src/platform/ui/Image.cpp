@@ -28,36 +28,18 @@ bool isPng(const QString &path)
 }
 
 // A PNG goes straight to the PNG library, as downloads do: no image plugin
-// is looked for, so it can be read in any thread before the application
-// object exists (the launch picture, while Qt starts).
+// is looked for.
 Image load(const QString &path, qreal scale)
 {
-    QImage image;
-    if (isPng(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return Image();
-        static const std::atomic<bool> never{false};
-        PictureDecoder::Result decoded
-            = PictureDecoder::decode(file.readAll(), PictureDecoder::Fit{QSize(), PictureDecoder::kMostPixels}, never);
-        image = std::move(decoded.image);
-    } else {
-        image = QImageReader(path).read();
-    }
+    const QImage image = isPng(path) ? PictureDecoder::decodeFile(path) : QImageReader(path).read();
     if (image.isNull())
         return Image();
     return Image(image, scale);
 }
 
-struct Candidate
-{
-    QString path;
-    int scale;
-};
-
-// Where the picture `name` may be, best first: the variant of the screen's
-// scale, then the others.
-QList<Candidate> candidatesFor(const QString &name)
+// The picture `name` from the resources: the variant of the screen's scale
+// first, then the others.
+Image resolveNamed(const QString &name)
 {
     QString base = name;
     QString extension;
@@ -81,25 +63,18 @@ QList<Candidate> candidatesFor(const QString &name)
     const QList<int> scales = deviceScale >= 3   ? QList<int>{3, 2, 1}
                               : deviceScale >= 2 ? QList<int>{2, 3, 1}
                                                  : QList<int>{1, 2, 3};
-    QList<Candidate> candidates;
     for (int scale : scales) {
-        for (const QString &ext : extensions)
-            candidates.append(
-                {folder + base + (scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString()) + ext, scale});
-    }
-    return candidates;
-}
-
-Image loadFirst(const QList<Candidate> &candidates)
-{
-    for (const Candidate &candidate : candidates) {
-        if (!QFile::exists(candidate.path))
-            continue;
-        if (const QImage held = LaunchScreen::heldPicture(candidate.path); !held.isNull())
-            return Image(held, candidate.scale);
-        Image image = load(candidate.path, candidate.scale);
-        if (!image.isNull())
-            return image;
+        for (const QString &ext : extensions) {
+            const QString path = folder + base + (scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString()) + ext;
+            if (!QFile::exists(path))
+                continue;
+            // The launch screen on display has read it already.
+            if (const QImage held = LaunchScreen::heldPicture(path); !held.isNull())
+                return Image(held, scale);
+            Image image = load(path, scale);
+            if (!image.isNull())
+                return image;
+        }
     }
     return Image();
 }
@@ -116,7 +91,7 @@ Image Image::named(const QString &name)
     auto it = cache.constFind(name);
     if (it != cache.constEnd())
         return it.value();
-    Image image = loadFirst(candidatesFor(name));
+    Image image = resolveNamed(name);
     if (image.isNull()) {
         qDebug().noquote() << "ui::Image: no picture named" << name << "- showing a placeholder";
         image = placeholder();

@@ -3,7 +3,6 @@
 #include "FirstPaintWatcher.h"
 #include "PictureDecoder.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -65,12 +64,7 @@ QImage LaunchScreen::heldPicture(const QString &path)
 
 QImage LaunchScreen::picture(const QString &imageName)
 {
-    QFile file(picturePath(imageName));
-    if (imageName.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return QImage();
-    static const std::atomic<bool> never{false};
-    return PictureDecoder::decode(file.readAll(), PictureDecoder::Fit{QSize(), PictureDecoder::kMostPixels}, never)
-        .image;
+    return imageName.isEmpty() ? QImage() : PictureDecoder::decodeFile(picturePath(imageName));
 }
 
 void LaunchScreen::preload(const QString &imageName)

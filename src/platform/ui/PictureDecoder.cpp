@@ -1,6 +1,7 @@
 #include "PictureDecoder.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -459,6 +460,15 @@ PictureDecoder::Result PictureDecoder::decode(const QByteArray &data, int room, 
         return Want{shown, qint64(shown.width()) * shown.height() > kMostShownPixels};
     };
     return decodeWith(data, stopped, sizer, &room);
+}
+
+QImage PictureDecoder::decodeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    static const std::atomic<bool> never{false};
+    return decode(file.readAll(), Fit{QSize(), kMostPixels}, never).image;
 }
 
 PictureDecoder::Result PictureDecoder::decode(const QByteArray &data, const Fit &fit, const std::atomic<bool> &stopped)

@@ -20,6 +20,7 @@
 #include <atomic>
 
 class QByteArray;
+class QString;
 
 namespace ui {
 
@@ -70,6 +71,9 @@ public:
     static Result decode(const QByteArray &data, int room, const std::atomic<bool> &stopped);
     // A photo, at `fit`.
     static Result decode(const QByteArray &data, const Fit &fit, const std::atomic<bool> &stopped);
+    // One of the app's own pictures (a file or a resource) at its own size,
+    // up to kMostPixels; null when it cannot be read.
+    static QImage decodeFile(const QString &path);
     // The size `size` shows at in `room` pixels of width.
     static QSize shownSize(const QSize &size, int room);
     // The size `size` is decoded at for `fit`.
