@@ -43,6 +43,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -917,6 +918,90 @@ bool runPhotoCases(zt::FakeServer &server, bool smoke, const QString &only, cons
 
 } // namespace
 
+// ---- Pages that pile up ------------------------------------------------------
+// 500 mixed pages opened one after another in one view, half left as soon as
+// their work began, half once shown; then 100 long pages, twice. What the
+// pages' workers held must be given back: the resident memory 5 s after the
+// 500 within 50 MB of where it began, and the second round of long pages no
+// higher than the first (flat).
+
+constexpr double kChurnTargetMb = 50;
+constexpr double kFlatTargetMb = 25;
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Opens `page` in `web` and leaves it at once, or once shown.
+void openAndLeave(ui::WebView &web, const QString &page, bool leaveAtOnce)
+{
+    bool shown = false;
+    web.onLoadFinished([&shown](qreal) { shown = true; });
+    web.loadHTMLStringBaseURL(page);
+    if (leaveAtOnce)
+        bench::waitFor([] { return ui::WebPageLoader::pagesUnderWay() > 0; }, 5000);
+    else
+        bench::waitFor([&shown] { return shown; }, 120000);
+    web.onLoadFinished(nullptr);
+    web.stopLoading();
+}
+
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bench::waitFor([] { return ui::WebPageLoader::pagesUnderWay() == 0; }, 120000);
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+bool runChurnCases(bool smoke, const QString &only)
+{
+    if (!QStringLiteral("pages that pile up").contains(only))
+        return true;
+    std::vector<QString> pages;
+    for (const char *kind : {"paragraphs", "<br>", "emoji", "<pre>", "lists"})
+        pages.push_back(longPage(QString::fromLatin1(kind)));
+    pages.push_back(QString::fromUtf8(nestedTables(16)));
+    pages.push_back(QString::fromUtf8(nestedTables(10).repeated(50)));
+    pages.push_back(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(kSentence)));
+    pages.push_back(captionPage(QStringLiteral("<td>")));
+    const int mixed = smoke ? 20 : 500;
+    const int longOnes = smoke ? 10 : 100;
+
+    ui::WebView web(QRectF(0, 0, 320, 568));
+    web.show();
+    openAndLeave(web, pages.front(), false);
+    settle(smoke ? 0 : 5000);
+    const double began = residentMb("VmRSS:");
+    const int threadsBefore = threadCount();
+    for (int i = 0; i < mixed; ++i)
+        openAndLeave(web, pages[size_t(i) % pages.size()], i % 2 == 0);
+    const double right = residentMb("VmRSS:");
+    settle(smoke ? 0 : 5000);
+    const double later = residentMb("VmRSS:");
+    const int threadsAfter = threadCount();
+    const bool churnMet = later - began <= kChurnTargetMb;
+    std::printf("%d mixed pages opened and left: resident %.0f MB before, %.0f MB right after, %.0f MB 5 s later "
+                "(%+.0f MB; target within %.0f MB: %s); threads %d before, %d after\n",
+                mixed, began, right, later, later - began, kChurnTargetMb, churnMet ? "met" : "NOT met",
+                threadsBefore, threadsAfter);
+    double rounds[2] = {0, 0};
+    for (double &round : rounds) {
+        for (int i = 0; i < longOnes; ++i)
+            openAndLeave(web, pages[size_t(i) % 5], false);
+        settle(smoke ? 0 : 2000);
+        round = residentMb("VmRSS:");
+    }
+    const bool flatMet = rounds[1] - rounds[0] <= kFlatTargetMb;
+    std::printf("%d long pages twice: resident %.0f MB after the first round, %.0f MB after the second "
+                "(%+.0f MB; target flat, within %.0f MB: %s)\n",
+                longOnes, rounds[0], rounds[1], rounds[1] - rounds[0], kFlatTargetMb, flatMet ? "met" : "NOT met");
+    std::fflush(stdout);
+    return churnMet && flatMet;
+}
+
 int main(int argc, char **argv)
 {
     const bool smoke = bench::isSmoke(argc, argv);
@@ -1034,6 +1119,7 @@ int main(int argc, char **argv)
     }
     met = runMarkupCases(server, runs, only) && met;
     met = runLongPageCases(runs, smoke, only) && met;
+    met = runChurnCases(smoke, only) && met;
     bench::printPeakMemory("web_page");
     met = runPhotoCases(server, smoke, only, argv[0]) && met;
     return smoke || met ? 0 : 1;

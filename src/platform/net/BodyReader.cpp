@@ -1,4 +1,5 @@
 #include "BodyReader.h"
+#include "ReplyFailure.h"
 
 #include <QFutureWatcher>
 #include <QNetworkReply>
@@ -69,7 +70,7 @@ void BodyReader::takeIn()
             m_body = QByteArray();
             // Its finished signal (now, or already seen) ends the read.
             if (!m_finished) {
-                m_reply->abort();
+                abortReply(*m_reply);
                 return;
             }
         } else if (available > 0) {

@@ -381,7 +381,7 @@ public:
         QObject::connect(op->timer, &QTimer::timeout, reply, [weak] {
             if (auto o = weak.lock(); o && !o->reply->isFinished()) {
                 o->timedOut = true;
-                o->reply->abort();
+                abortReply(*o->reply);
             }
         });
         auto restart = [weak] {
@@ -420,7 +420,7 @@ public:
             // A reply over on the wire, its body still being joined, is in time.
             if (auto o = weak.lock(); o && !o->reply->isFinished()) {
                 o->timedOut = true;
-                o->reply->abort();
+                abortReply(*o->reply);
             }
         });
     }
@@ -436,7 +436,7 @@ public:
             if (!o || o->tooLarge || size <= limit)
                 return;
             o->tooLarge = true;
-            o->reply->abort();
+            abortReply(*o->reply);
         };
         QNetworkReply *reply = op->reply;
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
@@ -466,7 +466,7 @@ public:
             }
             qCInfo(lcNet) << "redirect refused:" << o->request.url().path() << "to another origin or scheme";
             o->refusedRedirect = code;
-            reply->abort();
+            abortReply(*reply);
         });
     }
 
@@ -658,7 +658,7 @@ HttpClient::~HttpClient()
             op->reply->disconnect(op->timer);
         if (op->reader)
             op->reader->forget();
-        op->reply->abort();
+        abortReply(*op->reply);
         op->endActivity();
         op->releasePending();
     }

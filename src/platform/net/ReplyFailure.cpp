@@ -144,4 +144,10 @@ ReceivedBody unpack(PackedBody packed)
     return received;
 }
 
+void abortReply(QNetworkReply &reply)
+{
+    if (reply.error() == QNetworkReply::NoError)
+        reply.abort();
+}
+
 } // namespace net

@@ -58,4 +58,9 @@ struct PackedBody
 PackedBody receivePackedBody(QNetworkReply &reply, qint64 maxBytes, QByteArray readBefore = QByteArray());
 ReceivedBody unpack(PackedBody packed);
 
+// Ends a reply under way at once. One that has already failed is finishing
+// on its own: aborting it too would be a second error on it, which Qt reports
+// as a fault of its own, so it is left to finish.
+void abortReply(QNetworkReply &reply);
+
 } // namespace net

@@ -3,6 +3,7 @@
 #include "FontWarmer.h"
 #include "PageBound.h"
 #include "PageMarkup.h"
+#include "PageWorkers.h"
 #include "platform/net/BodyReader.h"
 #include "platform/net/ReplyFailure.h"
 
@@ -20,7 +21,6 @@
 #include <QTextDocumentFragment>
 #include <QTextFormat>
 #include <QTextFrame>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -345,11 +345,12 @@ FirstScreenHold &firstScreenHold()
     return hold;
 }
 
-// The threads working on pages, each told to stop when the app ends: each
-// stops at its next step, which the markup's bound keeps short.
+// The pages being worked on, each told to stop when the app ends: each stops
+// at its next step, which the markup's bound keeps short. The screen's
+// thread's own list.
 struct RunningPages
 {
-    QHash<QThread *, std::shared_ptr<PageJob>> jobs;
+    QHash<const PageJob *, std::shared_ptr<PageJob>> jobs;
 };
 
 RunningPages &runningPages();
@@ -381,6 +382,34 @@ struct BuiltPage
     QList<FontWarmer::Sample> fonts;
 };
 
+// The view's font as a description, for the page's worker to make fonts of
+// its own from: a QFont copied from the screen's thread shares its private
+// data, whose caches each thread that measures or lays out text fills and
+// drops without a lock.
+struct FontDescription
+{
+    QString described;
+    QStringList families;
+    uint resolveMask = 0;
+
+    explicit FontDescription(const QFont &font)
+        : described(font.toString()), families(font.families()), resolveMask(font.resolveMask())
+    {
+    }
+
+    // A font no other font shares anything with (this constructor never
+    // takes the application's font's data).
+    QFont make() const
+    {
+        QFont font{QStringList()};
+        font.fromString(described);
+        if (!families.isEmpty())
+            font.setFamilies(families);
+        font.setResolveMask(resolveMask);
+        return font;
+    }
+};
+
 struct PageJob
 {
     net::PackedBody body;
@@ -388,8 +417,28 @@ struct PageJob
     QString text;
     bool fromBytes = false;
     QUrl base;
-    WebPageLoader::Shape shape;
+    FontDescription font;
+    QTextOption textOption;
+    int width = 320;
+    qreal margin = 4;
     std::atomic<bool> stopped{false};
+
+    explicit PageJob(const WebPageLoader::Shape &shape)
+        : font(shape.font), textOption(shape.textOption), width(shape.width), margin(shape.margin)
+    {
+    }
+
+    // The view's shape with a font of its own: each document handed to the
+    // screen's thread shares no font with what this thread goes on using.
+    WebPageLoader::Shape shape() const
+    {
+        WebPageLoader::Shape made;
+        made.font = font.make();
+        made.textOption = textOption;
+        made.width = width;
+        made.margin = margin;
+        return made;
+    }
 };
 
 namespace {
@@ -404,9 +453,7 @@ void waitWhileHeld(const PageJob &job)
 
 bool anyStillRunning()
 {
-    const QList<QThread *> threads = runningPages().jobs.keys();
-    return WebPictureLoader::decodesUnderWay() > 0
-           || std::any_of(threads.cbegin(), threads.cend(), [](QThread *t) { return t->isRunning(); });
+    return WebPictureLoader::decodesUnderWay() > 0 || PageWorkers::pending() > 0;
 }
 
 // At the process's exit, with the status the program gives it: a page's or
@@ -434,12 +481,11 @@ RunningPages &runningPages()
         // still running past that only finishes the step it is in; the end of
         // the process waits for none of them, and keeps the program's status.
         qAddPostRoutine([] {
-            for (auto it = runningPages().jobs.cbegin(); it != runningPages().jobs.cend(); ++it)
-                it.value()->stopped = true;
+            for (const std::shared_ptr<PageJob> &job : std::as_const(runningPages().jobs))
+                job->stopped = true;
             const QDeadlineTimer deadline(quitWaitMs.load());
             bool ended = WebPictureLoader::stopAllDecodes(deadline);
-            for (QThread *thread : runningPages().jobs.keys())
-                ended = thread->wait(deadline) && ended;
+            ended = PageWorkers::stopAll(deadline) && ended;
             if (!ended) {
 #ifdef __GLIBC__
                 on_exit(endIfStillRunning, nullptr);
@@ -483,11 +529,12 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
     bool textCut = html.size() > kMostParsed;
     if (textCut)
         html.truncate(cutPoint(html, kMostParsed));
+    const WebPageLoader::Shape shape = job.shape();
     std::unique_ptr<QTextDocument> whole;
     if (plain) {
         textCut = textCut || html.size() > kMostShown;
         html.truncate(cutPoint(html, kMostShown));
-        whole = parsed(html, true, job.shape, job.base);
+        whole = parsed(html, true, shape, job.base);
     } else {
         const PageMarkup markup = PageMarkup::bound(html);
         html.clear();
@@ -496,7 +543,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
             page.refresh = refresh;
         // Parsed a piece at a time, each a short step (two megabytes in one
         // took the parser two seconds), as far as what is shown reaches.
-        whole = pageDocument(job.shape, job.base);
+        whole = pageDocument(shape, job.base);
         whole->setUndoRedoEnabled(false);
         for (qsizetype i = 0; i < markup.pieces.size(); ++i) {
             if (job.stopped)
@@ -505,7 +552,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
                 textCut = true;
                 break;
             }
-            const std::unique_ptr<QTextDocument> piece = parsed(markup.piece(i), false, job.shape, job.base);
+            const std::unique_ptr<QTextDocument> piece = parsed(markup.piece(i), false, shape, job.base);
             if (job.stopped)
                 return page;
             append(*whole, *piece, markup.pieces.at(i).goesOnLines);
@@ -513,7 +560,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
                 BuiltPage first;
                 first.first = true;
                 first.document = std::make_shared<OwnedDocument>();
-                first.document->document = firstScreen(*whole, job.shape).release();
+                first.document->document = firstScreen(*whole, job.shape()).release();
                 first.fonts = FontWarmer::samplesOf(*first.document->document);
                 handOver(std::move(first));
                 waitWhileHeld(job);
@@ -522,7 +569,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
     }
     if (job.stopped)
         return page;
-    std::unique_ptr<QTextDocument> document = boundedPage(*whole, kMostShown, textCut, job.shape);
+    std::unique_ptr<QTextDocument> document = boundedPage(*whole, kMostShown, textCut, job.shape());
     whole.reset();
     page.pictures = picturesOf(*document);
     page.fonts = FontWarmer::samplesOf(*document);
@@ -573,7 +620,7 @@ void WebPageLoader::stop()
         m_bodyReader->forget();
     m_bodyReader = nullptr;
     if (m_pageReply) {
-        m_pageReply->abort();
+        net::abortReply(*m_pageReply);
         m_pageReply->deleteLater();
     }
     m_pageReply = nullptr;
@@ -638,21 +685,20 @@ void WebPageLoader::loadText(const QString &html, const QUrl &base, const Shape 
 void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType, const QString &text, bool fromBytes,
                              const QUrl &base, const Shape &shape)
 {
-    auto job = std::make_shared<PageJob>();
+    auto job = std::make_shared<PageJob>(shape);
     job->body = std::move(body);
     job->contentType = contentType;
     job->text = text;
     job->fromBytes = fromBytes;
     job->base = base;
-    job->shape = shape;
     m_job = job;
+    runningPages().jobs.insert(job.get(), job);
     const int generation = m_generation;
     QPointer<WebPageLoader> self(this);
-    // A thread of its own: no page waits behind another view's.
-    QThread *thread = QThread::create([job, generation, self]() mutable {
+    PageWorkers::run([job, generation, self]() mutable {
         const auto handOver = [&job, generation, self](BuiltPage page) {
             if (job->stopped)
-                return; // the document, if any, goes with this thread
+                return; // the document, if any, goes here
             // From here on the document is the screen's thread's, deleted
             // there whether the view takes it or not.
             if (page.document)
@@ -665,15 +711,11 @@ void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType
                 },
                 Qt::QueuedConnection);
         };
-        handOver(buildPage(*job, handOver));
+        if (!job->stopped)
+            handOver(buildPage(*job, handOver));
+        QMetaObject::invokeMethod(qApp, [job] { runningPages().jobs.remove(job.get()); }, Qt::QueuedConnection);
         job.reset();
     });
-    runningPages().jobs.insert(thread, job);
-    connect(thread, &QThread::finished, thread, [thread] {
-        runningPages().jobs.remove(thread);
-        thread->deleteLater();
-    });
-    thread->start();
 }
 
 void WebPageLoader::pageBuilt(BuiltPage &page)

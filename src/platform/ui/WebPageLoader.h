@@ -1,7 +1,9 @@
 // The way a web view's page comes in, by address or as text: fetched (its
 // body taken in a piece a turn as it comes), read in its charset, its markup
-// bounded and parsed a piece at a time (PageMarkup), bounded (PageBound), in a
-// thread of the page's own; the view is handed the document not laid out.
+// bounded and parsed a piece at a time (PageMarkup), bounded (PageBound), on
+// one of a few fixed workers (PageWorkers); the view is handed the document
+// not laid out, its fonts its own (no font, format or document is used by a
+// worker and the screen's thread at once).
 // A page of more than one piece is handed over twice: its first screens as
 // soon as its first piece is parsed, then the whole page, which begins with
 // the same, to show in their place (so her first screen waits for no more
@@ -67,7 +69,7 @@ public:
     // against the base.
     void loadText(const QString &html, const QUrl &base, const Shape &shape);
     // Nothing more of what is under way is heard; a page still being worked
-    // on is dropped when its thread next looks.
+    // on is dropped when its worker next looks.
     void stop();
     // Where the view's screen is, with a screen or so around it, in positions
     // of the document shown: pictures load there and are let go far from it.
@@ -79,7 +81,7 @@ public:
     static QTextDocument *ownDocument(const QString &html, const Shape &shape);
 
     static QString partNote();
-    // Pages being read and parsed in their threads, those of views already
+    // Pages being read and parsed (or waiting for a worker), those of views already
     // gone included (they are dropped when done).
     static int pagesUnderWay();
     // How long quitting waits for pages and pictures under way; one still
@@ -87,7 +89,7 @@ public:
     static constexpr int kQuitWaitMs = 1500;
     // For a test that leaves its pages to the exit.
     static void setQuitWaitMs(int ms);
-    // For a test: every page's thread, once it handed its first screens
+    // For a test: every page's work, once it handed its first screens
     // over, waits until let go (or its page is left).
     static void setHoldAfterFirstScreen(bool held);
     static bool isAllowedScheme(const QUrl &url);

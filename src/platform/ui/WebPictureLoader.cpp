@@ -86,6 +86,9 @@ QThreadPool &decodePool()
     static QThreadPool *pool = [] {
         auto *made = new QThreadPool;
         made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+        // Its threads live as long as the app: a thread that ends tears down
+        // its own font caches, which other threads may still reach into.
+        made->setExpiryTimeout(-1);
         return made;
     }();
     return *pool;
@@ -346,10 +349,10 @@ void WebPictureLoader::fetch(const QUrl &url)
     m_underWay.insert(url);
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > kMaxPictureBytes)
-            reply->abort();
+            net::abortReply(*reply);
     });
     // However slowly it trickles in, a picture has this long to come whole.
-    QTimer::singleShot(kWholeMs, reply, [reply] { reply->abort(); });
+    QTimer::singleShot(kWholeMs, reply, [reply] { net::abortReply(*reply); });
     // Taken in as it comes: a photo read whole at its end held the screen's
     // thread for a tenth of a second.
     QPointer<WebPictureLoader> self(this);
