@@ -298,7 +298,10 @@ void WebPictureLoader::stop()
     // Cut off, not failed: nothing of what follows is heard.
     for (QNetworkReply *reply : std::exchange(m_replies, {})) {
         disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
+        // One that already failed (an address with no host fails inside
+        // get()) is over: aborting it too has Qt set a second error and warn.
+        if (reply->error() == QNetworkReply::NoError)
+            reply->abort();
         reply->deleteLater();
     }
     if (m_decode)
