@@ -89,6 +89,7 @@ public:
     }
 
     bool valid() const { return !m_image.isNull(); }
+    int rowsTaken() const { return m_y; }
 
     void takeRow(const uchar *rgba)
     {
@@ -181,15 +182,41 @@ struct PngSource
     size_t size = 0;
     size_t at = 0;
     const std::atomic<bool> *stopped = nullptr;
+    // Rows whose data is still to come; none left, nothing more is read.
+    quint64 rowsLeft = 0;
 };
 
 void pngRead(png_structp png, png_bytep out, size_t n)
 {
     auto *source = static_cast<PngSource *>(png_get_io_ptr(png));
-    if (*source->stopped || n > source->size - source->at)
-        png_error(png, "stopped or cut");
+    if (*source->stopped || source->rowsLeft == 0 || n > source->size - source->at)
+        png_error(png, "stopped, cut or past the rows");
     std::memcpy(out, source->data + source->at, n);
     source->at += n;
+}
+
+// Called by the library once a row's data is read and transformed, before it
+// goes on to the next: after the last row it would inflate whatever the data
+// stream holds past it (a gigabyte of tail cost seconds), so the reads end
+// there. What it inflates then is bounded by one read it already holds.
+void pngRowRead(png_structp png, png_row_infop, png_bytep)
+{
+    auto *source = static_cast<PngSource *>(png_get_io_ptr(png));
+    if (source->rowsLeft > 0)
+        --source->rowsLeft;
+}
+
+// The rows that carry data: every row, or those of each pass of an
+// interlaced picture that has any column.
+quint64 pngDataRows(quint32 width, quint32 height, bool interlaced)
+{
+    if (!interlaced)
+        return height;
+    quint64 rows = 0;
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass)
+        if (PNG_PASS_COLS(width, pass) > 0)
+            rows += PNG_PASS_ROWS(height, pass);
+    return rows;
 }
 
 [[noreturn]] void pngFail(png_structp png, png_const_charp)
@@ -215,6 +242,8 @@ public:
         m_source.data = reinterpret_cast<const uchar *>(data.constData());
         m_source.size = size_t(data.size());
         m_source.stopped = &stopped;
+        // Until the header tells how many rows there are.
+        m_source.rowsLeft = ~quint64(0);
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
         if (!png)
             return;
@@ -226,6 +255,9 @@ public:
     PngFile &operator=(const PngFile &) = delete;
 
     bool valid() const { return png && info; }
+    // Reads stop once `rows` rows' data came (set before reading them).
+    void expectRows(quint64 rows) { m_source.rowsLeft = rows; }
+    bool rowsDone() const { return m_source.rowsLeft == 0; }
 
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -263,19 +295,20 @@ bool setPngTransforms(PngFile &file, quint32 width)
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
+    png_set_read_user_transform_fn(png, pngRowRead);
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == size_t(width) * 4;
 }
 
-// Row after row into the shrinker, then the chunks to the end: a file that
-// stops before its end is no picture.
+// Row after row into the shrinker. Nothing past the last row is read: the
+// library stops there when it asks for more (see pngRowRead), the last row
+// already in `row`, which the caller then takes.
 void pngRowsToShrinker(PngFile &file, uchar *row, Shrinker *shrinker, quint32 height)
 {
     for (quint32 y = 0; y < height; ++y) {
         png_read_row(file.png, row, nullptr);
         shrinker->takeRow(row);
     }
-    png_read_end(file.png, nullptr);
 }
 
 // Every pass over the whole picture (which each pass fills in further).
@@ -285,13 +318,13 @@ void pngPassesToWhole(PngFile &file, uchar *whole, size_t rowBytes, quint32 heig
     for (int pass = 0; pass < passes; ++pass)
         for (quint32 y = 0; y < height; ++y)
             png_read_row(file.png, whole + size_t(y) * rowBytes, nullptr);
-    png_read_end(file.png, nullptr);
 }
 
+// Whether every row came; stopping at the read past the last row is no fault.
 bool readPngRows(PngFile &file, uchar *row, Shrinker *shrinker, quint32 height)
 {
     if (setjmp(png_jmpbuf(file.png)))
-        return false;
+        return file.rowsDone();
     pngRowsToShrinker(file, row, shrinker, height);
     return true;
 }
@@ -299,7 +332,7 @@ bool readPngRows(PngFile &file, uchar *row, Shrinker *shrinker, quint32 height)
 bool readPngWhole(PngFile &file, uchar *whole, size_t rowBytes, quint32 height)
 {
     if (setjmp(png_jmpbuf(file.png)))
-        return false;
+        return file.rowsDone();
     pngPassesToWhole(file, whole, rowBytes, height);
     return true;
 }
@@ -344,6 +377,7 @@ PictureDecoder::Result decodePng(const QByteArray &data, const std::atomic<bool>
     Shrinker shrinker(size, want.size, info.alpha);
     if (!shrinker.valid() || !setPngTransforms(file, info.width))
         return result;
+    file.expectRows(pngDataRows(info.width, info.height, info.interlaced));
     bool read = false;
     if (info.interlaced) {
         std::vector<uchar> whole(rowBytes * info.height, 0);
@@ -353,6 +387,9 @@ PictureDecoder::Result decodePng(const QByteArray &data, const std::atomic<bool>
     } else {
         std::vector<uchar> row(rowBytes, 0);
         read = readPngRows(file, row.data(), &shrinker, info.height);
+        // Stopped at the read past the last row, that row not yet taken.
+        if (read && shrinker.rowsTaken() == int(info.height) - 1)
+            shrinker.takeRow(row.data());
     }
     if (stopped) {
         result.outcome = PictureDecoder::Outcome::Stopped;
@@ -375,6 +412,10 @@ PictureDecoder::Result decodeByQt(const QByteArray &data, const std::atomic<bool
     StoppableBytes bytes(data, stopped);
     QImageReader reader(&bytes);
     reader.setAutoTransform(true);
+    // Vector pictures are drawn by a bounded reader of their own, never by
+    // the image plugin's.
+    if (reader.format().startsWith("svg"))
+        return result;
     // The header alone: nothing is decoded yet.
     const QSize stored = reader.size();
     if (stopped) {

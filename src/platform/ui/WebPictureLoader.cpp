@@ -1,7 +1,9 @@
 #include "WebPictureLoader.h"
 
+#include "PageBound.h"
 #include "PictureCache.h"
 #include "PictureDecoder.h"
+#include "SvgDecoder.h"
 #include "platform/net/BodyReader.h"
 #include "platform/net/PictureBytes.h"
 
@@ -138,7 +140,8 @@ void runDecode(PictureDecode &decode)
     decode.refused = came == Arrival::Refused;
     if (came == Arrival::Whole && !decode.stopped) {
         decode.whole = true;
-        decode.result = PictureDecoder::decode(body.data, decode.room, decode.stopped);
+        decode.result = SvgDecoder::isSvg(body.data) ? SvgDecoder::decode(body.data, decode.room, decode.stopped)
+                                                     : PictureDecoder::decode(body.data, decode.room, decode.stopped);
     }
 }
 
@@ -164,9 +167,22 @@ QImage letGoBox()
     return box;
 }
 
+// `size` shrunk, its shape kept, to no wider than `room` and no taller than
+// the page's bound or the picture itself: a picture's size in the page
+// (<img height=100000> on a photo) never makes it wider than the page.
+QSizeF fitToPage(QSizeF size, int room, const QSize &picture)
+{
+    const qreal tallest = std::max<qreal>(PageBound::kMaxHeight, picture.height());
+    const qreal scale = std::min({qreal(1), room / size.width(), tallest / size.height()});
+    if (scale < 1)
+        size = QSizeF(std::max<qreal>(1, size.width() * scale), std::max<qreal>(1, size.height() * scale));
+    return size;
+}
+
 // Gives the picture at `position` the size it shows at in its format, as the
-// layout would size it from `picture`: let go later, it keeps its place.
-void holdSize(QTextCursor &cursor, int position, const QSize &picture)
+// layout would size it from `picture`, fitted to the page: let go later, it
+// keeps its place.
+void holdSize(QTextCursor &cursor, int position, const QSize &picture, int room)
 {
     cursor.setPosition(position);
     cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
@@ -176,20 +192,48 @@ void holdSize(QTextCursor &cursor, int position, const QSize &picture)
     QTextImageFormat format = chars.toImageFormat();
     const bool hasWidth = format.hasProperty(QTextFormat::ImageWidth);
     const bool hasHeight = format.hasProperty(QTextFormat::ImageHeight);
-    if (hasWidth && hasHeight)
-        return;
     qreal width = picture.width();
     qreal height = picture.height();
-    if (hasWidth) {
+    if (hasWidth && hasHeight) {
+        width = format.width();
+        height = format.height();
+    } else if (hasWidth) {
         width = format.width();
         height = width * picture.height() / picture.width();
     } else if (hasHeight) {
         height = format.height();
         width = height * picture.width() / picture.height();
     }
-    format.setWidth(width);
-    format.setHeight(height);
+    if (!(width > 0 && height > 0))
+        return;
+    const QSizeF fitted = fitToPage(QSizeF(width, height), room, picture);
+    if (hasWidth && hasHeight && fitted == QSizeF(format.width(), format.height()))
+        return;
+    format.setWidth(fitted.width());
+    format.setHeight(fitted.height());
     cursor.setCharFormat(format);
+}
+
+constexpr int kNotSwapped = INT_MIN;
+
+// The picture's alt text, in the place of the picture at `position`, in the
+// picture's own character format less what makes it a picture; how much
+// longer the document grew, or kNotSwapped when it has none.
+int putAltText(QTextCursor &cursor, int position)
+{
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat chars = cursor.charFormat();
+    const QString alt = chars.stringProperty(QTextFormat::ImageAltText);
+    if (!chars.isImageFormat() || alt.isEmpty())
+        return kNotSwapped;
+    QTextCharFormat text = chars;
+    for (const int property : {int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageWidth),
+                               int(QTextFormat::ImageHeight), int(QTextFormat::ImageAltText),
+                               int(QTextFormat::ImageTitle), int(QTextFormat::ImageQuality)})
+        text.clearProperty(property);
+    cursor.insertText(alt, text);
+    return int(alt.size()) - 1;
 }
 
 } // namespace
@@ -215,9 +259,14 @@ void WebPictureLoader::load(QTextDocument *document, const QHash<QUrl, QList<int
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
         const QUrl &url = it.key();
         const QString scheme = url.scheme().toLower();
-        if (url.isValid() && !it.value().isEmpty()
+        if (it.value().isEmpty())
+            continue;
+        // An address with no host ("http://#f") is never fetched: it cannot load.
+        if (url.isValid() && !url.host().isEmpty()
             && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
             m_inOrder.append(url);
+        else
+            failed(url);
     }
     // Top first: what she sees first comes first.
     std::sort(m_inOrder.begin(), m_inOrder.end(), [this](const QUrl &a, const QUrl &b) {
@@ -264,7 +313,7 @@ void WebPictureLoader::want()
     if (!m_document)
         return;
     for (const QUrl &url : std::as_const(m_inOrder)) {
-        if (!isNear(url) || m_placed.contains(url) || m_underWay.contains(url))
+        if (!isNear(url) || m_placed.contains(url) || m_underWay.contains(url) || m_failedHere.contains(url))
             continue;
         if (const QImage *cached = imageCache().object(cacheKey(url))) {
             m_arrived.append({url, *cached});
@@ -273,8 +322,9 @@ void WebPictureLoader::want()
         } else if (!imageCache().failedRecently(cacheKey(url))) {
             m_queue.append(url);
             m_busy = true;
+        } else {
+            failed(url);
         }
-        // A picture that failed lately leaves a gap.
     }
     if (!m_arrived.isEmpty() && !m_placeTimer.isActive())
         m_placeTimer.start();
@@ -301,7 +351,10 @@ void WebPictureLoader::stop()
     // Cut off, not failed: nothing of what follows is heard.
     for (QNetworkReply *reply : std::exchange(m_replies, {})) {
         disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
+        // One that already failed (an address with no host fails inside
+        // get()) is over: aborting it too has Qt set a second error and warn.
+        if (reply->error() == QNetworkReply::NoError)
+            reply->abort();
         reply->deleteLater();
     }
     if (m_decode)
@@ -315,6 +368,8 @@ void WebPictureLoader::stop()
     m_queue.clear();
     m_bodies.clear();
     m_arrived.clear();
+    m_failed.clear();
+    m_failedHere.clear();
     m_pictures.clear();
     m_inOrder.clear();
     m_placed.clear();
@@ -327,7 +382,7 @@ void WebPictureLoader::stop()
 bool WebPictureLoader::isDone() const
 {
     return m_queue.isEmpty() && m_replies.isEmpty() && m_bodies.isEmpty() && !m_decode && m_arrived.isEmpty()
-           && !m_placeTimer.isActive();
+           && m_failed.isEmpty() && !m_placeTimer.isActive();
 }
 
 // A few pictures are under way at a time, fetched or waiting for their
@@ -377,7 +432,7 @@ void WebPictureLoader::came(QNetworkReply *reply, QByteArray body, bool tooLarge
         packed.gzipped = false;
         if (arrival(net::unpack(std::move(packed)), reply->error() != QNetworkReply::NoError) == Arrival::Refused)
             imageCache().rememberFailure(cacheKey(url)); // not asked for again for a while, by any view
-        m_underWay.remove(url);
+        failed(url);
     } else {
         m_bodies.append({url, std::move(packed)});
     }
@@ -434,7 +489,7 @@ void WebPictureLoader::decoded()
         if (!m_placeTimer.isActive())
             m_placeTimer.start();
     } else {
-        m_underWay.remove(decode->url);
+        failed(decode->url);
     }
     decodeNext();
     fetchMore();
@@ -463,7 +518,7 @@ void WebPictureLoader::place()
         // phone page's style would make it.
         const QImage shown = image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation) : image;
         for (const int position : at)
-            holdSize(edit, position, shown.size());
+            holdSize(edit, position, shown.size(), m_room);
         m_document->addResource(QTextDocument::ImageResource, url, shown);
         m_placed.insert(url);
         from = std::min(from, at.first());
@@ -472,7 +527,70 @@ void WebPictureLoader::place()
     edit.endEditBlock();
     if (to >= 0)
         m_document->markContentsDirty(from, to - from + 1);
+    showAltTexts();
     finishIfDone();
+}
+
+// A picture that cannot be shown (no such picture, refused, unreadable, its
+// connection lost) is not asked for again on this page; where it has alt
+// text, the text takes its place.
+void WebPictureLoader::failed(const QUrl &url)
+{
+    m_failedHere.insert(url);
+    m_failed.append(url);
+    m_busy = true;
+    if (!m_placeTimer.isActive())
+        m_placeTimer.start();
+}
+
+// Puts the alt texts of the pictures that failed since the last frame in,
+// from the bottom up, and moves the positions of the pictures after them.
+void WebPictureLoader::showAltTexts()
+{
+    const QList<QUrl> failedOnes = std::exchange(m_failed, {});
+    QList<int> swapped;
+    for (const QUrl &url : failedOnes) {
+        m_underWay.remove(url);
+        swapped += m_pictures.value(url);
+    }
+    if (!m_document || swapped.isEmpty())
+        return;
+    std::sort(swapped.begin(), swapped.end(), std::greater<int>());
+    swapped.erase(std::unique(swapped.begin(), swapped.end()), swapped.end());
+    // Where text took a picture's place (as positions stood before), top
+    // first, and how much the document grew up to and with each.
+    QList<int> at;
+    QList<int> grownBy;
+    QTextCursor edit(m_document);
+    edit.beginEditBlock();
+    for (const int position : std::as_const(swapped)) {
+        const int grew = putAltText(edit, position);
+        if (grew != kNotSwapped) {
+            at.prepend(position);
+            grownBy.prepend(grew);
+        }
+    }
+    edit.endEditBlock();
+    for (qsizetype i = 1; i < grownBy.size(); ++i)
+        grownBy[i] += grownBy[i - 1];
+    QList<QUrl> gone;
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
+        QList<int> moved;
+        for (const int position : std::as_const(it.value())) {
+            const auto after = std::lower_bound(at.cbegin(), at.cend(), position);
+            if (after != at.cend() && *after == position)
+                continue; // text now
+            const qsizetype before = after - at.cbegin();
+            moved.append(position + (before > 0 ? grownBy[before - 1] : 0));
+        }
+        it.value() = moved;
+        if (moved.isEmpty())
+            gone.append(it.key());
+    }
+    for (const QUrl &url : std::as_const(gone)) {
+        m_pictures.remove(url);
+        m_inOrder.removeAll(url);
+    }
 }
 
 void WebPictureLoader::finishIfDone()

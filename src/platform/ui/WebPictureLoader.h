@@ -97,6 +97,8 @@ private:
     void decodeNext();
     void decoded();
     void place();
+    void failed(const QUrl &url);
+    void showAltTexts();
     void finishIfDone();
 
     QPointer<QTextDocument> m_document;
@@ -116,6 +118,9 @@ private:
     QList<Body> m_bodies;
     std::shared_ptr<PictureDecode> m_decode;
     QList<QPair<QUrl, QImage>> m_arrived;
+    // Failed since the last frame (their alt text to go in), and on this page.
+    QList<QUrl> m_failed;
+    QSet<QUrl> m_failedHere;
     // Puts the pictures that came in place, once a frame at most.
     QTimer m_placeTimer;
 };
