@@ -12,6 +12,8 @@
 //    by the same local server, and 100,000 picture tags to distinct addresses.
 //  - Markup Qt's parser reads as costly (see runMarkupCases), with the time
 //    until shown, the peak memory and how long a left page's work goes on.
+//  - Style attributes that name long or unknown font families, or long
+//    list-number prefixes (see runStylePageCases), with the worst turn's CPU.
 //  - Long pages of text, about 300 K characters each (paragraphs, 100,000
 //    <br>, 150,000 emoji as entities, a long <pre> listing, nested lists), as
 //    the app's own text with its height asked when loaded (see
@@ -383,6 +385,79 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
                         bench::worst(load), peak, leftMs, qPrintable(shown), ok ? "met" : "NOT met");
             std::fflush(stdout);
         }
+    }
+    return met;
+}
+
+// ---- Hostile style attributes -----------------------------------------------------
+// About 2 MB of markup whose style attributes name long font-family lists
+// (f0 to f999 on 1,200 elements), a 100,000-character family, 1,200
+// distinct unknown families, or long list-number prefixes and suffixes, as
+// the app's own text. Each with the screen's worst turn of CPU from the
+// request to the page shown. Target: no turn over 50 ms of CPU.
+
+constexpr double kStyleTurnTargetMs = 50;
+
+std::vector<std::pair<QString, QString>> stylePages()
+{
+    QStringList thousand;
+    for (int n = 0; n < 1000; ++n)
+        thousand << QStringLiteral("f%1").arg(n);
+    const QString list = thousand.join(u',');
+    std::vector<std::pair<QString, QString>> pages;
+    QString page;
+    for (int n = 0; n < 1200; ++n)
+        page += QStringLiteral("<p style=\"font-family:%1\">%2</p>").arg(list, markupSentence(n));
+    pages.emplace_back(QStringLiteral("f0 to f999 on 1,200 elements"), page);
+    page.clear();
+    for (int n = 0; n < 20; ++n)
+        page += QStringLiteral("<p style=\"font-family:%1%2\">%3</p>")
+                    .arg(QString(100000, u'x'))
+                    .arg(n)
+                    .arg(markupSentence(n));
+    pages.emplace_back(QStringLiteral("100,000-character family names"), page);
+    page.clear();
+    for (int n = 0; n < 1200; ++n)
+        page += QStringLiteral("<p style=\"font-family:u%1%2\">%3</p>")
+                    .arg(n)
+                    .arg(QString(1600, u'z'))
+                    .arg(markupSentence(n));
+    pages.emplace_back(QStringLiteral("1,200 distinct unknown families"), page);
+    page.clear();
+    const QString affix(4000, u'p');
+    for (int n = 0; page.size() < 2 * kMiB; ++n)
+        page += QStringLiteral("<ol style=\"-qt-list-number-prefix:%1%2;-qt-list-number-suffix:%1\">"
+                               "<li>%3</li><li>%3</li></ol>")
+                    .arg(affix)
+                    .arg(n)
+                    .arg(markupSentence(n));
+    pages.emplace_back(QStringLiteral("long list-number prefixes and suffixes"), page);
+    return pages;
+}
+
+bool runStylePageCases(int runs, const QString &only)
+{
+    bool met = true;
+    for (const auto &[name, page] : stylePages()) {
+        const QString title = QStringLiteral("style attributes: %1 (%2 MB)")
+                                  .arg(name)
+                                  .arg(double(page.size()) / double(kMiB), 0, 'f', 1);
+        if (!title.contains(only))
+            continue;
+        std::vector<double> cpu, load;
+        QString shown;
+        for (int r = 0; r < runs; ++r) {
+            const Run run = loadOnce([&page = page](ui::WebView &web) { web.loadHTMLStringBaseURL(page); });
+            cpu.push_back(run.worstCpuMs);
+            load.push_back(run.loadMs);
+            shown = run.shown;
+        }
+        const bool ok = bench::worst(cpu) <= kStyleTurnTargetMs;
+        met = met && ok;
+        std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; shown in %.0f ms; %s; target: %s\n",
+                    qPrintable(title), bench::median(cpu), bench::worst(cpu), bench::median(load), qPrintable(shown),
+                    ok ? "met" : "NOT met");
+        std::fflush(stdout);
     }
     return met;
 }
@@ -1118,6 +1193,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     met = runMarkupCases(server, runs, only) && met;
+    met = runStylePageCases(runs, only) && met;
     met = runLongPageCases(runs, smoke, only) && met;
     met = runChurnCases(smoke, only) && met;
     bench::printPeakMemory("web_page");

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFontDatabase>
 #include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,6 +30,9 @@ constexpr int kLongestJoinedLine = 1000;
 constexpr qreal kMaxCellPadding = 16;
 constexpr qreal kMaxBorder = 8;
 constexpr qreal kMaxCellSpacing = 16;
+// No font family this side knows has a longer name.
+constexpr qsizetype kLongestFamilyName = 256;
+constexpr qsizetype kFamiliesLookedAt = 16;
 
 // ---- What the bound keeps of a format --------------------------------------------
 
@@ -46,6 +50,7 @@ enum class Value {
     Color,         // a colour
     Text,          // a string of at most high characters
     Texts,         // at most low strings of at most high characters
+    Families,      // at most low font families this machine has, by their own names
 };
 
 // A bound that stands for the page's width, or for the columns it holds.
@@ -74,7 +79,7 @@ const Rules kCharRules = {
     {F::FontStyleStrategy, Value::Mask, 0, 0xffff},
     {F::FontKerning, Value::Flag},
     {F::FontHintingPreference, Value::Int, 0, 3},
-    {F::FontFamilies, Value::Texts, 4, 64},
+    {F::FontFamilies, Value::Families, P::kMaxFamilies, 0},
     {F::FontStyleName, Value::Text, 0, 64},
     {F::FontLetterSpacingType, Value::Int, 0, 1},
     {F::FontStretch, Value::Int, 0, 200},
@@ -226,6 +231,45 @@ QVariant keptText(const QString &text, qreal most)
     return text.left(qsizetype(most));
 }
 
+// The font families this machine has, by their lower-case names, and the
+// generic ones the parser names (<code> asks for "monospace"): any other
+// family costs the layout a font configuration search for each run of text
+// that names it, on the screen's thread. Read once, from any page's thread.
+const QHash<QString, QString> &knownFamilies()
+{
+    static const QHash<QString, QString> known = [] {
+        QHash<QString, QString> byName;
+        for (const QString &family : QFontDatabase::families())
+            byName.insert(family.toLower(), family);
+        for (const char *generic : {"serif", "sans-serif", "monospace", "cursive", "fantasy", "system-ui"})
+            byName.insert(QLatin1String(generic), QLatin1String(generic));
+        return byName;
+    }();
+    return known;
+}
+
+// The first `most` of `families` this machine has, as it names them; none
+// when it has none of them.
+QVariant keptFamilies(const QStringList &families, qsizetype most)
+{
+    const QHash<QString, QString> &known = knownFamilies();
+    QStringList kept;
+    // The first few a page names are looked at: a list of thousands is not
+    // gone through for each of its formats.
+    for (const QString &family : families.mid(0, kFamiliesLookedAt)) {
+        if (kept.size() >= most)
+            break;
+        // Longer than any family's name: no lower-case copy of a page's
+        // 100,000 characters is made to look it up.
+        if (family.size() > kLongestFamilyName)
+            continue;
+        const auto it = known.constFind(family.trimmed().toLower());
+        if (it != known.cend() && !kept.contains(it.value()))
+            kept.append(it.value());
+    }
+    return kept.isEmpty() ? QVariant() : QVariant(kept);
+}
+
 // The value the bound keeps of `rule`'s property in `format` (none: it is
 // dropped), of one type whatever the page gave.
 QVariant keptValue(const Rule &rule, const QTextFormat &format, int width)
@@ -291,6 +335,10 @@ QVariant keptValue(const Rule &rule, const QTextFormat &format, int width)
             text.truncate(qsizetype(high));
         return texts;
     }
+    case Value::Families:
+        if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QStringList)
+            return QVariant();
+        return keptFamilies(value.toStringList(), qsizetype(rule.low));
     }
     return QVariant();
 }
@@ -496,8 +544,9 @@ qsizetype cutIn(const QString &text, qsizetype room)
 class Copier
 {
 public:
-    Copier(const QTextDocument &from, QTextDocument &into, int stopAt, int width)
-        : m_from(from), m_cursor(&into), m_stopAt(stopAt), m_width(std::max(1, width)), m_room(m_width)
+    Copier(const QTextDocument &from, QTextDocument &into, int stopAt, int width, P::Stop stop)
+        : m_from(from), m_cursor(&into), m_stopAt(stopAt), m_width(std::max(1, width)),
+          m_atBlockEnd(stop == P::Stop::AtBlockEnd), m_room(m_width)
     { }
 
     P::Copied run()
@@ -518,7 +567,7 @@ private:
         for (; it != end && !m_stopped; ++it) {
             QTextFrame *frame = it.currentFrame();
             const int at = frame ? frame->firstPosition() : it.currentBlock().position();
-            if (at >= m_stopAt) {
+            if (at >= m_stopAt && !m_endingBlock) {
                 m_stopped = true;
                 m_out.cut = true;
                 return;
@@ -529,6 +578,9 @@ private:
                 copyItems(frame->begin(), frame->end());
             else
                 copyBlock(it.currentBlock());
+            // Past the stop, a row's next cell shows its first block only.
+            if (m_endingBlock)
+                m_stopped = true;
         }
     }
 
@@ -578,6 +630,11 @@ private:
             const qsizetype cut = cutIn(text, P::kLongestBlock - m_length);
             if (cut > 0)
                 m_cursor.insertText(text.left(cut), format);
+            // Past the stop, the block shown ends here: at a space or a line break.
+            if (m_endingBlock) {
+                m_stopped = true;
+                return;
+            }
             // A line break the block's end stands for goes.
             text.remove(0, cut < text.size() && isLineBreak(text.at(cut)) ? cut + 1 : cut);
             continueBlock();
@@ -606,8 +663,16 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat source = fragment.charFormat();
+            // Past the stop a block goes on to its end, or to where a long
+            // one's shown block ends.
+            if (m_atBlockEnd && !m_endingBlock && fragment.position() + fragment.length() > m_stopAt) {
+                m_endingBlock = true;
+                m_out.cut = true;
+            }
+            if (m_stopped)
+                return;
             // A block as long as a page is cut in it.
-            if (fragment.position() + fragment.length() > m_stopAt) {
+            if (!m_endingBlock && fragment.position() + fragment.length() > m_stopAt) {
                 m_stopped = true;
                 m_out.cut = true;
                 QString text = fragment.text().left(std::max(0, m_stopAt - fragment.position()));
@@ -631,8 +696,13 @@ private:
     {
         if (m_out.pictures < P::kMaxPictures && !isUnloadable(source.stringProperty(F::ImageName))) {
             ++m_out.pictures;
-            if (m_length >= P::kLongestBlock)
+            if (m_length >= P::kLongestBlock) {
+                if (m_endingBlock) {
+                    m_stopped = true;
+                    return;
+                }
                 continueBlock();
+            }
             m_cursor.insertImage(pictureFormat(index, source));
             ++m_length;
             return;
@@ -655,17 +725,30 @@ private:
 
     // Cells of `source`, each once, by row then column: a cell spanning
     // columns is stepped over at once, so a span of thousands costs one.
-    template <typename Work> void eachCell(QTextTable *source, const Work &work)
+    // Where the copy is to end at a block's end, a stop in a cell ends the
+    // row: its next cells show their first block. Returns the row the copy
+    // stopped in, or -1.
+    template <typename Work> int eachCell(QTextTable *source, const Work &work)
     {
+        const bool ending = m_endingBlock;
+        int stopRow = -1;
         for (int row = 0; row < source->rows() && !m_stopped; ++row) {
-            for (int column = 0; column < source->columns() && !m_stopped;) {
+            for (int column = 0; column < source->columns() && (!m_stopped || stopRow == row);) {
                 const QTextTableCell cell = source->cellAt(row, column);
                 const int cellColumn = cell.column();
-                if (cell.row() == row && cellColumn == column)
+                if (cell.row() == row && cellColumn == column) {
+                    m_stopped = false;
+                    m_endingBlock = ending || stopRow >= 0;
                     work(cell);
+                    if (stopRow < 0 && m_stopped && m_atBlockEnd)
+                        stopRow = row;
+                    m_stopped = m_stopped || stopRow >= 0;
+                }
                 column = std::max(column + 1, cellColumn + cell.columnSpan());
             }
         }
+        m_endingBlock = ending;
+        return stopRow;
     }
 
     void copyTable(QTextTable *source)
@@ -698,7 +781,7 @@ private:
         const qreal around = format.cellSpacing() + 2 * (format.border() + format.cellPadding());
         const qreal room = m_room;
         ++m_keptTables;
-        eachCell(source, [&](const QTextTableCell &cell) {
+        const int stopRow = eachCell(source, [&](const QTextTableCell &cell) {
             QTextTableCell into = table->cellAt(cell.row(), cell.column());
             const QTextTableCellFormat bounded = boundedCell(cell.format(), m_width);
             into.setFormat(bounded);
@@ -710,6 +793,9 @@ private:
             copyItems(cell.begin(), cell.end());
         });
         --m_keptTables;
+        // Ended at a row's end: the rows after it would show empty.
+        if (stopRow >= 0 && stopRow + 1 < rows)
+            table->removeRows(stopRow + 1, rows - stopRow - 1);
         m_room = room;
         m_cursor.setPosition(table->lastPosition() + 1);
         m_fresh = true;
@@ -764,6 +850,10 @@ private:
     QTextCursor m_cursor;
     const int m_stopAt;
     const int m_width;
+    // The copy ends at the end of the block, cell or row the stop falls in.
+    const bool m_atBlockEnd;
+    // Past the stop: the block being copied is the last.
+    bool m_endingBlock = false;
     P::Copied m_out;
     bool m_stopped = false;
     // The cursor stands in an empty block nothing was put in yet (the
@@ -794,11 +884,11 @@ private:
 
 } // namespace
 
-PageBound::Copied PageBound::copy(const QTextDocument &parsed, QTextDocument &into, int stopAt, int width)
+PageBound::Copied PageBound::copy(const QTextDocument &parsed, QTextDocument &into, int stopAt, int width, Stop stop)
 {
     // A page shown is never edited: nothing to undo.
     into.setUndoRedoEnabled(false);
-    return Copier(parsed, into, stopAt, width).run();
+    return Copier(parsed, into, stopAt, width, stop).run();
 }
 
 bool PageBound::keeps(const QTextDocument &document, const QTextFormat &format, int width, QString *why)

@@ -53,6 +53,9 @@ public:
     static constexpr int kMaxIndent = 3;
     // The largest font, in pixels (and in points).
     static constexpr qreal kMaxFontSize = 48;
+    // Font families a run of text may name, each one this machine has: the
+    // rest are left to the page's default font.
+    static constexpr int kMaxFamilies = 3;
     // The tallest a picture or table may be asked to be, in pixels.
     static constexpr qreal kMaxHeight = 2000;
 
@@ -65,11 +68,18 @@ public:
         int pictures = 0;
     };
 
+    // Where a copy that reaches `stopAt` ends: right there, or at the end of
+    // the block it falls in (a long block's shown part, ending at a space or
+    // line break), and of the cell and table row that holds it.
+    enum class Stop { There, AtBlockEnd };
+
     // Copies `parsed` into the empty `into`, bounded for a page `width`
     // pixels wide, up to position `stopAt` of `parsed`: a block or table
-    // begun past it is left out, a block going on past it is cut there (a
-    // table cut keeps its rows and columns, the cells after the cut empty).
-    static Copied copy(const QTextDocument &parsed, QTextDocument &into, int stopAt, int width);
+    // begun past it is left out, a block going on past it is cut as `stop`
+    // says (a table cut there keeps its rows and columns, the cells after
+    // the cut empty; one ended at a row's end keeps the rows before).
+    static Copied copy(const QTextDocument &parsed, QTextDocument &into, int stopAt, int width,
+                       Stop stop = Stop::There);
 
     // Whether `format`, one of `document`'s, holds only what the bound keeps
     // for a page `width` pixels wide: every property one it knows, with the

@@ -176,6 +176,7 @@ public:
 
     qsizetype position() const { return m_pos; }
     bool atEnd() const { return m_pos >= m_length; }
+    void skipTo(qsizetype at) { m_pos = std::clamp(at, m_pos, m_length); }
 
     // Past the next '<' (or to the end), returning where it stood.
     qsizetype nextTagStart()
@@ -367,9 +368,11 @@ public:
               qsizetype tagTo)
     {
         m_open.resize(placed.parent);
-        if (placed.added == 2)
-            m_open.append({QStringLiteral("table"), Kind::Table, newTable()});
+        // The parser makes a table around a row with none, and a table and
+        // a row around a cell with none: its grid counts from there.
         if (placed.added >= 1)
+            m_open.append({QStringLiteral("table"), Kind::Table, newTable()});
+        if (placed.added == 2)
             m_open.append({QStringLiteral("tr"), Kind::Row});
         if (!holdsNothing)
             m_open.append({tag, kind, kind == Kind::Table ? newTable() : -1, tagFrom, tagTo});
@@ -490,6 +493,36 @@ QString altText(const Reader::Tag &tag)
 qsizetype selectorsIn(QStringView css)
 {
     return css.count(u'{') + css.count(u',') + css.count(u'&');
+}
+
+// Where the closing tag of a raw text element (script, style) begins and
+// where it ends, read from `from` as a browser reads it: at the first
+// "</name" followed by a space, '/' or '>', whatever tags the text holds.
+// None: the element runs to the page's end.
+std::pair<qsizetype, qsizetype> rawTextEnd(const QString &html, qsizetype from, QLatin1String name)
+{
+    const QString closing = QStringLiteral("</") + name;
+    for (qsizetype at = html.indexOf(closing, from, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(closing, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype after = at + closing.size();
+        if (after < html.size() && !html.at(after).isSpace() && html.at(after) != u'/' && html.at(after) != u'>')
+            continue;
+        const qsizetype end = html.indexOf(u'>', after);
+        return {at, end < 0 ? html.size() : end + 1};
+    }
+    return {html.size(), html.size()};
+}
+
+// Past the </template> that ends a template whose opening tag the reader
+// just read, templates in it counted.
+void skipTemplate(Reader &reader)
+{
+    int open = 1;
+    while (open > 0 && reader.nextTagStart() >= 0) {
+        const Reader::Tag tag = reader.tag();
+        if (tag.name == u"template")
+            open += tag.type == Reader::Tag::Opening ? 1 : -1;
+    }
 }
 
 // Marks a page's bounded markup into pieces as it is written (positions are
@@ -735,6 +768,18 @@ PageMarkup PageMarkup::bound(const QString &html)
         // A tag with no name is no element the parser keeps open.
         if (tag.name.isEmpty())
             continue;
+        // A script's data and a template's content never show: Qt's parser
+        // reads the markup they hold as the page's own, and a closing tag in
+        // it (or one left unmatched where nesting was bounded) ends what
+        // hides it. Left out whole, they cannot, wherever a piece begins.
+        if (tag.name == u"script" || tag.name == u"template") {
+            if (tag.name == u"script")
+                reader.skipTo(rawTextEnd(html, end, QLatin1String("script")).second);
+            else
+                skipTemplate(reader);
+            replace(start, reader.position(), u"", false);
+            continue;
+        }
         const Kind kind = kindOf(tag.name);
         if (tag.name == u"meta" && !refreshSeen && isRefresh(tag)) {
             refreshSeen = true;
@@ -776,14 +821,19 @@ PageMarkup PageMarkup::bound(const QString &html)
         // Past the page's share of cells no table, row or cell is begun and
         // the cell open stays so: the text that follows goes on lines in it.
         const bool tablePart = room > 0 || kind == Kind::Cell || kind == Kind::HeaderCell;
+        int cellSpan = span;
         if (tablePart && (cellsSpent || open.cellsWith(kind, placed, span) > kMaxTableCells)) {
             cellsSpent = true;
             if (!(room == 0 && open.outsideCells())) {
                 replace(start, end, kind == Kind::Row ? u"<br>" : room > 0 ? u"" : u" ");
                 continue;
             }
+            // The cell kept so its text shows spans nothing: with its spans
+            // the parser would build a grid of thousands for each one.
+            replace(start, end, kind == Kind::HeaderCell ? u"<th>" : u"<td>");
+            cellSpan = 1;
         }
-        open.open(tag.name, kind, placed, holdsNothing, span, start, end);
+        open.open(tag.name, kind, placed, holdsNothing, cellSpan, start, end);
         if (tag.name == u"br")
             pieces.afterLineBreak(outAt(end), open.elements());
         // The parser reads a style sheet from the text up to the next tag.
@@ -797,6 +847,14 @@ PageMarkup PageMarkup::bound(const QString &html)
             else
                 replace(end, next, u"");
             pieces.addStyle(html.mid(start, (kept ? next : end) - start) + QStringLiteral("</style>"));
+            // Tags in a style sheet are the sheet's text to a browser; to
+            // the parser they are elements, whose closing tags could end
+            // what hides the sheet. Left out, up to the sheet's end.
+            const qsizetype closing = rawTextEnd(html, next, QLatin1String("style")).first;
+            if (closing > next) {
+                replace(next, closing, u"", false);
+                reader.skipTo(closing);
+            }
         }
     }
     if (!out.bounded && copied == 0) {

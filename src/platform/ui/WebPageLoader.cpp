@@ -224,12 +224,13 @@ std::unique_ptr<QTextDocument> boundedPage(const QTextDocument &page, int stopAt
 constexpr int kFirstShown = 8 * 1024;
 
 // The page's first screens, from what is parsed so far, bounded as the
-// whole page is: what the whole page shows there (a block or table going on
-// past them cut), no note under them.
+// whole page is: what the whole page shows there (ended at the end of the
+// block, cell and row the last screen falls in), no note under them.
 std::unique_ptr<QTextDocument> firstScreen(const QTextDocument &page, const WebPageLoader::Shape &shape)
 {
     std::unique_ptr<QTextDocument> document = pageDocument(shape, page.baseUrl());
-    PageBound::copy(page, *document, kFirstShown, std::max(1, shape.width - 2 * int(shape.margin)));
+    PageBound::copy(page, *document, kFirstShown, std::max(1, shape.width - 2 * int(shape.margin)),
+                    PageBound::Stop::AtBlockEnd);
     return document;
 }
 
