@@ -22,11 +22,23 @@ struct Found
     QSet<QString> keys;
 };
 
+// Fonts and scripts kept as looked up, at most: past that they are
+// forgotten at once, and a lookup again finds the process's caches filled.
+constexpr qsizetype kMostFound = 4096;
+
 Found &found()
 {
     // Never destroyed: a page's thread may still look in as the process ends.
     static Found *all = new Found;
     return *all;
+}
+
+void insertFound(const QString &key)
+{
+    const QMutexLocker lock(&found().mutex);
+    if (found().keys.size() >= kMostFound)
+        found().keys.clear();
+    found().keys.insert(key);
 }
 
 char32_t codePointAt(const QString &text, qsizetype &i)
@@ -109,16 +121,22 @@ void markPlain(QTextDocument &document, const std::atomic<bool> &stopped)
         if (start >= 0 && !full())
             runs.emplace_back(block.position() + start, block.position() + end);
     }
+    if (runs.empty())
+        return;
+    // A page is never edited: no undo steps to keep for these.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
     QTextCharFormat plain;
     plain.setFontStyleStrategy(QFont::NoFontMerging);
     for (const auto &[from, to] : runs) {
         if (stopped)
-            return;
+            break;
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(plain);
     }
+    document.setUndoRedoEnabled(undo);
 }
 
 } // namespace
@@ -170,8 +188,7 @@ void FontFaces::find(QTextDocument &document, QList<FontWarmer::Sample> &samples
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
-        const QMutexLocker lock(&found().mutex);
-        found().keys.insert(key);
+        insertFound(key);
     }
     markPlain(document, stopped);
 }
@@ -185,9 +202,7 @@ bool FontFaces::isFound(const FontWarmer::Sample &sample, const QFont &defaultFo
 
 void FontFaces::noteFound(const FontWarmer::Sample &sample, const QFont &defaultFont)
 {
-    const QString key = keyOf(sample, defaultFont);
-    const QMutexLocker lock(&found().mutex);
-    found().keys.insert(key);
+    insertFound(keyOf(sample, defaultFont));
 }
 
 } // namespace ui
