@@ -23,6 +23,9 @@
 //    for its memory and its time to quit: 200 photos of 4000 x 4000 at 8 and
 //    16 bits a channel; 50 pages of them opened and left; 12 pictures coming
 //    a byte a second, then a second page from the same host.
+//  - The first page in each of a dozen scripts (see runScriptCases), in
+//    order, in a process of its own: the worst turn in CPU, which no font
+//    lookup may hold for long.
 //  - With --pages FOLDER, instead: every .html page under the folder of up
 //    to 2 MB (real documentation pages: the machine has Rust's, Node's,
 //    valgrind's ...), each by address three times in a fresh 375-point view
@@ -991,6 +994,87 @@ bool runPhotoCases(zt::FakeServer &server, bool smoke, const QString &only, cons
     return met;
 }
 
+// ---- Scripts -------------------------------------------------------------------
+//
+// The first page of each script, in order, in a process of its own (this
+// program with --scripts-case), so no case before has loaded its fonts: the
+// screen's thread's worst turn in CPU from the request to the page painted.
+// Each page has a heading, plain, bold and italic text and a listing (the
+// code font), each a font of its own to find faces for.
+
+constexpr double kFirstScriptTargetMs = 50;
+
+const std::vector<std::pair<QString, QString>> &scriptTexts()
+{
+    static const std::vector<std::pair<QString, QString>> texts = {
+        {QStringLiteral("Latin"), QStringLiteral("Drink eight glasses of water a day")},
+        {QStringLiteral("Chinese"), QString::fromUtf8("每天喝八杯水，早睡早起，坚持运动")},
+        {QStringLiteral("Korean"), QString::fromUtf8("하루에 물 여덟 잔을 마시세요")},
+        {QStringLiteral("Hindi"), QString::fromUtf8("हर दिन आठ गिलास पानी पिएं")},
+        {QStringLiteral("Tamil"), QString::fromUtf8("தினமும் எட்டு குவளை தண்ணீர் குடியுங்கள்")},
+        {QStringLiteral("Arabic"), QString::fromUtf8("اشرب ثمانية أكواب من الماء يوميا")},
+        {QStringLiteral("Hebrew"), QString::fromUtf8("שתו שמונה כוסות מים ביום")},
+        {QStringLiteral("Thai"), QString::fromUtf8("ดื่มน้ำวันละแปดแก้ว")},
+        {QStringLiteral("Cyrillic"), QString::fromUtf8("Пейте восемь стаканов воды в день")},
+        {QStringLiteral("Greek"), QString::fromUtf8("Πίνετε οκτώ ποτήρια νερό την ημέρα")},
+        {QStringLiteral("Bengali"), QString::fromUtf8("প্রতিদিন আট গ্লাস পানি পান করুন")},
+        {QStringLiteral("emoji"), QString::fromUtf8("😀 💧 🏃‍♀️ 🥗 🍎")},
+        // A shaped script few machines have a font for.
+        {QStringLiteral("Maldivian"), QString::fromUtf8("ކޮންމެ ދުވަހަކު ފެން ބޯށެވެ")},
+    };
+    return texts;
+}
+
+QString scriptPage(const QString &text)
+{
+    return QStringLiteral("<h2>%1</h2><p>%1. <b>%1</b> <i>%1</i></p><pre>%1</pre>").arg(text.toHtmlEscaped());
+}
+
+// In the child: every script's first page, in order.
+int runScriptsCase(bool smoke)
+{
+    // The screen up with its own text first, as the app shows before any page.
+    {
+        ui::WebView web(QRectF(0, 0, 320, 568));
+        QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
+        web.render(&image);
+    }
+    bool met = true;
+    for (const auto &[name, text] : scriptTexts()) {
+        const QString page = scriptPage(text);
+        const Run run = loadOnce([page](ui::WebView &web) { web.loadHTMLStringBaseURL(page); });
+        // The same script's second page: what every later one costs.
+        const Run again = smoke ? run : loadOnce([page](ui::WebView &web) { web.loadHTMLStringBaseURL(page); });
+        const bool ok = run.worstCpuMs <= kFirstScriptTargetMs && run.loadMs >= 0;
+        met = met && ok;
+        std::printf("first page in %s: worst turn CPU %.1f ms (wall %.1f ms), shown in %.0f ms; second page: worst "
+                    "turn CPU %.1f ms; target: %s\n",
+                    qPrintable(name), run.worstCpuMs, run.worstWallMs, run.loadMs, again.worstCpuMs,
+                    ok ? "met" : "NOT met");
+        std::fflush(stdout);
+    }
+    return met ? 0 : 1;
+}
+
+bool runScriptCases(bool smoke, const QString &only, const char *program)
+{
+    const auto &texts = scriptTexts();
+    if (std::none_of(texts.cbegin(), texts.cend(),
+                     [&only](const auto &t) { return QStringLiteral("first page in %1").arg(t.first).contains(only); }))
+        return true;
+    std::printf("first page of each script, in order, in a fresh process; target: no turn over %.0f ms of CPU\n",
+                kFirstScriptTargetMs);
+    std::fflush(stdout);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments{QStringLiteral("--scripts-case")};
+    if (smoke)
+        arguments << QStringLiteral("--smoke");
+    child.start(QString::fromLocal8Bit(program), arguments);
+    const bool ended = child.waitForFinished(-1);
+    return ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 } // namespace
 
 // ---- Pages that pile up ------------------------------------------------------
@@ -1085,6 +1169,9 @@ int main(int argc, char **argv)
     for (int i = 1; i + 3 < argc; ++i)
         if (!std::strcmp(argv[i], "--photo-case") && !std::strcmp(argv[i + 2], "--server"))
             return runPhotoCase(QString::fromUtf8(argv[i + 1]), QUrl(QString::fromUtf8(argv[i + 3])), smoke);
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--scripts-case"))
+            return runScriptsCase(smoke);
     zt::FakeServer server;
     if (!server.isListening())
         return 1;
@@ -1198,5 +1285,6 @@ int main(int argc, char **argv)
     met = runChurnCases(smoke, only) && met;
     bench::printPeakMemory("web_page");
     met = runPhotoCases(server, smoke, only, argv[0]) && met;
+    met = runScriptCases(smoke, only, argv[0]) && met;
     return smoke || met ? 0 : 1;
 }

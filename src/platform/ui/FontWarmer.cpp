@@ -1,14 +1,29 @@
 #include "FontWarmer.h"
 
+#include "FontFaces.h"
+
 #include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 
+#include <atomic>
+
 namespace ui {
 
+namespace {
+
+std::atomic<int> lookedUpHere{0};
+
+} // namespace
+
 FontWarmer::FontWarmer(QObject *parent) : QObject(parent) { }
+
+int FontWarmer::facesLookedUpHere()
+{
+    return lookedUpHere.load();
+}
 
 QList<FontWarmer::Sample> FontWarmer::samplesOf(const QTextDocument &document)
 {
@@ -82,10 +97,15 @@ void FontWarmer::step()
     Job &job = m_queue.first();
     if (!job.samples.isEmpty()) {
         const Sample sample = job.samples.takeFirst();
+        const bool found = FontFaces::isFound(sample, job.defaultFont);
         QTextLayout layout(sample.text, sample.format.font().resolve(job.defaultFont));
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
+        if (!found) {
+            ++lookedUpHere;
+            FontFaces::noteFound(sample, job.defaultFont);
+        }
     }
     if (job.samples.isEmpty()) {
         const std::function<void()> done = std::move(job.done);

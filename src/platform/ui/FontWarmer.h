@@ -3,7 +3,8 @@
 // that lays text out in it, the first time (about 7 ms for a CJK face): a
 // page in a script the app has not shown yet (Korean, say, in its regular,
 // bold and code faces) would otherwise load them all in the one turn that
-// lays out its first screen.
+// lays out its first screen. The search for which faces those are is done
+// before, in the page's thread (FontFaces): here each costs its load only.
 #pragma once
 
 #include <QFont>
@@ -46,6 +47,9 @@ public:
     // Drops every sample and call still waiting.
     void stop();
     bool isWarming() const { return !m_queue.isEmpty(); }
+    // Samples this thread had to look up itself, no page's thread having
+    // found their faces before (FontFaces).
+    static int facesLookedUpHere();
 
 private:
     struct Job
