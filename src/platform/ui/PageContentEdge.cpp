@@ -17,10 +17,11 @@ namespace {
 qreal visibleRight(const QTextLine &line, const QString &text)
 {
     const int start = line.textStart();
-    int end = start + line.textLength();
+    const int whole = std::min<int>(start + line.textLength(), int(text.size()));
+    int end = whole;
     while (end > start && text.at(end - 1).isSpace())
         --end;
-    if (end == start + line.textLength())
+    if (end == whole)
         return line.x() + line.naturalTextWidth();
     // Right to left, the logical end is on the left: the start is the right.
     return std::max(line.cursorToX(start), line.cursorToX(end));
