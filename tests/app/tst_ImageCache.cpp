@@ -344,14 +344,14 @@ private slots:
         cell.setContentMode(ui::ContentMode::ScaleAspectFill);
         WebImage::setImageWithURL(&cell, url, imageOf(Qt::gray));
         QCOMPARE(colorOf(cell.image()), QColor(Qt::gray)); // the placeholder meanwhile
-        QTRY_VERIFY_WITH_TIMEOUT(showsThePhoto(cell), 60000);
+        QTRY_VERIFY(showsThePhoto(cell));
         QCOMPARE(server->requestCount(path), 1);
         QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0); // written to disk
 
         WebImage::clearCache();
         ui::ImageView next(QRectF(0, 0, 150, 150));
         WebImage::setImageWithURL(&next, url, imageOf(Qt::gray));
-        QTRY_VERIFY_WITH_TIMEOUT(showsThePhoto(next), 60000);
+        QTRY_VERIFY(showsThePhoto(next));
         QCOMPARE(server->requestCount(path), 1);
         QCOMPARE(decodesOnScreenThread.load(), 0);
         QCOMPARE(decodesElsewhere.load(), 2);
@@ -370,7 +370,7 @@ private slots:
         ui::ImageView feed, viewer;
         WebImage::setImageWithURL(&feed, url);
         WebImage::setZoomableImageWithURL(&viewer, url, ui::Image());
-        QTRY_VERIFY_WITH_TIMEOUT(!feed.image().isNull() && !viewer.image().isNull(), 60000);
+        QTRY_VERIFY(!feed.image().isNull() && !viewer.image().isNull());
         QCOMPARE(viewer.image().qimage().height(), tall);
         QVERIFY(feed.image().qimage().height() < tall);
         QVERIFY(WebImage::cachedImageForURL(url) == feed.image());

@@ -211,7 +211,7 @@ bool loadRows(ui::TableView *table, int rows, int section = 0)
     for (int i = 0; i < 5 && table->numberOfRowsInSection(section) < rows; ++i) {
         const int before = table->numberOfRowsInSection(section);
         zt::scrollPastEnd(table);
-        if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(section) > before; }))
+        if (!zt::waitFor([&] { return table->numberOfRowsInSection(section) > before; }))
             return false;
     }
     return table->numberOfRowsInSection(section) >= rows;
@@ -221,7 +221,7 @@ bool loadRows(ui::TableView *table, int rows, int section = 0)
 template <class T> T *presentedComposer(ui::ViewController *list)
 {
     T *composer = nullptr;
-    (void)QTest::qWaitFor([&] {
+    (void)zt::waitFor([&] {
         auto *nav = qobject_cast<ui::NavigationController *>(list->presentedViewController());
         composer = nav ? qobject_cast<T *>(nav->topViewController()) : nullptr;
         return composer != nullptr;
@@ -268,7 +268,7 @@ QMap<QString, Journey> journeys()
         auto *page = new BBSShowViewController;
         page->setBbsSubjectId(500);
         stage.nav->pushViewControllerAnimated(page, false);
-        (void)QTest::qWaitFor([page] { return page->list().floors().size() == kPageSize; });
+        (void)zt::waitFor([page] { return page->list().floors().size() == kPageSize; });
         return page->tableView();
     };
     out.insert("forum thread: a review of 15楼",
@@ -299,7 +299,7 @@ QMap<QString, Journey> journeys()
         auto *page = new QuanziShowViewController;
         page->setWeiboId(9);
         stage.nav->pushViewControllerAnimated(page, false);
-        (void)QTest::qWaitFor([page] { return page->dataList().size() == kPageSize; });
+        (void)zt::waitFor([page] { return page->dataList().size() == kPageSize; });
         return page->tableView();
     };
     out.insert("circle post: a review",
@@ -325,7 +325,7 @@ QMap<QString, Journey> journeys()
                {kHerText,
                 [](basescreen::Stage &stage) {
                     auto *tab = qobject_cast<TopicViewController *>(stage.nav->topViewController());
-                    (void)QTest::qWaitFor([tab] { return tab->feed().dataList().size() == kPageSize; });
+                    (void)zt::waitFor([tab] { return tab->feed().dataList().size() == kPageSize; });
                     return tab->tableViewZelvarian();
                 },
                 [](ui::ViewController *list, ui::TableView *table) {
@@ -341,7 +341,7 @@ QMap<QString, Journey> journeys()
                 [](basescreen::Stage &stage) {
                     auto *list = new MyAtViewController;
                     stage.nav->pushViewControllerAnimated(list, false);
-                    (void)QTest::qWaitFor([list] { return list->list().dataList().size() == kPageSize; });
+                    (void)zt::waitFor([list] { return list->list().dataList().size() == kPageSize; });
                     return list->tableView();
                 },
                 [](ui::ViewController *list, ui::TableView *table) {

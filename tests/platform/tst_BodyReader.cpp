@@ -87,7 +87,7 @@ private slots:
         QNetworkReply *fetched = fetch(network, server.url("p"));
         auto ending = std::make_shared<Ending>();
         net::BodyReader::read(fetched, 16 * 1024 * 1024, recordInto(ending));
-        QTRY_COMPARE_WITH_TIMEOUT(ending->calls, 1, 60000);
+        QTRY_COMPARE(ending->calls, 1);
         QVERIFY(!ending->tooLarge);
         if (whole)
             QCOMPARE(ending->body.size(), reply.sentBody().size());
@@ -113,8 +113,8 @@ private slots:
                 [&received](qint64 bytes, qint64) { received = bytes; });
         auto ending = std::make_shared<Ending>();
         net::BodyReader::read(fetched, 1024 * 1024, recordInto(ending));
-        QTRY_VERIFY_WITH_TIMEOUT(received >= 5, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(fetched->bytesAvailable(), qint64(0), 30000);
+        QTRY_VERIFY(received >= 5);
+        QTRY_COMPARE(fetched->bytesAvailable(), qint64(0));
         QVERIFY(!fetched->isFinished());
         QCOMPARE(ending->calls, 0);
         fetched->abort();
@@ -145,7 +145,7 @@ private slots:
         auto ending = std::make_shared<Ending>();
         net::BodyReader::read(fetched, bound, recordInto(ending));
         // The endless one ends too: cut off, not left to stream.
-        QTRY_COMPARE_WITH_TIMEOUT(ending->calls, 1, 30000);
+        QTRY_COMPARE(ending->calls, 1);
         QVERIFY(ending->tooLarge);
         QVERIFY(ending->body.isEmpty());
         QVERIFY(fetched->isFinished());
@@ -172,7 +172,7 @@ private slots:
         QPointer<net::BodyReader> reader = net::BodyReader::read(deleted, 1024 * 1024, recordInto(second));
         // Gone at its first byte, its block asked for and maybe not yet made.
         connect(deleted, &QNetworkReply::readyRead, deleted, &QObject::deleteLater);
-        QTRY_VERIFY_WITH_TIMEOUT(!reader, 30000);
+        QTRY_VERIFY(!reader);
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(first->calls, 0);

@@ -830,7 +830,7 @@ private slots:
         QObject context;
         auto o = std::make_shared<Outcome>();
         getAs(picture, client, server, "r", &context, o);
-        QTRY_VERIFY_WITH_TIMEOUT(o->done(), 60000);
+        QTRY_VERIFY(o->done());
         if (reply.cut || reply.badCheck) {
             QCOMPARE(o->error.domain, net::kURLErrorDomain);
             QCOMPARE(o->error.code, int(net::URLErrorNetworkConnectionLost));

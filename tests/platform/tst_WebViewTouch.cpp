@@ -235,6 +235,48 @@ private slots:
         QCOMPARE(shownFrom(web).x(), atEnd - 350);
     }
 
+    // Sideways the page stops at its content's edge, as it stops at its
+    // end: the blanks that end a line kept whole are no content to pan into.
+    void aSidewaysDragStopsAtTheContentsEdge_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("wide");
+        const QString blanks(300, QLatin1Char(' '));
+        const QString tabs(60, QLatin1Char('\t'));
+        QTest::newRow("a short line ending in blanks")
+            << QStringLiteral("<pre>short") + blanks + QStringLiteral("</pre>") + paragraphs(20) << false;
+        QTest::newRow("a short line ending in tabs")
+            << QStringLiteral("<pre>short") + tabs + QStringLiteral("</pre>") + paragraphs(20) << false;
+        QTest::newRow("a wide line ending in blanks")
+            << wideLine().replace(QStringLiteral("</pre>"), blanks + QStringLiteral("</pre>")) + paragraphs(20) << true;
+        QTest::newRow("a wide line") << wideLine() + paragraphs(20) << true;
+    }
+    void aSidewaysDragStopsAtTheContentsEdge()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, wide);
+        ui::WebView &web = shown(html);
+        // Leftwards until the page moves no more.
+        for (int i = 0; i < 40; ++i) {
+            const QPoint before = shownFrom(web);
+            drag(web, QPoint(360, 20), QPoint(20, 20));
+            QTRY_VERIFY(atRest(scrollerOf(web)));
+            if (shownFrom(web) == before)
+                break;
+        }
+        if (!wide) {
+            QCOMPARE(shownFrom(web).x(), 0);
+            return;
+        }
+        // The line's last character ends in sight, a margin from the edge.
+        QTextBrowser *browser = browserOf(web);
+        QTextCursor at(browser->document());
+        at.setPosition(browser->document()->find(QStringLiteral("ENDOFLINE")).selectionEnd());
+        const int end = browser->viewport()->mapTo(&web, browser->cursorRect(at).center()).x();
+        const qreal margin = browser->document()->documentMargin();
+        QVERIFY2(end <= web.width() && end >= web.width() - margin - 2, qPrintable(QString::number(end)));
+    }
+
     void aFlickGlidesOn()
     {
         ui::Animation::setEnabled(true);

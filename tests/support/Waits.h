@@ -7,7 +7,10 @@
 // which a loaded machine running the sanitizer build passes now and then:
 // here they wait up to the shared deadline instead (and a failing one
 // reports at once, without QtTest's extra wait to measure how late it was).
-// Every test file has them through TestRegistry.h.
+// A time-out a test names (the _WITH_TIMEOUT forms) is a floor, never a
+// tighter deadline: work that a loaded machine brings late (a page parsed,
+// a picture decoded, a server's reply) is still waited for. Every test file
+// has them through TestRegistry.h.
 #pragma once
 
 #include <QTest>
@@ -38,12 +41,14 @@ template <class Predicate> bool waitFor(Predicate done)
 
 } // namespace zt
 
-// Polls every 50 ms up to the shared deadline; stops early once the test failed.
-#define ZT_TRY_LOOP(expr)                                                                                              \
+// Polls every 50 ms up to the shared deadline, or `atLeast` ms when that is
+// longer; stops early once the test failed.
+#define ZT_TRY_LOOP_AT_LEAST(expr, atLeast)                                                                            \
     {                                                                                                                  \
-        const int zt_try_timeout = ::zt::waitMs();                                                                     \
+        const int zt_try_timeout = std::max<int>(::zt::waitMs(), (atLeast));                                           \
         QTRY_LOOP_IMPL((expr), zt_try_timeout, 50)                                                                     \
     }
+#define ZT_TRY_LOOP(expr) ZT_TRY_LOOP_AT_LEAST(expr, 0)
 
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr)                                                                                              \
@@ -63,5 +68,26 @@ template <class Predicate> bool waitFor(Predicate done)
 #define QTRY_COMPARE(expr, expected)                                                                                   \
     do {                                                                                                               \
         ZT_TRY_LOOP((expr) == (expected))                                                                              \
+        QCOMPARE(expr, expected);                                                                                      \
+    } while (false)
+
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                                        \
+    do {                                                                                                               \
+        ZT_TRY_LOOP_AT_LEAST(expr, timeout)                                                                            \
+        QVERIFY(expr);                                                                                                 \
+    } while (false)
+
+#undef QTRY_VERIFY2_WITH_TIMEOUT
+#define QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, timeout)                                                    \
+    do {                                                                                                               \
+        ZT_TRY_LOOP_AT_LEAST(expr, timeout)                                                                            \
+        QVERIFY2(expr, messageExpression);                                                                             \
+    } while (false)
+
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                                             \
+    do {                                                                                                               \
+        ZT_TRY_LOOP_AT_LEAST((expr) == (expected), timeout)                                                            \
         QCOMPARE(expr, expected);                                                                                      \
     } while (false)

@@ -1,6 +1,7 @@
 #include "ScrollView.h"
 
 #include "Animation.h"
+#include "TapSlop.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -18,7 +19,6 @@ namespace ui {
 
 namespace {
 
-constexpr qreal kDragThreshold = 8;       // points a press moves before it drags
 constexpr qreal kDeceleration = 0.998;    // velocity kept per millisecond
 constexpr qreal kOvershootDamping = 0.95; // velocity kept per millisecond past an edge
 constexpr qreal kSpring = 0.985;          // distance kept per millisecond when settling
@@ -177,7 +177,7 @@ private:
         const QPointF global = mouse->globalPosition();
         if (m_state == State::Possible) {
             const QPointF delta = global - m_pressGlobal;
-            if (std::hypot(delta.x(), delta.y()) < kDragThreshold)
+            if (std::hypot(delta.x(), delta.y()) < TapSlop::kSlop)
                 return false;
             const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
             for (const QPointer<ScrollView> &candidate : m_chain) {
@@ -202,7 +202,7 @@ private:
                     return true;
                 }
             }
-            // Nothing moves that way: the press stays a plain press.
+            // Nothing moves that way: no drag, and (past the slop) no tap either.
             endTracking();
             m_state = State::Idle;
             return false;
@@ -272,11 +272,8 @@ private:
         QWidget *receiver = m_receiver.data();
         if (!receiver)
             return;
-        const QPointF far(-100000, -100000);
-        QMouseEvent cancel(QEvent::MouseButtonRelease, far, receiver->mapToGlobal(far), Qt::LeftButton, Qt::NoButton,
-                           Qt::NoModifier);
         m_sending = true;
-        QCoreApplication::sendEvent(receiver, &cancel);
+        TapSlop::cancelPress(receiver);
         m_sending = false;
         for (const QPointer<ScrollView> &scroll : std::as_const(m_chain))
             if (scroll)

@@ -1,6 +1,7 @@
 #include "View.h"
 
 #include "Keyboard.h"
+#include "TapSlop.h"
 
 #include "platform/sys/Device.h"
 
@@ -75,9 +76,12 @@ View *findTagged(const QWidget *parent, int tag)
 
 } // namespace
 
-View::View(QWidget *parent) : QWidget(parent) { }
+View::View(QWidget *parent) : QWidget(parent)
+{
+    TapSlop::install();
+}
 
-View::View(const QRectF &frame, QWidget *parent) : QWidget(parent)
+View::View(const QRectF &frame, QWidget *parent) : View(parent)
 {
     setFrame(frame);
 }

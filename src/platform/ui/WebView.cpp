@@ -68,8 +68,8 @@ public:
         setDelegate(this);
     }
 
-    // A press that caught a glide taps nothing, a link included; nor does a
-    // press that became a drag.
+    // A press that caught a glide taps nothing, a link included. (A press
+    // that moved past the slop never reaches the link as a tap at all.)
     bool pressTapsNothing() const { return pressStoppedScrolling(); }
 
 private:
@@ -262,6 +262,10 @@ void WebView::stopLoading()
 
 void WebView::laidOut()
 {
+    // Lines laid out again since they were measured (a picture came in)
+    // are measured anew.
+    m_contentEdge.forget();
+    followLayout();
     if (m_finishWhenLaidOut)
         finished();
 }
@@ -359,7 +363,9 @@ void WebView::followLayout()
     // Not while the page under her is being laid out down to where she is.
     if (m_keepingPlace)
         return;
-    const QSizeF page(std::max<qreal>(m_scroller->width(), m_stepper->laidOutWidth()), m_stepper->laidOutHeight());
+    // Sideways she reaches the content's edge, not the blanks past it.
+    const qreal width = m_contentEdge.widthOf(m_browser->document(), m_stepper->laidOutWidth(), m_scroller->width());
+    const QSizeF page(std::max<qreal>(m_scroller->width(), width), m_stepper->laidOutHeight());
     if (page != m_scroller->contentSize())
         m_scroller->setContentSize(page);
     // A page that grew shorter under a resting finger (a picture smaller than

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "View.h"
+#include "PageContentEdge.h"
 
 #include "WebPageLoader.h"
 
@@ -127,6 +128,7 @@ private:
     Scroller *m_scroller = nullptr;
     Browser *m_browser = nullptr;
     PageLayoutStepper *m_stepper = nullptr;
+    PageContentEdge m_contentEdge;
     WebPageLoader *m_loader = nullptr;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
