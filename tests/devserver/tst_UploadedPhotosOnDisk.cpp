@@ -66,6 +66,8 @@ class UploadedPhotosOnDiskTest : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
+    // Owner, group and other bits (Qt's "user" bits only mirror one of them).
+    static constexpr int kModeBits = 0x7077;
 
     QString worldFile() const
     {
@@ -101,12 +103,12 @@ private slots:
 
         const QFileInfo folder(photoFolder());
         QVERIFY(folder.isDir());
-        QCOMPARE(int(folder.permissions() & 0x0777), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(int(folder.permissions() & kModeBits), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QFileInfoList files = QDir(photoFolder()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
         QStringList names;
         for (const QFileInfo &file : files) {
             names << file.fileName();
-            QCOMPARE(int(file.permissions() & 0x0777), int(QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(int(file.permissions() & kModeBits), int(QFile::ReadOwner | QFile::WriteOwner));
         }
         QStringList expected{hashName(red), hashName(blue)};
         expected.sort();
