@@ -317,7 +317,8 @@ private slots:
         DesktopPhotoPicker picker;
         QObject presenter;
         int answers = 0;
-        picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter, 800, [&](const std::optional<QImage> &) { ++answers; });
+        picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter, 800,
+                    [&](const std::optional<QImage> &) { ++answers; });
         QFileDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
         zt::shoot(&window, "photo_library");

@@ -52,9 +52,8 @@ QByteArray jpegWithOrientation(int orientation)
         return bytes;
     // APP1 "Exif": a big-endian TIFF header and one IFD entry, Orientation (0x0112, SHORT).
     const QByteArray tiff = QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8) + QByteArray("\x00\x01", 2)
-                            + QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8)
-                            + QByteArray(1, '\0') + QByteArray(1, char(orientation)) + QByteArray(2, '\0')
-                            + QByteArray(4, '\0');
+                            + QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8) + QByteArray(1, '\0')
+                            + QByteArray(1, char(orientation)) + QByteArray(2, '\0') + QByteArray(4, '\0');
     const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
     const int length = int(payload.size()) + 2;
     const QByteArray app1 = QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + payload;
@@ -63,7 +62,8 @@ QByteArray jpegWithOrientation(int orientation)
 
 bool near(const QColor &a, const QColor &b)
 {
-    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
+           && std::abs(a.blue() - b.blue()) < 24;
 }
 
 } // namespace
@@ -175,7 +175,8 @@ private slots:
         const std::atomic<bool> never{false};
         const QImage photo = DesktopPhotoPicker::readPhoto(path, width, never);
         QCOMPARE(photo.size(), size);
-        const QPoint first = redOnTop ? QPoint(size.width() / 2, size.height() / 4) : QPoint(size.width() / 4, size.height() / 2);
+        const QPoint first
+            = redOnTop ? QPoint(size.width() / 2, size.height() / 4) : QPoint(size.width() / 4, size.height() / 2);
         const QPoint second = redOnTop ? QPoint(size.width() / 2, size.height() * 3 / 4)
                                        : QPoint(size.width() * 3 / 4, size.height() / 2);
         QVERIFY(near(photo.pixelColor(first), Qt::red));

@@ -376,9 +376,11 @@ void Button::paintEvent(QPaintEvent *)
             && !(highlightedOwn && m_states.value(s).backgroundImage))
             background = darkened(background);
         const QRectF bounds(rect());
-        background.drawInRect(painter, background.isResizable() ? bounds
-                                                                : ImageView::imageRect(background.size(), bounds,
-                                                                                       ImageView::drawnMode(ContentMode::ScaleToFill, *this)));
+        background.drawInRect(painter,
+                              background.isResizable()
+                                  ? bounds
+                                  : ImageView::imageRect(background.size(), bounds,
+                                                         ImageView::drawnMode(ContentMode::ScaleToFill, *this)));
     }
 
     QRectF imageR;

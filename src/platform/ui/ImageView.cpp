@@ -174,7 +174,8 @@ const QImage &ImageView::rendered(const Image &shown)
     QPainter painter(&m_rendered);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF bounds(QPointF(0, 0), QSizeF(size()));
-    const QRectF target = shown.isResizable() ? bounds : imageRect(shown.size(), bounds, drawnMode(m_contentMode, *this));
+    const QRectF target
+        = shown.isResizable() ? bounds : imageRect(shown.size(), bounds, drawnMode(m_contentMode, *this));
     shown.drawInRect(painter, target);
     if (radius > 0) {
         // Keep what the rounded shape covers, with antialiased edges (a
