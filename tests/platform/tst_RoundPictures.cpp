@@ -30,16 +30,16 @@ QImage photo(bool portrait)
     return portrait ? image : image.transformed(QTransform().rotate(90));
 }
 
-QWidget *roundView(const QString &kind, qreal radius, const QImage &picture, QWidget *parent)
+QWidget *roundView(const QString &kind, qreal radius, const QImage &picture, QWidget *parent, qreal height = kSide)
 {
     ui::View *view = nullptr;
     if (kind == QLatin1String("image view")) {
-        auto *imageView = new ui::ImageView(QRectF(0, 0, kSide, kSide), parent);
+        auto *imageView = new ui::ImageView(QRectF(0, 0, kSide, height), parent);
         imageView->setImage(ui::Image(picture));
         view = imageView;
     } else {
         auto *button = new ui::Button(ui::ButtonType::Custom, parent);
-        button->setFrame(QRectF(0, 0, kSide, kSide));
+        button->setFrame(QRectF(0, 0, kSide, height));
         button->setBackgroundImageForState(ui::Image(picture));
         view = button;
     }
@@ -95,15 +95,28 @@ private slots:
         QVERIFY(drawn.pixelColor(1, 1) != QColor(Qt::white));
     }
 
-    // Rounded corners are not a circle: a picture asked to fill is stretched.
-    void roundedCornersStillStretch()
+    // Rounded corners and a capsule's round ends are not a circle: a picture
+    // asked to fill is stretched (the red band shows along the top).
+    void roundedCornersAndCapsulesStillStretch_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("rounded corners") << QStringLiteral("image view") << qreal(kSide) << qreal(8);
+        QTest::newRow("image view capsule") << QStringLiteral("image view") << qreal(kSide / 2) << qreal(kSide / 4);
+        QTest::newRow("button capsule") << QStringLiteral("button") << qreal(kSide / 2) << qreal(kSide / 4);
+    }
+    void roundedCornersAndCapsulesStillStretch()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qreal, height);
+        QFETCH(qreal, radius);
         QWidget parent;
         parent.resize(kSide, kSide);
-        QWidget *view = roundView(QStringLiteral("image view"), 8, photo(true), &parent);
+        QWidget *view = roundView(kind, radius, photo(true), &parent, height);
         const QImage drawn = view->grab().toImage();
-        QCOMPARE(drawn.pixelColor(kSide / 2, 6), QColor(Qt::red));
-        QCOMPARE(drawn.pixelColor(kSide / 2, 24), QColor(Qt::white));
+        QCOMPARE(drawn.pixelColor(kSide / 2, 2), QColor(Qt::red));
+        QCOMPARE(drawn.pixelColor(kSide / 2, int(height / 4)), QColor(Qt::white));
     }
 };
 

@@ -149,9 +149,12 @@ QRectF ImageView::imageRect(const QSizeF &imageSize, const QRectF &bounds, Conte
 
 ContentMode ImageView::drawnMode(ContentMode mode, const View &view)
 {
-    const qreal shorter = qreal(std::min(view.width(), view.height()));
-    // Half a point of slack: a radius of side / 2 computed in floating point.
-    const bool circle = view.clipsToBounds() && shorter > 0 && 2 * view.cornerRadius() >= shorter - 0.5;
+    const qreal side = view.width();
+    // A square with corners of half its side; a capsule button (a wide view
+    // with round ends) is no face and keeps its stretched picture. Half a
+    // point of slack: a radius of side / 2 computed in floating point.
+    const bool circle = view.clipsToBounds() && side > 0 && std::abs(side - view.height()) <= 0.5
+                        && 2 * view.cornerRadius() >= side - 0.5;
     return mode == ContentMode::ScaleToFill && circle ? ContentMode::ScaleAspectFill : mode;
 }
 
