@@ -2,10 +2,12 @@
 // as phones take them: upright 3024 x 4032 and 4000 x 3000 JPEGs, a 4000 x
 // 4000 and a 50 megapixel one, and 16-bit PNGs, served on loopback. Scrolls
 // the feed end to end while the photos come, timing the screen's thread:
-// every turn of the run loop while photos arrive (target: under 16 ms of its
-// CPU, so a photo's arrival never costs a frame), and every frame. Then
-// visits each post and waits for its photo: every photo must show. Peak
-// memory target: under 300 MB.
+// every turn of the run loop while photos arrive, and every frame. Then
+// visits each post and waits for its photo: every photo must show. Each
+// photo's arrival is timed with its first draw: the CPU of the turn that
+// puts it on screen plus that of the first frame drawing it (target: under
+// 16 ms, so a photo's arrival never costs a frame). Peak memory target:
+// under 300 MB.
 //
 // The photos are made by a child run of this program (--make-photos), so
 // making them counts in neither the timings nor the peak memory.
@@ -38,6 +40,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 
@@ -206,20 +209,49 @@ int main(int argc, char **argv)
     wall.start();
     bench::Frames frames;
     bench::Frames turns;
+    // Each photo's arrival: the turn that put it on screen, then the first
+    // frame that draws it (one frame may draw several: each counts it whole).
+    std::vector<double> arrivals;
+    QSet<int> arrived;
+    std::vector<double> waiting; // the turns that brought photos not yet drawn (CPU)
+    const auto lastTurnBrought = [&](const bench::Frames &timed) {
+        for (int n = 1; n <= posts; ++n)
+            if (!arrived.contains(n) && showsPhoto(thumbnailOf(table, n))) {
+                arrived.insert(n);
+                waiting.push_back(timed.cpu.back());
+            }
+    };
+    const auto drawn = [&](const bench::Frames &timed) {
+        for (const double turn : waiting)
+            arrivals.push_back(turn + timed.cpu.back());
+        waiting.clear();
+    };
+    bench::Frames arrivalFrames;
+    const auto drawArrivals = [&] {
+        if (waiting.empty())
+            return;
+        arrivalFrames.time([&] { stage.window.render(&frame); });
+        drawn(arrivalFrames);
+    };
     qreal y = 0;
     for (int i = 0; !smoke || i < 40; ++i) {
         frames.time([&] {
             table->setContentOffset(QPointF(0, y));
             stage.window.render(&frame);
         });
+        drawn(frames);
         turns.time([] { QCoreApplication::processEvents(); });
+        lastTurnBrought(turns);
         const qreal end = table->maximumContentOffset().y();
         if (table->contentOffset().y() >= end)
             break;
         y = std::min(table->contentOffset().y() + 12, end);
     }
+    drawArrivals();
     const bool came = bench::waitFor([&] {
         turns.time([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+        lastTurnBrought(turns);
+        drawArrivals();
         return allCame();
     });
     const double allCameMs = double(wall.elapsed());
@@ -234,9 +266,12 @@ int main(int argc, char **argv)
                                                               ui::TableViewScrollPosition::Top, false);
         const bool ok = bench::waitFor([&] {
             visits.time([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+            lastTurnBrought(visits);
             return showsPhoto(thumbnailOf(table, n));
         });
-        stage.window.render(&frame);
+        // Whatever this jump brought is drawn here for the first time.
+        arrivalFrames.time([&] { stage.window.render(&frame); });
+        drawn(arrivalFrames);
         if (ok)
             ++shown;
         else
@@ -244,6 +279,7 @@ int main(int argc, char **argv)
     }
 
     const double worstTurn = bench::worst(turns.cpu);
+    const double worstArrival = bench::worst(arrivals);
     const double worstFrame = bench::worst(frames.cpu);
     const double peak = bench::peakResidentMb();
     std::printf("photo_feed: %d posts, one photo each, %lld KB of photos served (made in %.0f ms by a child run)\n",
@@ -252,8 +288,11 @@ int main(int argc, char **argv)
         std::printf("  %-16s %5d x %-5d %s\n", kind.name, kind.size.width(), kind.size.height(),
                     kind.sixteenBits ? "16-bit PNG" : "JPEG");
     std::printf("  %-44s %10s %10s %s\n", "measure", "value", "target", "");
-    std::printf("  %-44s %7.2f ms %7.0f ms %s\n", "screen thread, worst turn while photos came (CPU)", worstTurn,
-                kArrivalBudgetMs, worstTurn < kArrivalBudgetMs ? "met" : "NOT met");
+    std::printf("  %-44s %7.2f ms %7.0f ms %s\n", "a photo's arrival with its first draw, worst", worstArrival,
+                kArrivalBudgetMs, worstArrival < kArrivalBudgetMs ? "met" : "NOT met");
+    std::printf("  %-44s %7.2f ms %10s (%zu photos)\n", "a photo's arrival with its first draw, median",
+                bench::median(arrivals), "", arrivals.size());
+    std::printf("  %-44s %7.2f ms %10s\n", "screen thread, worst turn while photos came (CPU)", worstTurn, "");
     std::printf("  %-44s %7.2f ms %10s\n", "screen thread, median turn (CPU)", bench::median(turns.cpu), "");
     std::printf("  %-44s %7.2f ms %10s\n", "scroll frame, worst (CPU)", worstFrame, "");
     std::printf("  %-44s %7.2f ms %10s\n", "visiting each post, worst turn (CPU)", bench::worst(visits.cpu), "");
@@ -264,6 +303,8 @@ int main(int argc, char **argv)
                 peak < kPeakBudgetMb ? "met" : "NOT met");
     bench::printFrames("  scroll frames", frames, 8.3);
     if (qEnvironmentVariableIsSet("BENCH_SLOW")) {
+        for (size_t i = 0; i < arrivals.size(); ++i)
+            std::printf("  arrival %zu: turn and first draw %.3f ms\n", i, arrivals[i]);
         for (size_t i = 0; i < turns.size(); ++i)
             if (turns.cpu[i] >= kArrivalBudgetMs)
                 std::printf("  slow turn %zu: CPU %.3f ms, wall %.3f ms, %ld page faults\n", i, turns.cpu[i],

@@ -149,7 +149,7 @@ void MyInfoViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet *acti
         alert->show();
         return;
     }
-    picker->pick(source, this, [this](const std::optional<QImage> &image) {
+    picker->pick(source, this, int(ProfileChange::kFaceMaxWidth), [this](const std::optional<QImage> &image) {
         if (image)
             didFinishPickingImage(*image);
     });

@@ -215,7 +215,7 @@ void QuanziPubViewController::pickPhoto(bool camera)
         alert->show();
         return;
     }
-    picker->pick(source, this, [this](const std::optional<QImage> &image) {
+    picker->pick(source, this, QuanziCompose::kPhotoMaxWidth, [this](const std::optional<QImage> &image) {
         // A pick that arrives after a tenth was somehow queued is refused too.
         if (!image || m_picArray.size() >= QuanziCompose::kMaxPhotos || !m_picView)
             return;

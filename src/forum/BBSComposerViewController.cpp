@@ -3,6 +3,7 @@
 #include "circles/AtListViewController.h"
 #include "circles/FansAndFollow.h"
 #include "circles/QuanziComposerParts.h"
+#include "forum/BBSSubject.h"
 
 #include "app/records/UserState.h"
 #include "app/store/SaveData.h"
@@ -271,7 +272,7 @@ void BBSComposerViewController::pickPhoto(bool camera)
         alert->show();
         return;
     }
-    picker->pick(source, this, [this](const std::optional<QImage> &image) {
+    picker->pick(source, this, BBSSubject::kUploadMaxWidth, [this](const std::optional<QImage> &image) {
         // A second picker answer after the ninth photo is not taken.
         if (!image || m_picArray.size() >= kMaxPhotos)
             return;

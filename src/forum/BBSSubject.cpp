@@ -13,7 +13,6 @@ const QString kPostPath = QStringLiteral("/api/Mobile_BBSPost");
 const QString kReviewPath = QStringLiteral("/api/Mobile_BBSReview");
 const QString kFavPath = QStringLiteral("/api/Mobile_BBSFav");
 
-constexpr float kUploadMaxWidth = 800;
 constexpr int kUploadQuality = 50;
 
 QByteArray jpeg(const QImage &image)
@@ -55,7 +54,7 @@ QList<net::FormPart> BBSSubject::photoParts(const QList<ui::Image> &images)
 {
     QList<net::FormPart> parts;
     for (int i = 0; i < images.size(); ++i) {
-        const ui::Image scaled = Function::imageHandleMaxWidth(images.at(i), kUploadMaxWidth);
+        const ui::Image scaled = Function::imageHandleMaxWidth(images.at(i), float(kUploadMaxWidth));
         parts.append({QStringLiteral("file"), QStringLiteral("image%1.jpg").arg(i), QStringLiteral("image/jpg"),
                       jpeg(scaled.qimage())});
     }

@@ -44,6 +44,8 @@ public:
     static void reviewListWithParameters(const QVariantMap &parameters, QObject *context,
                                          ApiRequest::ListBlock<BBSReview> block);
 
+    // Points at most a photo is sent wide.
+    static constexpr int kUploadMaxWidth = 800;
     // The upload parts of photos, in order: "file", "image<i>.jpg", "image/jpg",
     // each at most 800 points wide, JPEG at quality 50 of 100.
     static QList<net::FormPart> photoParts(const QList<ui::Image> &images);

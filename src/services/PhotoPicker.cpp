@@ -1,10 +1,14 @@
 #include "PhotoPicker.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/PictureDecoder.h"
+#include "platform/ui/PictureWorker.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
@@ -13,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,7 +87,31 @@ QFileDialog *libraryDialog(QWidget *window)
     return dialog;
 }
 
+// Decodes the chosen file off the screen's thread, then answers: the picture,
+// or, when it cannot be read, a word to her and "nothing picked".
+void answerWithFile(const QString &path, int width, QObject *presenter, PhotoPicker::PickBlock block)
+{
+    auto photo = std::make_shared<QImage>();
+    ui::PictureWorker::run(
+        presenter,
+        [photo, path, width](const std::atomic<bool> &stopped) {
+            *photo = DesktopPhotoPicker::readPhoto(path, width, stopped);
+        },
+        [photo, block = std::move(block)] {
+            if (photo->isNull()) {
+                auto *alert = new ui::AlertView(QStringLiteral("提示"), PhotoPicker::kUnreadableMessage, nullptr,
+                                                QStringLiteral("确定"), {});
+                alert->show();
+                block(std::nullopt);
+                return;
+            }
+            block(*photo);
+        });
+}
+
 } // namespace
+
+const QString PhotoPicker::kUnreadableMessage = QStringLiteral("图片无法读取，请换一张。");
 
 PhotoPicker::~PhotoPicker() = default;
 
@@ -102,7 +132,18 @@ bool DesktopPhotoPicker::isSourceTypeAvailable(Source source) const
     return source == Source::PhotoLibrary;
 }
 
-void DesktopPhotoPicker::pick(Source source, QObject *presenter, PickBlock block)
+QImage DesktopPhotoPicker::readPhoto(const QString &path, int width, const std::atomic<bool> &stopped)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostFileBytes)
+        return QImage();
+    const QByteArray bytes = file.read(kMostFileBytes);
+    ui::PictureDecoder::Fit fit;
+    fit.cover = QSize(std::max(1, width), 0);
+    return ui::PictureDecoder::decode(bytes, fit, stopped).image;
+}
+
+void DesktopPhotoPicker::pick(Source source, QObject *presenter, int width, PickBlock block)
 {
     if (!block)
         return;
@@ -117,21 +158,22 @@ void DesktopPhotoPicker::pick(Source source, QObject *presenter, PickBlock block
         return;
     }
     // Next turn of the loop: the sheet that asked has gone before the chooser shows.
-    QTimer::singleShot(0, presenter, [guard, block = std::move(block)] {
+    QTimer::singleShot(0, presenter, [guard, width, block = std::move(block)] {
         QWidget *window = ui::Window::keyWindow();
         if (!window)
             window = QApplication::activeWindow();
         QFileDialog *dialog = libraryDialog(window);
-        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, guard, block](int result) {
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, guard, width, block](int result) {
             dialog->hide();
             dialog->deleteLater();
             const QStringList chosen = dialog->selectedFiles();
             if (!guard)
                 return;
-            QImage image;
-            if (result == QDialog::Accepted && !chosen.isEmpty())
-                image.load(chosen.first());
-            block(image.isNull() ? std::nullopt : std::optional<QImage>(image));
+            if (result != QDialog::Accepted || chosen.isEmpty()) {
+                block(std::nullopt);
+                return;
+            }
+            answerWithFile(chosen.first(), width, guard.data(), block);
         });
         dialog->open();
     });

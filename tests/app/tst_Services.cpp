@@ -232,7 +232,7 @@ private slots:
         QObject presenter;
         int calls = 0;
         bool empty = false;
-        picker.pick(PhotoPicker::Source::Camera, &presenter, [&](const std::optional<QImage> &image) {
+        picker.pick(PhotoPicker::Source::Camera, &presenter, 800, [&](const std::optional<QImage> &image) {
             ++calls;
             empty = !image;
         });
@@ -269,7 +269,7 @@ private slots:
         QObject presenter;
         QList<std::optional<QImage>> answers;
         const auto pick = [&] {
-            picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter,
+            picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter, 800,
                         [&](const std::optional<QImage> &image) { answers << image; });
         };
 
@@ -317,7 +317,8 @@ private slots:
         DesktopPhotoPicker picker;
         QObject presenter;
         int answers = 0;
-        picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter, [&](const std::optional<QImage> &) { ++answers; });
+        picker.pick(PhotoPicker::Source::PhotoLibrary, &presenter, 800,
+                    [&](const std::optional<QImage> &) { ++answers; });
         QFileDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
         zt::shoot(&window, "photo_library");

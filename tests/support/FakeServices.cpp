@@ -89,9 +89,10 @@ std::shared_ptr<FakePaymentService> FakeServices::installPayment()
     return fake;
 }
 
-void FakePhotoPicker::pick(Source source, QObject *presenter, PickBlock block)
+void FakePhotoPicker::pick(Source source, QObject *presenter, int width, PickBlock block)
 {
     picks << source;
+    widths << width;
     QPointer<QObject> guard(presenter);
     QTimer::singleShot(0, this, [this, guard, block = std::move(block)] {
         if (guard && block)

@@ -313,12 +313,13 @@ public:
     {
         return source == Source::Camera ? cameraAvailable : libraryAvailable;
     }
-    void pick(Source source, QObject *presenter, PickBlock block) override;
+    void pick(Source source, QObject *presenter, int width, PickBlock block) override;
 
     bool cameraAvailable = true;
     bool libraryAvailable = true;
     QImage picture;
     QList<Source> picks; // sources asked, in order
+    QList<int> widths;   // widths asked, in order
 };
 
 class FakeServices

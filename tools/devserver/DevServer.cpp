@@ -274,7 +274,7 @@ DevReply DevServer::answer(DevRequest r)
 
 struct DevServer::WorldCopy
 {
-    QHash<QString, QByteArray> pictures;
+    QHash<QString, QString> pictures;
     QList<Account> accounts;
     QHash<int, QJsonObject> people;
     int nextAccountId = 0;
@@ -341,6 +341,8 @@ bool DevServer::openWorld(const QString &path, bool fresh, QString *error)
         opened = journal->open(path, &why);
     }
     if (opened == WorldJournal::Opened::Ready && fresh && !journal->clear(&why))
+        opened = WorldJournal::Opened::Failed;
+    if (opened == WorldJournal::Opened::Ready && !usePhotoFolder(photoFolderOf(path), fresh, &why))
         opened = WorldJournal::Opened::Failed;
     if (opened != WorldJournal::Opened::Ready) {
         *error = QStringLiteral("cannot keep the world in %1: %2").arg(path, why);
@@ -454,11 +456,15 @@ DevReply DevServer::picture(const QString &path) const
     // The path is only a key of the pictures uploaded in this world or
     // described in the fixtures.
     std::optional<QByteArray> body;
+    QString kept;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (const auto found = pictures_.constFind(path); found != pictures_.constEnd())
-            body = found.value();
+            kept = found.value();
     }
+    // Read outside the world's lock: a photo's disk read holds up no request.
+    if (!kept.isEmpty())
+        body = readPhoto(kept);
     // Drawn outside the world's lock: a first drawing holds up no request.
     if (!body && samplePictures_ && samplePictures_->contains(path))
         body = samplePictures_->png(path);

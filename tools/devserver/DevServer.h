@@ -16,8 +16,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <shared_mutex>
 
@@ -364,6 +366,9 @@ private:
     // the returned paths ("/images/upload/<kind>-<belongId>-<n>.jpg" or .png);
     // the forum's and the circles' posts both. Callers hold mutex_.
     QStringList keepUploadedPhotos(const DevRequest &r, const QString &kind, int belongId);
+    // Keeps `data` on disk as the picture at `path` (its suffix the file's);
+    // false when the disk would not take it. Callers hold mutex_.
+    bool keepPhoto(const QString &path, const QByteArray &data);
     // The user's "NoticeCount" with what this run's reading and sending changed.
     QJsonObject messageNoticeCount(int userId, QJsonObject counts);
     DevReply circlePosts(const DevRequest &r, const QJsonObject &fixture);
@@ -393,6 +398,15 @@ private:
     // it changed the world.
     DevReply answer(DevRequest request);
     DevReply picture(const QString &path) const;
+    // Where uploaded photos are kept (UploadedPhotos.cpp): the folder beside
+    // a world's file; the photos' folder in use, made on first use when the
+    // world lives in memory; a photo written there under a name of its own
+    // ("" when it cannot be), and read back.
+    static QString photoFolderOf(const QString &worldPath);
+    bool usePhotoFolder(const QString &folder, bool fresh, QString *error);
+    QString photoFolder() const;
+    QString storePhoto(const QByteArray &data, const QString &suffix) const;
+    std::optional<QByteArray> readPhoto(const QString &name) const;
 
     // A fixture's text with {{BASE}} and {{DAY+N}} filled in.
     QByteArray fixtureText(const QString &name, QString *error) const;
@@ -471,11 +485,16 @@ private:
     static std::shared_ptr<ForumBook> copyOf(const std::shared_ptr<ForumBook> &book);
     static std::shared_ptr<OwnTaskBook> copyOf(const std::shared_ptr<OwnTaskBook> &book);
 
+    // The uploaded photos' folder: not the world, only where its photos lie.
+    mutable std::mutex photoMutex_;
+    mutable QString photoFolder_;
+    mutable std::unique_ptr<QTemporaryDir> photoScratch_;
+
     // Guards everything below. Every member below but the payment key is
     // the world, which copyWorld() takes whole: a new one goes there too.
     mutable std::mutex mutex_;
     std::shared_ptr<const Pictures::Book> samplePictures_;
-    QHash<QString, QByteArray> pictures_; // uploaded in the world
+    QHash<QString, QString> pictures_; // uploaded in the world: path -> file in photoFolder()
     QList<Account> accounts_;
     QHash<int, QJsonObject> people_; // people.json by id
     int nextAccountId_ = 20001;

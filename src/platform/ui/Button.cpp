@@ -375,7 +375,12 @@ void Button::paintEvent(QPaintEvent *)
         if ((s & ControlState::Highlighted) && m_adjustsWhenHighlighted
             && !(highlightedOwn && m_states.value(s).backgroundImage))
             background = darkened(background);
-        background.drawInRect(painter, QRectF(rect()));
+        const QRectF bounds(rect());
+        background.drawInRect(painter,
+                              background.isResizable()
+                                  ? bounds
+                                  : ImageView::imageRect(background.size(), bounds,
+                                                         ImageView::drawnMode(ContentMode::ScaleToFill, *this)));
     }
 
     QRectF imageR;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -145,6 +147,17 @@ QRectF ImageView::imageRect(const QSizeF &imageSize, const QRectF &bounds, Conte
     return r;
 }
 
+ContentMode ImageView::drawnMode(ContentMode mode, const View &view)
+{
+    const qreal side = view.width();
+    // A square with corners of half its side; a capsule button (a wide view
+    // with round ends) is no face and keeps its stretched picture. Half a
+    // point of slack: a radius of side / 2 computed in floating point.
+    const bool circle = view.clipsToBounds() && side > 0 && std::abs(side - view.height()) <= 0.5
+                        && 2 * view.cornerRadius() >= side - 0.5;
+    return mode == ContentMode::ScaleToFill && circle ? ContentMode::ScaleAspectFill : mode;
+}
+
 const QImage &ImageView::rendered(const Image &shown)
 {
     const qreal dpr = devicePixelRatioF();
@@ -164,7 +177,8 @@ const QImage &ImageView::rendered(const Image &shown)
     QPainter painter(&m_rendered);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF bounds(QPointF(0, 0), QSizeF(size()));
-    const QRectF target = shown.isResizable() ? bounds : imageRect(shown.size(), bounds, m_contentMode);
+    const QRectF target
+        = shown.isResizable() ? bounds : imageRect(shown.size(), bounds, drawnMode(m_contentMode, *this));
     shown.drawInRect(painter, target);
     if (radius > 0) {
         // Keep what the rounded shape covers, with antialiased edges (a

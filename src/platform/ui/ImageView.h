@@ -58,6 +58,11 @@ public:
 
     // Where a picture of `imageSize` lands in `bounds` in the given mode.
     static QRectF imageRect(const QSizeF &imageSize, const QRectF &bounds, ContentMode mode);
+    // The mode a picture is drawn in within `view`. A view clipped to a
+    // circle (square, corners of half its side) holds a face: stretched to
+    // fill, a portrait photo would be a squashed ellipse, so there
+    // scale-to-fill fills from the middle instead.
+    static ContentMode drawnMode(ContentMode mode, const View &view);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -294,7 +294,8 @@ DevReply DevServer::uploadFace(const DevRequest &r, const QJsonObject &)
     std::lock_guard<std::mutex> lock(mutex_);
     Account *a = accountById(r.userId);
     const QString path = QStringLiteral("/images/upload/face-%1-%2.%3").arg(a->id).arg(++faceSerial_).arg(suffix);
-    pictures_.insert(path, file->data);
+    if (!keepPhoto(path, file->data))
+        return DevReply::refuse(QStringLiteral("服务器无法保存这次更改，请稍后再试。"), 0, 500);
     a->face = path;
     a->sFace = path;
     if (!a->clearedRedPoints.contains(QStringLiteral("上传头像")))
