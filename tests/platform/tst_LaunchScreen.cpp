@@ -216,9 +216,10 @@ private slots:
         screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), screenSize(), [&]() -> QWidget * {
             m_app.reset(new QWidget);
             // Never drawn, so the picture stays up over it.
-            m_app->setAttribute(Qt::WA_DontShowOnScreen);
+            m_app->setUpdatesEnabled(false);
             m_app->show();
-            QMetaObject::invokeMethod(screen->windowHandle(), &QWindow::close, Qt::QueuedConnection);
+            ui::LaunchScreen *launch = screen;
+            QTimer::singleShot(0, launch, [launch] { launch->windowHandle()->close(); });
             return m_app.get();
         });
         QCOMPARE(runUntilQuit(), 0);
