@@ -6,6 +6,7 @@
 
 #include "shell/AppEntry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <thread>
@@ -23,6 +24,10 @@ public:
     // Waits for the library (opening it here when open() was not called);
     // false, with the reason on standard error, when it cannot be used.
     bool wait();
+
+    // Why the library file at `path` cannot be loaded (missing, not a
+    // 64-bit ELF file, cut short), or empty when it looks whole.
+    static QString unreadableReason(const QByteArray &path);
 
     // Its doors (shell/AppEntry.h); only after wait() returned true.
     ZelvaraHelp help = nullptr;

@@ -65,19 +65,71 @@ void DefaultViewController::loadAdPic()
                 return;
             }
             m_adFailed = false;
-            showAdvertisement(items.value_or(QList<DefaultTextAndImage>()));
-            scheduleChoice();
+            // The advertisement's two seconds run from its first frame on
+            // screen; without one, from the answer.
+            if (!showAdvertisement(items.value_or(QList<DefaultTextAndImage>())))
+                scheduleChoice();
         });
 }
 
-void DefaultViewController::showAdvertisement(const QList<DefaultTextAndImage> &items)
+bool DefaultViewController::showAdvertisement(const QList<DefaultTextAndImage> &items)
 {
     for (const DefaultTextAndImage &item : items) {
         if (item.title() != DefaultTextAndImage::kAdvertisementTitle || !m_rootImageView)
             continue;
-        m_rootImageView->setImage(ui::Image());
-        WebImage::setImageWithURL(m_rootImageView.data(), item.image());
+        const QUrl url(item.image());
+        if (!url.isValid() || url.isEmpty())
+            return false;
+        const int generation = ++m_adGeneration;
+        m_awaitingAdFrame = false;
+        QPointer<DefaultViewController> self(this);
+        // The splash stays until the advertisement's picture replaces it:
+        // never a plain screen between them.
+        WebImage::setImageWithURLRequest2(
+            m_rootImageView.data(), url, m_rootImageView->image(),
+            [self, generation](const QUrl &, const ui::Image &image) {
+                if (self && generation == self->m_adGeneration)
+                    self->advertisementArrived(image);
+            },
+            [self, generation](const QUrl &, const net::Error &) {
+                if (self && generation == self->m_adGeneration)
+                    self->advertisementSettled();
+            });
+        // A picture that trickles in for ever, or a window never drawn, must
+        // not hold the user on the splash. A network bound, so not on the
+        // animations' clock.
+        QTimer::singleShot(kAdPictureWaitMs, this, [this, generation] {
+            if (generation == m_adGeneration)
+                advertisementSettled();
+        });
+        return true;
     }
+    return false;
+}
+
+void DefaultViewController::advertisementArrived(const ui::Image &image)
+{
+    if (m_rootImageView)
+        m_rootImageView->setImage(image);
+    if (!m_rootImageView || !m_rootImageView->isVisible()) {
+        advertisementSettled();
+        return;
+    }
+    // Its two seconds count from its first frame: a busy phone may take a
+    // while to draw it.
+    m_awaitingAdFrame = true;
+    m_rootImageView->removeEventFilter(this);
+    m_rootImageView->installEventFilter(this);
+    m_rootImageView->update();
+}
+
+void DefaultViewController::advertisementSettled()
+{
+    ++m_adGeneration;
+    m_awaitingAdFrame = false;
+    if (m_rootImageView)
+        m_rootImageView->removeEventFilter(this);
+    scheduleChoice();
 }
 
 void DefaultViewController::scheduleChoice()
@@ -136,6 +188,8 @@ void DefaultViewController::advertisementFailedWithError(const net::Error &error
 
 bool DefaultViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_awaitingAdFrame && watched == m_rootImageView.data() && event->type() == QEvent::Paint)
+        advertisementSettled();
     if (m_adFailed && event->type() == QEvent::ChildAdded) {
         auto *alert = qobject_cast<ui::AlertView *>(static_cast<QChildEvent *>(event)->child());
         if (alert) {

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 
@@ -21,6 +23,20 @@
 
 namespace {
 const int kResetHook = (zt::addResetHook(&uitest::resetKit), 0);
+
+// Ends a run that would otherwise never end; only a failing test waits for it.
+constexpr int kRunNeverEndedMs = 60 * 1000;
+constexpr int kRunNeverEnded = 99;
+
+// Runs the application's event loop until something quits it.
+int runUntilQuit()
+{
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kRunNeverEnded); });
+    failsafe.start(kRunNeverEndedMs);
+    return QCoreApplication::exec();
+}
 
 std::atomic<int> decodesOnTheScreensThread{0};
 std::atomic<int> decodesElsewhere{0};
@@ -42,6 +58,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        m_app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -167,10 +184,55 @@ private slots:
         QTRY_VERIFY(!screen);
     }
 
+    // The window system's close while only the picture is up: the app is
+    // never started behind it, and the run ends.
+    void aCloseBeforeTheAppStartsEndsTheRun()
+    {
+        bool painted = false;
+        QPointer<ui::LaunchScreen> screen = ui::LaunchScreen::show(QStringLiteral("kaiji_white_6.png"), screenSize());
+        connect(screen.data(), &ui::LaunchScreen::painted, this, [&] { painted = true; });
+        QTRY_VERIFY(painted);
+        screen->windowHandle()->close();
+
+        // The launcher hands the start over once the app's library is open.
+        bool launched = false;
+        screen->then([&]() -> QWidget * {
+            launched = true;
+            m_app.reset(new QWidget);
+            m_app->show();
+            return m_app.get();
+        });
+        QCOMPARE(runUntilQuit(), 0);
+        QVERIFY(!launched);
+        QTRY_VERIFY(!screen);
+    }
+
+    // A close that waited while the app was being started (the launcher is
+    // busy opening the app's library) reaches the app once it is up behind
+    // the picture: the app's window closes and the run ends.
+    void aCloseThatWaitedForTheStartClosesTheApp()
+    {
+        QPointer<ui::LaunchScreen> screen;
+        screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), screenSize(), [&]() -> QWidget * {
+            m_app.reset(new QWidget);
+            // Never drawn, so the picture stays up over it.
+            m_app->setUpdatesEnabled(false);
+            m_app->show();
+            ui::LaunchScreen *launch = screen;
+            QTimer::singleShot(0, launch, [launch] { launch->windowHandle()->close(); });
+            return m_app.get();
+        });
+        QCOMPARE(runUntilQuit(), 0);
+        QVERIFY(m_app);
+        QVERIFY(!m_app->isVisible());
+        QTRY_VERIFY(!screen);
+    }
+
 private:
     static QSize screenSize() { return sys::Device::screenSize().toSize(); }
 
     std::unique_ptr<ui::Window> m_window;
+    std::unique_ptr<QWidget> m_app;
     QPoint m_launchPos;
 };
 

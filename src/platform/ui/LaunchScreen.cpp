@@ -3,6 +3,8 @@
 #include "FirstPaintWatcher.h"
 #include "PictureDecoder.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -144,12 +146,31 @@ void LaunchScreen::paintEvent(QPaintEvent *)
         QTimer::singleShot(0, this, [this] { runLaunch(); });
 }
 
+void LaunchScreen::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // The app's window, up behind the picture already (a close that waited
+    // while the app's library was opened), closes as the user asked.
+    if (m_appWindow && !m_appWindow->close())
+        return;
+    // Before the app has started it never does. The run ends on an outright
+    // quit: the one a last closed window asks for gives way to any window
+    // shown meanwhile, and the app's would be.
+    m_launch = {};
+    m_closed = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    deleteLater();
+}
+
 void LaunchScreen::runLaunch()
 {
-    if (!m_launch)
+    if (!m_launch || m_closed)
         return;
     const Launch launch = std::exchange(m_launch, {});
     QWidget *window = launch();
+    m_appWindow = window;
     if (!window || !window->isVisible()) {
         finish();
         return;

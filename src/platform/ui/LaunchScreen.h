@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +59,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Closing the launch picture closes the app: the start is dropped when
+    // it has not run yet, the app's window closed when it has.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     LaunchScreen(const QString &imageName, const QSize &screenSize);
@@ -70,6 +74,8 @@ private:
     bool m_pictureRead = false;
     Launch m_launch;
     bool m_painted = false;
+    bool m_closed = false;
+    QPointer<QWidget> m_appWindow;
 };
 
 } // namespace ui
