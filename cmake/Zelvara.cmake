@@ -14,6 +14,22 @@ if(ZELVARA_SANITIZE)
   add_link_options(${zelvara_sanitize_flags})
 endif()
 
+# -DZELVARA_TSAN=ON builds everything with ThreadSanitizer (scripts/build
+# --tsan uses it in build-tsan/): the pages' and pictures' worker threads
+# share documents and fonts with the screen's thread, and a race there
+# corrupts the heap long before anything crashes. Qt itself is not
+# instrumented, so what it does inside its own code is invisible;
+# tests/tsan.supp keeps the few reports that come from that alone.
+option(ZELVARA_TSAN "Build with ThreadSanitizer" OFF)
+if(ZELVARA_TSAN)
+  if(ZELVARA_SANITIZE)
+    message(FATAL_ERROR "ZELVARA_TSAN and ZELVARA_SANITIZE cannot be combined")
+  endif()
+  set(zelvara_tsan_flags -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${zelvara_tsan_flags} -O1 -g1)
+  add_link_options(${zelvara_tsan_flags})
+endif()
+
 function(zelvara_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()

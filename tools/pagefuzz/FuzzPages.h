@@ -1,0 +1,73 @@
+// The fuzzed pages and pictures of a run, each made from the run's seed and
+// its own number alone: hostile markup repeated, spliced and wrapped in
+// tables, pictures at addresses that fail every way an address can, and
+// replies cut, packed or refused; served by a local fake server.
+#pragma once
+
+#include "FakeServer.h"
+
+#include <QByteArray>
+#include <QRandomGenerator>
+#include <QString>
+#include <QUrl>
+
+namespace pagefuzz {
+
+// How a view goes through one page.
+struct Plan
+{
+    enum Leave { WhenDone, AtOnce, MidLoad };
+    Leave leave = WhenDone;
+    // MidLoad: turns of the event loop before the page is left.
+    int turns = 0;
+    // The page goes into a view of its own (the last one goes with its page).
+    bool newView = false;
+    // Loaded as the app's own text (base: the server) instead of by address.
+    bool asText = false;
+    // WhenDone: scrolled to its end once shown, then left.
+    bool scroll = false;
+    // The page's loading is stopped before it is left.
+    bool stop = false;
+};
+
+class FuzzPages
+{
+public:
+    // `port`: the local server's, for the absolute addresses pages name.
+    FuzzPages(quint64 seed, int port);
+
+    Plan plan(int page) const;
+    // The page's markup; `hop` > 0 for the pages its meta refreshes lead to.
+    QString markup(int page, int hop = 0) const;
+    // How the server sends it: status, type, packing, cuts, delays.
+    zt::Reply pageReply(int page, int hop = 0) const;
+    // The page's address on the server (relative to its base).
+    static QString pagePath(int page, int hop = 0);
+
+    // Routes the pages ("/page?n=N&hop=H") and pictures ("/pic/<kind>") on
+    // `server`; the handlers run on the server's threads and read only what
+    // this object made at its start.
+    void serve(zt::FakeServer &server) const;
+
+private:
+    QRandomGenerator generator(int page, int stream) const;
+    QString fragment(QRandomGenerator &rng, int page, int hop) const;
+    QString pictures(QRandomGenerator &rng, int page, int count) const;
+    QString pictureAddress(QRandomGenerator &rng, int page, int index) const;
+    QString fontRun(QRandomGenerator &rng) const;
+    QString tableOfSpans(QRandomGenerator &rng) const;
+    QString hiddenMarkup(QRandomGenerator &rng) const;
+    QString refresh(QRandomGenerator &rng, int page, int hop) const;
+    QString mutate(QRandomGenerator &rng, QStringList fragments) const;
+    zt::Reply pictureReply(const QString &kind, int delayMs) const;
+
+    quint64 m_seed;
+    int m_port;
+    QByteArray m_small;
+    QByteArray m_big;
+    QByteArray m_deep;
+    QByteArray m_claiming;
+    QByteArray m_interlaced;
+};
+
+} // namespace pagefuzz

@@ -1,0 +1,243 @@
+// The page fuzz: N mutated pages, made from a seed, through a few web views
+// in one process (see README.md).
+//
+//   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
+//            [--abort-on TEXT]
+//
+// Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
+// page made no progress for --stall seconds (120); 3 Qt said a network reply
+// was ended twice ("must only be called once"). A crash is the crash's.
+#include "FuzzPages.h"
+#include "PageFuzzer.h"
+
+#include "platform/ui/WebPageLoader.h"
+#include "platform/ui/WebPictureLoader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// What Qt said during the run, from any thread.
+struct Said
+{
+    std::mutex mutex;
+    std::map<QString, int> counts;
+    QByteArray abortOn;
+    std::atomic<bool> endedTwice{false};
+    const pagefuzz::PageFuzzer *fuzzer = nullptr;
+};
+
+Said &said()
+{
+    static Said instance;
+    return instance;
+}
+
+// The warning Qt gives when one network reply is finished with an error
+// twice: the run that ended in a corrupted heap began with it.
+constexpr const char *kEndedTwice = "must only be called once";
+
+QString pagesText(const pagefuzz::PageFuzzer *fuzzer)
+{
+    QStringList pages;
+    if (fuzzer)
+        for (const int page : fuzzer->pagesUnderWay())
+            pages << (page < 0 ? QStringLiteral("-") : QString::number(page));
+    return pages.join(QLatin1Char(' '));
+}
+
+void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    Said &s = said();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // Each distinct message printed once, with the pages the views were on.
+    int &count = s.counts[message.left(300)];
+    if (++count == 1)
+        std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s\n", qPrintable(pagesText(s.fuzzer)),
+                     qPrintable(message));
+    if (message.contains(QLatin1String(kEndedTwice)))
+        s.endedTwice = true;
+    if (type == QtFatalMsg || (!s.abortOn.isEmpty() && message.contains(QString::fromUtf8(s.abortOn)))) {
+        std::fflush(stderr);
+        std::abort();
+    }
+}
+
+// Ends the process when no page went through for `stallSeconds`: a page
+// that never finishes, or a screen's thread that hangs, fails the run
+// instead of holding it forever. A thread of its own, so a hung event loop
+// is caught too.
+class Watchdog
+{
+public:
+    Watchdog(const pagefuzz::PageFuzzer &fuzzer, int stallSeconds)
+        : m_thread([this, &fuzzer, stallSeconds] { watch(fuzzer, stallSeconds); })
+    { }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void watch(const pagefuzz::PageFuzzer &fuzzer, int stallSeconds)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        int seen = -1;
+        auto since = std::chrono::steady_clock::now();
+        while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; })) {
+            const int now = fuzzer.progress();
+            if (now != seen) {
+                seen = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(stallSeconds)) {
+                std::fprintf(stderr,
+                             "pagefuzz: FAILED: no progress for %d s after %d pages; pages under way: %s; "
+                             "page threads %d, decodes %d\n",
+                             stallSeconds, fuzzer.progress(), qPrintable(pagesText(&fuzzer)),
+                             ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay());
+                std::fflush(stderr);
+                _exit(2);
+            }
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+const char *textArgument(int argc, char **argv, const char *name, const char *fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], name))
+            return argv[i + 1];
+    return fallback;
+}
+
+int intArgument(int argc, char **argv, const char *name, int fallback)
+{
+    const char *text = textArgument(argc, argv, name, nullptr);
+    return text ? std::atoi(text) : fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int count = intArgument(argc, argv, "--pages", 1000);
+    const quint64 seed = quint64(std::strtoull(textArgument(argc, argv, "--seed", "1"), nullptr, 10));
+    const int views = intArgument(argc, argv, "--views", 3);
+    const int first = intArgument(argc, argv, "--first", 0);
+    const int stall = intArgument(argc, argv, "--stall", 120);
+    said().abortOn = textArgument(argc, argv, "--abort-on", "");
+    if (count < 0 || views < 1 || first < 0 || stall < 1) {
+        std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
+                             "[--abort-on TEXT]\n");
+        return 1;
+    }
+
+    // Offscreen, without animations, in a home of its own.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELVARA_ANIMATIONS", "0");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zelvara-pagefuzz-XXXXXX"));
+    if (home.isValid()) {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    qInstallMessageHandler(recordMessage);
+    QApplication app(argc, argv);
+
+    zt::FakeServer server;
+    if (!server.isListening()) {
+        std::fprintf(stderr, "pagefuzz: the local server does not listen\n");
+        return 1;
+    }
+    const pagefuzz::FuzzPages pages(seed, server.port());
+    pages.serve(server);
+    pagefuzz::PageFuzzer fuzzer(pages, server, first, count, views);
+    {
+        std::lock_guard<std::mutex> lock(said().mutex);
+        said().fuzzer = &fuzzer;
+    }
+    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views\n", count, first, (unsigned long long)seed, views);
+    std::fflush(stdout);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto line = [&](const char *what) {
+        const auto &c = fuzzer.counts();
+        std::printf("pagefuzz: %s %d of %d pages (shown %d, refused %d, left before either %d) in %.0f s\n", what,
+                    c.left, count, c.finished, c.failed, c.cut, double(clock.elapsed()) / 1000);
+        std::fflush(stdout);
+    };
+    {
+        Watchdog watchdog(fuzzer, stall);
+        QTimer progress;
+        int printed = 0;
+        QObject::connect(&progress, &QTimer::timeout, [&] {
+            if (fuzzer.counts().left / 500 > printed / 500) {
+                printed = fuzzer.counts().left;
+                line("through");
+            }
+        });
+        progress.start(100);
+        // Once every view is gone, the pages' and pictures' workers wind down.
+        QObject::connect(&fuzzer, &pagefuzz::PageFuzzer::allLeft, [&] {
+            auto *idle = new QTimer(&app);
+            QObject::connect(idle, &QTimer::timeout, [&] {
+                if (ui::WebPageLoader::pagesUnderWay() == 0 && ui::WebPictureLoader::decodesUnderWay() == 0)
+                    app.quit();
+            });
+            idle->start(50);
+        });
+        fuzzer.start();
+        if (count > 0)
+            app.exec();
+    }
+    {
+        std::lock_guard<std::mutex> lock(said().mutex);
+        said().fuzzer = nullptr;
+    }
+    server.stop();
+
+    const bool endedTwice = said().endedTwice;
+    int warnings = 0;
+    {
+        std::lock_guard<std::mutex> lock(said().mutex);
+        for (const auto &[message, times] : said().counts) {
+            warnings += times;
+            std::printf("pagefuzz: %6d x %s\n", times, qPrintable(message.left(160)));
+        }
+    }
+    line(endedTwice ? "FAILED (a reply ended twice):" : "ok:");
+    std::printf("pagefuzz: %d Qt warnings\n", warnings);
+    return endedTwice ? 3 : 0;
+}
