@@ -564,7 +564,8 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
                 first.document = std::make_shared<OwnedDocument>();
                 first.document->document = firstScreen(*whole, job.shape()).release();
                 first.fonts = FontWarmer::samplesOf(*first.document->document);
-                FontFaces::find(*first.document->document, first.fonts, job.shape.font, job.stopped);
+                FontFaces::find(*first.document->document, first.fonts, first.document->document->defaultFont(),
+                                job.stopped);
                 handOver(std::move(first));
                 waitWhileHeld(job);
             }
@@ -576,7 +577,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
     whole.reset();
     page.pictures = picturesOf(*document);
     page.fonts = FontWarmer::samplesOf(*document);
-    FontFaces::find(*document, page.fonts, job.shape.font, job.stopped);
+    FontFaces::find(*document, page.fonts, document->defaultFont(), job.stopped);
     page.document = std::make_shared<OwnedDocument>();
     page.document->document = document.release();
     return page;

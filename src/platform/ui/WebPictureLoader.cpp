@@ -352,9 +352,8 @@ void WebPictureLoader::stop()
     for (QNetworkReply *reply : std::exchange(m_replies, {})) {
         disconnect(reply, nullptr, this, nullptr);
         // One that already failed (an address with no host fails inside
-        // get()) is over: aborting it too has Qt set a second error and warn.
-        if (reply->error() == QNetworkReply::NoError)
-            reply->abort();
+        // get()) is left to finish.
+        net::abortReply(*reply);
         reply->deleteLater();
     }
     if (m_decode)
