@@ -624,10 +624,11 @@ void WebPageLoader::stop()
     if (m_bodyReader)
         m_bodyReader->forget();
     m_bodyReader = nullptr;
-    if (m_pageReply) {
-        net::abortReply(*m_pageReply);
+    // Deleted, not aborted: deleting it ends its transfer, and an abort is an
+    // error on it, a second one where Qt already queued its own (a 404 come
+    // as she left).
+    if (m_pageReply)
         m_pageReply->deleteLater();
-    }
     m_pageReply = nullptr;
     m_fonts.stop();
     m_pictures.stop();

@@ -351,9 +351,8 @@ void WebPictureLoader::stop()
     // Cut off, not failed: nothing of what follows is heard.
     for (QNetworkReply *reply : std::exchange(m_replies, {})) {
         disconnect(reply, nullptr, this, nullptr);
-        // One that already failed (an address with no host fails inside
-        // get()) is left to finish.
-        net::abortReply(*reply);
+        // Deleted, not aborted: deleting it ends its transfer, and an abort
+        // is an error Qt may already have queued one of its own before.
         reply->deleteLater();
     }
     if (m_decode)

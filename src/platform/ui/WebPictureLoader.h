@@ -14,7 +14,7 @@
 // far below it would have the screen lay the page out down to there.
 //
 // Leaving the page (stop(), or the loader going) drops what is queued,
-// aborts what is on the wire and stops the decode under way at once; a
+// deletes what is on the wire and stops the decode under way at once; a
 // picture cut off so is not counted as failed.
 #pragma once
 
