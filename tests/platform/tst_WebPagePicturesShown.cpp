@@ -4,10 +4,14 @@
 
 #include "platform/ui/PictureDecoder.h"
 #include "platform/ui/SvgDecoder.h"
+#include "platform/ui/WebPictureLoader.h"
 #include "platform/ui/WebView.h"
 
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -261,6 +265,35 @@ private slots:
         const QImage picture = shownPicture(*web, m_server->url("/reach.svg"));
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(Qt::blue));
         QCOMPARE(m_server->requestCount("/photo.png"), 0);
+    }
+
+    // Qt fails such an address inside get(); aborting the reply in that same
+    // turn had it warn of a second error.
+    void leavingPicturesWithNoHostAtOnceWarnsNothing()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        QHash<QUrl, QList<int>> pictures;
+        for (const QString &address : {QStringLiteral("http://@/a.png"), QStringLiteral("http://#f")}) {
+            pictures.insert(QUrl(address), {cursor.position()});
+            QTextImageFormat format;
+            format.setName(address);
+            cursor.insertImage(format);
+        }
+        ui::WebPictureLoader loader;
+        // Once to have the connections' thread running, then left at once a
+        // few times (Qt warned on most such turns, not all).
+        loader.load(&document, pictures, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isDone(), 30000);
+        for (int i = 0; i < 10; ++i) {
+            loader.load(&document, pictures, 300);
+            loader.stop();
+        }
+        // The replies' queued signals, were any sent, come in these turns.
+        bool turned = false;
+        QTimer::singleShot(0, this, [&turned] { turned = true; });
+        QTRY_VERIFY(turned);
     }
 
     void pictureSizedPastThePageFitsItsWidth_data()
