@@ -13,6 +13,7 @@
 
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -275,6 +276,33 @@ private slots:
         QString why;
         for (const QTextFormat &format : shown->allFormats())
             QVERIFY2(ui::PageBound::keeps(*shown, format, kWidth, &why), qPrintable(why));
+    }
+
+    // A long page's first screens, handed over before the rest, end at the
+    // end of the table row they reach into, and the whole page begins as
+    // they do.
+    void firstScreensEndAtARowsEnd()
+    {
+        QString page = QStringLiteral("<table>");
+        for (int n = 0; n < 400; ++n)
+            page += QStringLiteral("<tr><td>r%1 alpha words</td><td>r%1 omega words</td></tr>").arg(n);
+        page += QStringLiteral("</table>") + filler(100 * 1024);
+        ui::WebPageLoader::setHoldAfterFirstScreen(true);
+        const auto release = qScopeGuard([] { ui::WebPageLoader::setHoldAfterFirstScreen(false); });
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 375, 667));
+        web.setDelegate(&outcome);
+        web.loadHTMLStringBaseURL(page);
+        QTRY_VERIFY(web.plainText().contains(QLatin1String("r0 alpha words")));
+        const QString first = web.plainText();
+        ui::WebPageLoader::setHoldAfterFirstScreen(false);
+        QVERIFY2(QRegularExpression(QStringLiteral("r\\d+ omega words$")).match(first.trimmed()).hasMatch(),
+                 qPrintable(first.right(80)));
+        QTRY_VERIFY(outcome.done());
+        QVERIFY(outcome.failures.isEmpty());
+        QVERIFY(web.plainText().startsWith(first));
+        QVERIFY(web.plainText().size() > first.size());
+        web.setDelegate(nullptr);
     }
 
     // Font families kept are a few this machine has, and generic ones; long

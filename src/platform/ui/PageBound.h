@@ -15,6 +15,9 @@
 //    have none).
 //  - A block longer than a few thousand characters goes on in a new block
 //    of the same formats, so no one block takes long to lay out.
+//  - Font families are those of the page's first few this machine has (or
+//    generic ones): the layout, on the screen's thread, searches the font
+//    configuration for each one it does not know.
 // Laying tables out costs four times as much for each level they nest; any
 // other content, once bounded, lays out in time that grows with its length.
 #pragma once

@@ -13,6 +13,10 @@
 //    columns): past a page's share of cells, rows and cells become lines.
 //  - Comments are left out, the white space around them kept: the parser
 //    drops the white space after a comment ("Chapter 19covers").
+//  - Scripts and templates are left out whole, and a style sheet's text
+//    past the rules the parser takes: the parser reads the markup they hold
+//    as the page's own, and a closing tag in it ends what hides it.
+//  - A cell kept past the page's share of cells spans nothing.
 // Tags are read by the parser's own rules (white space after '<', quoted
 // names and values, where a tag ends, a table and row made around a cell
 // with none); a tag whose name holds an entity is left out. What the page
