@@ -8,6 +8,7 @@
 
 #include "DocumentationPages.h"
 #include "FakeServer.h"
+#include "Waits.h"
 #include "WebViewOutcome.h"
 
 #include "platform/ui/WebPageLoader.h"
