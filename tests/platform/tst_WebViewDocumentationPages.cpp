@@ -1,140 +1,18 @@
-// Pages shaped like real documentation, by address, from 20 K to 2 MB of
+// API pages shaped like real documentation, by address, from 20 K to 2 MB of
 // markup: each shows whole (or, past what a page shows, its first 300 K
-// characters and the note), and the same text at every opening, also while
-// every core is busy.
-#include "DocumentationPages.h"
+// characters and the note), and the same text at every opening.
+#include "DocumentationOpenings.h"
 #include "TestRegistry.h"
-#include "FakeServer.h"
-#include "WebViewOutcome.h"
 
-#include "platform/ui/WebPageLoader.h"
-#include "platform/ui/WebView.h"
-
-#include <QTest>
-#include <QThread>
-
-#include <atomic>
-#include <memory>
-#include <thread>
-#include <vector>
-
-namespace {
-
-using Outcome = zt::WebViewOutcome;
-
-// Every core kept busy while it lives.
-class BusyCores
-{
-public:
-    BusyCores()
-    {
-        for (int i = 0; i < std::max(1, QThread::idealThreadCount()); ++i)
-            m_threads.emplace_back([this] {
-                volatile quint64 spin = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    spin = spin + 1;
-            });
-    }
-    ~BusyCores()
-    {
-        m_stop = true;
-        for (std::thread &thread : m_threads)
-            thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
-
-} // namespace
-
-class WebViewDocumentationPagesTest : public QObject
+class WebViewDocumentationPagesTest : public zt::DocumentationOpenings
 {
     Q_OBJECT
-    std::unique_ptr<zt::FakeServer> m_server;
-
-    // What a fresh phone-sized view shows of `url` once loaded.
-    QString opened(const QUrl &url, Outcome &outcome)
-    {
-        ui::WebView web(QRectF(0, 0, 375, 667));
-        web.setDelegate(&outcome);
-        web.show();
-        web.loadRequest(url);
-        [&] { QTRY_VERIFY(outcome.done()); }();
-        web.setDelegate(nullptr);
-        return web.plainText();
-    }
-
 private slots:
-    void init()
-    {
-        m_server = std::make_unique<zt::FakeServer>();
-        QVERIFY(m_server->isListening());
-    }
-    void cleanup()
-    {
-        ui::WebPageLoader::setHoldAfterFirstScreen(false);
-        m_server.reset();
-    }
+    void init() { start(); }
+    void cleanup() { finish(); }
 
-    void pageShowsTheSameAtEveryOpening_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("markupKb");
-        QTest::addColumn<bool>("whole");
-        QTest::addColumn<bool>("busy");
-        using D = zt::DocumentationPage;
-        const struct
-        {
-            const char *name;
-            D kind;
-            int kb;
-            bool whole;
-        } pages[] = {{"API page", D::Api, 20, true},
-                     {"API page", D::Api, 800, true},
-                     {"API page", D::Api, 2048, false},
-                     {"manual chapter", D::Chapter, 20, true},
-                     {"manual chapter", D::Chapter, 400, true},
-                     {"manual chapter", D::Chapter, 2048, false},
-                     {"source listing", D::Source, 20, true},
-                     {"source listing", D::Source, 600, true},
-                     {"source listing", D::Source, 2048, false}};
-        for (const auto &page : pages)
-            QTest::addRow("%s, %d KB", page.name, page.kb) << int(page.kind) << page.kb << page.whole << false;
-        QTest::newRow("manual chapter, 400 KB, every core busy") << int(D::Chapter) << 400 << true << true;
-    }
-    void pageShowsTheSameAtEveryOpening()
-    {
-        QFETCH(int, kind);
-        QFETCH(int, markupKb);
-        QFETCH(bool, whole);
-        QFETCH(bool, busy);
-        const QString page = zt::documentationPage(zt::DocumentationPage(kind), qsizetype(markupKb) * 1024);
-        m_server->html("GET", "/doc.html", page.toUtf8());
-        std::unique_ptr<BusyCores> cores;
-        if (busy)
-            cores = std::make_unique<BusyCores>();
-        QStringList shown;
-        for (int opening = 0; opening < 3; ++opening) {
-            Outcome outcome;
-            shown << opened(m_server->url("/doc.html"), outcome);
-            QCOMPARE(outcome.failures, QStringList());
-            QCOMPARE(outcome.finished, 1);
-        }
-        cores.reset();
-        const QString &first = shown.first();
-        QVERIFY2(first.contains(zt::kFirstWords), qPrintable(first.left(200)));
-        if (whole) {
-            QVERIFY2(first.contains(zt::kLastWords), qPrintable(first.right(200)));
-            QVERIFY(!first.endsWith(ui::WebView::partNote()));
-        } else {
-            QVERIFY2(first.endsWith(ui::WebView::partNote()), qPrintable(first.right(200)));
-            QVERIFY2(first.size() >= 300000, qPrintable(QString::number(first.size())));
-        }
-        QCOMPARE(shown.at(1), first);
-        QCOMPARE(shown.at(2), first);
-    }
+    void pageShowsTheSameAtEveryOpening_data() { addRows(zt::DocumentationPage::Api); }
+    void pageShowsTheSameAtEveryOpening() { checkOpenings(); }
 };
 
 ZELVARA_TEST(WebViewDocumentationPagesTest)

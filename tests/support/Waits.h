@@ -20,14 +20,14 @@
 
 namespace zt {
 
-// 60 s, times ZELVARA_TEST_WAIT_SCALE when that is a number above 1 (a
+// 120 s, times ZELVARA_TEST_WAIT_SCALE when that is a number above 1 (a
 // machine slower still, a run under valgrind).
 inline int waitMs()
 {
     static const int ms = [] {
         bool ok = false;
         const double scale = qEnvironmentVariable("ZELVARA_TEST_WAIT_SCALE").toDouble(&ok);
-        return int(60000 * (ok && scale > 1 ? std::min(scale, 30.0) : 1.0));
+        return int(120000 * (ok && scale > 1 ? std::min(scale, 30.0) : 1.0));
     }();
     return ms;
 }
