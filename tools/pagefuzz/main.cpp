@@ -2,7 +2,7 @@
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--abort-on TEXT]
+//            [--abort-on TEXT] [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
 // page made no progress for --stall seconds (120); 3 Qt said a network reply
@@ -73,7 +73,7 @@ void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &me
     int &count = s.counts[message.left(300)];
     if (++count == 1)
         std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s\n", qPrintable(pagesText(s.fuzzer)),
-                     qPrintable(message));
+                     qPrintable(message.left(300)));
     if (message.contains(QLatin1String(kEndedTwice)))
         s.endedTwice = true;
     if (type == QtFatalMsg || (!s.abortOn.isEmpty() && message.contains(QString::fromUtf8(s.abortOn)))) {
@@ -182,6 +182,18 @@ int main(int argc, char **argv)
     }
     const pagefuzz::FuzzPages pages(seed, server.port());
     pages.serve(server);
+    // --dump K: page K's plan, reply and markup, to look at a page a run named.
+    if (const char *dump = textArgument(argc, argv, "--dump", nullptr)) {
+        const int page = std::atoi(dump);
+        const pagefuzz::Plan plan = pages.plan(page);
+        const zt::Reply reply = pages.pageReply(page);
+        std::printf("page %d: leave %d after %d turns, new view %d, as text %d, scroll %d, stop %d; "
+                    "reply %d %s, gzip %d, cut %lld, dropped %d, delay %d ms\n%s\n",
+                    page, int(plan.leave), plan.turns, plan.newView, plan.asText, plan.scroll, plan.stop, reply.status,
+                    reply.contentType.constData(), reply.gzip, (long long)reply.cut.value_or(-1), reply.drop,
+                    reply.delayMs, qPrintable(pages.markup(page)));
+        return 0;
+    }
     pagefuzz::PageFuzzer fuzzer(pages, server, first, count, views);
     {
         std::lock_guard<std::mutex> lock(said().mutex);
