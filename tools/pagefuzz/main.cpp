@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +65,32 @@ QString pagesText(const pagefuzz::PageFuzzer *fuzzer)
     return pages.join(QLatin1Char(' '));
 }
 
+// The network reply the UI thread is handing an event to, if any: Qt's
+// warnings about a reply name neither the reply nor its address.
+thread_local QPointer<QNetworkReply> replyInHand;
+
+class ReplyWatch : public QObject
+{
+public:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            replyInHand = qobject_cast<QNetworkReply *>(receiver);
+        return false;
+    }
+};
+
+QString replyText()
+{
+    QNetworkReply *reply = replyInHand.data();
+    if (!reply)
+        return QString();
+    return QStringLiteral(" [reply %1 %2, error %3, finished %4]")
+        .arg(QLatin1String(reply->metaObject()->className()), reply->url().toString().left(200))
+        .arg(int(reply->error()))
+        .arg(reply->isFinished());
+}
+
 void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
@@ -72,8 +100,8 @@ void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &me
     // Each distinct message printed once, with the pages the views were on.
     int &count = s.counts[message.left(300)];
     if (++count == 1)
-        std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s\n", qPrintable(pagesText(s.fuzzer)),
-                     qPrintable(message.left(300)));
+        std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s%s\n", qPrintable(pagesText(s.fuzzer)),
+                     qPrintable(message.left(300)), qPrintable(replyText()));
     if (message.contains(QLatin1String(kEndedTwice)))
         s.endedTwice = true;
     if (type == QtFatalMsg || (!s.abortOn.isEmpty() && message.contains(QString::fromUtf8(s.abortOn)))) {
@@ -174,6 +202,8 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
     QApplication app(argc, argv);
+    ReplyWatch replyWatch;
+    app.installEventFilter(&replyWatch);
 
     zt::FakeServer server;
     if (!server.isListening()) {
