@@ -184,7 +184,7 @@ int main(int argc, char **argv)
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
     if (count < 0 || views < 1 || first < 0 || stall < 1) {
         std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                             "[--abort-on TEXT]\n");
+                             "[--abort-on TEXT] [--dump K]\n");
         return 1;
     }
 
