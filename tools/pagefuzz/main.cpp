@@ -2,7 +2,7 @@
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--abort-on TEXT]
+//            [--abort-on TEXT] [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
 // page made no progress for --stall seconds (120); 3 Qt said a network reply
@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +65,32 @@ QString pagesText(const pagefuzz::PageFuzzer *fuzzer)
     return pages.join(QLatin1Char(' '));
 }
 
+// The network reply the UI thread is handing an event to, if any: Qt's
+// warnings about a reply name neither the reply nor its address.
+thread_local QPointer<QNetworkReply> replyInHand;
+
+class ReplyWatch : public QObject
+{
+public:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            replyInHand = qobject_cast<QNetworkReply *>(receiver);
+        return false;
+    }
+};
+
+QString replyText()
+{
+    QNetworkReply *reply = replyInHand.data();
+    if (!reply)
+        return QString();
+    return QStringLiteral(" [reply %1 %2, error %3, finished %4]")
+        .arg(QLatin1String(reply->metaObject()->className()), reply->url().toString().left(200))
+        .arg(int(reply->error()))
+        .arg(reply->isFinished());
+}
+
 void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
@@ -72,8 +100,8 @@ void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &me
     // Each distinct message printed once, with the pages the views were on.
     int &count = s.counts[message.left(300)];
     if (++count == 1)
-        std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s\n", qPrintable(pagesText(s.fuzzer)),
-                     qPrintable(message));
+        std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s%s\n", qPrintable(pagesText(s.fuzzer)),
+                     qPrintable(message.left(300)), qPrintable(replyText()));
     if (message.contains(QLatin1String(kEndedTwice)))
         s.endedTwice = true;
     if (type == QtFatalMsg || (!s.abortOn.isEmpty() && message.contains(QString::fromUtf8(s.abortOn)))) {
@@ -156,7 +184,7 @@ int main(int argc, char **argv)
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
     if (count < 0 || views < 1 || first < 0 || stall < 1) {
         std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                             "[--abort-on TEXT]\n");
+                             "[--abort-on TEXT] [--dump K]\n");
         return 1;
     }
 
@@ -174,6 +202,8 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
     QApplication app(argc, argv);
+    ReplyWatch replyWatch;
+    app.installEventFilter(&replyWatch);
 
     zt::FakeServer server;
     if (!server.isListening()) {
@@ -182,6 +212,18 @@ int main(int argc, char **argv)
     }
     const pagefuzz::FuzzPages pages(seed, server.port());
     pages.serve(server);
+    // --dump K: page K's plan, reply and markup, to look at a page a run named.
+    if (const char *dump = textArgument(argc, argv, "--dump", nullptr)) {
+        const int page = std::atoi(dump);
+        const pagefuzz::Plan plan = pages.plan(page);
+        const zt::Reply reply = pages.pageReply(page);
+        std::printf("page %d: leave %d after %d turns, new view %d, as text %d, scroll %d, stop %d; "
+                    "reply %d %s, gzip %d, cut %lld, dropped %d, delay %d ms\n%s\n",
+                    page, int(plan.leave), plan.turns, plan.newView, plan.asText, plan.scroll, plan.stop, reply.status,
+                    reply.contentType.constData(), reply.gzip, (long long)reply.cut.value_or(-1), reply.drop,
+                    reply.delayMs, qPrintable(pages.markup(page)));
+        return 0;
+    }
     pagefuzz::PageFuzzer fuzzer(pages, server, first, count, views);
     {
         std::lock_guard<std::mutex> lock(said().mutex);
