@@ -311,11 +311,12 @@ private slots:
         const QByteArray bytes = format == "JPEG" ? photo() : pictureBytes(format);
         QVERIFY(!ui::Image::imageWithData(bytes).isNull());
         // Cut in the JPEG's last scan, before the PNG's IEND chunk, before the
-        // GIF's trailer: the JPEG and GIF decoders still make a picture of
-        // what came (the PNG one refuses it, as if the server sent no picture).
+        // GIF's trailer: every decoder still makes a picture of what came (the
+        // PNG one reads no further than its last row), so only the bytes tell
+        // the cut.
         const qsizetype lost = format == "JPEG" ? 600 : format == "PNG" ? 12 : 1;
         const QByteArray sent = cut ? bytes.left(bytes.size() - lost) : bytes;
-        QCOMPARE(ui::Image::imageWithData(sent).isNull(), format == "PNG");
+        QVERIFY(!ui::Image::imageWithData(sent).isNull());
         m_server->route("GET", "/p/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
         m_server->route("GET", "/w/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
 
