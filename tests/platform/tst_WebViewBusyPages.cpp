@@ -4,7 +4,7 @@
 #include "Pngs.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
-#include "WebViewOutcome.h"
+#include "WebViewPages.h"
 
 #include "platform/ui/PageBound.h"
 #include "platform/ui/PageMarkup.h"
@@ -19,56 +19,27 @@
 
 namespace {
 
+using zt::longPage;
+
 const QString &kSentence = zt::kWebSentence;
 
 using Outcome = zt::WebViewOutcome;
-
-// A page of numbered paragraphs, about `chars` long.
-QString longPage(qsizetype chars)
-{
-    QString page;
-    for (int n = 1; page.size() < chars; ++n)
-        page += QStringLiteral("<p>第%1段：%2%2%2</p>\n").arg(n).arg(kSentence);
-    return page;
-}
 
 } // namespace
 
 class WebViewBusyPagesTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<zt::FakeServer> m_server;
-
-    std::unique_ptr<ui::WebView> view(Outcome &outcome)
-    {
-        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
-        web->setDelegate(&outcome);
-        web->show();
-        return web;
-    }
-
-    // A view loading `page` by address (served at `path`) or as text.
-    std::unique_ptr<ui::WebView> load(const QString &page, bool byAddress, Outcome &outcome, const QString &path)
-    {
-        m_server->html("GET", path, page.toUtf8());
-        auto web = view(outcome);
-        if (byAddress)
-            web->loadRequest(m_server->url(path));
-        else
-            web->loadHTMLStringBaseURL(page);
-        return web;
-    }
+    zt::WebViewPages m_pages;
 
 private slots:
     void init()
     {
-        ui::WebView::clearPictureCache();
-        m_server = std::make_unique<zt::FakeServer>();
-        QVERIFY(m_server->isListening());
+        QVERIFY(m_pages.start());
     }
     void cleanup()
     {
-        m_server.reset();
+        m_pages.server.reset();
         QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
     }
 
@@ -84,11 +55,11 @@ private slots:
         QString page = QStringLiteral("<p>图文</p>");
         for (int i = 1; i <= count; ++i) {
             const QString path = QStringLiteral("/pic/%1.png").arg(i);
-            m_server->route("GET", path, zt::Reply::text(png, 200, "image/png"));
+            m_pages.server->route("GET", path, zt::Reply::text(png, 200, "image/png"));
             page += QStringLiteral("<img src=\"%1\" alt=\"图%2\">").arg(path).arg(i);
         }
         Outcome outcome;
-        const auto web = view(outcome);
+        const auto web = m_pages.view(outcome);
         web->hide();
         auto *browser = web->findChild<QTextBrowser *>();
         // A picture going in changes the document shown (its size is kept in
@@ -99,11 +70,11 @@ private slots:
             documentsSet += browser->document() != showing ? 1 : 0;
             showing = browser->document();
         });
-        web->loadHTMLStringBaseURL(page, m_server->baseUrl());
+        web->loadHTMLStringBaseURL(page, m_pages.server->baseUrl());
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
-        QCOMPARE(m_server->requestCount(), share);
-        QCOMPARE(m_server->requestCount(QStringLiteral("/pic/%1.png").arg(share)), 1);
+        QCOMPARE(m_pages.server->requestCount(), share);
+        QCOMPARE(m_pages.server->requestCount(QStringLiteral("/pic/%1.png").arg(share)), 1);
         const QString shown = web->plainText();
         QVERIFY(!shown.contains(QStringLiteral("图%1").arg(share)));
         QVERIFY2(shown.contains(QStringLiteral("图%1").arg(share + 1)), qPrintable(shown));
@@ -124,20 +95,20 @@ private slots:
     {
         QFETCH(bool, firstByAddress);
         const QString page = longPage(2400 * 1024);
-        m_server->html("GET", "/long", page.toUtf8());
-        m_server->html("GET", "/short", QStringLiteral("<p>第二页</p>").toUtf8());
+        m_pages.server->html("GET", "/long", page.toUtf8());
+        m_pages.server->html("GET", "/short", QStringLiteral("<p>第二页</p>").toUtf8());
         Outcome first;
         Outcome second;
-        const auto one = view(first);
-        const auto two = view(second);
+        const auto one = m_pages.view(first);
+        const auto two = m_pages.view(second);
         if (firstByAddress) {
-            one->loadRequest(m_server->url("/long"));
-            QVERIFY(m_server->waitForRequests(1));
+            one->loadRequest(m_pages.server->url("/long"));
+            QVERIFY(m_pages.server->waitForRequests(1));
             QTRY_VERIFY(ui::WebPageLoader::pagesUnderWay() == 1);
         } else {
             one->loadHTMLStringBaseURL(page);
         }
-        two->loadRequest(m_server->url("/short"));
+        two->loadRequest(m_pages.server->url("/short"));
         QTRY_VERIFY(second.done());
         QCOMPARE(second.finished, 1);
         QVERIFY(two->plainText().contains(QStringLiteral("第二页")));

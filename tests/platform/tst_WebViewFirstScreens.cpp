@@ -4,7 +4,7 @@
 #include "DocumentationPages.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
-#include "WebViewOutcome.h"
+#include "WebViewPages.h"
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPageLoader.h"
@@ -26,30 +26,17 @@ using Outcome = zt::WebViewOutcome;
 class WebViewFirstScreensTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<zt::FakeServer> m_server;
-
-    // What a fresh phone-sized view shows of `url` once loaded.
-    QString opened(const QUrl &url, Outcome &outcome)
-    {
-        ui::WebView web(QRectF(0, 0, 375, 667));
-        web.setDelegate(&outcome);
-        web.show();
-        web.loadRequest(url);
-        [&] { QTRY_VERIFY(outcome.done()); }();
-        web.setDelegate(nullptr);
-        return web.plainText();
-    }
+    zt::WebViewPages m_pages;
 
 private slots:
     void init()
     {
-        m_server = std::make_unique<zt::FakeServer>();
-        QVERIFY(m_server->isListening());
+        QVERIFY(m_pages.start());
     }
     void cleanup()
     {
         ui::WebPageLoader::setHoldAfterFirstScreen(false);
-        m_server.reset();
+        m_pages.server.reset();
     }
 
     // A long page's thread is held once its first piece is read: the view
@@ -71,9 +58,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, markupKb);
         const QString page = zt::documentationPage(zt::DocumentationPage(kind), qsizetype(markupKb) * 1024);
-        m_server->html("GET", "/doc.html", page.toUtf8());
+        m_pages.server->html("GET", "/doc.html", page.toUtf8());
         Outcome inOneGo;
-        const QString whole = opened(m_server->url("/doc.html"), inOneGo);
+        const QString whole = m_pages.opened(m_pages.server->url("/doc.html"), inOneGo);
         QCOMPARE(inOneGo.finished, 1);
         QVERIFY(whole.contains(zt::kFirstWords));
         for (int opening = 0; opening < 3; ++opening) {
@@ -82,7 +69,7 @@ private slots:
             ui::WebView web(QRectF(0, 0, 375, 667));
             web.setDelegate(&outcome);
             web.show();
-            web.loadRequest(m_server->url("/doc.html"));
+            web.loadRequest(m_pages.server->url("/doc.html"));
             QTRY_VERIFY(web.plainText().contains(zt::kFirstWords));
             const QString first = web.plainText();
             QVERIFY2(whole.startsWith(first), qPrintable(first.right(200)));
@@ -117,13 +104,13 @@ private slots:
     void aPageLeftAfterItsFirstScreensStopsBeingBuilt()
     {
         const QString page = zt::documentationPage(zt::DocumentationPage::Api, 800 * 1024);
-        m_server->html("GET", "/doc.html", page.toUtf8());
+        m_pages.server->html("GET", "/doc.html", page.toUtf8());
         ui::WebPageLoader::setHoldAfterFirstScreen(true);
         const auto release = qScopeGuard([] { ui::WebPageLoader::setHoldAfterFirstScreen(false); });
         for (const bool byStop : {true, false}) {
             auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 375, 667));
             web->show();
-            web->loadRequest(m_server->url("/doc.html"));
+            web->loadRequest(m_pages.server->url("/doc.html"));
             QTRY_VERIFY(web->plainText().contains(zt::kFirstWords));
             QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
             if (byStop)

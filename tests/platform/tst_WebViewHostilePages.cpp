@@ -3,7 +3,7 @@
 // nesting; and a plain text page.
 #include "TestRegistry.h"
 #include "FakeServer.h"
-#include "WebViewOutcome.h"
+#include "WebViewPages.h"
 
 #include "platform/ui/PageBound.h"
 #include "platform/ui/WebPageLoader.h"
@@ -20,25 +20,12 @@
 
 namespace {
 
+using zt::levelText;
+using zt::nestedTables;
+
 const QString &kSentence = zt::kWebSentence;
 
 using Outcome = zt::WebViewOutcome;
-
-QString levelText(int level)
-{
-    return QStringLiteral("第%1层").arg(level);
-}
-
-// Tables nested `levels` deep, each level a cell of text beside the next.
-QString nestedTables(int levels)
-{
-    QString page;
-    for (int level = 1; level <= levels; ++level)
-        page += QStringLiteral("<table border=\"1\"><tr><td>%1%2</td><td>").arg(levelText(level), kSentence);
-    for (int level = 0; level < levels; ++level)
-        page += QStringLiteral("</td></tr></table>");
-    return page;
-}
 
 QTextDocument *shownDocument(const ui::WebView &web)
 {
@@ -50,38 +37,16 @@ QTextDocument *shownDocument(const ui::WebView &web)
 class WebViewHostilePagesTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<zt::FakeServer> m_server;
-
-    std::unique_ptr<ui::WebView> view(Outcome &outcome)
-    {
-        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
-        web->setDelegate(&outcome);
-        web->show();
-        return web;
-    }
-
-    // A view loading `page` by address (served at `path`) or as text.
-    std::unique_ptr<ui::WebView> load(const QString &page, bool byAddress, Outcome &outcome, const QString &path)
-    {
-        m_server->html("GET", path, page.toUtf8());
-        auto web = view(outcome);
-        if (byAddress)
-            web->loadRequest(m_server->url(path));
-        else
-            web->loadHTMLStringBaseURL(page);
-        return web;
-    }
+    zt::WebViewPages m_pages;
 
 private slots:
     void init()
     {
-        ui::WebView::clearPictureCache();
-        m_server = std::make_unique<zt::FakeServer>();
-        QVERIFY(m_server->isListening());
+        QVERIFY(m_pages.start());
     }
     void cleanup()
     {
-        m_server.reset();
+        m_pages.server.reset();
         QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
     }
 
@@ -107,7 +72,7 @@ private slots:
         QFETCH(bool, byAddress);
         QFETCH(int, deepest);
         Outcome outcome;
-        const auto web = load(page, byAddress, outcome, QStringLiteral("/tables"));
+        const auto web = m_pages.load(page, byAddress, outcome, QStringLiteral("/tables"));
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(outcome.finished, 1);
@@ -145,7 +110,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(bool, byAddress);
         Outcome outcome;
-        const auto web = load(page, byAddress, outcome, QStringLiteral("/tables"));
+        const auto web = m_pages.load(page, byAddress, outcome, QStringLiteral("/tables"));
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(outcome.finished, 1);
@@ -187,7 +152,7 @@ private slots:
         QFETCH(QString, last);
         QFETCH(int, paragraphs);
         Outcome outcome;
-        const auto web = view(outcome);
+        const auto web = m_pages.view(outcome);
         web->loadHTMLStringBaseURL(page);
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
@@ -207,10 +172,10 @@ private slots:
     void plainTextPageShowsItsLines()
     {
         const QString text = QStringLiteral("第一行 <b>粗</b> &amp;\n  第二行 <i>斜</i>\n\n第四行");
-        m_server->route("GET", "/notes.txt", zt::Reply::text(text.toUtf8(), 200, "text/plain; charset=utf-8"));
+        m_pages.server->route("GET", "/notes.txt", zt::Reply::text(text.toUtf8(), 200, "text/plain; charset=utf-8"));
         Outcome outcome;
-        const auto web = view(outcome);
-        web->loadRequest(m_server->url("/notes.txt"));
+        const auto web = m_pages.view(outcome);
+        web->loadRequest(m_pages.server->url("/notes.txt"));
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(web->plainText(), text);

@@ -3,7 +3,7 @@
 // addresses only.
 #include "TestRegistry.h"
 #include "FakeServer.h"
-#include "WebViewOutcome.h"
+#include "WebViewPages.h"
 
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
@@ -42,30 +42,17 @@ QByteArray movedPage(const QString &content)
 class WebViewMovedPagesTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<zt::FakeServer> m_server;
-
-    // What a fresh phone-sized view shows of `url` once loaded.
-    QString opened(const QUrl &url, Outcome &outcome)
-    {
-        ui::WebView web(QRectF(0, 0, 375, 667));
-        web.setDelegate(&outcome);
-        web.show();
-        web.loadRequest(url);
-        [&] { QTRY_VERIFY(outcome.done()); }();
-        web.setDelegate(nullptr);
-        return web.plainText();
-    }
+    zt::WebViewPages m_pages;
 
 private slots:
     void init()
     {
-        m_server = std::make_unique<zt::FakeServer>();
-        QVERIFY(m_server->isListening());
+        QVERIFY(m_pages.start());
     }
     void cleanup()
     {
         ui::WebPageLoader::setHoldAfterFirstScreen(false);
-        m_server.reset();
+        m_pages.server.reset();
     }
 
     // Qt's parser drops the white space after a comment; a browser keeps it.
@@ -89,9 +76,9 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, text);
-        m_server->html("GET", "/comment.html", html.toUtf8());
+        m_pages.server->html("GET", "/comment.html", html.toUtf8());
         Outcome byAddress;
-        QCOMPARE(opened(m_server->url("/comment.html"), byAddress), text);
+        QCOMPARE(m_pages.opened(m_pages.server->url("/comment.html"), byAddress), text);
 
         Outcome asText;
         ui::WebView web(QRectF(0, 0, 375, 667));
@@ -114,15 +101,15 @@ private slots:
     {
         QFETCH(QString, content);
         if (content.contains(QLatin1String("%1")))
-            content = content.arg(m_server->url("/new.html").toString());
-        m_server->html("GET", "/docs/old.html", movedPage(content));
-        m_server->html("GET", "/docs/new.html", "<p>新的一页</p>");
-        m_server->html("GET", "/new.html", "<p>新的一页</p>");
+            content = content.arg(m_pages.server->url("/new.html").toString());
+        m_pages.server->html("GET", "/docs/old.html", movedPage(content));
+        m_pages.server->html("GET", "/docs/new.html", "<p>新的一页</p>");
+        m_pages.server->html("GET", "/new.html", "<p>新的一页</p>");
         Asking asking;
         ui::WebView web(QRectF(0, 0, 375, 667));
         web.setDelegate(&asking);
         web.show();
-        web.loadRequest(m_server->url("/docs/old.html"));
+        web.loadRequest(m_pages.server->url("/docs/old.html"));
         QTRY_VERIFY(asking.done());
         QCOMPARE(asking.failures, QStringList());
         QCOMPARE(web.plainText(), QStringLiteral("新的一页"));
@@ -153,7 +140,7 @@ private slots:
         QFETCH(QString, shows);
         QFETCH(int, asked);
         for (int i = 0; i < 7; ++i)
-            m_server->html("GET", QStringLiteral("/r%1").arg(i),
+            m_pages.server->html("GET", QStringLiteral("/r%1").arg(i),
                            QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0; url=%1\"></head>"
                                           "<body><p>第%2页</p></body></html>")
                                .arg(i == 0 ? target : QStringLiteral("/r%1").arg(i + 1))
@@ -164,13 +151,13 @@ private slots:
         ui::WebView web(QRectF(0, 0, 375, 667));
         web.setDelegate(&asking);
         web.show();
-        web.loadRequest(m_server->url("/r0"));
+        web.loadRequest(m_pages.server->url("/r0"));
         QTRY_VERIFY(asking.done());
         QCOMPARE(asking.failures, QStringList());
         QCOMPARE(asking.finished, 1);
         QCOMPARE(web.plainText(), shows);
         QCOMPARE(asking.asked.size(), asked);
-        QCOMPARE(m_server->requestCount(QStringLiteral("/r6")), 0);
+        QCOMPARE(m_pages.server->requestCount(QStringLiteral("/r6")), 0);
         QVERIFY(!web.isLoading());
     }
 };

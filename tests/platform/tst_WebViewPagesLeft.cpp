@@ -3,7 +3,7 @@
 // waits for no page.
 #include "TestRegistry.h"
 #include "FakeServer.h"
-#include "WebViewOutcome.h"
+#include "WebViewPages.h"
 
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
@@ -15,72 +15,29 @@
 
 namespace {
 
+using zt::levelText;
+using zt::nestedTables;
+using zt::longPage;
+
 const QString &kSentence = zt::kWebSentence;
 
 using Outcome = zt::WebViewOutcome;
-
-QString levelText(int level)
-{
-    return QStringLiteral("第%1层").arg(level);
-}
-
-// Tables nested `levels` deep, each level a cell of text beside the next.
-QString nestedTables(int levels)
-{
-    QString page;
-    for (int level = 1; level <= levels; ++level)
-        page += QStringLiteral("<table border=\"1\"><tr><td>%1%2</td><td>").arg(levelText(level), kSentence);
-    for (int level = 0; level < levels; ++level)
-        page += QStringLiteral("</td></tr></table>");
-    return page;
-}
-
-// A page of numbered paragraphs, about `chars` long.
-QString longPage(qsizetype chars)
-{
-    QString page;
-    for (int n = 1; page.size() < chars; ++n)
-        page += QStringLiteral("<p>第%1段：%2%2%2</p>\n").arg(n).arg(kSentence);
-    return page;
-}
 
 } // namespace
 
 class WebViewPagesLeftTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<zt::FakeServer> m_server;
-
-    std::unique_ptr<ui::WebView> view(Outcome &outcome)
-    {
-        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
-        web->setDelegate(&outcome);
-        web->show();
-        return web;
-    }
-
-    // A view loading `page` by address (served at `path`) or as text.
-    std::unique_ptr<ui::WebView> load(const QString &page, bool byAddress, Outcome &outcome, const QString &path)
-    {
-        m_server->html("GET", path, page.toUtf8());
-        auto web = view(outcome);
-        if (byAddress)
-            web->loadRequest(m_server->url(path));
-        else
-            web->loadHTMLStringBaseURL(page);
-        return web;
-    }
+    zt::WebViewPages m_pages;
 
 private slots:
     void init()
     {
-        ui::WebView::clearPictureCache();
-        m_server = std::make_unique<zt::FakeServer>();
-        QVERIFY(m_server->isListening());
+        QVERIFY(m_pages.start());
     }
     void cleanup()
     {
-        m_server.reset();
+        m_pages.server.reset();
         QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
     }
 
@@ -102,13 +59,13 @@ private slots:
     {
         QFETCH(QString, page);
         Outcome gone;
-        auto web = view(gone);
+        auto web = m_pages.view(gone);
         web->loadHTMLStringBaseURL(page);
         QCOMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
         // Left once another view's short page came: the costly page's work
         // is well under way by then.
         Outcome other;
-        const auto second = view(other);
+        const auto second = m_pages.view(other);
         second->loadHTMLStringBaseURL(QStringLiteral("<p>%1</p>").arg(kSentence));
         QTRY_VERIFY(other.done());
         web.reset();
@@ -129,13 +86,13 @@ private slots:
         QFETCH(bool, byAddress);
         const QString page = longPage(2400 * 1024) + nestedTables(30);
         Outcome gone;
-        auto web = load(page, byAddress, gone, QStringLiteral("/long"));
+        auto web = m_pages.load(page, byAddress, gone, QStringLiteral("/long"));
         QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 1);
         web.reset();
         QVERIFY(!gone.done());
         QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
         Outcome next;
-        web = view(next);
+        web = m_pages.view(next);
         web->loadHTMLStringBaseURL(QStringLiteral("<p>%1</p>").arg(kSentence));
         QTRY_VERIFY(next.done());
         QCOMPARE(next.finished, 1);
