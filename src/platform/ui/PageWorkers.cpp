@@ -39,13 +39,8 @@ void PageWorkers::run(std::function<void()> work)
     pool().start([work = std::move(work)]() mutable {
         work();
         work = nullptr;
-        // What the pages built is given back to the system once none is
-        // being worked on: the allocator keeps freed pages otherwise.
-        if (--pendingWork == 0) {
-#ifdef __GLIBC__
-            malloc_trim(0);
-#endif
-        }
+        if (--pendingWork == 0)
+            releaseFreedMemory();
     });
 }
 
@@ -54,6 +49,13 @@ bool PageWorkers::stopAll(const QDeadlineTimer &deadline)
     QThreadPool &workers = pool();
     workers.clear();
     return workers.waitForDone(int(std::min<qint64>(deadline.remainingTime(), INT_MAX)));
+}
+
+void PageWorkers::releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 int PageWorkers::pending()

@@ -24,6 +24,10 @@ public:
     static bool stopAll(const QDeadlineTimer &deadline);
     // Work asked for and not yet ended.
     static int pending();
+    // Gives the pages freed memory back to the system, as the workers do when
+    // the last page's work ends (the allocator keeps it otherwise); for
+    // other workers that build pages' parts, once idle.
+    static void releaseFreedMemory();
 };
 
 } // namespace ui

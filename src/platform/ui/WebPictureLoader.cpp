@@ -1,6 +1,7 @@
 #include "WebPictureLoader.h"
 
 #include "PageBound.h"
+#include "PageWorkers.h"
 #include "PictureCache.h"
 #include "PictureDecoder.h"
 #include "SvgDecoder.h"
@@ -460,7 +461,8 @@ void WebPictureLoader::decodeNext()
     ++decodesRunning;
     watcher->setFuture(QtConcurrent::run(&decodePool(), [decode] {
         runDecode(*decode);
-        --decodesRunning;
+        if (--decodesRunning == 0)
+            PageWorkers::releaseFreedMemory();
     }));
 }
 
