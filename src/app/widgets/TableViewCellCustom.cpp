@@ -1,6 +1,7 @@
 #include "app/widgets/TableViewCellCustom.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/MouseSight.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -50,13 +51,8 @@ public:
         if (!widget)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
-        // An application filter sees a mouse event again for each parent it
-        // is passed on to; act on the first sight only.
-        const auto key = std::make_tuple(int(type), mouse->timestamp(), mouse->globalPosition());
-        if (key == m_lastEvent && m_lastWidget && widget->isAncestorOf(m_lastWidget))
+        if (!m_sight.isFirst(widget, mouse))
             return m_lastResult;
-        m_lastEvent = key;
-        m_lastWidget = widget;
         switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -209,8 +205,7 @@ private:
     QPointF m_pressGlobal;
     QPointF m_lastGlobal;
     bool m_sending = false;
-    std::tuple<int, quint64, QPointF> m_lastEvent{0, 0, QPointF()};
-    QPointer<QWidget> m_lastWidget;
+    ui::MouseSight m_sight;
     bool m_lastResult = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ScrollView.h"
 
 #include "Animation.h"
+#include "MouseSight.h"
 #include "TapSlop.h"
 
 #include <QApplication>
@@ -103,13 +104,8 @@ public:
         if (!widget)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
-        // Application filters see a mouse event again for each parent it is
-        // passed on to; act on the first sight only.
-        const auto key = std::make_tuple(int(type), mouse->timestamp(), mouse->globalPosition());
-        if (key == m_lastEvent && m_lastWidget && widget->isAncestorOf(m_lastWidget))
+        if (!m_sight.isFirst(widget, mouse))
             return m_lastResult;
-        m_lastEvent = key;
-        m_lastWidget = widget;
         m_lastResult = handle(widget, mouse);
         return m_lastResult;
     }
@@ -288,8 +284,7 @@ private:
     QPointer<ScrollView> m_active;
     QPointF m_pressGlobal;
     bool m_sending = false;
-    std::tuple<int, quint64, QPointF> m_lastEvent{0, 0, QPointF()};
-    QPointer<QWidget> m_lastWidget;
+    MouseSight m_sight;
     bool m_lastResult = false;
 };
 

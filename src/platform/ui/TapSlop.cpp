@@ -1,5 +1,7 @@
 #include "TapSlop.h"
 
+#include "MouseSight.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -80,13 +82,8 @@ public:
         if (!widget)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
-        // Application filters see a mouse event again for each parent it is
-        // passed on to; act on the first sight only.
-        const auto key = std::make_tuple(int(type), mouse->timestamp(), mouse->globalPosition());
-        if (key == m_lastEvent && m_lastWidget && widget->isAncestorOf(m_lastWidget))
+        if (!m_sight.isFirst(widget, mouse))
             return false;
-        m_lastEvent = key;
-        m_lastWidget = widget;
         if (type == QEvent::MouseMove)
             moved(mouse);
         else if (type == QEvent::MouseButtonRelease)
@@ -152,8 +149,7 @@ private:
     QPointer<QWidget> m_pressed;
     QPointer<ReleaseSwap> m_swap;
     QPointF m_pressGlobal;
-    std::tuple<int, quint64, QPointF> m_lastEvent{0, 0, QPointF()};
-    QPointer<QWidget> m_lastWidget;
+    MouseSight m_sight;
 };
 
 } // namespace
