@@ -9,7 +9,7 @@
 #include "DocumentationPages.h"
 #include "FakeServer.h"
 #include "Waits.h"
-#include "WebViewOutcome.h"
+#include "WebViewPages.h"
 
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
@@ -109,7 +109,7 @@ protected:
         QStringList shown;
         for (int opening = 0; opening < 3; ++opening) {
             Outcome outcome;
-            shown << opened(m_server->url("/doc.html"), outcome);
+            shown << zt::WebViewPages::opened(m_server->url("/doc.html"), outcome);
             QCOMPARE(outcome.failures, QStringList());
             QCOMPARE(outcome.finished, 1);
         }
@@ -128,18 +128,6 @@ protected:
     }
 
 private:
-    // What a fresh phone-sized view shows of `url` once loaded.
-    static QString opened(const QUrl &url, Outcome &outcome)
-    {
-        ui::WebView web(QRectF(0, 0, 375, 667));
-        web.setDelegate(&outcome);
-        web.show();
-        web.loadRequest(url);
-        [&] { QTRY_VERIFY(outcome.done()); }();
-        web.setDelegate(nullptr);
-        return web.plainText();
-    }
-
     std::unique_ptr<zt::FakeServer> m_server;
 };
 
