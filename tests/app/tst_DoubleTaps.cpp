@@ -1219,6 +1219,9 @@ private slots:
         Fixture f(*m_server);
         QVERIFY(row.open(f));
         QVERIFY(f.screen);
+        // The screen and what it asked are at rest before the finger comes,
+        // whatever the animations were while they opened.
+        QTRY_VERIFY(!fading(&f.stage.window) && !ui::InteractionPause::isActive());
         QPointer<QWidget> button = row.button(f);
         QVERIFY(button);
         QWidget *window = &f.stage.window;
