@@ -86,5 +86,7 @@ int main(int argc, char **argv)
     const int status = app.exec();
     if (started)
         library.finish();
+    // The launch window, which held the app's window, goes with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }

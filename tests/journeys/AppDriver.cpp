@@ -294,7 +294,9 @@ bool AppDriver::tapAt(const QPoint &point)
 {
     if (!window())
         return fail(QStringLiteral("no window"));
-    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    // The app's window is drawn inside the launch picture's window, at its
+    // top left: the finger lands on that one, in the same coordinates.
+    QTest::mouseClick(window()->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
     return true;
 }
 
@@ -375,7 +377,7 @@ bool AppDriver::doubleTapTextAsItAnswers(const QString &text, const std::functio
         tapAt(centre);
         came = QTest::qWaitFor(answered, kWaitMs);
         if (came)
-            zt::secondTapOfDoubleTap(window()->windowHandle(), centre);
+            zt::secondTapOfDoubleTap(window()->window()->windowHandle(), centre);
     }
     const bool still = QTest::qWaitFor([] { return !ui::InteractionPause::isActive(); }, kWaitMs);
     ui::Animation::setEnabled(animated);

@@ -140,7 +140,9 @@ QList<ShownText> shownTexts(QWidget *window)
         return out;
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (!w->isVisible() || w->window() != window)
+        // In the window's native window (the app's is held in the launch
+        // window's), not in a dialog of its own.
+        if (!w->isVisible() || w->window() != window->window())
             continue;
         if (auto *label = qobject_cast<ui::Label *>(w)) {
             add(out, window, w, label->text(), w->rect(), label->font().qfont(), label);

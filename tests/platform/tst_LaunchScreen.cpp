@@ -38,6 +38,22 @@ int runUntilQuit()
     return QCoreApplication::exec();
 }
 
+// Every native window the window system is asked to show, in order.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    QList<QObject *> windows;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QWindow *>(watched) && !windows.contains(watched))
+            windows.append(watched);
+        return false;
+    }
+};
+
 std::atomic<int> decodesOnTheScreensThread{0};
 std::atomic<int> decodesElsewhere{0};
 void countDecode()
@@ -62,32 +78,52 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void theAppStartsOnlyAfterThePictureHasPainted()
+    // The app's window is drawn in the launch picture's own window: the
+    // window system sees one window from the picture's first frame to the
+    // app's last, and the app starts only once the picture has painted.
+    void theAppDrawsInThePicturesWindow()
     {
+        ShownWindows shown;
         QStringList log;
         QPointer<ui::LaunchScreen> screen;
+        QPointer<QWidget> root;
         screen = ui::LaunchScreen::showThen(QStringLiteral("kaiji_white_6.png"), screenSize(), [&]() -> QWidget * {
             log << QStringLiteral("launch");
             if (!screen || !screen->isVisible())
                 log << QStringLiteral("launched without the picture");
             m_window.reset(new ui::Window);
-            m_window->setRootViewController(new ui::ViewController);
+            auto *controller = new ui::ViewController;
+            m_window->setRootViewController(controller);
+            root = controller->view();
             m_window->makeKeyAndVisible();
             return m_window.get();
         });
-        screen->move(40, 30);
-        m_launchPos = screen->pos();
         connect(screen.data(), &ui::LaunchScreen::painted, this, [&] { log << QStringLiteral("painted"); });
         QCOMPARE(ui::LaunchScreen::current(), screen.data());
         QVERIFY(log.isEmpty());
+        QWindow *native = screen->windowHandle();
+        QVERIFY(native);
 
         QTRY_COMPARE(log, (QStringList{QStringLiteral("painted"), QStringLiteral("launch")}));
-        // The app's window takes the picture's place.
-        QCOMPARE(m_window->pos(), m_launchPos);
-        // Gone once the app's window is up, not before.
-        QTRY_VERIFY(!screen);
-        QVERIFY(!ui::LaunchScreen::current());
         QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->window(), screen.data());
+        QCOMPARE(m_window->geometry(), screen->rect());
+        QCOMPARE(ui::Window::of(root), m_window.get());
+        // The picture is let go once the app's window has painted over it;
+        // the window stays, showing the app.
+        QTRY_VERIFY(!ui::LaunchScreen::current());
+        QVERIFY(screen && screen->isVisible());
+        QCOMPARE(screen->windowHandle(), native);
+        QCOMPARE(shown.windows, (QList<QObject *>{native}));
+
+        // Turned, the window the app is drawn in turns with it.
+        m_window->setInterfaceOrientation(ui::Orientation::LandscapeLeft);
+        QCOMPARE(screen->size(), m_window->size());
+        QVERIFY(screen->width() > screen->height());
+
+        // Gone with the app's window.
+        m_window.reset();
+        QTRY_VERIFY(!screen);
     }
 
     void itShowsThePictureAcrossTheScreen()
@@ -233,7 +269,6 @@ private:
 
     std::unique_ptr<ui::Window> m_window;
     std::unique_ptr<QWidget> m_app;
-    QPoint m_launchPos;
 };
 
 ZELVARA_TEST(TestLaunchScreen)

@@ -35,7 +35,9 @@ bool FirstPaintWatcher::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::Paint || !m_watching || !m_window)
         return QObject::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (widget && widget->window() == m_window.data()) {
+    // The window's own widgets, also when it is held inside another
+    // top-level (the launch screen's) rather than being one itself.
+    if (widget && (widget == m_window.data() || m_window->isAncestorOf(widget))) {
         stopWatching();
         // The rest of the frame (the screen's own views) paints first.
         QTimer::singleShot(0, this, [this] {

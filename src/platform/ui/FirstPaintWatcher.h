@@ -1,5 +1,5 @@
-// Tells once, on the turn after it, that a window has first painted. Any
-// widget of the window counts: an opaque screen covering the window spares
+// Tells once, on the turn after it, that a window has first painted: a
+// top-level, or a phone window held in one. Any widget of the window counts: an opaque screen covering the window spares
 // the window its own paint. Gone with its parent, it tells nothing.
 #pragma once
 

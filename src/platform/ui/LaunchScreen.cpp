@@ -2,11 +2,13 @@
 
 #include "FirstPaintWatcher.h"
 #include "PictureDecoder.h"
+#include "WindowSize.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,6 +23,12 @@ namespace {
 constexpr int kUnpaintedFallbackMs = 1000;
 
 QPointer<LaunchScreen> &currentScreen()
+{
+    static QPointer<LaunchScreen> screen;
+    return screen;
+}
+
+QPointer<LaunchScreen> &launchingScreen()
 {
     static QPointer<LaunchScreen> screen;
     return screen;
@@ -98,12 +106,39 @@ LaunchScreen *LaunchScreen::current()
     return currentScreen().data();
 }
 
+LaunchScreen *LaunchScreen::launching()
+{
+    return launchingScreen().data();
+}
+
+void LaunchScreen::hold(QWidget *appWindow)
+{
+    if (!appWindow || appWindow == m_appWindow)
+        return;
+    m_holding = true;
+    m_appWindow = appWindow;
+    appWindow->setParent(this);
+    appWindow->move(0, 0);
+    fixWindowSize(this, appWindow->size());
+    appWindow->installEventFilter(this);
+    // Nothing is left to show once the app's window has gone.
+    connect(appWindow, &QObject::destroyed, this, &QObject::deleteLater);
+}
+
+bool LaunchScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The app's window turning (landscape) turns the window it is drawn in.
+    if (watched == m_appWindow && event->type() == QEvent::Resize)
+        fixWindowSize(this, static_cast<QResizeEvent *>(event)->size());
+    return QWidget::eventFilter(watched, event);
+}
+
 LaunchScreen::LaunchScreen(const QString &imageName, const QSize &screenSize) : m_imageName(imageName)
 {
     setWindowTitle(QStringLiteral("Zelvara"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setFixedSize(screenSize);
+    fixWindowSize(this, screenSize);
 }
 
 LaunchScreen::~LaunchScreen() = default;
@@ -120,6 +155,11 @@ void LaunchScreen::then(Launch launch)
 
 void LaunchScreen::paintEvent(QPaintEvent *)
 {
+    if (m_covered) {
+        // Only where the app's window does not paint: its ground.
+        QPainter(this).fillRect(rect(), Qt::black);
+        return;
+    }
     if (!m_pictureRead) {
         m_pictureRead = true;
         Preloaded &preload = preloaded();
@@ -161,7 +201,9 @@ void LaunchScreen::closeEvent(QCloseEvent *event)
     m_launch = {};
     m_closed = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-    deleteLater();
+    // A held app window is the app's to delete; this one goes with it.
+    if (!m_holding)
+        deleteLater();
 }
 
 void LaunchScreen::runLaunch()
@@ -169,8 +211,11 @@ void LaunchScreen::runLaunch()
     if (!m_launch || m_closed)
         return;
     const Launch launch = std::exchange(m_launch, {});
+    launchingScreen() = this;
     QWidget *window = launch();
-    m_appWindow = window;
+    launchingScreen() = nullptr;
+    if (!m_holding)
+        m_appWindow = window;
     if (!window || !window->isVisible()) {
         finish();
         return;
@@ -182,8 +227,17 @@ void LaunchScreen::runLaunch()
 
 void LaunchScreen::finish()
 {
-    hide();
-    deleteLater();
+    if (!m_holding) {
+        hide();
+        deleteLater();
+        return;
+    }
+    // The app's window covers the picture now: the picture is let go, and
+    // this is no longer the launch picture on display.
+    m_covered = true;
+    m_picture = QImage();
+    if (currentScreen() == this)
+        currentScreen() = nullptr;
 }
 
 } // namespace ui

@@ -1,8 +1,10 @@
 // The phone's launch image: the system shows it the moment the app is
-// started, before any of the app's code has built a screen, and takes it
-// away once the app's own window is up. Here it is a window of its own,
-// the size of the screen, painting the named picture (no status bar, as
-// the app hides it while launching).
+// started, before any of the app's code has built a screen, and the app's
+// window takes its place. Here it is a window of its own, the size of the
+// screen, painting the named picture (no status bar, as the app hides it
+// while launching); the app's window made while it starts the app is held
+// in it and drawn over the picture, so the window system sees one window
+// from the first frame to the last.
 //
 // It lives in the launch library beside the configuration and the PNG
 // reader, and needs nothing else: the launcher shows it while the app's
@@ -44,6 +46,14 @@ public:
 
     // The screen on display, if any.
     static LaunchScreen *current();
+    // The screen whose `launch` is running, if any: the window the app makes
+    // visible meanwhile goes into it (hold).
+    static LaunchScreen *launching();
+
+    // Takes the app's window in: it fills this window from its top left,
+    // this window follows its size, and goes when it goes. The picture stays
+    // under it until it has painted.
+    void hold(QWidget *appWindow);
 
     // The picture as it is read for the screen: null when there is none.
     static QImage picture(const QString &imageName);
@@ -68,6 +78,7 @@ private:
     ~LaunchScreen() override;
     void runLaunch();
     void finish();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QString m_imageName;
     QImage m_picture;
@@ -76,6 +87,9 @@ private:
     bool m_painted = false;
     bool m_closed = false;
     QPointer<QWidget> m_appWindow;
+    // Holding the app's window; `m_covered` once it has painted over the picture.
+    bool m_holding = false;
+    bool m_covered = false;
 };
 
 } // namespace ui

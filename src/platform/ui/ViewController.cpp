@@ -269,7 +269,7 @@ Window *ViewController::window() const
 {
     if (!m_view)
         return nullptr;
-    return qobject_cast<Window *>(m_view->window());
+    return Window::of(m_view);
 }
 
 void ViewController::addChildViewController(ViewController *child)

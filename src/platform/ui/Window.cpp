@@ -5,13 +5,13 @@
 #include "InteractionPause.h"
 #include "LaunchScreen.h"
 #include "ViewController.h"
+#include "WindowSize.h"
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Device.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -253,10 +253,11 @@ void Window::appearRoot()
 void Window::makeKeyAndVisible()
 {
     makeKeyWindow();
-    // Takes the launch picture's place, so the app seems to appear in it.
-    if (!isVisible()) {
-        if (LaunchScreen *launch = LaunchScreen::current(); launch && launch->isVisible())
-            move(launch->pos());
+    // The app's window made while the launch picture starts it is drawn in
+    // the picture's own window: one window from the first frame to the last.
+    if (!isVisible() && !parentWidget()) {
+        if (LaunchScreen *launch = LaunchScreen::launching())
+            launch->hold(this);
     }
     show();
     appearRoot();
@@ -275,6 +276,17 @@ bool Window::isKeyWindow() const
 Window *Window::keyWindow()
 {
     return Application::sharedApplication()->keyWindow();
+}
+
+Window *Window::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *window = qobject_cast<const Window *>(w))
+            return const_cast<Window *>(window);
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
 }
 
 void Window::attemptRotationToDeviceOrientation()
@@ -311,11 +323,7 @@ void Window::setInterfaceOrientation(Orientation orientation)
 
 void Window::fixSize(const QSize &size)
 {
-    resize(size);
-    // A phone's window is not resized by hand (the offscreen platform cannot
-    // pass size limits on, so it is only resized there).
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        setFixedSize(size);
+    fixWindowSize(this, size);
 }
 
 void Window::addOverlay(QWidget *overlay)

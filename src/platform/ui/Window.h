@@ -33,6 +33,10 @@ public:
     void makeKeyWindow();
     bool isKeyWindow() const;
     static Window *keyWindow();
+    // The phone window a widget is in (itself, for a window), or null. Not
+    // QWidget::window(): the app's window may be held inside the launch
+    // screen's top-level.
+    static Window *of(const QWidget *widget);
 
     // Portrait until turned; landscape swaps width and height.
     Orientation interfaceOrientation() const { return m_orientation; }
