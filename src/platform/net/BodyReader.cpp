@@ -1,4 +1,6 @@
 #include "BodyReader.h"
+
+#include "platform/sys/HandOff.h"
 #include "ReplyFailure.h"
 
 #include <QFutureWatcher>
@@ -46,16 +48,17 @@ bool BodyReader::waitForBlock()
     m_blockComing = true;
     auto block = std::make_shared<QByteArray>();
     auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, block] {
-        watcher->deleteLater();
-        m_blockComing = false;
-        // Held here alone, so writing into it copies nothing.
-        m_body = std::exchange(*block, {});
-        m_body.truncate(0);
-        if (!m_turnQueued)
-            takeIn();
-    });
-    watcher->setFuture(QtConcurrent::run([block, length] { *block = QByteArray(qsizetype(length), '\0'); }));
+    connect(watcher, &QFutureWatcherBase::finished, this, sys::handedOff([this, watcher, block] {
+                watcher->deleteLater();
+                m_blockComing = false;
+                // Held here alone, so writing into it copies nothing.
+                m_body = std::exchange(*block, {});
+                m_body.truncate(0);
+                if (!m_turnQueued)
+                    takeIn();
+            }));
+    watcher->setFuture(
+        QtConcurrent::run(sys::handedOff([block, length] { *block = QByteArray(qsizetype(length), '\0'); })));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "HttpClient.h"
 
+#include "platform/sys/HandOff.h"
+
 #include "BodyReader.h"
 #include "JsonBody.h"
 #include "NetworkActivity.h"
@@ -512,13 +514,17 @@ public:
         }
         // A picture sent gzip-encoded may unpack to megabytes, written into
         // fresh memory: that happens in a worker. Still counted as running.
-        auto *watcher = new QFutureWatcher<ReceivedBody>(op->reply);
+        // The worker writes the body where the hand-off covers it, not into
+        // the future's result, which is stored after the work has returned.
+        auto *watcher = new QFutureWatcher<void>(op->reply);
+        auto unpacked = std::make_shared<ReceivedBody>();
         std::weak_ptr<Operation> weak = op;
-        QObject::connect(watcher, &QFutureWatcherBase::finished, q, [this, weak, watcher] {
-            if (auto o = weak.lock())
-                complete(o, watcher->result());
-        });
-        watcher->setFuture(QtConcurrent::run(unpack, std::move(packed)));
+        QObject::connect(watcher, &QFutureWatcherBase::finished, q, sys::handedOff([this, weak, unpacked] {
+                             if (auto o = weak.lock())
+                                 complete(o, std::move(*unpacked));
+                         }));
+        watcher->setFuture(QtConcurrent::run(sys::handedOff(
+            [unpacked, packed = std::move(packed)]() mutable { *unpacked = unpack(std::move(packed)); })));
     }
 
     void complete(const OperationPtr &op, ReceivedBody received)
@@ -590,7 +596,8 @@ public:
         // A long reply's tree takes tens of milliseconds to free; that
         // happens away from the screen, which has rows to paint.
         if (data.size() >= JsonBody::kLongBytes && (json.isArray() || json.isObject()))
-            QThreadPool::globalInstance()->start([tree = std::move(json)]() mutable { tree = QJsonValue(); });
+            QThreadPool::globalInstance()->start(
+                sys::handedOff([tree = std::move(json)]() mutable { tree = QJsonValue(); }));
         if (self)
             schedulePump();
     }

@@ -1,5 +1,7 @@
 #include "platform/sys/Parallel.h"
 
+#include "platform/sys/HandOff.h"
+
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -22,9 +24,11 @@ void parallelFor(qsizetype count, qsizetype grain, const std::function<void(qsiz
         ranges.emplace_back(from, std::min(count, from + grain));
     // The calling thread takes ranges too, so this finishes even when every
     // pool thread is busy elsewhere.
-    QtConcurrent::blockingMap(ranges, [&work](const std::pair<qsizetype, qsizetype> &range) {
-        work(range.first, range.second);
-    });
+    QtConcurrent::blockingMap(ranges, sys::handedOff([&work](const std::pair<qsizetype, qsizetype> &range) {
+                                  work(range.first, range.second);
+                              }));
+    // What the pool's threads wrote is the caller's to read now.
+    HandOff::received();
 }
 
 } // namespace sys

@@ -1,5 +1,7 @@
 #include "PageWorkers.h"
 
+#include "platform/sys/HandOff.h"
+
 #include <QDeadlineTimer>
 #include <QThreadPool>
 
@@ -36,12 +38,12 @@ QThreadPool &pool()
 void PageWorkers::run(std::function<void()> work)
 {
     ++pendingWork;
-    pool().start([work = std::move(work)]() mutable {
+    pool().start(sys::handedOff([work = std::move(work)]() mutable {
         work();
         work = nullptr;
         if (--pendingWork == 0)
             releaseFreedMemory();
-    });
+    }));
 }
 
 bool PageWorkers::stopAll(const QDeadlineTimer &deadline)

@@ -1,5 +1,7 @@
 #include "PictureWorker.h"
 
+#include "platform/sys/HandOff.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QObject>
@@ -91,12 +93,12 @@ PictureWorker::Stop PictureWorker::run(QObject *context, Work work, Done done)
         liveJobs().push_back(job);
     }
     ++underWay;
-    pool().start([job, receiver] {
+    pool().start(sys::handedOff([job, receiver] {
         if (!job->stopped)
             job->work(job->stopped);
         QMetaObject::invokeMethod(
-            receiver, [job] { ended(job); }, Qt::QueuedConnection);
-    });
+            receiver, sys::handedOff([job] { ended(job); }), Qt::QueuedConnection);
+    }));
     return Stop(job, &job->stopped);
 }
 

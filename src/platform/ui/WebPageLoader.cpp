@@ -1,5 +1,7 @@
 #include "WebPageLoader.h"
 
+#include "platform/sys/HandOff.h"
+
 #include "FontFaces.h"
 #include "FontWarmer.h"
 #include "PageBound.h"
@@ -711,15 +713,16 @@ void WebPageLoader::startJob(net::PackedBody body, const QByteArray &contentType
                 page.document->document->moveToThread(QCoreApplication::instance()->thread());
             QMetaObject::invokeMethod(
                 qApp,
-                [self, generation, page = std::move(page)]() mutable {
+                sys::handedOff([self, generation, page = std::move(page)]() mutable {
                     if (self && self->m_generation == generation)
                         self->pageBuilt(page);
-                },
+                }),
                 Qt::QueuedConnection);
         };
         if (!job->stopped)
             handOver(buildPage(*job, handOver));
-        QMetaObject::invokeMethod(qApp, [job] { runningPages().jobs.remove(job.get()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, sys::handedOff([job] { runningPages().jobs.remove(job.get()); }), Qt::QueuedConnection);
         job.reset();
     });
 }

@@ -1,5 +1,7 @@
 #include "WebPictureLoader.h"
 
+#include "platform/sys/HandOff.h"
+
 #include "PageBound.h"
 #include "PageWorkers.h"
 #include "PictureCache.h"
@@ -454,16 +456,16 @@ void WebPictureLoader::decodeNext()
     live.erase(std::remove_if(live.begin(), live.end(), [](const auto &d) { return d.expired(); }), live.end());
     live.append(decode);
     auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        decoded();
-    });
+    connect(watcher, &QFutureWatcherBase::finished, this, sys::handedOff([this, watcher] {
+                watcher->deleteLater();
+                decoded();
+            }));
     ++decodesRunning;
-    watcher->setFuture(QtConcurrent::run(&decodePool(), [decode] {
+    watcher->setFuture(QtConcurrent::run(&decodePool(), sys::handedOff([decode] {
         runDecode(*decode);
         if (--decodesRunning == 0)
             PageWorkers::releaseFreedMemory();
-    }));
+    })));
 }
 
 void WebPictureLoader::decoded()
