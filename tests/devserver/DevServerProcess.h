@@ -18,6 +18,10 @@
 
 #include <string>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 class DevServerProcess
 {
 public:
@@ -27,11 +31,19 @@ public:
     {
         m_process.setProgram(binary());
         m_process.setArguments(args);
+        endsWithThisProcess(m_process);
         m_process.start();
     }
     ~DevServerProcess() { stop(); }
     DevServerProcess(const DevServerProcess &) = delete;
     DevServerProcess &operator=(const DevServerProcess &) = delete;
+
+    // A test that crashes or is killed runs no destructor: its server is
+    // told by the kernel to stop, rather than listening on for good.
+    static void endsWithThisProcess(QProcess &process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
 
     // ZELVARA_DEVSERVER, or the binary built beside the tests.
     static QString binary()

@@ -32,6 +32,7 @@ bool DevServerRun::start()
     m_process.setProgram(DevServerProcess::binary());
     m_process.setArguments(
         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--payment-key-file"), paymentKeyFile()});
+    DevServerProcess::endsWithThisProcess(m_process);
     m_process.start();
     if (!m_process.waitForStarted(zt::waitMs()))
         return false;
