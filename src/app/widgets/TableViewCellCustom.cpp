@@ -41,19 +41,17 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
+        if (m_sending)
+            return false;
         // A quick second press arrives as a double click: it may pan too.
-        if (m_sending
-            || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
-                && type != QEvent::MouseButtonRelease))
+        const ui::MouseSight::Seen seen = m_sight.see(watched, event);
+        if (!seen)
             return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
-            return false;
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_sight.isFirst(widget, mouse))
+        if (!seen.first)
             return m_lastResult;
-        switch (type) {
+        QWidget *widget = seen.widget;
+        QMouseEvent *mouse = seen.mouse;
+        switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             m_lastResult = press(widget, mouse);

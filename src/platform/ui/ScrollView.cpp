@@ -96,17 +96,15 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (m_sending
-            || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        // The gesture follows presses, moves and releases; not double clicks.
+        if (m_sending || event->type() == QEvent::MouseButtonDblClick)
             return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
+        const MouseSight::Seen seen = m_sight.see(watched, event);
+        if (!seen)
             return false;
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_sight.isFirst(widget, mouse))
+        if (!seen.first)
             return m_lastResult;
-        m_lastResult = handle(widget, mouse);
+        m_lastResult = handle(seen.widget, seen.mouse);
         return m_lastResult;
     }
 

@@ -74,22 +74,15 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
-            && type != QEvent::MouseButtonRelease)
+        const MouseSight::Seen seen = m_sight.see(watched, event);
+        if (!seen || !seen.first)
             return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
-            return false;
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_sight.isFirst(widget, mouse))
-            return false;
-        if (type == QEvent::MouseMove)
-            moved(mouse);
-        else if (type == QEvent::MouseButtonRelease)
-            released(mouse);
+        if (event->type() == QEvent::MouseMove)
+            moved(seen.mouse);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            released(seen.mouse);
         else
-            pressed(widget, mouse);
+            pressed(seen.widget, seen.mouse);
         return false;
     }
 
