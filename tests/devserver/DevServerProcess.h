@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <memory>
 #include <string>
 
 #include <sys/prctl.h>
@@ -37,6 +38,17 @@ public:
     ~DevServerProcess() { stop(); }
     DevServerProcess(const DevServerProcess &) = delete;
     DevServerProcess &operator=(const DevServerProcess &) = delete;
+
+    // A server on the world file `world`, listening (else its output is
+    // warned of; the test's requests then fail).
+    static std::unique_ptr<DevServerProcess> onWorld(const QString &world, const QStringList &more = {})
+    {
+        auto server = std::make_unique<DevServerProcess>(
+            QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), world} + more);
+        if (!server->waitListening())
+            qWarning("%s", server->stop().constData());
+        return server;
+    }
 
     // A test that crashes or is killed runs no destructor: its server is
     // told by the kernel to stop, rather than listening on for good.

@@ -109,13 +109,9 @@ protected:
     }
     QString keyFile(const QString &name) const { return m_dir.filePath(name + QStringLiteral(".pem")); }
 
-    std::unique_ptr<DevServerProcess> start(const QStringList &more = {})
+    std::unique_ptr<DevServerProcess> start(const QStringList &more = {}) const
     {
-        auto server = std::make_unique<DevServerProcess>(
-            QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile()} + more);
-        if (!server->waitListening())
-            qWarning("%s", server->stop().constData());
-        return server;
+        return DevServerProcess::onWorld(worldFile(), more);
     }
 
     // A new account: her ticket and id.

@@ -74,13 +74,9 @@ private:
         return m_dir.filePath(QStringLiteral("%1/world.db").arg(QString::fromLatin1(QTest::currentTestFunction())));
     }
     QString photoFolder() const { return worldFile() + QStringLiteral(".photos"); }
-    std::unique_ptr<DevServerProcess> start(const QStringList &more = {})
+    std::unique_ptr<DevServerProcess> start(const QStringList &more = {}) const
     {
-        auto server = std::make_unique<DevServerProcess>(
-            QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile()} + more);
-        if (!server->waitListening())
-            qWarning("%s", server->stop().constData());
-        return server;
+        return DevServerProcess::onWorld(worldFile(), more);
     }
     static bool post(const DevServerProcess &server, const QList<QByteArray> &photos, const std::string &fileName)
     {

@@ -31,4 +31,16 @@ inline int tableDepth(QTextFrame *frame)
     return deepest;
 }
 
+// Hears the load and every link the page asks to open (none opens).
+struct WebViewLinks : WebViewOutcome
+{
+    QList<QUrl> asked;
+    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
+                                                         ui::WebViewNavigationType) override
+    {
+        asked << url;
+        return false;
+    }
+};
+
 } // namespace zt

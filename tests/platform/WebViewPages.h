@@ -4,6 +4,7 @@
 
 #include "FakeServer.h"
 #include "WebViewOutcome.h"
+#include "Waits.h"
 
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
@@ -49,6 +50,15 @@ struct WebViewPages
         ui::WebView::clearPictureCache();
         server = std::make_unique<FakeServer>();
         return server->isListening();
+    }
+
+    // For a test's cleanup(): held pages let go, the server gone, and every
+    // page's work ended before the next test; whether it ended.
+    bool stop()
+    {
+        ui::WebPageLoader::setHoldAfterFirstScreen(false);
+        server.reset();
+        return waitFor([] { return ui::WebPageLoader::pagesUnderWay() == 0; });
     }
 
     // A shown view telling `outcome` of its loads.

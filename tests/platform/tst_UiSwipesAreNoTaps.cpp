@@ -58,17 +58,7 @@ struct Rows : ui::TableViewDataSource,
     void tableViewDidSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath &path) override { selected << path; }
 };
 
-// Hears every link the page asks to open (none opens).
-struct Links : zt::WebViewOutcome
-{
-    QList<QUrl> asked;
-    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
-                                                         ui::WebViewNavigationType) override
-    {
-        asked << url;
-        return false;
-    }
-};
+using Links = zt::WebViewLinks;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "FakeServer.h"
 #include "Pngs.h"
 #include "TestRegistry.h"
+#include "WebViewShown.h"
 
 #include "platform/ui/PictureDecoder.h"
 #include "platform/ui/SvgDecoder.h"
@@ -126,28 +127,9 @@ QByteArray spoiltCheck(QByteArray png)
     return png;
 }
 
-QTextDocument *documentOf(const ui::WebView &web)
-{
-    return web.findChild<QTextBrowser *>()->document();
-}
-
-// The format of the picture at `url`; one with no name when no picture has it.
-QTextImageFormat pictureFormat(const ui::WebView &web, const QUrl &url)
-{
-    const QTextDocument *document = documentOf(web);
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat() && document->baseUrl().resolved(format.toImageFormat().name()) == url)
-                return format.toImageFormat();
-        }
-    return QTextImageFormat();
-}
-
-QImage shownPicture(const ui::WebView &web, const QUrl &url)
-{
-    return documentOf(web)->resource(QTextDocument::ImageResource, url).value<QImage>();
-}
+using zt::documentOf;
+using zt::pictureFormat;
+using zt::shownPicture;
 
 } // namespace
 

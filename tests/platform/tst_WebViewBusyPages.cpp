@@ -39,8 +39,7 @@ private slots:
     }
     void cleanup()
     {
-        m_pages.server.reset();
-        QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
+        QVERIFY(m_pages.stop());
     }
 
     // Only so many pictures of a page are asked for; the rest show their alt

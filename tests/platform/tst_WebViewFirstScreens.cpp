@@ -35,8 +35,7 @@ private slots:
     }
     void cleanup()
     {
-        ui::WebPageLoader::setHoldAfterFirstScreen(false);
-        m_pages.server.reset();
+        QVERIFY(m_pages.stop());
     }
 
     // A long page's thread is held once its first piece is read: the view

@@ -46,8 +46,7 @@ private slots:
     }
     void cleanup()
     {
-        m_pages.server.reset();
-        QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
+        QVERIFY(m_pages.stop());
     }
 
     // Table nesting doubles the cost of laying a page out with each level:

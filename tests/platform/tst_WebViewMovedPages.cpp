@@ -51,8 +51,7 @@ private slots:
     }
     void cleanup()
     {
-        ui::WebPageLoader::setHoldAfterFirstScreen(false);
-        m_pages.server.reset();
+        QVERIFY(m_pages.stop());
     }
 
     // Qt's parser drops the white space after a comment; a browser keeps it.

@@ -37,8 +37,7 @@ private slots:
     }
     void cleanup()
     {
-        m_pages.server.reset();
-        QTRY_COMPARE(ui::WebPageLoader::pagesUnderWay(), 0);
+        QVERIFY(m_pages.stop());
     }
 
     // Leaving a screen while its page is being worked on ends that work

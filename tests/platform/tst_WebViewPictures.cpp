@@ -1,6 +1,7 @@
 #include "Pngs.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
+#include "WebViewShown.h"
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/PageBound.h"
@@ -61,23 +62,8 @@ QByteArray deepPng(int width, int height)
     return zt::pngBytes(image);
 }
 
-QImage shownPicture(const ui::WebView &web, const QUrl &url)
-{
-    return web.findChild<QTextBrowser *>()->document()->resource(QTextDocument::ImageResource, url).value<QImage>();
-}
-
-// The format of the picture at `url` in the document shown.
-QTextImageFormat pictureFormat(const ui::WebView &web, const QUrl &url)
-{
-    const QTextDocument *document = web.findChild<QTextBrowser *>()->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat() && document->baseUrl().resolved(format.toImageFormat().name()) == url)
-                return format.toImageFormat();
-        }
-    return QTextImageFormat();
-}
+using zt::pictureFormat;
+using zt::shownPicture;
 
 } // namespace
 

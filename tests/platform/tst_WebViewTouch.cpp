@@ -69,17 +69,7 @@ QString wideLine()
     return QStringLiteral("<pre>") + line + QStringLiteral("ENDOFLINE</pre>");
 }
 
-// Hears the load and every link the page asks to open (none opens).
-struct Links : zt::WebViewOutcome
-{
-    QList<QUrl> asked;
-    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
-                                                         ui::WebViewNavigationType) override
-    {
-        asked << url;
-        return false;
-    }
-};
+using Links = zt::WebViewLinks;
 
 QTextBrowser *browserOf(ui::WebView &web)
 {
