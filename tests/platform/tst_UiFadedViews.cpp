@@ -206,7 +206,9 @@ private slots:
         const QRect bar(0, 0, m_window->width(), 20);
         QCoreApplication::processEvents();
         const QImage before = shown().copy(bar);
-        sys::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(11, 48, 0)));
+        // Two hours on from now: never the minute the bar shows already
+        // (a fixed time failed the run made in that very minute).
+        sys::Clock::setNow(sys::Clock::now().addSecs(2 * 60 * 60));
         QTRY_VERIFY(shown().copy(bar) != before);
     }
 
