@@ -31,7 +31,7 @@ bool AccountEntry::storeLogin(const QJsonObject &content)
         return false;
     const int userId = Json::intValue(content, QStringLiteral("UserId"));
     const QVariant previous = SaveData::getValueFromSettingWithName(SaveData::kUserId);
-    OwnedSettings::keepOnlyFor(userId);
+    OwnedSettings::bringBackFor(userId);
     if (previous.isValid() && previous.toInt() != userId)
         logoutOfDevice();
     CurrentUser::setTicket(ticket.toString());

@@ -28,14 +28,14 @@ public:
     // non-empty text "Ticket" nothing is stored and the answer is false.
     // Another user than the stored one (a login after an expired ticket)
     // first logs the previous one out of the device; the cycle and shop
-    // receiver settings of anyone but this user are removed
-    // (OwnedSettings::keepOnlyFor).
+    // receiver settings of another account are put away for that account
+    // and this user's own come back (OwnedSettings::bringBackFor).
     static bool storeLogin(const QJsonObject &content);
 
     // Forgets the user on this device: the login keys and her other settings
     // (logoutKeys), the scheduled reminders and the reminder table. Her
-    // cycle and shop receiver stay, marked as hers, until another account
-    // logs in.
+    // cycle and shop receiver stay, marked as hers: another account's login
+    // puts them away until her next one.
     static void logoutOfDevice();
 
     // A new main tab screen, passcode check not armed, as the root of the

@@ -11,7 +11,10 @@
 #include "app/util/Function.h"
 #include "body/MCConfigViewController.h"
 #include "shell/RootTabBarController.h"
+#include "app/store/CurrentUser.h"
+#include "app/store/OwnedSettings.h"
 #include "app/store/SaveData.h"
+#include "platform/sys/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
@@ -705,6 +708,10 @@ private slots:
         accounttest::resetStage();
         for (const QString &key : kCycle + kReceiver + QStringList{"mc_Owner", "order_Owner"})
             SaveData::removeValueFromSettingWithName(key);
+        // What was put away for the accounts these tests log in as.
+        for (const OwnedSettings::Group &group : OwnedSettings::groups())
+            for (int userId : {10086, 10087, 20000, 20001, 30000})
+                SaveData::removeValueFromSettingWithName(group.keptKey(userId));
     }
     void cleanup() { init(); }
 
@@ -767,6 +774,74 @@ private slots:
         AccountEntry::logoutOfDevice();
         QVERIFY(logIn(nextUser + 1));
         QCOMPARE(stored(keys), QStringList(3, QString()));
+    }
+
+    // As a new user tries it: she sets hers and logs out, other accounts log
+    // in and out (one sets her own), and each finds her own again, however
+    // many logins came between.
+    void eachFindsHerOwnAfterOtherLogins_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("setBy");
+        QTest::newRow("cycle: her settings screen") << "cycle" << "screen";
+        QTest::newRow("receiver: stored under her login") << "receiver" << "login";
+        // Left on the phone marked as hers, nobody logged in: how an
+        // earlier version kept them across her logout.
+        QTest::newRow("cycle: marked as hers before") << "cycle" << "marked";
+        QTest::newRow("receiver: marked as hers before") << "receiver" << "marked";
+    }
+    void eachFindsHerOwnAfterOtherLogins()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, setBy);
+        const bool cycle = group == QLatin1String("cycle");
+        const QStringList keys = cycle ? kCycle : kReceiver;
+        const QString ownerKey = cycle ? SaveData::kMcOwner : SaveData::kOrderOwner;
+        const QStringList hers = cycle ? QStringList{"2015-12-13", "28天", "5天"}
+                                       : QStringList{"陈小姐", "13800138000", "广东省深圳市南山区科技园"};
+        const QStringList xiaoman = cycle ? QStringList{"2015-11-02", "32天", "6天"}
+                                          : QStringList{"小满", "13900139000", "浙江省杭州市西湖区"};
+        const QStringList none(3, QString());
+        if (setBy == QLatin1String("marked")) {
+            store(keys, hers);
+            SaveData::setValueToSettingWithName(ownerKey, 10086);
+        } else {
+            QVERIFY(logIn(10086));
+            if (setBy == QLatin1String("screen")) {
+                auto *screen = new MCConfigViewController;
+                Stage stage(screen);
+                accounttest::settle();
+                screen->mcLastDate()->setText(hers.at(0));
+                screen->handleSaveButtonClickEvent();
+            } else {
+                store(keys, hers);
+            }
+            QCOMPARE(stored(keys), hers);
+            AccountEntry::logoutOfDevice();
+        }
+
+        QVERIFY(logIn(20000));
+        QCOMPARE(stored(keys), none);
+        store(keys, xiaoman);
+        AccountEntry::logoutOfDevice();
+        QVERIFY(logIn(30000));
+        QCOMPARE(stored(keys), none);
+        AccountEntry::logoutOfDevice();
+        // What was put away is on disk: the app may be started anew.
+        sys::UserDefaults::resetStandard();
+        CurrentUser::reload();
+        // Entered with nobody logged in: nobody's, so no one's to meet.
+        store(keys, {"2016-01-01", "30天", "4天"});
+
+        QVERIFY(logIn(10086));
+        QCOMPARE(stored(keys), hers);
+        // Another login over hers (her ticket expired) without a logout.
+        QVERIFY(logIn(20000));
+        QCOMPARE(stored(keys), xiaoman);
+        AccountEntry::logoutOfDevice();
+        QVERIFY(logIn(10086));
+        QCOMPARE(stored(keys), hers);
+        QCOMPARE(SaveData::getValueFromSettingWithName(ownerKey).toInt(), 10086);
     }
 };
 

@@ -1,6 +1,6 @@
 // The menstrual-cycle settings ("mc_LastData", "mc_Cycle", "mc_Days") and
-// their owner ("mc_Owner"): they outlive a logout for her alone
-// (OwnedSettings).
+// their owner ("mc_Owner"): they outlive a logout, and another account's
+// login, for her alone (OwnedSettings).
 #pragma once
 
 #include <QString>

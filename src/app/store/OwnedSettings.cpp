@@ -2,6 +2,8 @@
 
 #include "app/store/SaveData.h"
 
+#include <QVariantMap>
+
 namespace {
 
 bool anyStored(const OwnedSettings::Group &group)
@@ -12,12 +14,51 @@ bool anyStored(const OwnedSettings::Group &group)
     return false;
 }
 
+void putAway(const OwnedSettings::Group &group, int owner)
+{
+    QVariantMap kept;
+    for (const QString &key : group.keys)
+        if (SaveData::hasValue(key))
+            kept.insert(key, SaveData::getValueFromSettingWithName(key));
+    SaveData::setValueToSettingWithName(group.keptKey(owner), kept);
+}
+
+void removeLive(const OwnedSettings::Group &group)
+{
+    for (const QString &key : group.keys)
+        SaveData::removeValueFromSettingWithName(key);
+    SaveData::removeValueFromSettingWithName(group.ownerKey);
+}
+
+// What was put away for her goes back under the keys the screens read, and
+// is kept in one place only: there.
+void bringBack(const OwnedSettings::Group &group, int userId)
+{
+    const QString keptKey = group.keptKey(userId);
+    const QVariantMap kept = SaveData::getValueFromSettingWithName(keptKey).toMap();
+    bool any = false;
+    for (const QString &key : group.keys) {
+        const QVariant value = kept.value(key);
+        if (!value.isValid())
+            continue;
+        SaveData::setValueToSettingWithName(key, value);
+        any = true;
+    }
+    if (any)
+        SaveData::setValueToSettingWithName(group.ownerKey, userId);
+    SaveData::removeValueFromSettingWithName(keptKey);
+}
+
 } // namespace
 
 QList<OwnedSettings::Group> OwnedSettings::groups()
 {
-    return {{{SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kMcDays}, SaveData::kMcOwner},
-            {{SaveData::kOrderName, SaveData::kOrderPhone, SaveData::kOrderAddress}, SaveData::kOrderOwner}};
+    return {{{SaveData::kMcLastData, SaveData::kMcCycle, SaveData::kMcDays},
+             SaveData::kMcOwner,
+             SaveData::kMcKeptPrefix},
+            {{SaveData::kOrderName, SaveData::kOrderPhone, SaveData::kOrderAddress},
+             SaveData::kOrderOwner,
+             SaveData::kOrderKeptPrefix}};
 }
 
 void OwnedSettings::keepOwners()
@@ -30,15 +71,17 @@ void OwnedSettings::keepOwners()
                                                 SaveData::getValueFromSettingWithName(SaveData::kUserId));
 }
 
-void OwnedSettings::keepOnlyFor(int userId)
+void OwnedSettings::bringBackFor(int userId)
 {
     keepOwners();
     for (const Group &group : groups()) {
         const QVariant owner = SaveData::getValueFromSettingWithName(group.ownerKey);
-        if (anyStored(group) && owner.isValid() && owner.toInt() == userId)
+        const bool stored = anyStored(group);
+        if (stored && owner.isValid() && owner.toInt() == userId)
             continue;
-        for (const QString &key : group.keys)
-            SaveData::removeValueFromSettingWithName(key);
-        SaveData::removeValueFromSettingWithName(group.ownerKey);
+        if (stored && owner.isValid())
+            putAway(group, owner.toInt());
+        removeLive(group);
+        bringBack(group, userId);
     }
 }

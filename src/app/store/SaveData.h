@@ -30,6 +30,9 @@ public:
     static inline const QString kMcDays = QStringLiteral("mc_Days");
     // The user id whose cycle settings the three are (OwnedSettings).
     static inline const QString kMcOwner = QStringLiteral("mc_Owner");
+    // Another account's cycle settings, put away while she is not the one
+    // logged in: "mc_Kept_<user id>", a dictionary of the three.
+    static inline const QString kMcKeptPrefix = QStringLiteral("mc_Kept_");
     // First-use tips: "ok" once dismissed.
     static inline const QString kTipsRenWu1 = QStringLiteral("Tips_RenWu1");
     static inline const QString kTipsRenWu2 = QStringLiteral("Tips_RenWu2");
@@ -48,6 +51,8 @@ public:
     static inline const QString kOrderAddress = QStringLiteral("order_address");
     // The user id whose receiver the three are (OwnedSettings).
     static inline const QString kOrderOwner = QStringLiteral("order_Owner");
+    // Another account's receiver, put away likewise: "order_Kept_<user id>".
+    static inline const QString kOrderKeptPrefix = QStringLiteral("order_Kept_");
     // (The rating answer is stored under the app's own version text,
     // StaticData::getLocalVersion(), with the value "ok".)
 
