@@ -490,6 +490,8 @@ private slots:
         ui::ImageView view;
         WebImage::setImageWithURL(&view, url);
         QTRY_COMPARE(colorOf(view.image()), QColor(Qt::yellow));
+        // The save is tried in a worker after the picture shows.
+        QTRY_COMPARE(ui::PictureWorker::jobsUnderWay(), 0);
         QVERIFY(QDir(cacheDir()).entryList(QDir::Files).isEmpty());
     }
 
