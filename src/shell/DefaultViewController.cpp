@@ -74,37 +74,39 @@ void DefaultViewController::loadAdPic()
 
 bool DefaultViewController::showAdvertisement(const QList<DefaultTextAndImage> &items)
 {
-    for (const DefaultTextAndImage &item : items) {
-        if (item.title() != DefaultTextAndImage::kAdvertisementTitle || !m_rootImageView)
-            continue;
-        const QUrl url(item.image());
-        if (!url.isValid() || url.isEmpty())
-            return false;
-        const int generation = ++m_adGeneration;
-        m_awaitingAdFrame = false;
-        QPointer<DefaultViewController> self(this);
-        // The splash stays until the advertisement's picture replaces it:
-        // never a plain screen between them.
-        WebImage::setImageWithURLRequest2(
-            m_rootImageView.data(), url, m_rootImageView->image(),
-            [self, generation](const QUrl &, const ui::Image &image) {
-                if (self && generation == self->m_adGeneration)
-                    self->advertisementArrived(image);
-            },
-            [self, generation](const QUrl &, const net::Error &) {
-                if (self && generation == self->m_adGeneration)
-                    self->advertisementSettled();
-            });
-        // A picture that trickles in for ever, or a window never drawn, must
-        // not hold the user on the splash. A network bound, so not on the
-        // animations' clock.
-        QTimer::singleShot(kAdPictureWaitMs, this, [this, generation] {
-            if (generation == m_adGeneration)
-                advertisementSettled();
+    // Several advertisements: the last one wins, even one without a picture.
+    const DefaultTextAndImage *advertisement = nullptr;
+    for (const DefaultTextAndImage &item : items)
+        if (item.title() == DefaultTextAndImage::kAdvertisementTitle)
+            advertisement = &item;
+    if (!advertisement || !m_rootImageView)
+        return false;
+    const QUrl url(advertisement->image());
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    const int generation = ++m_adGeneration;
+    m_awaitingAdFrame = false;
+    QPointer<DefaultViewController> self(this);
+    // The splash stays until the advertisement's picture replaces it: never
+    // a plain screen between them.
+    WebImage::setImageWithURLRequest2(
+        m_rootImageView.data(), url, m_rootImageView->image(),
+        [self, generation](const QUrl &, const ui::Image &image) {
+            if (self && generation == self->m_adGeneration)
+                self->advertisementArrived(image);
+        },
+        [self, generation](const QUrl &, const net::Error &) {
+            if (self && generation == self->m_adGeneration)
+                self->advertisementSettled();
         });
-        return true;
-    }
-    return false;
+    // A picture that trickles in for ever, or a window never drawn, must not
+    // hold the user on the splash. A network bound, so not on the
+    // animations' clock.
+    QTimer::singleShot(kAdPictureWaitMs, this, [this, generation] {
+        if (generation == m_adGeneration)
+            advertisementSettled();
+    });
+    return true;
 }
 
 void DefaultViewController::advertisementArrived(const ui::Image &image)

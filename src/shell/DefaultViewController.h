@@ -70,7 +70,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Starts loading the advertisement's picture; false when there is none.
+    // Starts loading the last advertisement's picture; false when there is
+    // none.
     bool showAdvertisement(const QList<DefaultTextAndImage> &items);
     // Shows the picture and waits for its first frame.
     void advertisementArrived(const ui::Image &image);

@@ -6,6 +6,8 @@
 #include "platform/ui/ImageView.h"
 
 #include <QEvent>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTest>
 
@@ -99,6 +101,47 @@ private slots:
         QTRY_VERIFY(qobject_cast<DaoshiViewController *>(app.navigation()->topViewController()));
         QVERIFY(splash);
         QCOMPARE(splash->image().name(), QStringLiteral("kaiji_white_6.png"));
+    }
+
+    // Several advertisements: the last one's picture replaces the splash,
+    // and a last one without a picture leaves the splash; an earlier one is
+    // never shown.
+    void theLastAdvertisementWins_data()
+    {
+        QTest::addColumn<QString>("lastImage");
+        QTest::addColumn<QString>("splashName");
+        QTest::addColumn<QSizeF>("shownSize");
+        QTest::newRow("the last has a picture") << "/images/last.png" << QString() << QSizeF(kAdPictureSize);
+        QTest::newRow("the last has none") << QString() << "kaiji_white_6.png" << QSizeF();
+    }
+    void theLastAdvertisementWins()
+    {
+        QFETCH(QString, lastImage);
+        QFETCH(QString, splashName);
+        QFETCH(QSizeF, shownSize);
+        const QString firstImage = QStringLiteral("/images/first.png");
+        m_server->route("GET", firstImage, zt::Reply::text(zt::pngBytes(320, 480, Qt::blue), 200, "image/png"));
+        m_server->route("GET", "/images/last.png",
+                        zt::Reply::text(zt::pngBytes(kAdPictureSize.width(), kAdPictureSize.height(), Qt::red), 200,
+                                        "image/png"));
+        auto ad = [this](int id, const QString &path) {
+            return QJsonObject{{"Id", id},
+                               {"Title", "App启动广告"},
+                               {"Content", "夏日计划"},
+                               {"Image", path.isEmpty() ? QString() : m_server->url(path).toString()}};
+        };
+        const QJsonArray items{ad(1, firstImage),
+                               QJsonObject{{"Id", 5}, {"Title", "App启动文字"}, {"Content", "每天进步一点点"}},
+                               ad(2, lastImage)};
+        m_server->json("GET", launchtest::kAdPath, launchtest::ok(QJsonObject{{"DefaultTextAndImages", items}}));
+        LaunchedApp app;
+        QPointer<ui::ImageView> splash = app.launchScreen()->rootImageView();
+        QTRY_VERIFY(qobject_cast<DaoshiViewController *>(app.navigation()->topViewController()));
+        QVERIFY(splash);
+        QCOMPARE(splash->image().name(), splashName);
+        if (!shownSize.isEmpty())
+            QCOMPARE(splash->image().size(), shownSize);
+        QCOMPARE(m_server->requestCount(firstImage), 0);
     }
 
 private:
