@@ -2,6 +2,7 @@
 
 #include "FirstPaintWatcher.h"
 #include "PictureDecoder.h"
+#include "WindowBackdrop.h"
 #include "WindowSize.h"
 
 #include <QCloseEvent>
@@ -90,6 +91,10 @@ LaunchScreen *LaunchScreen::show(const QString &imageName, const QSize &screenSi
 {
     auto *screen = new LaunchScreen(imageName, screenSize);
     currentScreen() = screen;
+    // The window system shows the picture the moment the window is mapped,
+    // not black until the first paint has been flushed.
+    screen->readPicture();
+    WindowBackdrop::set(screen, [screen](QPainter &painter, const QRect &area) { screen->drawPicture(painter, area); });
     screen->QWidget::show();
     return screen;
 }
@@ -160,30 +165,43 @@ void LaunchScreen::paintEvent(QPaintEvent *)
         QPainter(this).fillRect(rect(), Qt::black);
         return;
     }
-    if (!m_pictureRead) {
-        m_pictureRead = true;
-        Preloaded &preload = preloaded();
-        if (preload.picture.valid() && preload.name == m_imageName)
-            m_picture = preload.picture.get();
-        else
-            m_picture = picture(m_imageName);
-    }
-    const QImage &image = m_picture;
-    QPainter painter(this);
-    // The picture fills the screen; black shows only without one.
-    if (image.isNull() || image.hasAlphaChannel())
-        painter.fillRect(rect(), Qt::black);
-    if (!image.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(aspectFill(image.size(), QRectF(rect())), image);
+    readPicture();
+    {
+        QPainter painter(this);
+        drawPicture(painter, rect());
     }
     if (m_painted)
         return;
     m_painted = true;
+    // The window paints itself from here on.
+    WindowBackdrop::clear(this);
     emit painted();
     // The frame reaches the screen before the app starts building.
     if (m_launch)
         QTimer::singleShot(0, this, [this] { runLaunch(); });
+}
+
+void LaunchScreen::readPicture()
+{
+    if (m_pictureRead)
+        return;
+    m_pictureRead = true;
+    Preloaded &preload = preloaded();
+    if (preload.picture.valid() && preload.name == m_imageName)
+        m_picture = preload.picture.get();
+    else
+        m_picture = picture(m_imageName);
+}
+
+void LaunchScreen::drawPicture(QPainter &painter, const QRect &area) const
+{
+    // The picture fills the screen; black shows only without one.
+    if (m_picture.isNull() || m_picture.hasAlphaChannel())
+        painter.fillRect(area, Qt::black);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(aspectFill(m_picture.size(), QRectF(area)), m_picture);
+    }
 }
 
 void LaunchScreen::closeEvent(QCloseEvent *event)

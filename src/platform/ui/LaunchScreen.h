@@ -17,6 +17,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace ui {
 
 class LaunchScreen : public QWidget
@@ -32,7 +34,9 @@ public:
     // takes it; any other name is read when it paints.
     static void preload(const QString &imageName);
 
-    // Shows the picture (from the resources' images) at the screen's size.
+    // Shows the picture (from the resources' images) at the screen's size,
+    // from the window's first frame on: where the platform can, the picture
+    // is the window's background before it is mapped (WindowBackdrop).
     static LaunchScreen *show(const QString &imageName, const QSize &screenSize);
     // The same, then runs `launch` on the turn after it has painted.
     static LaunchScreen *showThen(const QString &imageName, const QSize &screenSize, Launch launch);
@@ -76,6 +80,9 @@ protected:
 private:
     LaunchScreen(const QString &imageName, const QSize &screenSize);
     ~LaunchScreen() override;
+    // The picture, read (or taken from the preload) once.
+    void readPicture();
+    void drawPicture(QPainter &painter, const QRect &area) const;
     void runLaunch();
     void finish();
     bool eventFilter(QObject *watched, QEvent *event) override;
