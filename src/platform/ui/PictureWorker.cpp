@@ -40,8 +40,9 @@ QThreadPool &pool()
     static QThreadPool *made = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(PictureWorker::kThreads);
-        // Quitting stops every job and waits for the threads: none may run
-        // on into the image plugins and fonts the teardown destroys.
+        // Quitting stops every job and waits for the threads, however long
+        // the step they are in: none may run on into the image plugins and
+        // fonts the teardown destroys.
         qAddPostRoutine([] {
             {
                 QMutexLocker lock(&liveMutex);
@@ -50,7 +51,7 @@ QThreadPool &pool()
                         job->stopped = true;
             }
             pool().clear();
-            pool().waitForDone(5000);
+            pool().waitForDone();
         });
         return p;
     }();

@@ -7,6 +7,7 @@
 #include "PageBound.h"
 #include "PageMarkup.h"
 #include "PageWorkers.h"
+#include "platform/net/AppNetwork.h"
 #include "platform/net/BodyReader.h"
 #include "platform/net/ReplyFailure.h"
 
@@ -42,7 +43,7 @@ namespace {
 QNetworkAccessManager *network()
 {
     static QNetworkAccessManager *manager = [] {
-        auto *m = new QNetworkAccessManager(qApp);
+        auto *m = net::AppNetwork::make();
         // Redirects are followed only to an address at least as safe.
         m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         m->setTransferTimeout(30000);
@@ -332,8 +333,6 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
     return pictures;
 }
 
-std::atomic<int> quitWaitMs{WebPageLoader::kQuitWaitMs};
-
 // Whether pages' threads wait after their first screen (for a test), and
 // what wakes them: being let go, or their page being left.
 struct FirstScreenHold
@@ -455,48 +454,22 @@ void waitWhileHeld(const PageJob &job)
         hold.changed.wait_for(lock, std::chrono::milliseconds(20));
 }
 
-bool anyStillRunning()
-{
-    return WebPictureLoader::decodesUnderWay() > 0 || PageWorkers::pending() > 0;
-}
-
-// At the process's exit, with the status the program gives it: a page's or
-// picture's thread still running would go on into the statics the exit
-// destroys, so the process ends here, before them.
-void endIfStillRunning([[maybe_unused]] int status, void *)
-{
-    if (!anyStillRunning())
-        return;
-    std::fflush(nullptr);
-#ifdef __GLIBC__
-    std::_Exit(status);
-#else
-    std::_Exit(EXIT_FAILURE);
-#endif
-}
-
 RunningPages &runningPages()
 {
     static RunningPages *pages = [] {
         auto *made = new RunningPages;
-        // Quitting tells every page and every picture's decode to stop, and
-        // waits for them at most as long as a quit may take. Every step of
-        // theirs is short (no layout, a piece of markup at a time), so one
-        // still running past that only finishes the step it is in; the end of
-        // the process waits for none of them, and keeps the program's status.
+        // Quitting tells every page and every picture's decode to stop and
+        // waits for the step each of their threads is in: the rest of the
+        // application's end frees the text, fonts and application those
+        // steps use, and a page's thread still parsing when it did crashed
+        // the quit. Every step is short (no layout, a piece of markup at a
+        // time, a decode that reads in small steps), so the wait is too.
         qAddPostRoutine([] {
             for (const std::shared_ptr<PageJob> &job : std::as_const(runningPages().jobs))
                 job->stopped = true;
-            const QDeadlineTimer deadline(quitWaitMs.load());
-            bool ended = WebPictureLoader::stopAllDecodes(deadline);
-            ended = PageWorkers::stopAll(deadline) && ended;
-            if (!ended) {
-#ifdef __GLIBC__
-                on_exit(endIfStillRunning, nullptr);
-#else
-                std::atexit([] { endIfStillRunning(EXIT_FAILURE, nullptr); });
-#endif
-            }
+            const QDeadlineTimer untilEnded(QDeadlineTimer::Forever);
+            WebPictureLoader::stopAllDecodes(untilEnded);
+            PageWorkers::stopAll(untilEnded);
         });
         return made;
     }();
@@ -808,11 +781,6 @@ void WebPageLoader::setHoldAfterFirstScreen(bool held)
         hold.held = held;
     }
     hold.changed.notify_all();
-}
-
-void WebPageLoader::setQuitWaitMs(int ms)
-{
-    quitWaitMs = std::max(0, ms);
 }
 
 int WebPageLoader::pagesUnderWay()

@@ -84,11 +84,6 @@ public:
     // Pages being read and parsed (or waiting for a worker), those of views already
     // gone included (they are dropped when done).
     static int pagesUnderWay();
-    // How long quitting waits for pages and pictures under way; one still
-    // under way then ends the process at its exit, with the program's status.
-    static constexpr int kQuitWaitMs = 1500;
-    // For a test that leaves its pages to the exit.
-    static void setQuitWaitMs(int ms);
     // For a test: every page's work, once it handed its first screens
     // over, waits until let go (or its page is left).
     static void setHoldAfterFirstScreen(bool held);
