@@ -2,8 +2,8 @@
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--turn-limit MS] [--big] [--quit-at-random] [--quit-wait MS]
-//            [--abort-on TEXT] [--dump K]
+//            [--turn-limit MS] [--big] [--quit-at-random] [--abort-on TEXT]
+//            [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
 // page made no progress for --stall seconds (120); 3 Qt said a network reply
@@ -228,13 +228,10 @@ int main(int argc, char **argv)
     const int turnLimit = intArgument(argc, argv, "--turn-limit", 250 * kTurnLimitScale);
     const bool big = flag(argc, argv, "--big");
     const bool quitAtRandom = flag(argc, argv, "--quit-at-random");
-    const int quitWait = intArgument(argc, argv, "--quit-wait", ui::WebPageLoader::kQuitWaitMs);
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
-    if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || quitWait < 0
-        || (quitAtRandom && count < 1)) {
+    if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || (quitAtRandom && count < 1)) {
         std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                             "[--turn-limit MS] [--big] [--quit-at-random] [--quit-wait MS] [--abort-on TEXT] "
-                             "[--dump K]\n");
+                             "[--turn-limit MS] [--big] [--quit-at-random] [--abort-on TEXT] [--dump K]\n");
         return 1;
     }
 
@@ -248,12 +245,15 @@ int main(int argc, char **argv)
         qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
         qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (home.path() + "/.runtime").toUtf8());
+        QDir().mkpath(home.path() + "/.runtime");
+        QFile::setPermissions(home.path() + "/.runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
     // Ended before the server below, as an app's end comes without one.
     std::optional<QApplication> app(std::in_place, argc, argv);
-    ui::WebPageLoader::setQuitWaitMs(quitWait);
     auto replyWatch = std::make_unique<ReplyWatch>();
     app->installEventFilter(replyWatch.get());
 
