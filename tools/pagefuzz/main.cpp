@@ -13,6 +13,8 @@
 #include "PageFuzzer.h"
 #include "TurnWatch.h"
 
+#include "HostilePages.h"
+
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
 
@@ -164,6 +166,26 @@ private:
     std::thread m_thread;
 };
 
+// The process's first page, shown before the turns are watched: the first
+// one finds the fonts, makes Qt's caches, starts the network stack and loads
+// the TLS library (its pictures ask the server by https too), costs of the
+// app's start (bench/cold_start), not of any fuzzed page.
+void showFirstPage(const zt::FakeServer &server)
+{
+    struct Heard : ui::WebViewDelegate
+    {
+        bool done = false;
+        void webViewDidFinishLoad(ui::WebView *) override { done = true; }
+        void webViewDidFailLoadWithError(ui::WebView *, const QString &) override { done = true; }
+    } heard;
+    ui::WebView view(QRectF(0, 0, 320, 480));
+    view.setDelegate(&heard);
+    view.show();
+    view.loadRequest(server.url(QStringLiteral("/first")));
+    while (!heard.done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 const char *textArgument(int argc, char **argv, const char *name, const char *fallback)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -264,6 +286,14 @@ int main(int argc, char **argv)
     }
     const pagefuzz::FuzzPages pages(seed, server.port(), big);
     pages.serve(server);
+    server.route("GET", "/first", [port = server.port()](const zt::RecordedRequest &) {
+        return zt::Reply::html(QStringLiteral("<h1>页</h1><p>%1 Every day.</p><table border=\"1\"><tr><td>%1</td>"
+                                              "<td><img src=\"/pic/good?k=first\"></td><td><img src=\"https://"
+                                              "127.0.0.1:%2/pic/good?k=first\"></td></tr></table>")
+                                   .arg(zt::hostile::kSentence)
+                                   .arg(port)
+                                   .toUtf8());
+    });
     // --dump K: page K's plan, reply and markup, to look at a page a run named.
     if (const char *dump = textArgument(argc, argv, "--dump", nullptr)) {
         const int page = std::atoi(dump);
@@ -340,6 +370,7 @@ int main(int argc, char **argv)
                 app->quit();
             });
         }
+        showFirstPage(server);
         fuzzer.start();
         turns.start();
         if (count > 0)
