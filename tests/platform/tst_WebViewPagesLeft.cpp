@@ -98,17 +98,17 @@ private slots:
         QCOMPARE(web->plainText(), kSentence);
     }
 
-    // Quitting while a page is being worked on ends, with the status its run
-    // gives: this test program, run again for the class below alone, quits
-    // with its page's thread in a step, which quitting stops and waits for
-    // (the rest of the teardown frees what the step uses); the program's main
-    // does nothing for it.
+    // Quitting while a page is being worked on waits for no page: this test
+    // program, run again for the class below alone, ends, with the status
+    // its run gives, also when quitting could not wait for the page (the
+    // program's main does nothing for it).
     void quittingWhilePageIsWorkedOnEnds_data()
     {
         QTest::addColumn<QByteArray>("how");
         QTest::addColumn<int>("status");
-        QTest::newRow("the run passed") << QByteArray() << 0;
-        QTest::newRow("the run failed") << QByteArray("failing") << 1;
+        QTest::newRow("the page waited for") << QByteArray() << 0;
+        QTest::newRow("the page left to the exit") << QByteArray("cut-short") << 0;
+        QTest::newRow("the page left to the exit, the run failed") << QByteArray("cut-short-failing") << 1;
     }
     void quittingWhilePageIsWorkedOnEnds()
     {
@@ -140,10 +140,14 @@ private slots:
     {
         m_web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
         m_web->show();
+        const QByteArray how = qgetenv("ZELVARA_TEST_QUIT");
+        // Quitting waits for nothing: the page's thread is still in a step.
+        if (how.startsWith("cut-short"))
+            ui::WebPageLoader::setQuitWaitMs(0);
         m_web->loadHTMLStringBaseURL(longPage(2400 * 1024) + nestedTables(30));
         QTRY_VERIFY(ui::WebPageLoader::pagesUnderWay() >= 1);
         QVERIFY(m_web->isLoading());
-        if (qgetenv("ZELVARA_TEST_QUIT") == "failing")
+        if (how == "cut-short-failing")
             QFAIL("failing on purpose, as the test quitting it asked");
     }
 };

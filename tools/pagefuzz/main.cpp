@@ -15,6 +15,7 @@
 
 #include "HostilePages.h"
 
+#include "platform/sys/ExitStatus.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
 
@@ -383,7 +384,9 @@ int main(int argc, char **argv)
         said().fuzzer = nullptr;
     }
     const QString last = progressText(worstTurn);
-    // The views go, as an app's windows do, then the application.
+    // The views go, as an app's windows do, then the application; a quit
+    // that cannot wait for a page's thread ends with the status so far.
+    sys::ExitStatus::set(said().endedTwice ? 3 : turnsOverLimit > 0 ? 4 : 0);
     fuzzing.reset();
     replyWatch.reset();
     app.reset();

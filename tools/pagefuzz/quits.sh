@@ -40,7 +40,9 @@ one() {
   local server
   server=$(sed -n 's/^pagefuzz: the local server took \([0-9]*\) ms to stop$/\1/p' "$log")
   [ -n "$quit" ] && ms=$(echo "($ended - $quit) * 1000 / 1 - ${server:-0}" | bc)
-  echo "$seed $status $ms"
+  local atOnce=0
+  grep -q "the quit ends here" "$log" && atOnce=1
+  echo "$seed $status $ms $atOnce"
   if [ "$status" = 0 ] && [ "$ms" -ge 0 ] && [ "$ms" -lt 2000 ]; then
     rm -f "$log"
   fi
@@ -66,5 +68,6 @@ awk '$2 == 0 && $3 >= 0 { print $3 }' "$results" | sort -n | awk -v slow="$slow"
       printf "quits: quit to end: median %d ms, 90th %d ms, longest %d ms; %d of 2 s or more%s\n",
         t[int((n + 1) / 2)], t[int(n * 0.9 + 0.5)], t[n], slowCount, slow
   }'
+echo "quits: $(awk '$4 == 1' "$results" | wc -l) ended at once, a page's or decode's thread still in a step past the wait"
 echo "quits: logs of the runs above in $logs"
 [ -z "$crashed$failed$unquit$slow" ]

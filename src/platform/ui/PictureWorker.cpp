@@ -1,5 +1,6 @@
 #include "PictureWorker.h"
 
+#include "platform/sys/ExitStatus.h"
 #include "platform/sys/HandOff.h"
 
 #include <QCoreApplication>
@@ -40,9 +41,9 @@ QThreadPool &pool()
     static QThreadPool *made = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(PictureWorker::kThreads);
-        // Quitting stops every job and waits for the threads, however long
-        // the step they are in: none may run on into the image plugins and
-        // fonts the teardown destroys.
+        // Quitting stops every job and waits for the threads: none may run
+        // on into the image plugins and fonts the teardown destroys, so one
+        // still running then ends the process at once.
         qAddPostRoutine([] {
             {
                 QMutexLocker lock(&liveMutex);
@@ -51,7 +52,8 @@ QThreadPool &pool()
                         job->stopped = true;
             }
             pool().clear();
-            pool().waitForDone();
+            if (!pool().waitForDone(5000))
+                sys::ExitStatus::endNow();
         });
         return p;
     }();

@@ -10,6 +10,7 @@
 #include "platform/net/AppNetwork.h"
 #include "platform/net/BodyReader.h"
 #include "platform/net/ReplyFailure.h"
+#include "platform/sys/ExitStatus.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -333,6 +334,8 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
     return pictures;
 }
 
+std::atomic<int> quitWaitMs{WebPageLoader::kQuitWaitMs};
+
 // Whether pages' threads wait after their first screen (for a test), and
 // what wakes them: being let go, or their page being left.
 struct FirstScreenHold
@@ -459,17 +462,21 @@ RunningPages &runningPages()
     static RunningPages *pages = [] {
         auto *made = new RunningPages;
         // Quitting tells every page and every picture's decode to stop and
-        // waits for the step each of their threads is in: the rest of the
-        // application's end frees the text, fonts and application those
-        // steps use, and a page's thread still parsing when it did crashed
-        // the quit. Every step is short (no layout, a piece of markup at a
-        // time, a decode that reads in small steps), so the wait is too.
+        // waits for the step each of their threads is in, at most as long as
+        // a quit may take. The rest of the application's end frees the text,
+        // fonts and application those steps use (a page's thread still
+        // parsing then crashed the quit), so a thread still in one ends the
+        // process here, with the status the program told.
         qAddPostRoutine([] {
             for (const std::shared_ptr<PageJob> &job : std::as_const(runningPages().jobs))
                 job->stopped = true;
-            const QDeadlineTimer untilEnded(QDeadlineTimer::Forever);
-            WebPictureLoader::stopAllDecodes(untilEnded);
-            PageWorkers::stopAll(untilEnded);
+            const QDeadlineTimer deadline(quitWaitMs.load());
+            bool ended = WebPictureLoader::stopAllDecodes(deadline);
+            ended = PageWorkers::stopAll(deadline) && ended;
+            if (!ended) {
+                qWarning("WebPageLoader: a page's or picture's thread is still in a step; the quit ends here");
+                sys::ExitStatus::endNow();
+            }
         });
         return made;
     }();
@@ -781,6 +788,11 @@ void WebPageLoader::setHoldAfterFirstScreen(bool held)
         hold.held = held;
     }
     hold.changed.notify_all();
+}
+
+void WebPageLoader::setQuitWaitMs(int ms)
+{
+    quitWaitMs = std::max(0, ms);
 }
 
 int WebPageLoader::pagesUnderWay()
