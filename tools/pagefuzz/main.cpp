@@ -407,7 +407,7 @@ int main(int argc, char **argv)
             std::printf("pagefuzz: %6d x %s\n", times, qPrintable(message.left(160)));
         }
     }
-    const char *outcome = endedTwice         ? "FAILED (a reply ended twice):"
+    const char *outcome = endedTwice           ? "FAILED (a reply ended twice):"
                           : turnsOverLimit > 0 ? "FAILED (a UI turn past the limit):"
                           : quitting           ? "quit:"
                                                : "ok:";

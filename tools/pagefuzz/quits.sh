@@ -33,7 +33,7 @@ one() {
   local status=0
   timeout -s KILL 180 "$fuzz" --pages 40 --seed "$seed" --quit-at-random "$@" >"$log" 2>&1 || status=$?
   local ended
-  ended=$(date +%s.%N)
+  ended=$EPOCHREALTIME
   local quit
   quit=$(sed -n 's/^pagefuzz: quit .*; at \([0-9.]*\)$/\1/p' "$log")
   local ms=-1

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace ui {
 
@@ -335,6 +336,8 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
 }
 
 std::atomic<int> quitWaitMs{WebPageLoader::kQuitWaitMs};
+// When the event loop ended for good: the quit's wait counts from there.
+std::optional<QDeadlineTimer> quitDeadline;
 
 // Whether pages' threads wait after their first screen (for a test), and
 // what wakes them: being let go, or their page being left.
@@ -463,14 +466,17 @@ RunningPages &runningPages()
         auto *made = new RunningPages;
         // Quitting tells every page and every picture's decode to stop and
         // waits for the step each of their threads is in, at most as long as
-        // a quit may take. The rest of the application's end frees the text,
-        // fonts and application those steps use (a page's thread still
-        // parsing then crashed the quit), so a thread still in one ends the
-        // process here, with the status the program told.
+        // a quit may take from the event loop's end. The rest of the
+        // application's end frees the text, fonts and application those steps
+        // use (a page's thread still parsing then crashed the quit), so a
+        // thread still in one ends the process here, with the status the
+        // program told.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                         [] { quitDeadline = QDeadlineTimer(quitWaitMs.load()); });
         qAddPostRoutine([] {
             for (const std::shared_ptr<PageJob> &job : std::as_const(runningPages().jobs))
                 job->stopped = true;
-            const QDeadlineTimer deadline(quitWaitMs.load());
+            const QDeadlineTimer deadline = quitDeadline.value_or(QDeadlineTimer(quitWaitMs.load()));
             bool ended = WebPictureLoader::stopAllDecodes(deadline);
             ended = PageWorkers::stopAll(deadline) && ended;
             if (!ended) {
