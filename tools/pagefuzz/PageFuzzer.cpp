@@ -71,6 +71,14 @@ std::vector<int> PageFuzzer::pagesUnderWay() const
     return pages;
 }
 
+QString PageFuzzer::pagesUnderWayText() const
+{
+    QStringList pages;
+    for (const int page : pagesUnderWay())
+        pages << (page < 0 ? QStringLiteral("-") : QString::number(page));
+    return pages.join(QLatin1Char(' '));
+}
+
 void PageFuzzer::next(size_t index)
 {
     Slot &slot = *m_slots[index];

@@ -39,6 +39,8 @@ public:
     // The page each view is on (-1: none), for a report while it runs;
     // read from any thread.
     std::vector<int> pagesUnderWay() const;
+    // The same as text: "12 - 14" ("-": a view on no page).
+    QString pagesUnderWayText() const;
     int progress() const { return m_progress.load(); }
 
 signals:

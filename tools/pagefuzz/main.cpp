@@ -12,6 +12,7 @@
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
 #include "TurnWatch.h"
+#include "Watchdog.h"
 
 #include "HostilePages.h"
 
@@ -33,15 +34,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -67,11 +65,7 @@ constexpr const char *kEndedTwice = "must only be called once";
 
 QString pagesText(const pagefuzz::PageFuzzer *fuzzer)
 {
-    QStringList pages;
-    if (fuzzer)
-        for (const int page : fuzzer->pagesUnderWay())
-            pages << (page < 0 ? QStringLiteral("-") : QString::number(page));
-    return pages.join(QLatin1Char(' '));
+    return fuzzer ? fuzzer->pagesUnderWayText() : QString();
 }
 
 // The network reply the UI thread is handing an event to, if any: Qt's
@@ -118,54 +112,6 @@ void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &me
         std::abort();
     }
 }
-
-// Ends the process when no page went through for `stallSeconds`: a page
-// that never finishes, or a screen's thread that hangs, fails the run
-// instead of holding it forever. A thread of its own, so a hung event loop
-// is caught too.
-class Watchdog
-{
-public:
-    Watchdog(const pagefuzz::PageFuzzer &fuzzer, int stallSeconds)
-        : m_thread([this, &fuzzer, stallSeconds] { watch(fuzzer, stallSeconds); })
-    { }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-private:
-    void watch(const pagefuzz::PageFuzzer &fuzzer, int stallSeconds)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        int seen = -1;
-        auto since = std::chrono::steady_clock::now();
-        while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; })) {
-            const int now = fuzzer.progress();
-            if (now != seen) {
-                seen = now;
-                since = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(stallSeconds)) {
-                std::fprintf(stderr,
-                             "pagefuzz: FAILED: no progress for %d s after %d pages; pages under way: %s; "
-                             "page threads %d, decodes %d\n",
-                             stallSeconds, fuzzer.progress(), qPrintable(pagesText(&fuzzer)),
-                             ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay());
-                std::fflush(stderr);
-                _exit(2);
-            }
-        }
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 // The process's first page, shown before the turns are watched: the first
 // one finds the fonts, makes Qt's caches, starts the network stack and loads
@@ -240,6 +186,7 @@ constexpr int kTurnLimitScale = 1;
 using pagefuzz::PageFuzzer;
 using pagefuzz::QuitMoment;
 using pagefuzz::TurnWatch;
+using pagefuzz::Watchdog;
 
 int main(int argc, char **argv)
 {
