@@ -41,6 +41,7 @@
 #include "FakeServer.h"
 #include "Pngs.h"
 
+#include "platform/sys/ExitStatus.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
@@ -1166,12 +1167,21 @@ int main(int argc, char **argv)
     const bool smoke = bench::isSmoke(argc, argv);
     const auto home = bench::prepareProcess();
     QApplication app(argc, argv);
+    // The children quit with work under way: a quit that cannot wait for it
+    // ends the process with the status told here.
     for (int i = 1; i + 3 < argc; ++i)
-        if (!std::strcmp(argv[i], "--photo-case") && !std::strcmp(argv[i + 2], "--server"))
-            return runPhotoCase(QString::fromUtf8(argv[i + 1]), QUrl(QString::fromUtf8(argv[i + 3])), smoke);
+        if (!std::strcmp(argv[i], "--photo-case") && !std::strcmp(argv[i + 2], "--server")) {
+            const int status
+                = runPhotoCase(QString::fromUtf8(argv[i + 1]), QUrl(QString::fromUtf8(argv[i + 3])), smoke);
+            sys::ExitStatus::set(status);
+            return status;
+        }
     for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--scripts-case"))
-            return runScriptsCase(smoke);
+        if (!std::strcmp(argv[i], "--scripts-case")) {
+            const int status = runScriptsCase(smoke);
+            sys::ExitStatus::set(status);
+            return status;
+        }
     zt::FakeServer server;
     if (!server.isListening())
         return 1;

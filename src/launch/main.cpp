@@ -7,6 +7,7 @@
 
 #include "platform/sys/Config.h"
 #include "platform/sys/Device.h"
+#include "platform/sys/ExitStatus.h"
 #include "platform/ui/LaunchScreen.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ int main(int argc, char **argv)
         return window;
     });
     const int status = app.exec();
+    // A quit that cannot wait for a worker ends the process with it.
+    sys::ExitStatus::set(status);
     if (started)
         library.finish();
     // The launch window, which held the app's window, goes with it.

@@ -98,10 +98,12 @@ private slots:
         QCOMPARE(web->plainText(), kSentence);
     }
 
-    // Quitting while a page is being worked on waits for no page: this test
-    // program, run again for the class below alone, ends, with the status
-    // its run gives, also when quitting could not wait for the page (the
-    // program's main does nothing for it).
+    // Quitting while a page is being worked on ends, with the status its run
+    // gives: this test program, run again for the class below alone, quits
+    // with the page's thread in a step. Quitting waits for the step or, when
+    // it cannot wait that long, ends the process at once with the status the
+    // program's main told (sys::ExitStatus), before the teardown frees what
+    // the step uses.
     void quittingWhilePageIsWorkedOnEnds_data()
     {
         QTest::addColumn<QByteArray>("how");

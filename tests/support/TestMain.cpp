@@ -198,5 +198,7 @@ static int runTests(int argc, char **argv)
     }
     std::printf("%s: %d test class(es) failed\n", qPrintable(QFileInfo(args.value(0)).fileName()), failed);
     std::fflush(stdout);
+    // A quit that cannot wait for a worker ends the process with it.
+    sys::ExitStatus::set(failed == 0 ? 0 : 1);
     return failed;
 }

@@ -50,7 +50,7 @@ const QStringList &pictureKinds()
 
 } // namespace
 
-FuzzPages::FuzzPages(quint64 seed, int port) : m_seed(seed), m_port(port)
+FuzzPages::FuzzPages(quint64 seed, int port, bool big) : m_seed(seed), m_port(port), m_bigPages(big)
 {
     m_small = zt::pngBytes(40, 30, Qt::darkGreen);
     m_big = zt::pngBytes(2400, 1200, Qt::darkBlue);
@@ -62,6 +62,17 @@ FuzzPages::FuzzPages(quint64 seed, int port) : m_seed(seed), m_port(port)
     QImage small(64, 48, QImage::Format_RGB32);
     small.fill(Qt::darkRed);
     m_interlaced = zt::interlacedPng(small);
+    if (m_bigPages) {
+        // Noise does not pack: some 750 KB of PNG, as a photo's body is.
+        QImage photo(500, 500, QImage::Format_RGB32);
+        QRandomGenerator rng{quint32(seed)};
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x)
+                row[x] = 0xff000000u | rng.bounded(0x1000000u);
+        }
+        m_photo = zt::pngBytes(photo);
+    }
 }
 
 QRandomGenerator FuzzPages::generator(int page, int stream) const
@@ -89,6 +100,16 @@ Plan FuzzPages::plan(int page) const
     return plan;
 }
 
+QuitMoment FuzzPages::quitMoment(int first, int count) const
+{
+    // A stream no page uses. From the third page on, so views are busy.
+    QRandomGenerator rng = generator(-1, 0);
+    QuitMoment moment;
+    moment.page = first + std::min(count - 1, between(rng, 2, std::max(2, count - 1)));
+    moment.turns = between(rng, 0, 400);
+    return moment;
+}
+
 QString FuzzPages::markup(int page, int hop) const
 {
     QRandomGenerator rng = generator(page, 1 + 2 * hop);
@@ -113,7 +134,35 @@ QString FuzzPages::markup(int page, int hop) const
     // A page cut anywhere, even inside a tag.
     if (chance(rng, 10))
         html.truncate(qsizetype(rng.bounded(quint32(html.size() + 1))));
+    if (m_bigPages)
+        html += bigText(page, hop);
     return html.left(kMostChars);
+}
+
+QString FuzzPages::bigText(int page, int hop) const
+{
+    // Random characters of the common Chinese range: nearly 2 bytes of
+    // every 3 stay after gzip, so even a packed reply is large. Paragraphs
+    // of a few hundred characters, a photo among them now and then.
+    QRandomGenerator rng = generator(page, 100 + hop);
+    const int total = between(rng, 40000, 500000);
+    QString text;
+    text.reserve(total + total / 100);
+    int photos = 0;
+    while (text.size() < total) {
+        text += QStringLiteral("<p>");
+        const int length = between(rng, 50, 1500);
+        for (int i = 0; i < length; ++i)
+            text += QChar(char16_t(0x4E00 + rng.bounded(0x5000)));
+        text += QStringLiteral("</p>");
+        if (photos < 4 && chance(rng, 3)) {
+            const QString key
+                = chance(rng, 70) ? QStringLiteral("%1-%2").arg(page).arg(photos) : QString::number(rng.bounded(4));
+            text += QStringLiteral("<img src=\"/pic/photo?k=%1\" alt=\"照片\">").arg(key);
+            ++photos;
+        }
+    }
+    return text;
 }
 
 QString FuzzPages::fragment(QRandomGenerator &rng, int page, int hop) const
@@ -463,6 +512,8 @@ zt::Reply FuzzPages::pictureReply(const QString &kind, int delayMs) const
         return zt::Reply::html("<p>not a picture</p>");
     if (kind == "interlaced")
         return zt::Reply::text(m_interlaced, 200, "image/png");
+    if (kind == "photo" && !m_photo.isEmpty())
+        return zt::Reply::text(m_photo, 200, "image/png");
     return zt::Reply::html("no such picture", 404);
 }
 
@@ -471,7 +522,9 @@ void FuzzPages::serve(zt::FakeServer &server) const
     server.route("GET", "/page", [this](const zt::RecordedRequest &request) {
         return pageReply(request.queryValue("n").toInt(), std::min(request.queryValue("hop").toInt(), 8));
     });
-    for (const QString &kind : pictureKinds())
+    QStringList kinds = pictureKinds();
+    kinds << QStringLiteral("photo"); // named by big pages alone
+    for (const QString &kind : std::as_const(kinds))
         server.route("GET", QStringLiteral("/pic/") + kind, [this, kind](const zt::RecordedRequest &request) {
             return pictureReply(kind, std::clamp(request.queryValue("d").toInt(), 0, 1500));
         });

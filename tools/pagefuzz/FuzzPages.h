@@ -30,13 +30,27 @@ struct Plan
     bool stop = false;
 };
 
+// When a run quits: this many turns of the event loop after `page` was
+// given to its view.
+struct QuitMoment
+{
+    int page = 0;
+    int turns = 0;
+};
+
 class FuzzPages
 {
 public:
     // `port`: the local server's, for the absolute addresses pages name.
-    FuzzPages(quint64 seed, int port);
+    // `big`: every page ends in a long text of little repetition, with
+    // photos in it, so pages and pictures come in bodies large enough that
+    // their blocks are made on a worker (its markup before that is the same
+    // page either way).
+    FuzzPages(quint64 seed, int port, bool big = false);
 
     Plan plan(int page) const;
+    // A moment to quit at, while pages first .. first + count - 1 go through.
+    QuitMoment quitMoment(int first, int count) const;
     // The page's markup; `hop` > 0 for the pages its meta refreshes lead to.
     QString markup(int page, int hop = 0) const;
     // How the server sends it: status, type, packing, cuts, delays.
@@ -59,15 +73,18 @@ private:
     QString hiddenMarkup(QRandomGenerator &rng) const;
     QString refresh(QRandomGenerator &rng, int page, int hop) const;
     QString mutate(QRandomGenerator &rng, QStringList fragments) const;
+    QString bigText(int page, int hop) const;
     zt::Reply pictureReply(const QString &kind, int delayMs) const;
 
     quint64 m_seed;
     int m_port;
+    bool m_bigPages;
     QByteArray m_small;
     QByteArray m_big;
     QByteArray m_deep;
     QByteArray m_claiming;
     QByteArray m_interlaced;
+    QByteArray m_photo;
 };
 
 } // namespace pagefuzz

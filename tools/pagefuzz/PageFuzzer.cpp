@@ -71,6 +71,14 @@ std::vector<int> PageFuzzer::pagesUnderWay() const
     return pages;
 }
 
+QString PageFuzzer::pagesUnderWayText() const
+{
+    QStringList pages;
+    for (const int page : pagesUnderWay())
+        pages << (page < 0 ? QStringLiteral("-") : QString::number(page));
+    return pages.join(QLatin1Char(' '));
+}
+
 void PageFuzzer::next(size_t index)
 {
     Slot &slot = *m_slots[index];
@@ -101,6 +109,8 @@ void PageFuzzer::next(size_t index)
         slot.view->loadHTMLStringBaseURL(m_pages.markup(page), m_server.baseUrl());
     else
         slot.view->loadRequest(address);
+    if (m_quit && m_quit->page == page)
+        countDownToQuit(m_quit->turns);
     switch (slot.plan.leave) {
     case Plan::AtOnce:
         leave(index);
@@ -140,6 +150,15 @@ void PageFuzzer::turn(size_t index, quint64 generation, int turnsLeft)
         else
             turn(index, generation, turnsLeft - 1);
     });
+}
+
+void PageFuzzer::countDownToQuit(int turnsLeft)
+{
+    if (turnsLeft <= 0) {
+        emit quitNow();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, turnsLeft] { countDownToQuit(turnsLeft - 1); });
 }
 
 void PageFuzzer::leave(size_t index)

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pagefuzz {
@@ -32,15 +33,21 @@ public:
     ~PageFuzzer() override;
 
     void start();
+    // quitNow() is said at `moment` (once).
+    void quitAt(QuitMoment moment) { m_quit = moment; }
     const Counts &counts() const { return m_counts; }
     // The page each view is on (-1: none), for a report while it runs;
     // read from any thread.
     std::vector<int> pagesUnderWay() const;
+    // The same as text: "12 - 14" ("-": a view on no page).
+    QString pagesUnderWayText() const;
     int progress() const { return m_progress.load(); }
 
 signals:
     // Every page left and every view gone.
     void allLeft();
+    // The moment given to quitAt() came.
+    void quitNow();
 
 private:
     struct Slot;
@@ -50,6 +57,7 @@ private:
     void loaded(size_t slot, quint64 generation);
     void turn(size_t slot, quint64 generation, int turnsLeft);
     void leave(size_t slot);
+    void countDownToQuit(int turnsLeft);
 
     const FuzzPages &m_pages;
     zt::FakeServer &m_server;
@@ -57,6 +65,7 @@ private:
     int m_count;
     int m_issued = 0;
     Counts m_counts;
+    std::optional<QuitMoment> m_quit;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::atomic<int> m_progress{0};
 };

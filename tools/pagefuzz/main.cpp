@@ -2,37 +2,44 @@
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--abort-on TEXT] [--dump K]
+//            [--turn-limit MS] [--big] [--quit-at-random] [--abort-on TEXT]
+//            [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
 // page made no progress for --stall seconds (120); 3 Qt said a network reply
-// was ended twice ("must only be called once"). A crash is the crash's.
+// was ended twice ("must only be called once"); 4 a turn of the screen's
+// thread took more than --turn-limit ms of CPU (250). A crash is the crash's.
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
+#include "TurnWatch.h"
+#include "Watchdog.h"
 
+#include "HostilePages.h"
+
+#include "platform/sys/ExitStatus.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -58,11 +65,7 @@ constexpr const char *kEndedTwice = "must only be called once";
 
 QString pagesText(const pagefuzz::PageFuzzer *fuzzer)
 {
-    QStringList pages;
-    if (fuzzer)
-        for (const int page : fuzzer->pagesUnderWay())
-            pages << (page < 0 ? QStringLiteral("-") : QString::number(page));
-    return pages.join(QLatin1Char(' '));
+    return fuzzer ? fuzzer->pagesUnderWayText() : QString();
 }
 
 // The network reply the UI thread is handing an event to, if any: Qt's
@@ -110,53 +113,25 @@ void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &me
     }
 }
 
-// Ends the process when no page went through for `stallSeconds`: a page
-// that never finishes, or a screen's thread that hangs, fails the run
-// instead of holding it forever. A thread of its own, so a hung event loop
-// is caught too.
-class Watchdog
+// The process's first page, shown before the turns are watched: the first
+// one finds the fonts, makes Qt's caches, starts the network stack and loads
+// the TLS library (its pictures ask the server by https too), costs of the
+// app's start (bench/cold_start), not of any fuzzed page.
+void showFirstPage(const zt::FakeServer &server)
 {
-public:
-    Watchdog(const pagefuzz::PageFuzzer &fuzzer, int stallSeconds)
-        : m_thread([this, &fuzzer, stallSeconds] { watch(fuzzer, stallSeconds); })
-    { }
-    ~Watchdog()
+    struct Heard : ui::WebViewDelegate
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-private:
-    void watch(const pagefuzz::PageFuzzer &fuzzer, int stallSeconds)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        int seen = -1;
-        auto since = std::chrono::steady_clock::now();
-        while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; })) {
-            const int now = fuzzer.progress();
-            if (now != seen) {
-                seen = now;
-                since = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(stallSeconds)) {
-                std::fprintf(stderr,
-                             "pagefuzz: FAILED: no progress for %d s after %d pages; pages under way: %s; "
-                             "page threads %d, decodes %d\n",
-                             stallSeconds, fuzzer.progress(), qPrintable(pagesText(&fuzzer)),
-                             ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay());
-                std::fflush(stderr);
-                _exit(2);
-            }
-        }
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::thread m_thread;
-};
+        bool done = false;
+        void webViewDidFinishLoad(ui::WebView *) override { done = true; }
+        void webViewDidFailLoadWithError(ui::WebView *, const QString &) override { done = true; }
+    } heard;
+    ui::WebView view(QRectF(0, 0, 320, 480));
+    view.setDelegate(&heard);
+    view.show();
+    view.loadRequest(server.url(QStringLiteral("/first")));
+    while (!heard.done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 const char *textArgument(int argc, char **argv, const char *name, const char *fallback)
 {
@@ -172,7 +147,46 @@ int intArgument(int argc, char **argv, const char *name, int fallback)
     return text ? std::atoi(text) : fallback;
 }
 
+bool flag(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], name))
+            return true;
+    return false;
+}
+
+// The process's resident memory, in MB.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
+}
+
+// A turn's CPU and the pages under way, for the lines below.
+QString turnText(const pagefuzz::TurnWatch::Turn &turn)
+{
+    return QStringLiteral("%1 ms (pages %2)").arg(double(turn.cpuNs) / 1e6, 0, 'f', 1).arg(turn.pages);
+}
+
+// Sanitizers slow our own code (never Qt's, which is not built with them)
+// and its allocations: the limit is the plain build's, scaled.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kTurnLimitScale = 4;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int kTurnLimitScale = 2;
+#else
+constexpr int kTurnLimitScale = 1;
+#endif
+
 } // namespace
+
+using pagefuzz::PageFuzzer;
+using pagefuzz::QuitMoment;
+using pagefuzz::TurnWatch;
+using pagefuzz::Watchdog;
 
 int main(int argc, char **argv)
 {
@@ -181,10 +195,13 @@ int main(int argc, char **argv)
     const int views = intArgument(argc, argv, "--views", 3);
     const int first = intArgument(argc, argv, "--first", 0);
     const int stall = intArgument(argc, argv, "--stall", 120);
+    const int turnLimit = intArgument(argc, argv, "--turn-limit", 250 * kTurnLimitScale);
+    const bool big = flag(argc, argv, "--big");
+    const bool quitAtRandom = flag(argc, argv, "--quit-at-random");
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
-    if (count < 0 || views < 1 || first < 0 || stall < 1) {
+    if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || (quitAtRandom && count < 1)) {
         std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                             "[--abort-on TEXT] [--dump K]\n");
+                             "[--turn-limit MS] [--big] [--quit-at-random] [--abort-on TEXT] [--dump K]\n");
         return 1;
     }
 
@@ -198,20 +215,33 @@ int main(int argc, char **argv)
         qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
         qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (home.path() + "/.runtime").toUtf8());
+        QDir().mkpath(home.path() + "/.runtime");
+        QFile::setPermissions(home.path() + "/.runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
-    QApplication app(argc, argv);
-    ReplyWatch replyWatch;
-    app.installEventFilter(&replyWatch);
+    // Ended before the server below, as an app's end comes without one.
+    std::optional<QApplication> app(std::in_place, argc, argv);
+    auto replyWatch = std::make_unique<ReplyWatch>();
+    app->installEventFilter(replyWatch.get());
 
     zt::FakeServer server;
     if (!server.isListening()) {
         std::fprintf(stderr, "pagefuzz: the local server does not listen\n");
         return 1;
     }
-    const pagefuzz::FuzzPages pages(seed, server.port());
+    const pagefuzz::FuzzPages pages(seed, server.port(), big);
     pages.serve(server);
+    server.route("GET", "/first", [port = server.port()](const zt::RecordedRequest &) {
+        return zt::Reply::html(QStringLiteral("<h1>页</h1><p>%1 Every day.</p><table border=\"1\"><tr><td>%1</td>"
+                                              "<td><img src=\"/pic/good?k=first\"></td><td><img src=\"https://"
+                                              "127.0.0.1:%2/pic/good?k=first\"></td></tr></table>")
+                                   .arg(zt::hostile::kSentence)
+                                   .arg(port)
+                                   .toUtf8());
+    });
     // --dump K: page K's plan, reply and markup, to look at a page a run named.
     if (const char *dump = textArgument(argc, argv, "--dump", nullptr)) {
         const int page = std::atoi(dump);
@@ -224,51 +254,96 @@ int main(int argc, char **argv)
                     reply.delayMs, qPrintable(pages.markup(page)));
         return 0;
     }
-    pagefuzz::PageFuzzer fuzzer(pages, server, first, count, views);
+    auto fuzzing = std::make_unique<PageFuzzer>(pages, server, first, count, views);
+    PageFuzzer &fuzzer = *fuzzing;
     {
         std::lock_guard<std::mutex> lock(said().mutex);
         said().fuzzer = &fuzzer;
     }
-    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views\n", count, first, (unsigned long long)seed, views);
+    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views%s\n", count, first, (unsigned long long)seed, views,
+                big ? ", big pages" : "");
     std::fflush(stdout);
 
     QElapsedTimer clock;
     clock.start();
-    const auto line = [&](const char *what) {
+    TurnWatch::Turn worstTurn;
+    // "<n> of <count> pages (...) in <s> s; worst UI turn ...; RSS ..."
+    const auto progressText = [&](const TurnWatch::Turn &turn) {
         const auto &c = fuzzer.counts();
-        std::printf("pagefuzz: %s %d of %d pages (shown %d, refused %d, left before either %d) in %.0f s\n", what,
-                    c.left, count, c.finished, c.failed, c.cut, double(clock.elapsed()) / 1000);
-        std::fflush(stdout);
+        return QString::asprintf("%d of %d pages (shown %d, refused %d, left before either %d) in %.0f s; "
+                                 "worst UI turn %s; RSS %.0f MB",
+                                 c.left, count, c.finished, c.failed, c.cut, double(clock.elapsed()) / 1000,
+                                 qPrintable(turnText(turn)), residentMb());
     };
+    bool quitting = false;
+    int turnsOverLimit = 0;
     {
         Watchdog watchdog(fuzzer, stall);
+        TurnWatch turns([&fuzzer] { return pagesText(&fuzzer); }, turnLimit);
         QTimer progress;
         int printed = 0;
+        // Every 1,000 pages: the worst turn among them, and the memory held.
         QObject::connect(&progress, &QTimer::timeout, [&] {
-            if (fuzzer.counts().left / 500 > printed / 500) {
+            if (fuzzer.counts().left / 1000 > printed / 1000) {
                 printed = fuzzer.counts().left;
-                line("through");
+                std::printf("pagefuzz: through %s\n", qPrintable(progressText(turns.takeWorstSinceLast())));
+                std::fflush(stdout);
             }
         });
         progress.start(100);
         // Once every view is gone, the pages' and pictures' workers wind down.
-        QObject::connect(&fuzzer, &pagefuzz::PageFuzzer::allLeft, [&] {
-            auto *idle = new QTimer(&app);
+        QObject::connect(&fuzzer, &PageFuzzer::allLeft, [&] {
+            auto *idle = new QTimer(&*app);
             QObject::connect(idle, &QTimer::timeout, [&] {
                 if (ui::WebPageLoader::pagesUnderWay() == 0 && ui::WebPictureLoader::decodesUnderWay() == 0)
-                    app.quit();
+                    app->quit();
             });
             idle->start(50);
         });
+        // Quitting as a user may, whatever is under way: the time it takes is
+        // measured from this line (wall clock) to the process's end.
+        if (quitAtRandom) {
+            const QuitMoment moment = pages.quitMoment(first, count);
+            fuzzer.quitAt(moment);
+            QObject::connect(&fuzzer, &PageFuzzer::quitNow, &*app, [&, moment] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::printf("pagefuzz: quit %d turns after page %d began, pages under way %s, page threads %d, "
+                            "decodes %d; at %lld.%09ld\n",
+                            moment.turns, moment.page, qPrintable(pagesText(&fuzzer)),
+                            ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay(),
+                            (long long)now.tv_sec, now.tv_nsec);
+                std::fflush(stdout);
+                quitting = true;
+                app->quit();
+            });
+        }
+        showFirstPage(server);
         fuzzer.start();
+        turns.start();
         if (count > 0)
-            app.exec();
+            app->exec();
+        worstTurn = turns.worst();
+        turnsOverLimit = turns.turnsOverLimit();
     }
     {
         std::lock_guard<std::mutex> lock(said().mutex);
         said().fuzzer = nullptr;
     }
+    const QString last = progressText(worstTurn);
+    // The views go, as an app's windows do, then the application; a quit
+    // that cannot wait for a page's thread ends with the status so far.
+    sys::ExitStatus::set(said().endedTwice ? 3 : turnsOverLimit > 0 ? 4 : 0);
+    fuzzing.reset();
+    replyWatch.reset();
+    app.reset();
+    // The server stands in for the far end: the time it takes to stop (its
+    // connections' keep-alive, a second) is not the app's and is said apart.
+    QElapsedTimer stopping;
+    stopping.start();
     server.stop();
+    if (quitting)
+        std::printf("pagefuzz: the local server took %lld ms to stop\n", (long long)stopping.elapsed());
 
     const bool endedTwice = said().endedTwice;
     int warnings = 0;
@@ -279,7 +354,12 @@ int main(int argc, char **argv)
             std::printf("pagefuzz: %6d x %s\n", times, qPrintable(message.left(160)));
         }
     }
-    line(endedTwice ? "FAILED (a reply ended twice):" : "ok:");
-    std::printf("pagefuzz: %d Qt warnings\n", warnings);
-    return endedTwice ? 3 : 0;
+    const char *outcome = endedTwice           ? "FAILED (a reply ended twice):"
+                          : turnsOverLimit > 0 ? "FAILED (a UI turn past the limit):"
+                          : quitting           ? "quit:"
+                                               : "ok:";
+    std::printf("pagefuzz: %s %s\n", outcome, qPrintable(last));
+    std::printf("pagefuzz: %d Qt warnings; %d UI turns over %d ms\n", warnings, turnsOverLimit, turnLimit);
+    std::fflush(stdout);
+    return endedTwice ? 3 : turnsOverLimit > 0 ? 4 : 0;
 }

@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "AppNetwork.h"
 #include "platform/sys/HandOff.h"
 
 #include "BodyReader.h"
@@ -819,7 +820,7 @@ void HttpClient::fireAndForget(const QUrl &url)
 {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager = AppNetwork::make();
     QNetworkRequest request(url);
     request.setTransferTimeout(Limits::configured().idleTimeoutMs);
     QNetworkReply *reply = manager->get(request);

@@ -36,13 +36,16 @@ template <class F> class HandedOff
 {
 public:
     explicit HandedOff(F f) : m_f(std::move(f)) { HandOff::sent(); }
-    // Qt and std::function move or copy it into their own storage after it
-    // is made: the last of those writes is sent too.
-    HandedOff(HandedOff &&other) noexcept(std::is_nothrow_move_constructible_v<F>) : m_f(std::move(other.m_f))
+    // Qt and std::function move or copy it into their own storage, on either
+    // side: QtConcurrent moves it out of its task on the worker, before the
+    // call. So a move or copy receives before it reads the work, and sends
+    // what it wrote.
+    HandedOff(HandedOff &&other) noexcept(std::is_nothrow_move_constructible_v<F>)
+        : m_f((HandOff::received(), std::move(other.m_f)))
     {
         HandOff::sent();
     }
-    HandedOff(const HandedOff &other) : m_f(other.m_f) { HandOff::sent(); }
+    HandedOff(const HandedOff &other) : m_f((HandOff::received(), other.m_f)) { HandOff::sent(); }
     HandedOff &operator=(const HandedOff &) = delete;
     HandedOff &operator=(HandedOff &&) = delete;
     ~HandedOff() { HandOff::received(); } // before the captures go

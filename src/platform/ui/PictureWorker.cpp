@@ -1,5 +1,6 @@
 #include "PictureWorker.h"
 
+#include "platform/sys/ExitStatus.h"
 #include "platform/sys/HandOff.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,8 @@ QThreadPool &pool()
         auto *p = new QThreadPool;
         p->setMaxThreadCount(PictureWorker::kThreads);
         // Quitting stops every job and waits for the threads: none may run
-        // on into the image plugins and fonts the teardown destroys.
+        // on into the image plugins and fonts the teardown destroys, so one
+        // still running then ends the process at once.
         qAddPostRoutine([] {
             {
                 QMutexLocker lock(&liveMutex);
@@ -50,7 +52,8 @@ QThreadPool &pool()
                         job->stopped = true;
             }
             pool().clear();
-            pool().waitForDone(5000);
+            if (!pool().waitForDone(5000))
+                sys::ExitStatus::endNow();
         });
         return p;
     }();

@@ -7,8 +7,10 @@
 #include "PageBound.h"
 #include "PageMarkup.h"
 #include "PageWorkers.h"
+#include "platform/net/AppNetwork.h"
 #include "platform/net/BodyReader.h"
 #include "platform/net/ReplyFailure.h"
+#include "platform/sys/ExitStatus.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -34,6 +36,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace ui {
 
@@ -42,7 +45,7 @@ namespace {
 QNetworkAccessManager *network()
 {
     static QNetworkAccessManager *manager = [] {
-        auto *m = new QNetworkAccessManager(qApp);
+        auto *m = net::AppNetwork::make();
         // Redirects are followed only to an address at least as safe.
         m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         m->setTransferTimeout(30000);
@@ -333,6 +336,8 @@ QHash<QUrl, QList<int>> picturesOf(const QTextDocument &document)
 }
 
 std::atomic<int> quitWaitMs{WebPageLoader::kQuitWaitMs};
+// When the event loop ended for good: the quit's wait counts from there.
+std::optional<QDeadlineTimer> quitDeadline;
 
 // Whether pages' threads wait after their first screen (for a test), and
 // what wakes them: being let go, or their page being left.
@@ -455,47 +460,28 @@ void waitWhileHeld(const PageJob &job)
         hold.changed.wait_for(lock, std::chrono::milliseconds(20));
 }
 
-bool anyStillRunning()
-{
-    return WebPictureLoader::decodesUnderWay() > 0 || PageWorkers::pending() > 0;
-}
-
-// At the process's exit, with the status the program gives it: a page's or
-// picture's thread still running would go on into the statics the exit
-// destroys, so the process ends here, before them.
-void endIfStillRunning([[maybe_unused]] int status, void *)
-{
-    if (!anyStillRunning())
-        return;
-    std::fflush(nullptr);
-#ifdef __GLIBC__
-    std::_Exit(status);
-#else
-    std::_Exit(EXIT_FAILURE);
-#endif
-}
-
 RunningPages &runningPages()
 {
     static RunningPages *pages = [] {
         auto *made = new RunningPages;
-        // Quitting tells every page and every picture's decode to stop, and
-        // waits for them at most as long as a quit may take. Every step of
-        // theirs is short (no layout, a piece of markup at a time), so one
-        // still running past that only finishes the step it is in; the end of
-        // the process waits for none of them, and keeps the program's status.
+        // Quitting tells every page and every picture's decode to stop and
+        // waits for the step each of their threads is in, at most as long as
+        // a quit may take from the event loop's end. The rest of the
+        // application's end frees the text, fonts and application those steps
+        // use (a page's thread still parsing then crashed the quit), so a
+        // thread still in one ends the process here, with the status the
+        // program told.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                         [] { quitDeadline = QDeadlineTimer(quitWaitMs.load()); });
         qAddPostRoutine([] {
             for (const std::shared_ptr<PageJob> &job : std::as_const(runningPages().jobs))
                 job->stopped = true;
-            const QDeadlineTimer deadline(quitWaitMs.load());
+            const QDeadlineTimer deadline = quitDeadline.value_or(QDeadlineTimer(quitWaitMs.load()));
             bool ended = WebPictureLoader::stopAllDecodes(deadline);
             ended = PageWorkers::stopAll(deadline) && ended;
             if (!ended) {
-#ifdef __GLIBC__
-                on_exit(endIfStillRunning, nullptr);
-#else
-                std::atexit([] { endIfStillRunning(EXIT_FAILURE, nullptr); });
-#endif
+                qWarning("WebPageLoader: a page's or picture's thread is still in a step; the quit ends here");
+                sys::ExitStatus::endNow();
             }
         });
         return made;

@@ -84,10 +84,10 @@ public:
     // Pages being read and parsed (or waiting for a worker), those of views already
     // gone included (they are dropped when done).
     static int pagesUnderWay();
-    // How long quitting waits for pages and pictures under way; one still
-    // under way then ends the process at its exit, with the program's status.
-    static constexpr int kQuitWaitMs = 1500;
-    // For a test that leaves its pages to the exit.
+    // How long quitting waits for the steps of pages and pictures under way;
+    // one still running then ends the process at once (sys::ExitStatus).
+    static constexpr int kQuitWaitMs = 1000;
+    // For a test that leaves its pages to the end.
     static void setQuitWaitMs(int ms);
     // For a test: every page's work, once it handed its first screens
     // over, waits until let go (or its page is left).

@@ -7,6 +7,7 @@
 #include "PictureCache.h"
 #include "PictureDecoder.h"
 #include "SvgDecoder.h"
+#include "platform/net/AppNetwork.h"
 #include "platform/net/BodyReader.h"
 #include "platform/net/PictureBytes.h"
 
@@ -54,7 +55,7 @@ namespace {
 QNetworkAccessManager *pictureNetwork()
 {
     static QNetworkAccessManager *manager = [] {
-        auto *m = new QNetworkAccessManager(qApp);
+        auto *m = net::AppNetwork::make();
         // Redirects are followed only to an address at least as safe.
         m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 #ifdef __GLIBC__

@@ -1,0 +1,110 @@
+#include "TurnWatch.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace pagefuzz {
+
+namespace {
+
+constexpr int kBeatMs = 5;
+
+qint64 nanoseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+QString joined(const QString &before, const QString &after)
+{
+    if (before == after || before.isEmpty())
+        return after;
+    return after.isEmpty() ? before : before + QStringLiteral(" -> ") + after;
+}
+
+} // namespace
+
+TurnWatch::TurnWatch(std::function<QString()> pagesUnderWay, int limitMs)
+    : m_pagesUnderWay(std::move(pagesUnderWay)), m_limitMs(limitMs)
+{
+    // The clock of the thread this is made on, readable from the watcher.
+    if (pthread_getcpuclockid(pthread_self(), &m_screenClock) != 0)
+        m_screenClock = CLOCK_THREAD_CPUTIME_ID;
+    m_heartbeat.setTimerType(Qt::PreciseTimer);
+    m_heartbeat.setInterval(kBeatMs);
+    connect(&m_heartbeat, &QTimer::timeout, this, &TurnWatch::beat);
+}
+
+TurnWatch::~TurnWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_wake.notify_all();
+    if (m_watcher.joinable())
+        m_watcher.join();
+}
+
+void TurnWatch::start()
+{
+    m_pagesAtLastBeat = m_pagesUnderWay();
+    m_lastBeatNs = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    m_heartbeat.start();
+    if (m_screenClock != CLOCK_THREAD_CPUTIME_ID)
+        m_watcher = std::thread([this] { watch(); });
+}
+
+qint64 TurnWatch::screenCpuNs() const
+{
+    return nanoseconds(m_screenClock);
+}
+
+void TurnWatch::beat()
+{
+    const qint64 now = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    const qint64 spent = now - m_lastBeatNs.exchange(now);
+    const QString pages = m_pagesUnderWay();
+    if (spent > m_worstSinceLast.cpuNs || spent > m_limitMs * qint64(1000000)) {
+        const Turn turn{spent, joined(m_pagesAtLastBeat, pages)};
+        if (spent > m_worstSinceLast.cpuNs)
+            m_worstSinceLast = turn;
+        if (spent > m_worst.cpuNs)
+            m_worst = turn;
+        if (spent > m_limitMs * qint64(1000000)) {
+            ++m_overLimit;
+            std::fprintf(stderr, "pagefuzz: FAILED: a UI turn took %lld ms of CPU (over %d); pages under way: %s\n",
+                         (long long)(spent / 1000000), m_limitMs, qPrintable(turn.pages));
+            std::fflush(stderr);
+        }
+    }
+    m_pagesAtLastBeat = pages;
+}
+
+TurnWatch::Turn TurnWatch::takeWorstSinceLast()
+{
+    return std::exchange(m_worstSinceLast, Turn());
+}
+
+void TurnWatch::watch()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    qint64 toldOf = -1; // the beat whose turn was said to be long
+    while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
+        const qint64 beatNs = m_lastBeatNs.load();
+        if (beatNs < 0 || beatNs == toldOf)
+            continue;
+        const qint64 spent = screenCpuNs() - beatNs;
+        if (spent > m_limitMs * qint64(1000000)) {
+            toldOf = beatNs;
+            std::fprintf(stderr, "pagefuzz: a UI turn is past %d ms of CPU and still going; pages under way: %s\n",
+                         m_limitMs, qPrintable(m_pagesUnderWay()));
+            std::fflush(stderr);
+        }
+    }
+}
+
+} // namespace pagefuzz

@@ -1,0 +1,65 @@
+// What a user feels of a run: how long the screen's thread goes without
+// coming back to its event loop. A heartbeat on that thread every 5 ms reads
+// the thread's own CPU clock; what it spent between two beats is one turn
+// (CPU, not wall time, so a busy machine does not make a turn long). A
+// thread of its own reads the same clock meanwhile, so a turn that never
+// ends is named while it runs.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace pagefuzz {
+
+class TurnWatch : public QObject
+{
+public:
+    struct Turn
+    {
+        qint64 cpuNs = 0;
+        QString pages; // the pages under way when it began and ended
+    };
+
+    // Made on the screen's thread; `pagesUnderWay` is read from any thread.
+    // A turn past `limitMs` of CPU is said on stderr and counted.
+    TurnWatch(std::function<QString()> pagesUnderWay, int limitMs);
+    ~TurnWatch() override;
+
+    void start();
+    // The longest turn since the last call, and of the whole run.
+    Turn takeWorstSinceLast();
+    const Turn &worst() const { return m_worst; }
+    int turnsOverLimit() const { return m_overLimit; }
+    int limitMs() const { return m_limitMs; }
+
+private:
+    void beat();
+    void watch();
+    qint64 screenCpuNs() const;
+
+    const std::function<QString()> m_pagesUnderWay;
+    const int m_limitMs;
+    clockid_t m_screenClock{};
+    QTimer m_heartbeat;
+    QString m_pagesAtLastBeat;
+    Turn m_worstSinceLast;
+    Turn m_worst;
+    int m_overLimit = 0;
+    // The screen's CPU clock at its last beat (-1: not started).
+    std::atomic<qint64> m_lastBeatNs{-1};
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_watcher;
+};
+
+} // namespace pagefuzz
