@@ -130,6 +130,19 @@ qreal topOf(ui::WebView &web, const QTextBlock &block)
     return documentOf(web)->documentLayout()->blockBoundingRect(block).top();
 }
 
+// Whether every turn so far laid out again no more than a step of the page,
+// in one change, where the page was laid out.
+bool noTurnDidMoreThanAStep(const LayoutWork &work)
+{
+    [&] {
+        QVERIFY2(work.worstCharacters <= ui::PageLayoutStepper::kStepCharacters,
+                 qPrintable(QStringLiteral("%1 characters laid out again in one turn").arg(work.worstCharacters)));
+        QVERIFY2(work.worstChanges <= 1, qPrintable(QStringLiteral("%1 changes in one turn").arg(work.worstChanges)));
+        QVERIFY2(work.beyondLaidOut.isEmpty(), qPrintable(work.beyondLaidOut));
+    }();
+    return !QTest::currentTestFailed();
+}
+
 } // namespace
 
 // Pictures going into a shown page: a few at a time, near the screen first,
@@ -186,6 +199,7 @@ private slots:
         LayoutWork work(*web);
         web->loadHTMLStringBaseURL(html, server.baseUrl());
         QVERIFY(work.turnUntil([&] { return finished; }));
+        QVERIFY(noTurnDidMoreThanAStep(work));
         if (shown) {
             // Her first screen's pictures are in, not the page's all.
             const int early = kind == QLatin1String("failing") ? 2000 - pictureCount(*web) : pictureCount(*web, true);
@@ -202,11 +216,7 @@ private slots:
             QVERIFY(work.turnUntil([&] { return pictureCount(*web, true) == 2000; }));
         }
         QVERIFY2(work.changes > 1, qPrintable(QString::number(work.changes)));
-        QVERIFY2(work.worstCharacters <= ui::PageLayoutStepper::kStepCharacters,
-                 qPrintable(QStringLiteral("%1 characters laid out again in one turn")
-                                .arg(work.worstCharacters)));
-        QVERIFY2(work.worstChanges <= 1, qPrintable(QStringLiteral("%1 changes in one turn").arg(work.worstChanges)));
-        QVERIFY2(work.beyondLaidOut.isEmpty(), qPrintable(work.beyondLaidOut));
+        QVERIFY(noTurnDidMoreThanAStep(work));
     }
 
     // A picture near the top of a long page comes in (or fails, its long
