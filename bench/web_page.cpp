@@ -1168,10 +1168,11 @@ bool runChurnCases(bool smoke, const QString &only)
 // ---- Pictures placed -------------------------------------------------------------
 // 1,000 pictures through a page of about 300 KB by address, 50 addresses each
 // 20 times (a fragment of a page repeated), each after a paragraph: she
-// reads its first screen, then goes to its end, where every picture goes
-// in; or the page is loaded in a view not shown yet, where every picture is
-// near. The screen's worst turn in CPU from the request until the last
-// picture is in (sized in its format). Target: no turn over 50 ms of CPU.
+// reads its first screen, then goes down to its end, a screen a turn, and
+// every picture goes in; or the page is loaded in a view not shown yet,
+// where every picture is near. The screen's worst turn in CPU from the
+// request until the last picture is in (sized in its format). Target: no
+// turn over 50 ms of CPU.
 
 constexpr double kPlacedTurnTargetMs = 50;
 
@@ -1239,10 +1240,14 @@ bool runPlacedCases(zt::FakeServer &server, int runs, const QString &only)
                 placed = sizedPictures(*browser->document());
                 if (finished && atEnd && placed == 1000)
                     break;
+                // Down a screen a turn, as a quick reader flicks, to the end.
                 if (finished && !atEnd) {
-                    atEnd = true;
                     turn([&] {
-                        scroller->setContentOffsetAnimated(QPointF(0, scroller->maximumContentOffset().y()), false);
+                        const qreal end = scroller->maximumContentOffset().y();
+                        const qreal y = std::min(end, scroller->contentOffset().y() + web.height());
+                        scroller->setContentOffsetAnimated(QPointF(0, y), false);
+                        atEnd = y >= end;
+                        QCoreApplication::processEvents();
                     });
                     continue;
                 }
