@@ -26,6 +26,9 @@
 //  - The first page in each of a dozen scripts (see runScriptCases), in
 //    order, in a process of its own: the worst turn in CPU, which no font
 //    lookup may hold for long.
+//  - 1,000 pictures placed: 50 addresses 20 times each through a page of
+//    about 300 KB, read to its end or in a view not shown yet (see
+//    runPlacedCases): the worst turn's CPU until every picture is in.
 //  - With --pages FOLDER, instead: every .html page under the folder of up
 //    to 2 MB (real documentation pages: the machine has Rust's, Node's,
 //    valgrind's ...), each by address three times in a fresh 375-point view
@@ -56,6 +59,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -1162,6 +1166,116 @@ bool runChurnCases(bool smoke, const QString &only)
     return churnMet && flatMet;
 }
 
+// ---- Pictures placed -------------------------------------------------------------
+// 1,000 pictures through a page of about 300 KB by address, 50 addresses each
+// 20 times (a fragment of a page repeated), each after a paragraph: she
+// reads its first screen, then goes down to its end, a screen a turn, and
+// every picture goes in; or the page is loaded in a view not shown yet,
+// where every picture is near. The screen's worst turn in CPU from the
+// request until the last picture is in (sized in its format). Target: no
+// turn over 50 ms of CPU.
+
+constexpr double kPlacedTurnTargetMs = 50;
+
+int sizedPictures(const QTextDocument &document)
+{
+    int sized = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && format.hasProperty(QTextFormat::ImageWidth))
+                sized += it.fragment().length();
+        }
+    return sized;
+}
+
+bool runPlacedCases(zt::FakeServer &server, int runs, const QString &only)
+{
+    const QByteArray png = zt::pngBytes(120, 80, Qt::darkGreen);
+    QByteArray page;
+    QByteArray words;
+    while (words.size() < 240)
+        words += kSentence;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray path = "/placed/" + QByteArray::number(i % 50) + ".png";
+        page += "<p>" + QByteArray::number(i) + ". " + words + "</p><img src=\"" + path + "\">";
+    }
+    for (int i = 0; i < 50; ++i)
+        server.route("GET", QStringLiteral("/placed/%1.png").arg(i), zt::Reply::text(png, 200, "image/png"));
+    server.html("GET", "/placed", page);
+    const QUrl url = server.url("/placed");
+    bool met = true;
+    for (const bool shown : {true, false}) {
+        const QString name = QStringLiteral("1,000 pictures placed (%1 KB), %2")
+                                 .arg(page.size() / 1024)
+                                 .arg(shown ? QStringLiteral("read to the end") : QStringLiteral("in a view not shown"));
+        if (!name.contains(only))
+            continue;
+        std::vector<double> cpu, wall, placedMs;
+        int placed = 0;
+        for (int run = 0; run < runs; ++run) {
+            ui::WebView::clearPictureCache();
+            ui::WebView web(QRectF(0, 0, 320, 568));
+            QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
+            if (shown) {
+                web.show();
+                web.render(&image);
+            }
+            bool finished = false;
+            web.onLoadFinished([&finished](qreal) { finished = true; });
+            auto *scroller = web.findChild<ui::ScrollView *>();
+            const QTextBrowser *browser = web.findChild<QTextBrowser *>();
+            bench::Frames turns;
+            QElapsedTimer clock;
+            clock.start();
+            bool atEnd = !shown;
+            const auto turn = [&](const std::function<void()> &work) {
+                turns.time([&] {
+                    work();
+                    if (shown)
+                        web.render(&image);
+                });
+            };
+            turn([&] { web.loadRequest(url); });
+            while (clock.elapsed() < 120000) {
+                placed = sizedPictures(*browser->document());
+                if (finished && atEnd && placed == 1000)
+                    break;
+                // Down a screen a turn, as a quick reader flicks, to the end.
+                if (finished && !atEnd) {
+                    turn([&] {
+                        const qreal end = scroller->maximumContentOffset().y();
+                        const qreal y = std::min(end, scroller->contentOffset().y() + web.height());
+                        scroller->setContentOffsetAnimated(QPointF(0, y), false);
+                        atEnd = y >= end;
+                        QCoreApplication::processEvents();
+                    });
+                    continue;
+                }
+                turn([] { QCoreApplication::processEvents(); });
+            }
+            placedMs.push_back(double(clock.nsecsElapsed()) / 1.0e6);
+            for (int i = 0; i < 5; ++i)
+                turn([] { QCoreApplication::processEvents(); });
+            if (qEnvironmentVariableIsSet("BENCH_SLOW"))
+                for (size_t i = 0; i < turns.size(); ++i)
+                    if (turns.cpu[i] > kPlacedTurnTargetMs / 2)
+                        std::printf("  slow turn %zu of %zu: wall %.1f ms, CPU %.1f ms\n", i, turns.size(),
+                                    turns.wall[i], turns.cpu[i]);
+            cpu.push_back(bench::worst(turns.cpu));
+            wall.push_back(bench::worst(turns.wall));
+        }
+        const bool ok = bench::worst(cpu) <= kPlacedTurnTargetMs && placed == 1000;
+        met = met && ok;
+        std::printf("%s: worst turn CPU median %.1f ms, worst %.1f ms (wall worst %.1f ms); %d of 1000 placed in "
+                    "%.0f ms; target: %s\n",
+                    qPrintable(name), bench::median(cpu), bench::worst(cpu), bench::worst(wall), placed,
+                    bench::median(placedMs), ok ? "met" : "NOT met");
+        std::fflush(stdout);
+    }
+    return met;
+}
+
 int main(int argc, char **argv)
 {
     const bool smoke = bench::isSmoke(argc, argv);
@@ -1289,6 +1403,7 @@ int main(int argc, char **argv)
                     bench::median(load), qPrintable(second), qPrintable(shown), ok ? "met" : "NOT met");
         std::fflush(stdout);
     }
+    met = runPlacedCases(server, runs, only) && met;
     met = runMarkupCases(server, runs, only) && met;
     met = runStylePageCases(runs, only) && met;
     met = runLongPageCases(runs, smoke, only) && met;

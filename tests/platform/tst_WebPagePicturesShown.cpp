@@ -8,6 +8,7 @@
 #include "platform/ui/WebPictureLoader.h"
 #include "platform/ui/WebView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -297,6 +298,47 @@ private slots:
         QVERIFY2(qAbs(format.height() / format.width() - aspect) < 0.02,
                  qPrintable(QStringLiteral("%1 x %2").arg(format.width()).arg(format.height())));
         QVERIFY(web->findChild<QTextBrowser *>()->horizontalScrollBar()->maximum() == 0);
+    }
+
+    // A picture sized by one side alone that the page cannot use (a height
+    // past the page's width, a percentage the parser cannot read) is asked
+    // for as it nears the screen, and its box fits the page's width while
+    // it comes and once it is in, in the picture's own shape.
+    void pictureSizedByOneSideFitsBeforeAndAfterItComes_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::newRow("height alone, past the bound") << "height=\"100000\"";
+        QTest::newRow("height alone, 1e9") << "height=\"1e9\"";
+        QTest::newRow("height alone, past the page's width") << "height=\"500\"";
+        QTest::newRow("height alone, a percentage") << "height=\"100000%\"";
+        QTest::newRow("width alone, a percentage") << "width=\"100000%\"";
+    }
+    void pictureSizedByOneSideFitsBeforeAndAfterItComes()
+    {
+        QFETCH(QString, attributes);
+        m_server->route("GET", "/late.png",
+                        zt::Reply::text(zt::pngBytes(400, 300, Qt::darkGreen), 200, "image/png").heldUntilRelease());
+        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        bool finished = false;
+        web->onLoadFinished([&finished](qreal) { finished = true; });
+        web->show();
+        web->loadHTMLStringBaseURL(QStringLiteral("<p>前言</p><img src=\"late.png\" %1><p>后记</p>").arg(attributes),
+                                   m_server->baseUrl());
+        // A page that asks for no picture near its screen is done at once.
+        QTRY_VERIFY(m_server->requestCount("/late.png") == 1 || finished);
+        QCOMPARE(m_server->requestCount("/late.png"), 1);
+        QTextDocument *document = documentOf(*web);
+        QVERIFY2(document->documentLayout()->documentSize().width() <= 320,
+                 qPrintable(QString::number(document->documentLayout()->documentSize().width())));
+
+        m_server->release();
+        QTRY_VERIFY(finished);
+        const QTextImageFormat format = pictureFormat(*web, m_server->url("/late.png"));
+        QVERIFY(!format.name().isEmpty());
+        QVERIFY2(format.width() <= 320 && format.width() > 0 && qAbs(format.height() / format.width() - 0.75) < 0.02,
+                 qPrintable(QStringLiteral("%1 x %2").arg(format.width()).arg(format.height())));
+        QVERIFY(documentOf(*web)->documentLayout()->documentSize().width() <= 320);
+        QCOMPARE(web->findChild<QTextBrowser *>()->horizontalScrollBar()->maximum(), 0);
     }
 };
 

@@ -431,14 +431,26 @@ QTextCharFormat boundedChars(const QTextFormat &source, int width)
 }
 
 // A picture no wider than the page and no taller than the bound, its
-// proportions kept.
+// proportions kept. A side the parser could not read (a percentage, a
+// negative number) is left to the picture's own. Sized by its height alone,
+// a picture stands in a square box until it comes (its placeholder has no
+// shape of its own): that height is no more than the page is wide.
 QTextImageFormat boundedPicture(const QTextFormat &source, int width)
 {
     QTextImageFormat format = boundedAs<QTextImageFormat>(source, width, {&kCharRules, &kImageRules});
-    const qreal w = source.doubleProperty(F::ImageWidth);
-    const qreal h = source.doubleProperty(F::ImageHeight);
-    if (std::isfinite(w) && std::isfinite(h) && w > width && h > 0)
+    const auto side = [&source, &format](int property) {
+        const qreal value = source.doubleProperty(property);
+        if (std::isfinite(value) && value >= 0)
+            return value;
+        format.clearProperty(property);
+        return qreal(-1);
+    };
+    const qreal w = source.hasProperty(F::ImageWidth) ? side(F::ImageWidth) : -1;
+    const qreal h = source.hasProperty(F::ImageHeight) ? side(F::ImageHeight) : -1;
+    if (w > width && h > 0)
         format.setHeight(std::min(P::kMaxHeight, h * width / w));
+    else if (w < 0 && h > width)
+        format.setHeight(width);
     return format;
 }
 

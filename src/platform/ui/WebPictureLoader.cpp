@@ -11,15 +11,19 @@
 #include "platform/net/BodyReader.h"
 #include "platform/net/PictureBytes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,7 +31,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -220,6 +226,13 @@ void holdSize(QTextCursor &cursor, int position, const QSize &picture, int room)
 
 constexpr int kNotSwapped = INT_MIN;
 
+// What shows in place of a picture that cannot be shown: its alt text, on
+// the picture's line (a break in it would start blocks of its own).
+QString altTextOf(const QTextCharFormat &chars)
+{
+    return chars.isImageFormat() ? chars.stringProperty(QTextFormat::ImageAltText).simplified() : QString();
+}
+
 // The picture's alt text, in the place of the picture at `position`, in the
 // picture's own character format less what makes it a picture; how much
 // longer the document grew, or kNotSwapped when it has none.
@@ -228,8 +241,8 @@ int putAltText(QTextCursor &cursor, int position)
     cursor.setPosition(position);
     cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
     const QTextCharFormat chars = cursor.charFormat();
-    const QString alt = chars.stringProperty(QTextFormat::ImageAltText);
-    if (!chars.isImageFormat() || alt.isEmpty())
+    const QString alt = altTextOf(chars);
+    if (alt.isEmpty())
         return kNotSwapped;
     QTextCharFormat text = chars;
     for (const int property : {int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageWidth),
@@ -238,6 +251,20 @@ int putAltText(QTextCursor &cursor, int position)
         text.clearProperty(property);
     cursor.insertText(alt, text);
     return int(alt.size()) - 1;
+}
+
+// The stretch Qt lays out again when the character at `position` changes:
+// its block, or the whole outermost table holding it (a table is laid out
+// whole).
+std::pair<int, int> laidOutWith(const QTextDocument &document, int position)
+{
+    const QTextFrame *frame = document.frameAt(position);
+    while (frame && frame->parentFrame() && frame->parentFrame()->parentFrame())
+        frame = frame->parentFrame();
+    if (frame && frame->parentFrame())
+        return {frame->firstPosition(), frame->lastPosition() + 1};
+    const QTextBlock block = document.findBlock(position);
+    return {block.position(), block.position() + block.length()};
 }
 
 } // namespace
@@ -287,6 +314,7 @@ void WebPictureLoader::setNearScreen(int firstPosition, int lastPosition)
         return;
     letGoFarOnes();
     want();
+    settleLater();
 }
 
 bool WebPictureLoader::isNear(const QUrl &url) const
@@ -376,6 +404,8 @@ void WebPictureLoader::stop()
     m_inOrder.clear();
     m_placed.clear();
     m_underWay.clear();
+    m_sizes.clear();
+    m_due.clear();
     m_busy = false;
     m_placeTimer.stop();
     m_document = nullptr;
@@ -384,7 +414,11 @@ void WebPictureLoader::stop()
 bool WebPictureLoader::isDone() const
 {
     return m_queue.isEmpty() && m_replies.isEmpty() && m_bodies.isEmpty() && !m_decode && m_arrived.isEmpty()
-           && m_failed.isEmpty() && !m_placeTimer.isActive();
+           && m_failed.isEmpty()
+           && std::none_of(m_due.cbegin(), m_due.cend(), [this](const QList<int> &at) {
+                  const auto it = std::lower_bound(at.cbegin(), at.cend(), m_nearFirst);
+                  return it != at.cend() && *it <= m_nearLast;
+              });
 }
 
 // A few pictures are under way at a time, fetched or waiting for their
@@ -499,39 +533,54 @@ void WebPictureLoader::decoded()
     finishIfDone();
 }
 
-// Every picture that came since the last frame goes in as the document's
-// own, sized in its format, and only the stretch between the first and the
-// last of them is laid out again. One far from the screen by now waits in
-// the cache for her to come back.
+// The pictures that came since the last frame go in as the document's own,
+// those that failed become their alt text, and a stretch of their places
+// near the screen is settled (settleSome()). One far from the screen by now
+// waits in the cache for her to come back.
 void WebPictureLoader::place()
 {
     const QList<QPair<QUrl, QImage>> arrived = std::exchange(m_arrived, {});
+    const QList<QUrl> failedOnes = std::exchange(m_failed, {});
+    for (const QUrl &url : failedOnes)
+        m_underWay.remove(url);
     if (!m_document)
         return;
-    int from = INT_MAX;
-    int to = -1;
-    QTextCursor edit(m_document);
-    edit.beginEditBlock();
+    bool shown = false;
     for (const auto &[url, image] : arrived) {
         m_underWay.remove(url);
-        const QList<int> at = m_pictures.value(url);
-        if (at.isEmpty() || !isKept(url))
+        if (!m_pictures.contains(url) || !isKept(url))
             continue;
         // A picture kept for a wider view shrinks to this page's width, as a
         // phone page's style would make it.
-        const QImage shown = image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation) : image;
-        for (const int position : at)
-            holdSize(edit, position, shown.size(), m_room);
-        m_document->addResource(QTextDocument::ImageResource, url, shown);
+        const QImage fitted = image.width() > m_room ? image.scaledToWidth(m_room, Qt::SmoothTransformation) : image;
+        m_document->addResource(QTextDocument::ImageResource, url, fitted);
         m_placed.insert(url);
-        from = std::min(from, at.first());
-        to = std::max(to, at.last());
+        shown = true;
+        // Its places take its size once; let go and back, it fills the boxes
+        // they hold.
+        if (!m_sizes.contains(url)) {
+            m_sizes.insert(url, fitted.size());
+            m_due.insert(url, m_pictures.value(url));
+        }
     }
-    edit.endEditBlock();
-    if (to >= 0)
-        m_document->markContentsDirty(from, to - from + 1);
-    showAltTexts();
+    for (const QUrl &url : failedOnes)
+        if (m_pictures.contains(url))
+            m_due.insert(url, m_pictures.value(url));
+    settleSome();
+    // A picture whose boxes were sized already changes no layout: the
+    // screen only draws it.
+    if (shown)
+        emit m_document->documentLayout()->update();
+    settleLater();
     finishIfDone();
+}
+
+// Another turn for the places left to settle (the next frame, or once the
+// page is laid out whole).
+void WebPictureLoader::settleLater()
+{
+    if (!m_due.isEmpty() && m_document && !m_placeTimer.isActive())
+        m_placeTimer.start();
 }
 
 // A picture that cannot be shown (no such picture, refused, unreadable, its
@@ -546,48 +595,124 @@ void WebPictureLoader::failed(const QUrl &url)
         m_placeTimer.start();
 }
 
-// Puts the alt texts of the pictures that failed since the last frame in,
-// from the bottom up, and moves the positions of the pictures after them.
-void WebPictureLoader::showAltTexts()
+// Qt lays a long page out a step at a time (PageLayoutStepper); a change
+// while it is under way has Qt take the blocks past where it got to as laid
+// out with no lines, and they never show (the rest of a page of blocks with
+// no margins went blank). Its last block laid out, the page is whole. A
+// document no view gave a width is laid out by nothing.
+bool WebPictureLoader::isLaidOutWhole() const
 {
-    const QList<QUrl> failedOnes = std::exchange(m_failed, {});
-    QList<int> swapped;
-    for (const QUrl &url : failedOnes) {
-        m_underWay.remove(url);
-        swapped += m_pictures.value(url);
-    }
-    if (!m_document || swapped.isEmpty())
+    if (!(m_document->pageSize().width() > 0))
+        return true;
+    QTextBlock last = m_document->lastBlock();
+    while (last.isValid() && !last.isVisible())
+        last = last.previous();
+    return !last.isValid() || last.layout()->lineCount() > 0;
+}
+
+// Each change of the document has Qt lay out again the blocks it touches
+// (a table whole) and move every block below: a turn makes one change,
+// the places nearest the screen and those close to them in the document,
+// up to kPlacedCharacters laid out again; once the page is laid out whole.
+void WebPictureLoader::settleSome()
+{
+    struct Place
+    {
+        int position;
+        QUrl url;
+    };
+    if (m_due.isEmpty() || !isLaidOutWhole())
         return;
-    std::sort(swapped.begin(), swapped.end(), std::greater<int>());
-    swapped.erase(std::unique(swapped.begin(), swapped.end()), swapped.end());
+    QList<Place> ready;
+    for (auto it = m_due.begin(); it != m_due.end(); ++it) {
+        // A place in a hidden block shows nothing: there is nothing to settle.
+        it.value().removeIf([this](int position) { return !m_document->findBlock(position).isVisible(); });
+        for (const int position : std::as_const(it.value()))
+            ready.append({position, it.key()});
+    }
+    m_due.removeIf([](const auto &due) { return due.value().isEmpty(); });
+    if (ready.isEmpty())
+        return;
+    const auto distance = [this](int position) {
+        return position < m_nearFirst ? qint64(m_nearFirst) - position
+                                      : std::max<qint64>(0, qint64(position) - m_nearLast);
+    };
+    const Place first = *std::min_element(ready.cbegin(), ready.cend(), [&](const Place &a, const Place &b) {
+        return std::pair(distance(a.position), a.position) < std::pair(distance(b.position), b.position);
+    });
+    // Then the others, nearest to it in the document first, while the
+    // stretch they span stays within the budget.
+    std::sort(ready.begin(), ready.end(), [&](const Place &a, const Place &b) {
+        return std::abs(qint64(a.position) - first.position) < std::abs(qint64(b.position) - first.position);
+    });
+    QTextCursor edit(m_document);
+    std::pair<int, int> stretch = laidOutWith(*m_document, first.position);
+    qint64 grown = 0;
+    QList<Place> chosen;
+    for (const Place &place : std::as_const(ready)) {
+        const std::pair<int, int> unit = laidOutWith(*m_document, place.position);
+        const std::pair<int, int> wider(std::min(stretch.first, unit.first), std::max(stretch.second, unit.second));
+        qint64 grows = 0;
+        if (m_failedHere.contains(place.url)) {
+            edit.setPosition(place.position);
+            edit.setPosition(place.position + 1, QTextCursor::KeepAnchor);
+            grows = std::max<qint64>(0, altTextOf(edit.charFormat()).size() - 1);
+        }
+        if (!chosen.isEmpty() && qint64(wider.second) - wider.first + grown + grows > kPlacedCharacters)
+            continue;
+        stretch = wider;
+        grown += grows;
+        chosen.append(place);
+    }
+    // From the bottom up, so the places above stand where they were.
+    std::sort(chosen.begin(), chosen.end(), [](const Place &a, const Place &b) { return a.position > b.position; });
     // Where text took a picture's place (as positions stood before), top
     // first, and how much the document grew up to and with each.
     QList<int> at;
     QList<int> grownBy;
-    QTextCursor edit(m_document);
     edit.beginEditBlock();
-    for (const int position : std::as_const(swapped)) {
-        const int grew = putAltText(edit, position);
+    for (const Place &place : std::as_const(chosen)) {
+        m_due[place.url].removeOne(place.position);
+        if (!m_failedHere.contains(place.url)) {
+            holdSize(edit, place.position, m_sizes.value(place.url), m_room);
+            continue;
+        }
+        const int grew = putAltText(edit, place.position);
         if (grew != kNotSwapped) {
-            at.prepend(position);
+            at.prepend(place.position);
             grownBy.prepend(grew);
         }
     }
     edit.endEditBlock();
+    m_due.removeIf([](const auto &due) { return due.value().isEmpty(); });
+    if (!at.isEmpty())
+        movePlaces(at, grownBy);
+}
+
+// After alt texts went in at `at` (ascending, as positions stood before),
+// the document `grownBy` longer up to and with each: the places after them
+// move on, and those that became text are no pictures any more.
+void WebPictureLoader::movePlaces(const QList<int> &at, QList<int> grownBy)
+{
     for (qsizetype i = 1; i < grownBy.size(); ++i)
         grownBy[i] += grownBy[i - 1];
-    QList<QUrl> gone;
-    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
-        QList<int> moved;
-        for (const int position : std::as_const(it.value())) {
+    const auto moved = [&](QList<int> &positions) {
+        QList<int> kept;
+        for (const int position : std::as_const(positions)) {
             const auto after = std::lower_bound(at.cbegin(), at.cend(), position);
             if (after != at.cend() && *after == position)
                 continue; // text now
             const qsizetype before = after - at.cbegin();
-            moved.append(position + (before > 0 ? grownBy[before - 1] : 0));
+            kept.append(position + (before > 0 ? grownBy[before - 1] : 0));
         }
-        it.value() = moved;
-        if (moved.isEmpty())
+        positions = kept;
+    };
+    for (QList<int> &positions : m_due)
+        moved(positions);
+    QList<QUrl> gone;
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
+        moved(it.value());
+        if (it.value().isEmpty())
             gone.append(it.key());
     }
     for (const QUrl &url : std::as_const(gone)) {

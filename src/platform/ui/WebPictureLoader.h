@@ -6,12 +6,18 @@
 // way at once, fetched or waiting for their decode, so a page of large
 // photos holds a few bodies, not hundreds.
 //
+// Each place a picture (or its alt text) takes changes the document, and Qt
+// lays out again what the change touches and moves all below: the places
+// are settled a stretch a frame, near the screen first, once the page is
+// laid out whole, so however many pictures a page has and wherever they
+// stand, a turn lays out no more than a step of the page.
+//
 // Pictures load as they come near the screen (the view says where it is),
 // the nearest first; one far from it is let go, a plain box of the size it
 // showed at in its place (the page does not move), and loads again when she
 // comes back. So a long page shows every picture as she scrolls, and holds
-// those near the screen. A picture is put in only near the screen: a change
-// far below it would have the screen lay the page out down to there.
+// those near the screen. A picture that came goes in at each of its places,
+// those near the screen first.
 //
 // Leaving the page (stop(), or the loader going) drops what is queued,
 // deletes what is on the wire and stops the decode under way at once; a
@@ -25,6 +31,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <QTimer>
 #include <QUrl>
 
@@ -65,6 +72,10 @@ public:
     static constexpr int kStallMs = 10000;
     static constexpr int kWholeMs = 20000;
     static constexpr int kMaxPictureBytes = 16 * 1024 * 1024;
+    // Characters laid out again in a turn by the pictures and alt texts put
+    // in, at most (as in a step of the page's layout); one block or table
+    // past it goes in alone.
+    static constexpr int kPlacedCharacters = 4096;
 
     static constexpr qint64 kPictureCacheBytes = 32 * 1024 * 1024;
     static void setPictureCacheLimit(qint64 bytes);
@@ -98,7 +109,10 @@ private:
     void decoded();
     void place();
     void failed(const QUrl &url);
-    void showAltTexts();
+    bool isLaidOutWhole() const;
+    void settleSome();
+    void settleLater();
+    void movePlaces(const QList<int> &at, QList<int> grownBy);
     void finishIfDone();
 
     QPointer<QTextDocument> m_document;
@@ -121,6 +135,10 @@ private:
     // Failed since the last frame (their alt text to go in), and on this page.
     QList<QUrl> m_failed;
     QSet<QUrl> m_failedHere;
+    // The size each picture that came shows at, and the places still to
+    // settle (given that size, or the alt text of one that failed).
+    QHash<QUrl, QSize> m_sizes;
+    QHash<QUrl, QList<int>> m_due;
     // Puts the pictures that came in place, once a frame at most.
     QTimer m_placeTimer;
 };

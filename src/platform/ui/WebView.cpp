@@ -9,11 +9,14 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <utility>
 
 namespace ui {
 
@@ -71,6 +74,9 @@ public:
     // A press that caught a glide taps nothing, a link included. (A press
     // that moved past the slop never reaches the link as a tap at all.)
     bool pressTapsNothing() const { return pressStoppedScrolling(); }
+    // The page moved under the offset: what is in sight stays put, a drag or
+    // glide going on from there.
+    void followContent(qreal dy) { shiftContentOffset(QPointF(0, dy)); }
 
 private:
     void scrollViewWillBeginDragging(ScrollView *) override { m_moving(true); }
@@ -199,11 +205,71 @@ void WebView::showWholePage(QTextDocument *document)
 void WebView::replaceDocument(QTextDocument *document)
 {
     const QPointer<QTextDocument> old = m_browser->document();
+    m_below = QTextBlock();
     document->setParent(m_browser);
     m_browser->setDocument(document);
     m_stepper->start(document);
+    connect(document, &QTextDocument::contentsChange, this, &WebView::contentChanging, Qt::UniqueConnection);
+    connect(document, &QTextDocument::contentsChanged, this, &WebView::contentChanged, Qt::UniqueConnection);
     if (old && old != document)
         delete old;
+}
+
+namespace {
+
+bool inFlow(const QTextDocument &document, const QTextBlock &block)
+{
+    return document.frameAt(block.position()) == document.rootFrame();
+}
+
+// The first block of the page's own flow from `block` on: past a table, the
+// block after it.
+QTextBlock flowFrom(const QTextDocument &document, QTextBlock block)
+{
+    while (block.isValid() && !inFlow(document, block)) {
+        const QTextFrame *table = document.frameAt(block.position());
+        while (table->parentFrame() != document.rootFrame())
+            table = table->parentFrame();
+        block = document.findBlock(table->lastPosition() + 1);
+    }
+    return block;
+}
+
+} // namespace
+
+// Told before Qt lays the change out, its blocks still where they stood: the
+// first block of the page's flow after a change that begins above her tells
+// (its layout's place, read as it is, costs no layout) how far the page
+// moves. A change in a table counts when the whole table is above her.
+void WebView::contentChanging(int from, int, int added)
+{
+    m_below = QTextBlock();
+    const QTextDocument &document = *m_browser->document();
+    const qreal top = m_scroller->contentOffset().y();
+    if (top <= 0)
+        return; // at the page's top she stays there
+    const QTextBlock changed = document.findBlock(from);
+    const QTextBlock below = flowFrom(document, document.findBlock(std::max(from, from + added - 1)).next());
+    if (!changed.isValid() || !below.isValid() || below.layout()->lineCount() == 0)
+        return;
+    const bool inFlowAbove = inFlow(document, changed) && changed.layout()->lineCount() > 0
+                             && changed.layout()->position().y() < top;
+    if (!inFlowAbove && below.layout()->position().y() > top)
+        return;
+    m_below = below;
+    m_belowWasAt = below.layout()->position().y();
+}
+
+void WebView::contentChanged()
+{
+    if (!m_below.isValid())
+        return;
+    const qreal moved = std::exchange(m_below, QTextBlock()).layout()->position().y() - m_belowWasAt;
+    if (moved == 0)
+        return;
+    // The scroll range holds the page as it is now, then she moves with it.
+    followLayout();
+    m_scroller->followContent(moved);
 }
 
 // The screen's stretch of the page with a screen above it and two below, in

@@ -6,7 +6,9 @@
 // screen and puts its pictures in; the view only shows the document it is
 // handed (a long page's first screens, then the whole page in their place,
 // where she is), laid out at its width a step a turn (PageLayoutStepper),
-// and tells the loader where its screen is, so pictures load near it. A
+// and tells the loader where its screen is, so pictures load near it. When
+// the page above her changes height (a picture comes in, an alt text takes
+// its place), the text under her eyes stays where it is. A
 // finger moves the page as the kit's scroll views move, gliding on when let
 // go, and sideways where the page is wider than the view; a tap on a link
 // opens it, a drag never selects text. When the page and the pictures near
@@ -21,6 +23,7 @@
 
 #include "WebPageLoader.h"
 
+#include <QTextBlock>
 #include <QUrl>
 
 #include <functional>
@@ -124,6 +127,9 @@ private:
     // The scroll range follows what is laid out.
     void followLayout();
     void laidOut();
+    // Content changes: one above her moves the page by as much as it grew.
+    void contentChanging(int from, int removed, int added);
+    void contentChanged();
 
     Scroller *m_scroller = nullptr;
     Browser *m_browser = nullptr;
@@ -141,6 +147,10 @@ private:
     bool m_scrollEnabled = true;
     int m_refreshesInARow = 0;
     bool m_nearScreenQueued = false;
+    // The first block of the page's own flow after a change above her, and
+    // where it stood before it.
+    QTextBlock m_below;
+    qreal m_belowWasAt = 0;
 };
 
 } // namespace ui
