@@ -10,6 +10,9 @@
 //    at the same time (its load time says whether it waited).
 //  - 200 and 1,000 pictures on a 100 KB page by address, the pictures served
 //    by the same local server, and 100,000 picture tags to distinct addresses.
+//  - 2,000 and 8,000 pictures in one paragraph, and pages whose whole
+//    document follows their first screens (see runPictureBlockCases and
+//    runArrivalCases), with the worst turn's CPU.
 //  - Markup Qt's parser reads as costly (see runMarkupCases), with the time
 //    until shown, the peak memory and how long a left page's work goes on.
 //  - Style attributes that name long or unknown font families, or long
@@ -1276,6 +1279,160 @@ bool runPlacedCases(zt::FakeServer &server, int runs, const QString &only)
     return met;
 }
 
+// ---- Pictures in one block, and the whole page's arrival -------------------
+// 2,000 and 8,000 pictures in one paragraph (`<img src="/pic.png" alt="a">`
+// repeated, 56 and 224 KB), by address: the worst turn of the screen's loop
+// in CPU until shown, the time until shown, and how long the page's work
+// goes on once the view is left as soon as it began. Then pages whose whole
+// document comes after their first screens (2 MB of paragraphs, a fragment
+// of extreme attributes repeated 50, 200 and 1,000 times, Node's all.html
+// when the machine has it) and a page refused for its size (8.5 MB), each
+// in a fresh view: the worst turn in CPU, and the worst of the turns in
+// which a document was handed to the view. Targets: no turn over 50 ms of
+// CPU, shown within 5 s, a left page's work over within 100 ms.
+
+constexpr double kHandOverTurnTargetMs = 50;
+constexpr double kBlockShownTargetMs = 5000;
+constexpr double kBlockLeftTargetMs = 100;
+
+bool runPictureBlockCases(zt::FakeServer &server, int runs, const QString &only)
+{
+    server.route("GET", "/block/pic.png", zt::Reply::text(zt::pngBytes(16, 16, Qt::darkGreen), 200, "image/png"));
+    bool met = true;
+    for (const int count : {2000, 8000}) {
+        const QByteArray page = "<p>" + QByteArray("<img src=\"/block/pic.png\" alt=\"a\">").repeated(count) + "</p>";
+        const QString title = QStringLiteral("%1 pictures in one block (%2 KB)").arg(count).arg(page.size() / 1024);
+        if (!title.contains(only))
+            continue;
+        const QString path = QStringLiteral("/block/%1.html").arg(count);
+        server.html("GET", path, page);
+        const QUrl url = server.url(path);
+        const std::function<void(ui::WebView &)> start = [url](ui::WebView &web) {
+            ui::WebView::clearPictureCache();
+            web.loadRequest(url);
+        };
+        std::vector<double> cpu, load, left;
+        QString shown;
+        for (int r = 0; r < runs; ++r) {
+            const Run run = loadOnce(start);
+            cpu.push_back(run.worstCpuMs);
+            load.push_back(run.loadMs);
+            shown = run.shown;
+            left.push_back(leftPageEndsMs(start));
+        }
+        const bool ok = bench::worst(cpu) <= kHandOverTurnTargetMs && bench::worst(load) <= kBlockShownTargetMs
+                        && bench::worst(left) <= kBlockLeftTargetMs;
+        met = met && ok;
+        std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; shown in %.0f ms (worst %.0f ms); left at "
+                    "once, its work over in %.0f ms (worst %.0f ms); %s; target: %s\n",
+                    qPrintable(title), bench::median(cpu), bench::worst(cpu), bench::median(load), bench::worst(load),
+                    bench::median(left), bench::worst(left), qPrintable(shown), ok ? "met" : "NOT met");
+        std::fflush(stdout);
+    }
+    return met;
+}
+
+struct Arrival
+{
+    double worstCpuMs = 0;
+    double worstHandOverCpuMs = 0; // the turns in which the view was handed a document
+    int handOvers = 0;
+    double shownMs = -1;
+    QString shown;
+};
+
+// Opens `url` in a fresh phone-sized view, painted every turn, until loaded
+// and five turns more.
+Arrival openTimed(const QUrl &url)
+{
+    ui::WebView web(QRectF(0, 0, 375, 667));
+    web.show();
+    QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
+    web.render(&image);
+    const QTextBrowser *browser = web.findChild<QTextBrowser *>();
+    const QTextDocument *before = browser->document();
+    QElapsedTimer clock;
+    Ending done;
+    done.clock = &clock;
+    web.setDelegate(&done);
+    bench::Frames turns;
+    Arrival arrival;
+    const auto turn = [&](const std::function<void()> &work) {
+        turns.time([&] {
+            work();
+            web.render(&image);
+        });
+        if (browser->document() != before) {
+            before = browser->document();
+            ++arrival.handOvers;
+            arrival.worstHandOverCpuMs = std::max(arrival.worstHandOverCpuMs, turns.cpu.back());
+        }
+    };
+    clock.start();
+    turn([&] { web.loadRequest(url); });
+    while (!done.done() && clock.elapsed() < 60000)
+        turn([] { QCoreApplication::processEvents(); });
+    for (int i = 0; i < 5; ++i)
+        turn([] { QCoreApplication::processEvents(); });
+    arrival.worstCpuMs = bench::worst(turns.cpu);
+    arrival.shownMs = done.atMs;
+    arrival.shown = done.done() ? whatShows(web) : QStringLiteral("never finished");
+    web.setDelegate(nullptr);
+    return arrival;
+}
+
+bool runArrivalCases(zt::FakeServer &server, int runs, const QString &only)
+{
+    std::vector<std::pair<QString, QByteArray>> pages;
+    pages.emplace_back(QStringLiteral("2 MB of paragraphs"), makeBody(Body::Paragraphs, 2 * kMiB));
+    const QByteArray extreme
+        = "<div style=\"margin:100000px; padding:100000px; line-height:100000%; font-size:100000px; "
+          "letter-spacing:1000px; word-spacing:1000px; text-indent:-100000px\"><p align=\"justify\" "
+          "style=\"-qt-block-indent:100000; text-indent:100000px\">"
+          + kSentence
+          + " Drink water.</p><table border=\"100000\" cellpadding=\"100000\" cellspacing=\"100000\" "
+            "width=\"100000%\"><tr><td width=\"99999999\" colspan=\"99999\" style=\"padding:100000px\">"
+          + kSentence
+          + "</td><td rowspan=\"2147483648\">格子</td></tr></table><font size=\"100000\" "
+            "face=\"f0,f1,f2,f3,f4,f5,f6,f7,f8,f9\">字 font</font><img src=\"/nowhere.png\" width=\"100000\" "
+            "height=\"1e9\" alt=\"图\"><ol style=\"-qt-list-number-prefix:pppppppppppppppp; "
+            "-qt-list-indent:100000\"><li>"
+          + kSentence + "</li></ol></div>\n";
+    for (const int times : {50, 200, 1000})
+        pages.emplace_back(QStringLiteral("extreme attributes %1 times").arg(times), extreme.repeated(times));
+    QFile node(QStringLiteral("/usr/share/doc/nodejs/api/all.html"));
+    if (node.open(QIODevice::ReadOnly))
+        pages.emplace_back(QStringLiteral("Node's all.html"), node.readAll());
+    pages.emplace_back(QStringLiteral("8.5 MB, refused"), makeBody(Body::Paragraphs, 8 * kMiB + kMiB / 2));
+    bool met = true;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto &[name, page] = pages[i];
+        const QString title
+            = QStringLiteral("whole page's arrival: %1 (%2 KB)").arg(name).arg(double(page.size()) / 1024, 0, 'f', 0);
+        if (!title.contains(only))
+            continue;
+        const QString path = QStringLiteral("/arrival/%1.html").arg(i);
+        server.route("GET", path, zt::Reply::text(page, 200, "text/html").encodedAs("identity"));
+        std::vector<double> cpu, handOver, shownMs;
+        Arrival last;
+        for (int r = 0; r < runs; ++r) {
+            last = openTimed(server.url(path));
+            cpu.push_back(last.worstCpuMs);
+            handOver.push_back(last.worstHandOverCpuMs);
+            shownMs.push_back(last.shownMs);
+        }
+        const bool ok = bench::worst(cpu) <= kHandOverTurnTargetMs;
+        met = met && ok;
+        std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; worst turn handing a document over "
+                    "(%d a load) median %.1f ms, worst %.1f ms; shown in %.0f ms; %s; target: %s\n",
+                    qPrintable(title), bench::median(cpu), bench::worst(cpu), last.handOvers,
+                    bench::median(handOver), bench::worst(handOver), bench::median(shownMs), qPrintable(last.shown),
+                    ok ? "met" : "NOT met");
+        std::fflush(stdout);
+    }
+    return met;
+}
+
 int main(int argc, char **argv)
 {
     const bool smoke = bench::isSmoke(argc, argv);
@@ -1404,6 +1561,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     met = runPlacedCases(server, runs, only) && met;
+    met = runPictureBlockCases(server, runs, only) && met;
+    met = runArrivalCases(server, runs, only) && met;
     met = runMarkupCases(server, runs, only) && met;
     met = runStylePageCases(runs, only) && met;
     met = runLongPageCases(runs, smoke, only) && met;

@@ -1,10 +1,12 @@
 // What the markup pass and the bound on the parsed page let through: hidden
 // content (a script's data, a style sheet, a template, a comment) wherever
 // the pieces fall, table spans that would make the parser build grids of
-// millions, first screens that end inside a word, and font families and
+// millions, first screens and pages shown in part that end inside a word,
+// pieces that begin in another block's format, and font families and
 // strings that cost the screen's thread its layout.
 #include "TestRegistry.h"
 #include "WebViewOutcome.h"
+#include "WebViewShown.h"
 
 #include "platform/ui/PageBound.h"
 #include "platform/ui/PageMarkup.h"
@@ -303,6 +305,89 @@ private slots:
         QVERIFY(web.plainText().startsWith(first));
         QVERIFY(web.plainText().size() > first.size());
         web.setDelegate(nullptr);
+    }
+
+    // An element a piece of the page begins with keeps its block's format,
+    // as in a page parsed whole.
+    void piecesBeginInTheirOwnFormat_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("centred heading") << QStringLiteral("<h2 align=\"center\">Centred heading</h2>")
+                                         << QStringLiteral("Centred heading");
+        QTest::newRow("listing") << QStringLiteral("<pre>int listing = 1; // kept whole on its line</pre>")
+                                 << QStringLiteral("int listing");
+        QTest::newRow("quote") << QStringLiteral("<blockquote>Quoted words</blockquote>")
+                               << QStringLiteral("Quoted words");
+    }
+    void piecesBeginInTheirOwnFormat()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, text);
+        QString words;
+        while (words.size() < 3000)
+            words += QStringLiteral("word ");
+        const QString page = filler(ui::PageMarkup::kPieceChars - 2000) + QStringLiteral("<div>") + words
+                             + QStringLiteral("</div>") + element + QStringLiteral("<p>after</p>");
+        const ui::PageMarkup markup = ui::PageMarkup::bound(page);
+        QVERIFY(markup.pieces.size() > 1);
+        QVERIFY(markup.html.mid(markup.pieces.at(1).from).startsWith(element.left(4)));
+        const auto whole = parsed(page);
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 375, 667));
+        web.setDelegate(&outcome);
+        web.loadHTMLStringBaseURL(page);
+        QTRY_VERIFY(outcome.done());
+        web.setDelegate(nullptr);
+        const QTextBlock shown = zt::documentOf(web)->find(text).block();
+        const QTextBlock expected = whole->find(text).block();
+        QVERIFY(shown.isValid() && expected.isValid());
+        QCOMPARE(shown.blockFormat().alignment(), expected.blockFormat().alignment());
+        QCOMPARE(shown.blockFormat().nonBreakableLines(), expected.blockFormat().nonBreakableLines());
+        QCOMPARE(shown.blockFormat().leftMargin(), expected.blockFormat().leftMargin());
+        QCOMPARE(shown.blockFormat().topMargin(), expected.blockFormat().topMargin());
+    }
+
+    // A page shown in part ends with the whole paragraph its end falls in,
+    // the note under it: past the text a page shows, and where its markup
+    // was cut inside a paragraph's text (the paragraph before is the last).
+    void partPagesEndAtABlocksEnd_data()
+    {
+        QTest::addColumn<QString>("page");
+        const auto paragraph = [](int n, const QString &attributes, int words) {
+            QString text = QStringLiteral("<p%1>p%2 start").arg(attributes).arg(n);
+            for (int w = 0; w < words; ++w)
+                text += QStringLiteral(" word%1").arg(w);
+            return text + QStringLiteral(" p%1 end.</p>\n").arg(n);
+        };
+        QString page;
+        for (int n = 1; page.size() < 600 * 1024; ++n)
+            page += paragraph(n, QString(), 80);
+        QTest::newRow("past the text shown") << page;
+        page.clear();
+        const QString heavy = QStringLiteral(" title=\"%1\"").arg(QString(8000, u'x'));
+        int n = 1;
+        while (page.size() < 2 * 1024 * 1024 - 10 * 1024)
+            page += paragraph(n++, heavy, 4);
+        page += paragraph(n, QString(), 3000);
+        QTest::newRow("markup cut in a word") << page;
+    }
+    void partPagesEndAtABlocksEnd()
+    {
+        QFETCH(QString, page);
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 375, 667));
+        web.setDelegate(&outcome);
+        web.loadHTMLStringBaseURL(page);
+        QTRY_VERIFY(outcome.done());
+        QVERIFY(outcome.failures.isEmpty());
+        web.setDelegate(nullptr);
+        const QString shown = web.plainText();
+        QVERIFY2(shown.endsWith(ui::WebView::partNote()), qPrintable(shown.right(100)));
+        const QString text = shown.chopped(ui::WebView::partNote().size()).trimmed();
+        const QRegularExpressionMatch last = QRegularExpression(QStringLiteral("p(\\d+) end\\.$")).match(text);
+        QVERIFY2(last.hasMatch(), qPrintable(text.right(100)));
+        QVERIFY(!text.contains(QStringLiteral("p%1 start").arg(last.captured(1).toInt() + 1)));
     }
 
     // Font families kept are a few this machine has, and generic ones; long

@@ -88,7 +88,9 @@ void FontWarmer::stop()
 }
 
 // One sample a turn: a face that is loaded already costs next to nothing, a
-// new one its load and no more.
+// new one its load and no more. The call for a page warmed has a turn of
+// its own after its last sample: it shows the page, whose first layout is
+// a turn's work by itself.
 void FontWarmer::step()
 {
     m_stepQueued = false;
@@ -106,21 +108,19 @@ void FontWarmer::step()
             ++lookedUpHere;
             FontFaces::noteFound(sample, job.defaultFont);
         }
-    }
-    if (job.samples.isEmpty()) {
-        const std::function<void()> done = std::move(job.done);
-        m_queue.removeFirst();
-        // `done` may warm again or stop: the queue is settled before it runs.
-        if (!m_queue.isEmpty()) {
-            m_stepQueued = true;
-            QTimer::singleShot(0, this, &FontWarmer::step);
-        }
-        if (done)
-            done();
+        m_stepQueued = true;
+        QTimer::singleShot(0, this, &FontWarmer::step);
         return;
     }
-    m_stepQueued = true;
-    QTimer::singleShot(0, this, &FontWarmer::step);
+    const std::function<void()> done = std::move(job.done);
+    m_queue.removeFirst();
+    // `done` may warm again or stop: the queue is settled before it runs.
+    if (!m_queue.isEmpty()) {
+        m_stepQueued = true;
+        QTimer::singleShot(0, this, &FontWarmer::step);
+    }
+    if (done)
+        done();
 }
 
 } // namespace ui

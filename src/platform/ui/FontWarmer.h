@@ -41,8 +41,9 @@ public:
     // order they first come, at most kMostSamples.
     static QList<Sample> samplesOf(const QTextDocument &document);
 
-    // Lays the samples out in `defaultFont` one a turn, then calls `done`;
-    // what is warmed before runs first, each call's `done` in turn.
+    // Lays the samples out in `defaultFont` one a turn, then calls `done` in
+    // a turn of its own; what is warmed before runs first, each call's
+    // `done` in turn.
     void warm(QList<Sample> samples, const QFont &defaultFont, std::function<void()> done);
     // Drops every sample and call still waiting.
     void stop();

@@ -2,6 +2,11 @@
 
 #include <QList>
 #include <QStringView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
 
@@ -104,6 +109,32 @@ bool onlyWraps(const Open &open)
            && t != u"option";
 }
 
+// Whether the parser puts what follows the element's opening tag in a new
+// block, wherever it stands: a table's or a list's own tag does not (a
+// picture right in one goes on in the block before, as after a closing tag).
+bool beginsOwnBlock(const QString &tag, Kind kind)
+{
+    switch (kind) {
+    case Kind::Cell:
+    case Kind::HeaderCell:
+    case Kind::Caption:
+    case Kind::DefinitionList:
+    case Kind::Definition:
+    case Kind::Paragraph:
+    case Kind::ListItem:
+    case Kind::Body:
+        return true;
+    default:
+        break;
+    }
+    static const char *const blocks[]
+        = {"div", "pre", "blockquote", "hr", "center", "h1", "h2", "h3", "h4", "h5", "h6"};
+    for (const char *name : blocks)
+        if (tag == QLatin1String(name))
+            return true;
+    return false;
+}
+
 // Whether the element begins a block of its own: a piece may begin before it.
 bool beginsBlock(const QString &tag, Kind kind)
 {
@@ -113,15 +144,12 @@ bool beginsBlock(const QString &tag, Kind kind)
     case Kind::Paragraph:
     case Kind::List:
         return true;
+    case Kind::Other:
+    case Kind::Empty:
+        return beginsOwnBlock(tag, kind);
     default:
-        break;
+        return false;
     }
-    static const char *const blocks[]
-        = {"div", "pre", "blockquote", "hr", "center", "address", "h1", "h2", "h3", "h4", "h5", "h6"};
-    for (const char *name : blocks)
-        if (tag == QLatin1String(name))
-            return true;
-    return false;
 }
 
 // What the parser's table made of a page's tags holds: its grid is its rows
@@ -419,6 +447,17 @@ public:
     }
 
     const QList<Open> &elements() const { return m_open; }
+    // Whether what the first `parent` open elements hold is never shown (the
+    // head, a title).
+    bool hiddenIn(int parent) const
+    {
+        for (int i = 0; i < parent; ++i) {
+            const Kind kind = m_open.at(i).kind;
+            if (kind == Kind::Head || kind == Kind::Raw || kind == Kind::Style)
+                return true;
+        }
+        return false;
+    }
     Kind innermost() const { return m_open.isEmpty() ? Kind::Other : m_open.constLast().kind; }
     // The items of the list an item would go in (none: the page's own count).
     int *listItems()
@@ -476,6 +515,15 @@ private:
     qint64 m_cells = 0;
     int m_looseItems = 0;
 };
+
+// What begins a block among a block's pictures: an element the parser
+// always makes a block of, empty so that it holds nothing open, marked for
+// markRuns() by a state of Qt's own for the block (a page that sets it only
+// joins its block to the one before).
+constexpr int kRunGoesOn = 0x5e1f;
+// What marks it once parsed: a block format property of the app's own.
+constexpr int kGoesOnProperty = QTextFormat::UserProperty + 0x5e1f;
+const QString kRunBreak = QStringLiteral("<div style=\"-qt-user-state:%1\"></div>").arg(kRunGoesOn);
 
 // A picture's alt text as text of the page.
 QString altText(const Reader::Tag &tag)
@@ -543,7 +591,7 @@ public:
     // kept open below it).
     void beforeTag(qsizetype start, qsizetype at, const QString &tag, Kind kind, const QList<Open> &all, int ancestors)
     {
-        const qsizetype length = at - m_from;
+        const qsizetype length = at - origin();
         if (length < PageMarkup::kPieceChars)
             return;
         const bool anyRow = kind == Kind::Row || kind == Kind::ListItem || kind == Kind::Definition;
@@ -564,7 +612,7 @@ public:
     // next line begins the next piece and goes on as a line of it.
     void afterLineBreak(qsizetype at, const QList<Open> &all)
     {
-        if (at - m_from < kLongPiece)
+        if (at - origin() < kLongPiece)
             return;
         const int depth = int(all.size());
         for (const Open &open : all) {
@@ -573,6 +621,35 @@ public:
         }
         cut(at, 0, all, depth, true);
     }
+
+    // Before a block begun among a block's pictures at `at`, the elements
+    // `all` open: it begins the next piece once this one is long enough,
+    // outside tables (a piece begun in a cell would begin a table of its
+    // own). That block reads as going on from the one before, whatever the
+    // head of the piece opens again (PageMarkup::mend).
+    void beforeRunBreak(qsizetype at, const QList<Open> &all)
+    {
+        if (at - origin() < PageMarkup::kPieceChars)
+            return;
+        for (const Open &open : all) {
+            switch (open.kind) {
+            case Kind::Table:
+            case Kind::TablePart:
+            case Kind::Row:
+            case Kind::Cell:
+            case Kind::HeaderCell:
+            case Kind::Caption:
+                return;
+            default:
+                break;
+            }
+        }
+        cut(at, 0, all, int(all.size()), false);
+    }
+
+    // A picture the piece holds: the parser takes as long for one as for
+    // kPictureChars characters of text more than its tag.
+    void addPicture() { m_weight += kPictureChars; }
 
     // In text from `from` to `to` (`at` where it stands in the bounded
     // markup), the elements `all` open.
@@ -587,7 +664,7 @@ public:
             = wraps(all, depth) && std::any_of(all.cbegin(), all.cend(), [](const Open &o) { return o.tag == u"pre"; });
         // A run longer than a piece is cut as often as it needs: each cut
         // begins the next piece further on.
-        while (to + shift - m_from >= PageMarkup::kPieceChars) {
+        while (to + shift - origin() >= PageMarkup::kPieceChars) {
             if (!cutRun(from, to, shift, all, depth, inLines))
                 return;
         }
@@ -600,7 +677,7 @@ public:
         if (inLines) {
             // At a line's end, not before an empty line (the parser may drop
             // a line break right after <pre>).
-            const qsizetype firstUseful = std::max(from, m_from + PageMarkup::kPieceChars - shift);
+            const qsizetype firstUseful = std::max(from, origin() + PageMarkup::kPieceChars - shift);
             for (qsizetype i = firstUseful; i < to; ++i) {
                 if (m_page.at(i) == u'\n'
                     && (i + 1 >= to || (m_page.at(i + 1) != u'\n' && m_page.at(i + 1) != u'\r'))) {
@@ -609,7 +686,7 @@ public:
                 }
             }
         }
-        const qsizetype longFrom = std::max(from, m_from + kLongerPiece - shift);
+        const qsizetype longFrom = std::max(from, origin() + kLongerPiece - shift);
         for (qsizetype i = longFrom; i < to; ++i) {
             if (m_page.at(i).isSpace()) {
                 cut(i + shift, 0, all, depth, false);
@@ -618,7 +695,7 @@ public:
         }
         // A run with no space at all: anywhere but in an entity or a pair;
         // a run that begins past the longest a piece may be, at its start.
-        qsizetype i = std::max(from, m_from + kLongestPiece - shift);
+        qsizetype i = std::max(from, origin() + kLongestPiece - shift);
         if (i >= to)
             return false;
         if (const qsizetype amp = entityAround(i, from); amp >= 0)
@@ -659,6 +736,10 @@ private:
     static constexpr qsizetype kLongerPiece = 6 * PageMarkup::kPieceChars;
     static constexpr qsizetype kLongestPiece = 8 * PageMarkup::kPieceChars;
     static constexpr qsizetype kLongestEntity = 12;
+    static constexpr qsizetype kPictureChars = 64;
+
+    // Where the piece's length is counted from: its pictures count more.
+    qsizetype origin() const { return m_from - m_weight; }
 
     static bool wraps(const QList<Open> &all, int depth)
     {
@@ -672,6 +753,7 @@ private:
     {
         m_pieces.append({m_from, at, m_head, m_goesOn});
         m_from = at + skip;
+        m_weight = 0;
         m_goesOn = goesOnLines;
         m_head = QStringLiteral("<html><head>") + m_styles + QStringLiteral("</head>");
         for (int i = 0; i < depth; ++i) {
@@ -695,6 +777,9 @@ private:
     QString m_styles;
     QList<PageMarkup::Piece> m_pieces;
     qsizetype m_from = 0;
+    // What the piece's pictures cost the parser more than their markup, in
+    // characters.
+    qsizetype m_weight = 0;
     qsizetype m_textFrom = 0;
     QString m_head;
     bool m_goesOn = false;
@@ -724,6 +809,8 @@ PageMarkup PageMarkup::bound(const QString &html)
     PieceMarker pieces(html);
     qsizetype copied = 0;
     int pictures = 0;
+    // Pictures the parser puts in the block it fills, in a row.
+    int inBlock = 0;
     qsizetype selectors = 0;
     bool cellsSpent = false;
     bool refreshSeen = false;
@@ -798,6 +885,8 @@ PageMarkup PageMarkup::bound(const QString &html)
             const OpenElements::Placed asParagraph = open.place(paragraph, Kind::Paragraph, false);
             if (asParagraph.depth <= kMaxNesting) {
                 replace(start, end, u"<p>");
+                if (!open.hiddenIn(asParagraph.parent))
+                    inBlock = 0;
                 open.open(paragraph, Kind::Paragraph, asParagraph, false, 1, -1, -1);
             } else {
                 replace(start, end, u"<br>");
@@ -833,6 +922,19 @@ PageMarkup PageMarkup::bound(const QString &html)
             replace(start, end, kind == Kind::HeaderCell ? u"<th>" : u"<td>");
             cellSpan = 1;
         }
+        // The parser goes back over the block for each picture: past a
+        // block's share in a row, the next begins a block of its own.
+        if (kind == Kind::Picture) {
+            if (inBlock >= kMostPicturesInABlock) {
+                pieces.beforeRunBreak(outAt(start), open.elements());
+                replace(start, start, kRunBreak, false);
+                inBlock = 0;
+            }
+            ++inBlock;
+            pieces.addPicture();
+        } else if (beginsOwnBlock(tag.name, kind) && !open.hiddenIn(placed.parent)) {
+            inBlock = 0;
+        }
         open.open(tag.name, kind, placed, holdsNothing, cellSpan, start, end);
         if (tag.name == u"br")
             pieces.afterLineBreak(outAt(end), open.elements());
@@ -864,6 +966,56 @@ PageMarkup PageMarkup::bound(const QString &html)
     }
     out.pieces = pieces.finish(out.html.size());
     return out;
+}
+
+void PageMarkup::markRuns(QTextDocument &piece)
+{
+    QTextCursor edit(&piece);
+    edit.beginEditBlock();
+    for (QTextBlock block = piece.begin(); block.isValid(); block = block.next()) {
+        if (block.userState() != kRunGoesOn)
+            continue;
+        block.setUserState(-1);
+        QTextBlockFormat marked;
+        marked.setProperty(kGoesOnProperty, true);
+        QTextCursor(block).mergeBlockFormat(marked);
+    }
+    edit.endEditBlock();
+}
+
+void PageMarkup::mend(QTextDocument &page, int from)
+{
+    QTextCursor edit(&page);
+    edit.beginEditBlock();
+    for (QTextBlock block = page.findBlock(from); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().hasProperty(kGoesOnProperty))
+            continue;
+        QTextCursor at(block);
+        const QTextBlock before = block.previous();
+        QTextCursor ended(before);
+        const QTextTable *table = at.currentTable();
+        if (!before.isValid() || ended.currentFrame() != at.currentFrame()
+            || (table && table->cellAt(ended) != table->cellAt(at))) {
+            QTextBlockFormat format = block.blockFormat();
+            format.clearProperty(kGoesOnProperty);
+            at.setBlockFormat(format);
+            continue;
+        }
+        // The block's own format, with no margin above and no first-line
+        // indent; a list item's goes on where its text stood, unnumbered.
+        QTextBlockFormat goesOn = before.blockFormat();
+        goesOn.clearProperty(QTextFormat::BlockTopMargin);
+        goesOn.clearProperty(QTextFormat::TextIndent);
+        if (before.textList()) {
+            goesOn.clearProperty(QTextFormat::ObjectIndex);
+            goesOn.setIndent(block.blockFormat().indent());
+        }
+        at.setBlockFormat(goesOn);
+        QTextBlockFormat format = before.blockFormat();
+        format.clearProperty(QTextFormat::BlockBottomMargin);
+        ended.setBlockFormat(format);
+    }
+    edit.endEditBlock();
 }
 
 } // namespace ui

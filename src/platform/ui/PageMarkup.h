@@ -17,6 +17,11 @@
 //    past the rules the parser takes: the parser reads the markup they hold
 //    as the page's own, and a closing tag in it ends what hides it.
 //  - A cell kept past the page's share of cells spans nothing.
+//  - The parser reads each picture by going back over the whole block it
+//    stands in (10,000 in one paragraph took it minutes): past a few dozen
+//    pictures in one block, a new block begins before the next, whatever
+//    element holds them. markRuns() and mend() make each such block read
+//    as the one before going on.
 // Tags are read by the parser's own rules (white space after '<', quoted
 // names and values, where a tag ends, a table and row made around a cell
 // with none); a tag whose name holds an entity is left out. What the page
@@ -39,6 +44,9 @@
 #include <QList>
 #include <QString>
 
+class QTextBlock;
+class QTextDocument;
+
 namespace ui {
 
 struct PageMarkup
@@ -51,6 +59,9 @@ struct PageMarkup
     static constexpr int kMaxPictureTags = 10000;
     static constexpr qint64 kMaxTableCells = 20000;
     static constexpr qsizetype kMaxStyleSelectors = 32;
+    // Pictures the parser puts in one block in a row: each costs it more the
+    // more its block holds, and a few dozen take it about a millisecond.
+    static constexpr int kMostPicturesInABlock = 64;
     // The markup a piece holds, about: the parser reads it in a tenth of a
     // second at most. One with no place to begin the next grows to 4 times
     // that before a row or item or after a line break, 6 before a space, 8
@@ -81,6 +92,15 @@ struct PageMarkup
     QString piece(qsizetype index) const;
 
     static PageMarkup bound(const QString &html);
+
+    // What the parser made of a piece: marks each block it began among a
+    // block's pictures (a mark that goes where the piece is put).
+    static void markRuns(QTextDocument &piece);
+    // Each block marked from position `from` on goes on from the block
+    // before in its frame and cell: it takes that block's format, and with it
+    // the margin under it, so they read as one block with a line break
+    // between them.
+    static void mend(QTextDocument &page, int from);
 };
 
 } // namespace ui

@@ -193,10 +193,12 @@ std::unique_ptr<QTextDocument> parsed(const QString &html, bool plain, const Web
                                       const QUrl &base)
 {
     std::unique_ptr<QTextDocument> document = pageDocument(shape, base);
-    if (plain)
+    if (plain) {
         document->setPlainText(html);
-    else
+    } else {
         document->setHtml(html);
+        PageMarkup::markRuns(*document);
+    }
     return document;
 }
 
@@ -210,15 +212,45 @@ constexpr qsizetype kMostParsed = 2 * 1024 * 1024;
 // 300 K characters of text, whatever the machine.
 constexpr int kMostShown = 320 * 1024;
 
+// Where a page shown in part ends, in positions of the parsed page: at the
+// end of the block (and of the cell and row) that position kMostShown falls
+// in; a page whose markup was cut before that ends before the block it was
+// cut in (most likely inside a word), or at that block's last space when
+// the page has no other.
+struct PartEnd
+{
+    int stopAt = kMostShown;
+    PageBound::Stop stop = PageBound::Stop::AtBlockEnd;
+};
+
+PartEnd partEnd(const QTextDocument &page, bool cutInLastBlock)
+{
+    PartEnd end;
+    if (!cutInLastBlock)
+        return end;
+    QTextBlock cut = page.lastBlock();
+    while (cut.isValid() && cut.length() <= 1)
+        cut = cut.previous();
+    if (!cut.isValid())
+        return end;
+    if (cut.previous().isValid()) {
+        end.stopAt = std::min(end.stopAt, cut.position() - 1);
+    } else {
+        end.stopAt = std::min<int>(end.stopAt, cut.position() + std::max<int>(0, int(cut.text().lastIndexOf(u' '))));
+        end.stop = PageBound::Stop::There;
+    }
+    return end;
+}
+
 // The document the view is handed: the parsed page bounded (PageBound), up
-// to position `stopAt`, with the note under it when that or the markup
-// parsed was not all of the page.
-std::unique_ptr<QTextDocument> boundedPage(const QTextDocument &page, int stopAt, bool textCut,
+// to where a page shown in part ends, with the note under it when that or
+// the markup parsed was not all of the page.
+std::unique_ptr<QTextDocument> boundedPage(const QTextDocument &page, const PartEnd &end, bool textCut,
                                            const WebPageLoader::Shape &shape)
 {
     std::unique_ptr<QTextDocument> document = pageDocument(shape, page.baseUrl());
     const int room = std::max(1, shape.width - 2 * int(shape.margin));
-    const PageBound::Copied copied = PageBound::copy(page, *document, stopAt, room);
+    const PageBound::Copied copied = PageBound::copy(page, *document, end.stopAt, room, end.stop);
     if (textCut || copied.cut)
         appendPartNote(document.get());
     return document;
@@ -257,7 +289,8 @@ qsizetype cutPoint(const QString &html, qsizetype length)
 
 // Puts a piece's document after what `page` holds, in a block of its own
 // (the piece began one). Lines of a <pre> going on from the piece before
-// keep no margin between them, as in one.
+// keep no margin between them, as in one; blocks begun among a block's
+// pictures go on in its format, across pieces too.
 void append(QTextDocument &page, const QTextDocument &piece, bool goesOnLines)
 {
     QTextCursor end(&page);
@@ -267,8 +300,10 @@ void append(QTextDocument &page, const QTextDocument &piece, bool goesOnLines)
         end.insertBlock();
     const int from = end.position();
     end.insertFragment(QTextDocumentFragment(&piece));
-    if (first)
+    if (first) {
+        PageMarkup::mend(page, 0);
         return;
+    }
     // A piece whose first block is of another kind (a list's item, a quote)
     // goes in after the block begun for it, which the whole page never had.
     const QTextBlock begun = page.findBlock(from);
@@ -278,7 +313,13 @@ void append(QTextDocument &page, const QTextDocument &piece, bool goesOnLines)
         QTextCursor separator(&page);
         separator.setPosition(from - 1);
         separator.deleteChar();
+    } else if (!piece.firstBlock().blockFormat().hasProperty(QTextFormat::ObjectIndex)) {
+        // Qt leaves the piece's first block in the format of the block begun
+        // for it, the last one's before: a heading lost its alignment, a
+        // listing's first line its keeping whole.
+        QTextCursor(begun).setBlockFormat(piece.firstBlock().blockFormat());
     }
+    PageMarkup::mend(page, from);
     if (!goesOnLines)
         return;
     QTextCursor at(&page);
@@ -521,9 +562,15 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
         html.truncate(cutPoint(html, kMostParsed));
     const WebPageLoader::Shape shape = job.shape();
     std::unique_ptr<QTextDocument> whole;
+    // The markup's last block parsed is the one it was cut in.
+    bool cutInLastBlock = textCut;
     if (plain) {
         textCut = textCut || html.size() > kMostShown;
         html.truncate(cutPoint(html, kMostShown));
+        // Shown in part, at a line's end.
+        if (const qsizetype line = html.lastIndexOf(u'\n'); textCut && line > 0)
+            html.truncate(line);
+        cutInLastBlock = false;
         whole = parsed(html, true, shape, job.base);
     } else {
         const PageMarkup markup = PageMarkup::bound(html);
@@ -540,6 +587,7 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
                 return page;
             if (whole->characterCount() > kMostShown) {
                 textCut = true;
+                cutInLastBlock = false;
                 break;
             }
             const std::unique_ptr<QTextDocument> piece = parsed(markup.piece(i), false, shape, job.base);
@@ -561,7 +609,8 @@ BuiltPage buildPage(PageJob &job, const std::function<void(BuiltPage)> &handOver
     }
     if (job.stopped)
         return page;
-    std::unique_ptr<QTextDocument> document = boundedPage(*whole, kMostShown, textCut, job.shape());
+    std::unique_ptr<QTextDocument> document
+        = boundedPage(*whole, partEnd(*whole, cutInLastBlock), textCut, job.shape());
     whole.reset();
     page.pictures = picturesOf(*document);
     page.fonts = FontWarmer::samplesOf(*document);

@@ -274,7 +274,9 @@ void WebView::contentChanged()
 
 // The screen's stretch of the page with a screen above it and two below, in
 // positions of the document: pictures load there. A hidden browser's
-// viewport has no size of its own yet: every picture stays near.
+// viewport has no size of its own yet: every picture stays near. Qt lays
+// the page out down to any point it is asked about: only what is laid out
+// is asked, and the stretch grows with it (each step is followed).
 void WebView::tellNearScreen()
 {
     m_nearScreenQueued = false;
@@ -284,8 +286,12 @@ void WebView::tellNearScreen()
     const int height = std::max(1, int(m_scroller->height()));
     const qreal left = m_browser->horizontalScrollBar()->value();
     const qreal top = m_browser->verticalScrollBar()->value();
-    const int first = layout->hitTest(QPointF(left, std::max<qreal>(0, top - height)), Qt::FuzzyHit);
-    const int last = layout->hitTest(QPointF(left + m_scroller->width(), top + 3 * height), Qt::FuzzyHit);
+    const qreal laidOut = m_stepper->isComplete() ? top + 3 * height : m_stepper->laidOutHeight() - 1;
+    const auto at = [&](qreal x, qreal y) {
+        return layout->hitTest(QPointF(x, std::clamp<qreal>(y, 0, std::max<qreal>(0, laidOut))), Qt::FuzzyHit);
+    };
+    const int first = at(left, top - height);
+    const int last = at(left + m_scroller->width(), top + 3 * height);
     m_loader->setNearScreen(std::max(0, first), last < 0 ? INT_MAX : last);
 }
 
