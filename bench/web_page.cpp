@@ -36,6 +36,9 @@
 //    to 2 MB (real documentation pages: the machine has Rust's, Node's,
 //    valgrind's ...), each by address three times in a fresh 375-point view
 //    (see runRealPages).
+//  - The page a fuzz found holding the screen for good, "the spans table",
+//    and tables as heavy as the bound keeps (see runSpansTableCases), with
+//    the worst turn's CPU.
 // Text past what a page shows (2 MB of markup, 320 K positions of the
 // parsed page) shows in part with a note; binary is refused with the view's
 // error page; what each showed is printed.
@@ -46,6 +49,7 @@
 #include "BenchSupport.h"
 #include "FakeServer.h"
 #include "Pngs.h"
+#include "platform/TallPages.h"
 
 #include "platform/sys/ExitStatus.h"
 #include "platform/ui/ScrollView.h"
@@ -1433,6 +1437,8 @@ bool runArrivalCases(zt::FakeServer &server, int runs, const QString &only)
     return met;
 }
 
+bool runSpansTableCases(zt::FakeServer &server, int runs, const QString &only);
+
 int main(int argc, char **argv)
 {
     const bool smoke = bench::isSmoke(argc, argv);
@@ -1567,8 +1573,89 @@ int main(int argc, char **argv)
     met = runStylePageCases(runs, only) && met;
     met = runLongPageCases(runs, smoke, only) && met;
     met = runChurnCases(smoke, only) && met;
+    met = runSpansTableCases(server, runs, only) && met;
     bench::printPeakMemory("web_page");
     met = runPhotoCases(server, smoke, only, argv[0]) && met;
     met = runScriptCases(smoke, only, argv[0]) && met;
     return smoke || met ? 0 : 1;
+}
+
+// ---- Tables of spans, and pages past Qt's tallest -----------------------------
+// The page a fuzz found holding the screen for good ("the spans table": a
+// table of spans and sizes of every odd spelling, then line breaks at three
+// times their height past the tallest page Qt lays out), and tables as heavy
+// as the bound keeps (bordered, with collapsed borders, many small ones), as
+// text and by address. Each with the screen's worst turn of CPU from the
+// request to the page laid out whole, and what it showed. Target: no turn
+// over 50 ms of CPU.
+
+namespace {
+
+constexpr double kTableTurnTargetMs = 50;
+
+// `count` cells of `cell` ("%1" the cell's number) in rows of `columns`.
+QString tableOfCells(const QString &open, int count, int columns, const QString &cell)
+{
+    QString table = open;
+    for (int n = 0; n < count; ++n)
+        table += (n % columns ? QString() : QStringLiteral("<tr>")) + cell.arg(n);
+    return table + QStringLiteral("</table>");
+}
+
+} // namespace
+
+bool runSpansTableCases(zt::FakeServer &server, int runs, const QString &only)
+{
+    const QString cell = QStringLiteral("<td>第%1格，每天喝八杯水。");
+    const QString sentence = QString::fromUtf8(kSentence);
+    std::vector<std::pair<QString, QString>> pages;
+    pages.emplace_back(QStringLiteral("the spans table"), zt::spansTablePage());
+    pages.emplace_back(QStringLiteral("a bordered table of 150 rows"),
+                       tableOfCells(QStringLiteral("<table border=1>"), 450, 3, cell));
+    pages.emplace_back(QStringLiteral("a table of collapsed borders, 100 rows"),
+                       tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 300, 3,
+                                    QStringLiteral("<td style=\"border:2px solid red\">第%1格，每天喝八杯水。")));
+    pages.emplace_back(QStringLiteral("a table of 16 K characters"),
+                       tableOfCells(QStringLiteral("<table>"), 900, 6, QStringLiteral("<td>") + sentence));
+    QString small;
+    for (int n = 0; n < 300; ++n)
+        small += tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 6, 3,
+                              QStringLiteral("<td>%1")) + QStringLiteral("<p>%1</p>").arg(n);
+    pages.emplace_back(QStringLiteral("300 small tables of collapsed borders"), small);
+    bool met = true;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto &[name, page] = pages[i];
+        const QString path = QStringLiteral("/spans-%1").arg(i);
+        server.html("GET", path, page.toUtf8());
+        const QUrl url = server.url(path);
+        for (const bool byAddress : {false, true}) {
+            const QString title = QStringLiteral("%1 (%2 KB) %3")
+                                      .arg(name)
+                                      .arg(double(page.toUtf8().size()) / 1024, 0, 'f', 0)
+                                      .arg(byAddress ? "by address" : "as text");
+            if (!title.contains(only))
+                continue;
+            std::vector<double> cpu, load;
+            QString shown;
+            for (int r = 0; r < runs; ++r) {
+                const Run run = loadOnce([&](ui::WebView &web) {
+                    if (byAddress)
+                        web.loadRequest(url);
+                    else
+                        web.loadHTMLStringBaseURL(page);
+                });
+                cpu.push_back(run.worstCpuMs);
+                load.push_back(run.loadMs);
+                shown = run.shown;
+            }
+            const bool ok = bench::worst(cpu) <= kTableTurnTargetMs;
+            met = met && ok;
+            std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; laid out whole in %.0f ms; %s; "
+                        "target: %s\n",
+                        qPrintable(title), bench::median(cpu), bench::worst(cpu), bench::median(load),
+                        qPrintable(shown), ok ? "met" : "NOT met");
+            std::fflush(stdout);
+        }
+    }
+    return met;
 }

@@ -172,17 +172,10 @@ inline QString broken(QTextDocument &document)
         }
     };
     frames(frames, document.rootFrame());
-    // Each outermost table's text, a nested table's weighed by its depth.
-    const auto weighedText = [](auto &self, QTextFrame *frame, int depth) -> qint64 {
-        qint64 text = 0;
-        if (qobject_cast<QTextTable *>(frame))
-            text = qint64(frame->lastPosition() - frame->firstPosition()) << std::max(0, depth - 2);
-        for (QTextFrame *child : frame->childFrames())
-            text += self(self, child, depth + (qobject_cast<QTextTable *>(child) ? 1 : 0));
-        return text;
-    };
+    // Each outermost table, as laying it out weighs.
     for (QTextFrame *child : document.rootFrame()->childFrames())
-        over("table text", qreal(weighedText(weighedText, child, 1)), P::kTableTextBudget);
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            over("table weight", qreal(P::weightOf(*table)), P::kTableWeightBudget);
     // Closed: what the bound does not know is not there at all.
     QSet<QString> unknown;
     for (const QTextFormat &format : formatsOf(document, faults)) {

@@ -3,6 +3,7 @@
 // nesting; and a plain text page.
 #include "TestRegistry.h"
 #include "FakeServer.h"
+#include "TallPages.h"
 #include "WebViewPages.h"
 
 #include "platform/ui/PageBound.h"
@@ -164,6 +165,32 @@ private slots:
         if (paragraphs > 0)
             QVERIFY2(web->contentHeight() < paragraphs * (2 * ui::PageBound::kMaxSpacing + 60),
                      qPrintable(QString::number(web->contentHeight())));
+    }
+
+    // The page a fuzz found holding the screen for good: a table of spans
+    // and sizes of every odd spelling, then line breaks at three times their
+    // height past the tallest page Qt lays out (whose layout then never
+    // ended). Shown in part, its note under it, the table's text in it, laid
+    // out whole short of that height; as text and by address.
+    void pagesPastQtsTallestShowInPart_data()
+    {
+        QTest::addColumn<bool>("byAddress");
+        QTest::newRow("as text") << false;
+        QTest::newRow("by address") << true;
+    }
+    void pagesPastQtsTallestShowInPart()
+    {
+        QFETCH(bool, byAddress);
+        Outcome outcome;
+        const auto web = m_pages.load(zt::spansTablePage(), byAddress, outcome, QStringLiteral("/spans"));
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.finished, 1);
+        const QString shown = web->plainText();
+        for (int n = 0; n < 10; ++n)
+            QVERIFY2(shown.contains(QStringLiteral("第%1层").arg(n)), qPrintable(shown.left(300)));
+        QVERIFY(shown.endsWith(ui::WebView::partNote()));
+        QVERIFY2(web->contentHeight() < ui::PageBound::kTallestPage, qPrintable(QString::number(web->contentHeight())));
     }
 
     // A page sent as "text/plain" shows the lines it has, as written: markup

@@ -508,6 +508,161 @@ QTextTableFormat boundedTable(const QTextTableFormat &source, int rows, int colu
     return format;
 }
 
+// ---- What the copy weighs -----------------------------------------------------------
+
+// The most a line takes, as a multiple of its tallest font's pixel size (the
+// tallest font this side has takes about 2 with its leading).
+constexpr qreal kLineOfFont = 2.25;
+// The widest a character reaches along a line, as a multiple of its font's
+// pixel size (a wide emoji takes about 1.2).
+constexpr qreal kWidestCharacter = 1.25;
+// Pixels a point may take (1.33 at 96 dots an inch, 2 at 144).
+constexpr qreal kPixelsPerPoint = 2;
+// Qt's indent step and tab stop (QTextDocument's indentWidth(), QTextOption's
+// tabStopDistance()).
+constexpr qreal kIndentStep = 40;
+constexpr qreal kTabStop = 80;
+// What a kept table takes around its cells, and each cell around its text,
+// above and below.
+constexpr qreal kAroundTable = 2 * (2 * P::kMaxSpacing + kMaxBorder);
+constexpr qreal kAroundCell = 2 * (kMaxCellPadding + kMaxBorder) + kMaxCellSpacing;
+
+// The largest pixel size text of `format` may take, `base` the page's own.
+qreal pixelsOf(const QTextFormat &format, qreal base)
+{
+    // An HTML font size scales the page's font, whatever else the format says.
+    if (format.hasProperty(F::FontSizeAdjustment)) {
+        static constexpr qreal kScales[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        return base * kScales[std::clamp(format.intProperty(F::FontSizeAdjustment) + 2, 0, 6)];
+    }
+    if (format.hasProperty(F::FontPixelSize))
+        return format.intProperty(F::FontPixelSize);
+    if (format.hasProperty(F::FontPointSize))
+        return format.doubleProperty(F::FontPointSize) * kPixelsPerPoint;
+    return base;
+}
+
+// The farthest a character of `format`'s text at `pixels` reaches along a
+// line, its letter and word spacing included.
+qreal advanceOf(const QTextFormat &format, qreal pixels)
+{
+    qreal advance = kWidestCharacter * pixels;
+    if (format.hasProperty(F::FontLetterSpacing)) {
+        const qreal spacing = format.doubleProperty(F::FontLetterSpacing);
+        if (format.intProperty(F::FontLetterSpacingType) == QFont::AbsoluteSpacing)
+            advance += std::max<qreal>(0, spacing);
+        else
+            advance *= std::max<qreal>(1, spacing / 100);
+    }
+    return advance + std::max<qreal>(0, format.doubleProperty(F::FontWordSpacing));
+}
+
+// The height a line takes in a block of `format` when its tallest content
+// takes `natural` (a proportion under 100 % taken as 100 %).
+qreal lineHeightOf(const QTextBlockFormat &format, qreal natural)
+{
+    const qreal value = std::max<qreal>(0, format.lineHeight());
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        return natural * std::max<qreal>(1, value / 100);
+    case QTextBlockFormat::FixedHeight:
+    case QTextBlockFormat::MinimumHeight:
+        return std::max(natural, value);
+    case QTextBlockFormat::LineDistanceHeight:
+        return natural + value;
+    default:
+        return natural;
+    }
+}
+
+// The width a line of a block of `format` has in `room` pixels, `listIndent`
+// the indent of the list it is an item of.
+qreal lineWidthOf(const QTextBlockFormat &format, qreal room, int listIndent)
+{
+    const qreal taken = format.leftMargin() + format.rightMargin() + std::max<qreal>(0, format.textIndent())
+                        + (format.indent() + listIndent) * kIndentStep;
+    return std::max<qreal>(1, room - taken);
+}
+
+// Whether `value`, as the bound reads it, is a positive size.
+bool isPositive(const QVariant &value)
+{
+    bool ok = false;
+    const qreal real = value.toDouble(&ok);
+    return ok && std::isfinite(real) && real > 0;
+}
+
+// How a table's cells are drawn, as laying them out costs Qt: borders take
+// it more passes over their text, collapsed ones a look at their neighbours.
+enum class Borders { None, Drawn, Collapsed };
+
+// `table`'s borders when `format` (bounded) is its format.
+Borders bordersOf(const QTextTable &table, const QTextTableFormat &format)
+{
+    if (format.borderCollapse())
+        return Borders::Collapsed;
+    if (isPositive(format.property(F::FrameBorder)))
+        return Borders::Drawn;
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < table.columns();) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            const QTextFormat cellFormat = cell.format();
+            for (const int side : {F::TableCellTopBorder, F::TableCellBottomBorder, F::TableCellLeftBorder,
+                                   F::TableCellRightBorder})
+                if (isPositive(cellFormat.property(side)))
+                    return Borders::Drawn;
+            column = std::max(column + 1, cell.column() + cell.columnSpan());
+        }
+    }
+    return Borders::None;
+}
+
+// The characters `table` lays out, each picture as its alt text (what shows
+// when it does not come).
+qint64 textOf(const QTextTable &table)
+{
+    const QTextDocument *document = table.document();
+    qint64 text = 0;
+    for (QTextBlock block = document->findBlock(table.firstPosition());
+         block.isValid() && block.position() <= table.lastPosition(); block = block.next()) {
+        text += 1;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            text += format.isImageFormat()
+                        ? qint64(fragment.length()) * std::max<qsizetype>(1, format.stringProperty(F::ImageAltText).size())
+                        : fragment.length();
+        }
+    }
+    return text;
+}
+
+// What laying `table` out costs at `depth` (1: not nested), its nested
+// tables aside, `format` its bounded format.
+qint64 ownWeight(const QTextTable &table, const QTextTableFormat &format, int depth)
+{
+    const Borders borders = bordersOf(table, format);
+    const qint64 perCharacter = borders == Borders::None ? 1 : 3;
+    const qint64 perCell = borders == Borders::None ? 10 : borders == Borders::Drawn ? 20 : 40;
+    const qint64 weight = textOf(table) * perCharacter + qint64(table.rows()) * table.columns() * perCell;
+    return weight << (2 * std::clamp(depth - 1, 0, P::kMaxTableDepth));
+}
+
+qint64 weightAt(const QTextTable &table, int depth)
+{
+    qint64 weight = ownWeight(table, table.format(), depth);
+    const auto nested = [&](auto &self, const QTextFrame &frame) -> void {
+        for (const QTextFrame *child : frame.childFrames()) {
+            if (const auto *inner = qobject_cast<const QTextTable *>(child))
+                weight += weightAt(*inner, depth + 1);
+            else
+                self(self, *child);
+        }
+    };
+    nested(nested, table);
+    return weight;
+}
+
 // Whether a picture's address names a scheme other than http or https
 // (data:, file: ...): the view never loads those.
 bool isUnloadable(const QString &name)
@@ -558,7 +713,7 @@ class Copier
 public:
     Copier(const QTextDocument &from, QTextDocument &into, int stopAt, int width, P::Stop stop)
         : m_from(from), m_cursor(&into), m_stopAt(stopAt), m_width(std::max(1, width)),
-          m_atBlockEnd(stop == P::Stop::AtBlockEnd), m_room(m_width)
+          m_atBlockEnd(stop == P::Stop::AtBlockEnd), m_room(m_width), m_basePixels(basePixelsOf(into.defaultFont()))
     { }
 
     P::Copied run()
@@ -574,6 +729,77 @@ public:
     }
 
 private:
+    static qreal basePixelsOf(const QFont &font)
+    {
+        return font.pixelSize() > 0 ? font.pixelSize() : std::max<qreal>(1, font.pointSizeF()) * kPixelsPerPoint;
+    }
+
+    // ---- The height weighed so far
+
+    // A line begins, its tallest content `natural` high.
+    void beginLine(qreal natural)
+    {
+        m_lineReach = 0;
+        m_lineNatural = natural;
+        m_lineHeight = lineHeightOf(m_block, natural);
+        m_height += m_lineHeight;
+    }
+
+    // Something `advance` wide and `natural` high goes on the line, or
+    // begins the next one when the line has no room left for it.
+    void place(qreal advance, qreal natural)
+    {
+        if (m_lineReach > 0 && m_lineReach + advance > m_lineWidth) {
+            beginLine(natural);
+        } else if (natural > m_lineNatural) {
+            const qreal height = lineHeightOf(m_block, natural);
+            m_height += height - m_lineHeight;
+            m_lineNatural = natural;
+            m_lineHeight = height;
+        }
+        m_lineReach += advance;
+    }
+
+    // Whether the page grew past the tallest: then it ends here.
+    bool tooTall()
+    {
+        m_tooTall = m_tooTall || m_height > P::kTallestPage;
+        if (m_tooTall) {
+            m_stopped = true;
+            m_out.cut = true;
+        }
+        return m_tooTall;
+    }
+
+    // Weighs `text` of `format` as it goes on the block; how much of it the
+    // page has room for (all of it, or up to the line that passed the
+    // tallest).
+    qsizetype weigh(const QString &text, const QTextCharFormat &format)
+    {
+        const qreal pixels = pixelsOf(format, m_basePixels);
+        const qreal natural = kLineOfFont * pixels;
+        const qreal advance = advanceOf(format, pixels);
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const QChar c = text.at(at);
+            if (isLineBreak(c))
+                beginLine(natural);
+            else if (!c.isLowSurrogate())
+                place(c == u'\t' ? std::max(advance, kTabStop) : advance, natural);
+            if (tooTall())
+                return at;
+        }
+        return text.size();
+    }
+
+    // Inserts `text` as far as the page has room for it; whether it all went.
+    bool insertWeighed(const QString &text, const QTextCharFormat &format)
+    {
+        const qsizetype room = weigh(text, format);
+        if (room > 0)
+            m_cursor.insertText(room < text.size() ? text.left(room) : text, format);
+        return room == text.size();
+    }
+
     void copyItems(QTextFrame::iterator it, const QTextFrame::iterator &end)
     {
         for (; it != end && !m_stopped; ++it) {
@@ -613,6 +839,9 @@ private:
         m_blockChars = chars;
         m_length = 0;
         m_listIndent = 0;
+        m_height += block.topMargin() + block.bottomMargin();
+        m_lineWidth = lineWidthOf(block, m_room, 0);
+        beginLine(kLineOfFont * pixelsOf(chars, m_basePixels));
     }
 
     // Goes on in a new block of the same formats, read as one with the block
@@ -640,8 +869,8 @@ private:
     {
         while (m_length + text.size() > P::kLongestBlock) {
             const qsizetype cut = cutIn(text, P::kLongestBlock - m_length);
-            if (cut > 0)
-                m_cursor.insertText(text.left(cut), format);
+            if (cut > 0 && !insertWeighed(text.left(cut), format))
+                return;
             // Past the stop, the block shown ends here: at a space or a line break.
             if (m_endingBlock) {
                 m_stopped = true;
@@ -651,16 +880,14 @@ private:
             text.remove(0, cut < text.size() && isLineBreak(text.at(cut)) ? cut + 1 : cut);
             continueBlock();
         }
-        if (!text.isEmpty()) {
-            m_cursor.insertText(text, format);
+        if (!text.isEmpty() && insertWeighed(text, format))
             m_length += int(text.size());
-        }
     }
 
     void copyBlock(const QTextBlock &block)
     {
         // Flattened tables leave no empty lines.
-        if (m_flat > 0 && isBlank(block))
+        if ((m_flat > 0 && isBlank(block)) || tooTall())
             return;
         const QTextCharFormat chars = charFormat(block.charFormatIndex(), block.charFormat());
         if (m_join && m_lineOpen && m_length < kLongestJoinedLine) {
@@ -707,7 +934,6 @@ private:
     void copyPicture(int index, const QTextCharFormat &source)
     {
         if (m_out.pictures < P::kMaxPictures && !isUnloadable(source.stringProperty(F::ImageName))) {
-            ++m_out.pictures;
             if (m_length >= P::kLongestBlock) {
                 if (m_endingBlock) {
                     m_stopped = true;
@@ -715,7 +941,11 @@ private:
                 }
                 continueBlock();
             }
-            m_cursor.insertImage(pictureFormat(index, source));
+            const QTextImageFormat format = pictureFormat(index, source);
+            if (!weighPicture(format))
+                return;
+            ++m_out.pictures;
+            m_cursor.insertImage(format);
             ++m_length;
             return;
         }
@@ -723,6 +953,23 @@ private:
         const QString alt = source.stringProperty(F::ImageAltText);
         if (!alt.isEmpty())
             put(alt, charFormat(index, source));
+    }
+
+    // Weighs a picture of `format` as it goes on the line: as tall as the
+    // bound lets it be, or as its alt text when that is taller (the view
+    // shows it when the picture does not come); whether the page has room.
+    bool weighPicture(const QTextImageFormat &format)
+    {
+        const qreal width = format.hasProperty(F::ImageWidth) ? std::min<qreal>(format.width(), m_room) : m_room;
+        qreal height = format.hasProperty(F::ImageHeight) ? format.height() : P::kMaxHeight;
+        const qsizetype alt = format.stringProperty(F::ImageAltText).size();
+        if (alt > 0) {
+            const qreal pixels = pixelsOf(format, m_basePixels);
+            const qreal lines = std::ceil(qreal(alt) * advanceOf(format, pixels) / m_lineWidth);
+            height = std::max(height, lines * kLineOfFont * pixels);
+        }
+        place(std::max<qreal>(1, width), height);
+        return !tooTall();
     }
 
     void addToList(QTextList *source)
@@ -733,13 +980,15 @@ private:
         else
             m_lists.insert(source, list = m_cursor.createList(boundedList(source->format(), m_width)));
         m_listIndent = list->format().indent();
+        m_lineWidth = lineWidthOf(m_block, m_room, m_listIndent);
     }
 
     // Cells of `source`, each once, by row then column: a cell spanning
     // columns is stepped over at once, so a span of thousands costs one.
     // Where the copy is to end at a block's end, a stop in a cell ends the
-    // row: its next cells show their first block. Returns the row the copy
-    // stopped in, or -1.
+    // row: its next cells show their first block (none past the tallest
+    // page). Returns the row the copy stopped in at a block's end or for
+    // the height, or -1.
     template <typename Work> int eachCell(QTextTable *source, const Work &work)
     {
         const bool ending = m_endingBlock;
@@ -752,7 +1001,7 @@ private:
                     m_stopped = false;
                     m_endingBlock = ending || stopRow >= 0;
                     work(cell);
-                    if (stopRow < 0 && m_stopped && m_atBlockEnd)
+                    if (stopRow < 0 && m_stopped && (m_atBlockEnd || m_tooTall))
                         stopRow = row;
                     m_stopped = m_stopped || stopRow >= 0;
                 }
@@ -769,19 +1018,25 @@ private:
         const int columns = source->columns();
         const int depth = m_keptTables + 1;
         const qint64 cost = (qint64(rows) * columns) << (2 * std::min(depth - 1, P::kMaxTableDepth));
-        // A table nested in a kept one lays its text out again: each level
-        // adds as much as all those above it.
         if (depth == 1)
-            m_tableText = 0;
-        const qint64 text = qint64(source->lastPosition() - source->firstPosition()) << std::max(0, depth - 2);
-        if (m_flat > 0 || depth > P::kMaxTableDepth || m_spent + cost > P::kTableCellBudget
-            || m_tableText + text > P::kTableTextBudget || qreal(columns) * P::kNarrowestColumn > m_room) {
-            flattenTable(source);
+            m_tableWeight = 0;
+        const bool kept = m_flat == 0 && depth <= P::kMaxTableDepth && m_spent + cost <= P::kTableCellBudget
+                          && qreal(columns) * P::kNarrowestColumn <= m_room;
+        const QTextTableFormat format
+            = kept ? boundedTable(source->format(), rows, columns, m_room, m_width) : QTextTableFormat();
+        // A table nested in a kept one is laid out again each time the cell
+        // that holds it is: the whole it is in weighs its own and theirs.
+        const qint64 weight = kept ? ownWeight(*source, format, depth) : 0;
+        if (!kept || m_tableWeight + weight > P::kTableWeightBudget || tooTall()) {
+            if (!m_stopped)
+                flattenTable(source);
             return;
         }
         m_spent += cost;
-        m_tableText += text;
-        const QTextTableFormat format = boundedTable(source->format(), rows, columns, m_room, m_width);
+        m_tableWeight += weight;
+        m_height += kAroundTable;
+        if (format.height().type() == QTextLength::FixedLength)
+            m_height += format.height().rawValue();
         QTextTable *table = m_cursor.insertTable(rows, columns, format);
         eachCell(source, [&](const QTextTableCell &cell) {
             const int rowSpan = std::min(cell.rowSpan(), rows - cell.row());
@@ -802,6 +1057,7 @@ private:
             m_cursor = into.firstCursorPosition();
             m_fresh = true;
             m_join = m_lineOpen = false;
+            m_height += kAroundCell;
             copyItems(cell.begin(), cell.end());
         });
         --m_keptTables;
@@ -884,10 +1140,24 @@ private:
     int m_keptTables = 0;
     int m_flat = 0;
     qint64 m_spent = 0;
-    // The weighed text of the outermost kept table being copied.
-    qint64 m_tableText = 0;
+    // The weight of the outermost kept table being copied, its nested ones'
+    // included.
+    qint64 m_tableWeight = 0;
     // The width a table begun here may take.
     qreal m_room;
+    // The page's own font size, in pixels.
+    const qreal m_basePixels;
+    // The height the copy could take so far, weighed high, its last line's
+    // included; how far along that line it reaches, the height of its
+    // tallest content and the height the line takes; the width lines of the
+    // block have.
+    qreal m_height = 0;
+    qreal m_lineReach = 0;
+    qreal m_lineNatural = 0;
+    qreal m_lineHeight = 0;
+    qreal m_lineWidth = 1;
+    // The page grew past the tallest: nothing more is copied.
+    bool m_tooTall = false;
     QHash<int, QTextBlockFormat> m_blockFormats;
     QHash<int, QTextCharFormat> m_charFormats;
     QHash<int, QTextImageFormat> m_pictureFormats;
@@ -901,6 +1171,14 @@ PageBound::Copied PageBound::copy(const QTextDocument &parsed, QTextDocument &in
     // A page shown is never edited: nothing to undo.
     into.setUndoRedoEnabled(false);
     return Copier(parsed, into, stopAt, width, stop).run();
+}
+
+qint64 PageBound::weightOf(const QTextTable &table)
+{
+    int depth = 1;
+    for (const QTextFrame *frame = table.parentFrame(); frame; frame = frame->parentFrame())
+        depth += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
+    return weightAt(table, depth);
 }
 
 bool PageBound::keeps(const QTextDocument &document, const QTextFormat &format, int width, QString *why)

@@ -6,15 +6,22 @@
 //    page is dropped (a cell padding of 100,000 pixels kept Qt's layout busy
 //    for minutes).
 //  - Tables nested past a few levels, tables past a page-wide budget of
-//    cells, tables holding more text than lays out in a moment and tables
-//    whose columns would be too narrow for a word become
-//    lines of their cells' text (a row's cells on one line, no empty lines),
-//    their pictures and lists kept.
+//    cells, tables that weigh more than lays out in a moment (weightOf: Qt
+//    lays a table out whole, its text several times over, and more so when
+//    it draws borders) and tables whose columns would be too narrow for a
+//    word become lines of their cells' text (a row's cells on one line, no
+//    empty lines), their pictures and lists kept.
 //  - Pictures past a page's share, and those at an address the view never
 //    loads (data:, file: ...), become their alt text (nothing when they
 //    have none).
 //  - A block longer than a few thousand characters goes on in a new block
 //    of the same formats, so no one block takes long to lay out.
+//  - The page ends where the height its copy could take passes the tallest
+//    page (kTallestPage): Qt lays a document out as one page 8,388,607
+//    pixels tall, and a line that reaches past that kept its layout looping
+//    without end (thousands of line breaks at three times their height).
+//    The height is weighed high: every line its tallest font's, text as wide
+//    as it could be, every picture as tall as the bound lets it be.
 //  - Font families are those of the page's first few this machine has (or
 //    generic ones): the layout, on the screen's thread, searches the font
 //    configuration for each one it does not know.
@@ -27,6 +34,7 @@
 class QString;
 class QTextDocument;
 class QTextFormat;
+class QTextTable;
 
 namespace ui {
 
@@ -38,10 +46,10 @@ public:
     // Table cells a page may lay out, each weighed by what its depth costs
     // (1, 4, 16 for depths 1 to 3); a table that would pass it is flattened.
     static constexpr int kTableCellBudget = 1024;
-    // Characters a kept table may hold, those in a table nested in it
-    // weighed by what laying them out costs (2 and 4 for depths 2 and 3): a
-    // table is laid out whole, and this much takes about 10 ms.
-    static constexpr int kTableTextBudget = 16 * 1024;
+    // What a kept table may weigh (weightOf), the tables nested in it
+    // included: Qt lays a table out whole, and this much takes it about
+    // 20 ms.
+    static constexpr int kTableWeightBudget = 20 * 1024;
     // The narrowest a kept table's column may be, in pixels: a table with
     // more columns than its width holds of these is flattened.
     static constexpr int kNarrowestColumn = 48;
@@ -61,6 +69,10 @@ public:
     static constexpr int kMaxFamilies = 3;
     // The tallest a picture or table may be asked to be, in pixels.
     static constexpr qreal kMaxHeight = 2000;
+    // The tallest a page's copy may be, in pixels, as weighed (high) while it
+    // is copied: well short of the 8,388,607 past which Qt's layout of a line
+    // may never end.
+    static constexpr qreal kTallestPage = 6000000;
 
     struct Copied
     {
@@ -77,10 +89,13 @@ public:
     enum class Stop { There, AtBlockEnd };
 
     // Copies `parsed` into the empty `into`, bounded for a page `width`
-    // pixels wide, up to position `stopAt` of `parsed`: a block or table
-    // begun past it is left out, a block going on past it is cut as `stop`
-    // says (a table cut there keeps its rows and columns, the cells after
-    // the cut empty; one ended at a row's end keeps the rows before).
+    // pixels wide (its text in `into`'s default font), up to position
+    // `stopAt` of `parsed`: a block or table begun past it is left out, a
+    // block going on past it is cut as `stop` says (a table cut there keeps
+    // its rows and columns, the cells after the cut empty; one ended at a
+    // row's end keeps the rows before). Where the page would grow past the
+    // tallest, it ends at the line that would pass it (a table there ending
+    // with that line's row), `cut` set.
     static Copied copy(const QTextDocument &parsed, QTextDocument &into, int stopAt, int width,
                        Stop stop = Stop::There);
 
@@ -88,6 +103,13 @@ public:
     // for a page `width` pixels wide: every property one it knows, with the
     // value it would clamp it to; `why` then names the first that is not.
     static bool keeps(const QTextDocument &document, const QTextFormat &format, int width, QString *why = nullptr);
+
+    // What laying `table` out costs Qt, as one bounded by copy() formats it,
+    // the tables nested in it included: a character of its text weighs 1 (3
+    // when it draws borders, which cost Qt more passes), a cell of its grid
+    // 10 (20 with borders, 40 with collapsed borders), a nested table 4 times
+    // its own weight for each level. About a microsecond each.
+    static qint64 weightOf(const QTextTable &table);
 };
 
 } // namespace ui

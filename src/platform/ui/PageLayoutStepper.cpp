@@ -1,9 +1,12 @@
 #include "PageLayoutStepper.h"
 
+#include "PageBound.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -96,24 +99,50 @@ void PageLayoutStepper::resume()
         m_timer->start();
 }
 
+namespace {
+
+// The outermost table `block` is in, or none.
+const QTextTable *outermostTable(const QTextDocument &document, const QTextBlock &block)
+{
+    const QTextTable *outermost = nullptr;
+    for (const QTextFrame *frame = document.frameAt(block.position()); frame; frame = frame->parentFrame())
+        if (const auto *table = qobject_cast<const QTextTable *>(frame))
+            outermost = table;
+    return outermost;
+}
+
+} // namespace
+
 bool PageLayoutStepper::step()
 {
     // A null page size lays nothing out: nothing to step through yet.
     if (!m_document || m_complete || m_document->pageSize().isNull())
         return false;
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
-    const int last = std::max(0, m_document->characterCount() - 1);
-    QTextBlock block = m_document->findBlock(std::min(m_reached + kStepCharacters, last));
-    // A hidden block is never laid out: the next one shown marks the step.
-    while (block.isValid() && !block.isVisible())
+    // The blocks after what is laid out, up to the step's weight: the last
+    // one shown, outside any table, marks it (a hidden block is never laid
+    // out). A block follows every table.
+    QTextBlock block = m_document->findBlock(m_reached);
+    QTextBlock marker;
+    qint64 weight = 0;
+    while (block.isValid() && !(marker.isValid() && weight >= kStepCharacters)) {
+        if (const QTextTable *table = outermostTable(*m_document, block)) {
+            weight += PageBound::weightOf(*table);
+            block = m_document->findBlock(table->lastPosition() + 1);
+            continue;
+        }
+        weight += block.length();
+        if (block.isVisible())
+            marker = block;
         block = block.next();
-    if (block.isValid()) {
-        layout->blockBoundingRect(block); // lays out to the block's end
-        m_reached = block.position() + block.length();
+    }
+    if (marker.isValid()) {
+        layout->blockBoundingRect(marker); // lays out to the block's end
+        m_reached = marker.position() + marker.length();
     }
     // Qt is done once the last block is laid out (what follows a hidden
     // last block costs nothing).
-    if (!block.isValid() || !block.next().isValid()) {
+    if (!block.isValid()) {
         layout->documentSize();
         m_complete = true;
     }

@@ -1,10 +1,13 @@
-// Lays a shown page's document out in steps of a fixed number of characters,
-// one step a turn of the screen's loop, in place of Qt's own lazy layout: Qt
-// doubles its steps up to 200,000 characters (a turn of hundreds of
-// milliseconds), and anything that asks for the document's whole size lays
-// the rest out at once. What the screen can reach is only what is laid out,
-// so painting and hit-testing never lay out more; the scroll range grows
-// below what she reads. The same steps on every machine: no clock decides.
+// Lays a shown page's document out in steps of a fixed weight, one step a
+// turn of the screen's loop, in place of Qt's own lazy layout: Qt doubles its
+// steps up to 200,000 characters (a turn of hundreds of milliseconds), and
+// anything that asks for the document's whole size lays the rest out at
+// once. A block weighs its characters; a table, which Qt lays out whole, what
+// laying it out costs (PageBound::weightOf), so a step of many small tables
+// is as short as one of text. What the screen can reach is only what is laid
+// out, so painting and hit-testing never lay out more; the scroll range
+// grows below what she reads. The same steps on every machine: no clock
+// decides.
 #pragma once
 
 #include <QObject>
@@ -20,8 +23,9 @@ class PageLayoutStepper : public QObject
 {
     Q_OBJECT
 public:
-    // The characters each step lays out (Qt carries on to its next check
-    // point, at most 2,000 points further down).
+    // The weight each step lays out, in characters (Qt carries on to its
+    // next check point, at most 2,000 points further down). A step that
+    // begins with a table takes it whole, and the block after it.
     static constexpr int kStepCharacters = 4096;
 
     explicit PageLayoutStepper(QObject *parent = nullptr);
