@@ -5,6 +5,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Config.h"
 #include "platform/sys/Device.h"
+#include "platform/sys/ExitStatus.h"
 #include "platform/sys/LocalNotification.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Application.h"
