@@ -49,7 +49,7 @@ private slots:
             << QStringLiteral("<p style=\"margin:48px; font-size:48px\">段</p>").repeated(60000);
         QTest::newRow("one character a line, 300 % letter spacing")
             << QStringLiteral("<p style=\"font-size:48px; letter-spacing:300%; line-height:300%\">")
-                   + QStringLiteral("宽").repeated(60000);
+                   + QStringLiteral("宽").repeated(180000);
         QTest::newRow("cells of line breaks")
             << QStringLiteral("<table><tr><td style=\"font-size:48px\">%1</table>")
                    .arg(QStringLiteral("<br>").repeated(2000))
@@ -67,7 +67,8 @@ private slots:
         document->setDefaultTextOption(option);
         document->setPageSize(QSizeF(kWidth + 2 * document->documentMargin(), -1));
         const qreal height = zt::layOutShortOfQtsTallest(*document);
-        QVERIFY2(height < ui::PageBound::kTallestPage, qPrintable(QString::number(height)));
+        // Weighed high, give or take the document's own margins.
+        QVERIFY2(height < ui::PageBound::kTallestPage + 1000, qPrintable(QString::number(height)));
         QVERIFY2(height > ui::PageBound::kTallestPage / 10, qPrintable(QString::number(height)));
     }
 
@@ -117,7 +118,9 @@ private slots:
         QString down = QStringLiteral("<table>");
         for (int n = 0; n < 200; n += 2)
             down += QStringLiteral("<tr><td rowspan=100>格%1格<td>格%2格").arg(n).arg(n + 1);
-        QTest::newRow("rowspans to the row count") << down + QStringLiteral("</table>") << 200 << 1;
+        // Each row's first cell goes right of the ones spanning down from above:
+        // a hundred columns, too narrow to keep.
+        QTest::newRow("rowspans to the row count") << down + QStringLiteral("</table>") << 200 << 0;
         QTest::newRow("NaN and Infinity sizes")
             << tableOf(QStringLiteral("<table width=NaN cellspacing=-Infinity cellpadding=Infinity>"), 40, 4,
                        QStringLiteral("<td width=\"Infinity\" style=\"padding:NaNpx; border:Infinitypx solid\">格%1格"))

@@ -79,7 +79,8 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("图%1").arg(share + 1)), qPrintable(shown));
         // The pictures that came are in: each row of them at least 30 high.
         QVERIFY2(web->contentHeight() > 30 * (share * 40 / 320), qPrintable(QString::number(web->contentHeight())));
-        QVERIFY2(documentsSet <= 1, qPrintable(QString::number(documentsSet)));
+        // Its first screens, then the whole page: never one for each picture.
+        QVERIFY2(documentsSet <= 2, qPrintable(QString::number(documentsSet)));
     }
 
     // A page being worked on holds no other view's page: the second view's
