@@ -1,5 +1,7 @@
 #include "PageFuzzer.h"
 
+#include "TurnWatch.h"
+
 #include "platform/ui/ScrollView.h"
 
 #include <QTimer>
@@ -106,7 +108,8 @@ void PageFuzzer::next(size_t index)
     }
     const QUrl address = m_server.baseUrl().resolved(QUrl(FuzzPages::pagePath(page)));
     if (slot.plan.asText)
-        slot.view->loadHTMLStringBaseURL(m_pages.markup(page), m_server.baseUrl());
+        slot.view->loadHTMLStringBaseURL(TurnWatch::notTheApps([&] { return m_pages.markup(page); }),
+                                         m_server.baseUrl());
     else
         slot.view->loadRequest(address);
     if (m_quit && m_quit->page == page)

@@ -52,20 +52,25 @@ TurnWatch::~TurnWatch()
 void TurnWatch::start()
 {
     m_pagesAtLastBeat = m_pagesUnderWay();
-    m_lastBeatNs = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    m_lastBeatNs = threadCpuNs() - s_harnessNs.load();
     m_heartbeat.start();
     if (m_screenClock != CLOCK_THREAD_CPUTIME_ID)
         m_watcher = std::thread([this] { watch(); });
 }
 
+qint64 TurnWatch::threadCpuNs()
+{
+    return nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
 qint64 TurnWatch::screenCpuNs() const
 {
-    return nanoseconds(m_screenClock);
+    return nanoseconds(m_screenClock) - s_harnessNs.load();
 }
 
 void TurnWatch::beat()
 {
-    const qint64 now = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    const qint64 now = threadCpuNs() - s_harnessNs.load();
     const qint64 spent = now - m_lastBeatNs.exchange(now);
     const QString pages = m_pagesUnderWay();
     if (spent > m_worstSinceLast.cpuNs || spent > m_limitMs * qint64(1000000)) {

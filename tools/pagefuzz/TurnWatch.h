@@ -3,7 +3,8 @@
 // the thread's own CPU clock; what it spent between two beats is one turn
 // (CPU, not wall time, so a busy machine does not make a turn long). A
 // thread of its own reads the same clock meanwhile, so a turn that never
-// ends is named while it runs.
+// ends is named while it runs. The fuzz's own work on that thread (making a
+// page's markup) is the harness's, not the app's: it is left out.
 #pragma once
 
 #include <QObject>
@@ -40,6 +41,21 @@ public:
     int turnsOverLimit() const { return m_overLimit; }
     int limitMs() const { return m_limitMs; }
 
+    // Runs `work` on the screen's thread without counting its CPU in the
+    // turn it falls in.
+    template <typename Work> static auto notTheApps(Work &&work)
+    {
+        const qint64 from = threadCpuNs();
+        struct Leave
+        {
+            qint64 from;
+            ~Leave() { s_harnessNs += threadCpuNs() - from; }
+        } leave{from};
+        return work();
+    }
+
+    static qint64 threadCpuNs();
+
 private:
     void beat();
     void watch();
@@ -53,8 +69,11 @@ private:
     Turn m_worstSinceLast;
     Turn m_worst;
     int m_overLimit = 0;
-    // The screen's CPU clock at its last beat (-1: not started).
+    // The screen's CPU clock at its last beat, less the harness's work
+    // until then (-1: not started).
     std::atomic<qint64> m_lastBeatNs{-1};
+    // The harness's CPU on the screen's thread so far.
+    static inline std::atomic<qint64> s_harnessNs{0};
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
