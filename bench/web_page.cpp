@@ -1616,7 +1616,7 @@ bool runSpansTableCases(zt::FakeServer &server, int runs, const QString &only)
                        tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 300, 3,
                                     QStringLiteral("<td style=\"border:2px solid red\">第%1格，每天喝八杯水。")));
     pages.emplace_back(QStringLiteral("a table of 16 K characters"),
-                       tableOfCells(QStringLiteral("<table>"), 900, 6, QStringLiteral("<td>") + sentence));
+                       tableOfCells(QStringLiteral("<table>"), 900, 6, QStringLiteral("<td>%1") + sentence));
     QString small;
     for (int n = 0; n < 300; ++n)
         small += tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 6, 3,
