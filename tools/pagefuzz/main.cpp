@@ -171,12 +171,15 @@ QString turnText(const pagefuzz::TurnWatch::Turn &turn)
     return QStringLiteral("%1 ms (pages %2)").arg(double(turn.cpuNs) / 1e6, 0, 'f', 1).arg(turn.pages);
 }
 
-// Sanitizers slow our own code (never Qt's, which is not built with them)
-// and its allocations: the limit is the plain build's, scaled.
+// Sanitizers slow every allocation, Qt's and fontconfig's too (they go
+// through the sanitizer's malloc), and our own code: one page of pictures
+// took 36 ms of CPU in the plain build and 230 ms under ASan, alone. The
+// limit is the plain build's, scaled by that; it still names a page that
+// holds the screen for good.
 #if defined(__SANITIZE_THREAD__)
-constexpr int kTurnLimitScale = 4;
+constexpr int kTurnLimitScale = 12;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr int kTurnLimitScale = 2;
+constexpr int kTurnLimitScale = 8;
 #else
 constexpr int kTurnLimitScale = 1;
 #endif
