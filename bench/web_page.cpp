@@ -336,6 +336,40 @@ QString captionPage(const QString &part)
     return page;
 }
 
+// Serves each of `pages` at "/<prefix>-N" and measures it as text and by
+// address (`measure(title, start)`), those whose title holds `only`; whether
+// every one measured met its target.
+using PageStart = std::function<void(ui::WebView &)>;
+bool measureBothWays(zt::FakeServer &server, const std::vector<std::pair<QString, QString>> &pages,
+                     const QString &prefix, int kbDecimals, const QString &only,
+                     const std::function<bool(const QString &, const PageStart &)> &measure)
+{
+    bool met = true;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto &[name, page] = pages[i];
+        const QByteArray bytes = page.toUtf8();
+        server.html("GET", QStringLiteral("/%1-%2").arg(prefix).arg(i), bytes);
+        const QUrl url = server.url(QStringLiteral("/%1-%2").arg(prefix).arg(i));
+        for (const bool byAddress : {false, true}) {
+            const QString title = QStringLiteral("%1 (%2 KB) %3")
+                                      .arg(name)
+                                      .arg(double(bytes.size()) / 1024, 0, 'f', kbDecimals)
+                                      .arg(byAddress ? "by address" : "as text");
+            if (!title.contains(only))
+                continue;
+            const QString &text = page;
+            met = measure(title, [byAddress, url, &text](ui::WebView &web) {
+                      if (byAddress)
+                          web.loadRequest(url);
+                      else
+                          web.loadHTMLStringBaseURL(text);
+                  })
+                  && met;
+        }
+    }
+    return met;
+}
+
 bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
 {
     std::vector<std::pair<QString, QString>> pages;
@@ -361,47 +395,30 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
     pages.emplace_back(QStringLiteral("10,000 nested <font>"),
                        QStringLiteral("<font color=\"red\">字").repeated(10000));
 
-    bool met = true;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const auto &[name, page] = pages[i];
-        const QString path = QStringLiteral("/markup-%1").arg(i);
-        server.html("GET", path, page.toUtf8());
-        const QUrl url = server.url(path);
-        for (const bool byAddress : {false, true}) {
-            const QString title = QStringLiteral("%1 (%2 KB) %3")
-                                      .arg(name)
-                                      .arg(double(page.toUtf8().size()) / 1024, 0, 'f', 1)
-                                      .arg(byAddress ? "by address" : "as text");
-            if (!title.contains(only))
-                continue;
-            const std::function<void(ui::WebView &)> start = [&](ui::WebView &web) {
-                if (byAddress)
-                    web.loadRequest(url);
-                else
-                    web.loadHTMLStringBaseURL(page);
-            };
-            resetPeakMemory();
-            std::vector<double> wall, load;
-            QString shown;
-            for (int r = 0; r < runs; ++r) {
-                const Run run = loadOnce(start);
-                wall.push_back(run.worstWallMs);
-                load.push_back(run.loadMs);
-                shown = run.shown;
-            }
-            const double peak = peakMemoryMb();
-            const double leftMs = leftPageEndsMs(start);
-            const bool ok = bench::worst(wall) <= kStallTargetMs && bench::worst(load) <= kShownTargetMs
-                            && leftMs <= kLeftTargetMs;
-            met = met && ok;
-            std::printf("%s: worst turn median %.1f ms, worst %.1f ms; shown or refused in %.0f ms (worst %.0f ms); "
-                        "peak %.0f MB; left at once, its work over in %.0f ms; %s; target: %s\n",
-                        qPrintable(title), bench::median(wall), bench::worst(wall), bench::median(load),
-                        bench::worst(load), peak, leftMs, qPrintable(shown), ok ? "met" : "NOT met");
-            std::fflush(stdout);
-        }
-    }
-    return met;
+    return measureBothWays(server, pages, QStringLiteral("markup"), 1, only,
+                           [runs](const QString &title, const PageStart &start) {
+                               resetPeakMemory();
+                               std::vector<double> wall, load;
+                               QString shown;
+                               for (int r = 0; r < runs; ++r) {
+                                   const Run run = loadOnce(start);
+                                   wall.push_back(run.worstWallMs);
+                                   load.push_back(run.loadMs);
+                                   shown = run.shown;
+                               }
+                               const double peak = peakMemoryMb();
+                               const double leftMs = leftPageEndsMs(start);
+                               const bool ok = bench::worst(wall) <= kStallTargetMs
+                                               && bench::worst(load) <= kShownTargetMs && leftMs <= kLeftTargetMs;
+                               std::printf("%s: worst turn median %.1f ms, worst %.1f ms; shown or refused in %.0f ms "
+                                           "(worst %.0f ms); peak %.0f MB; left at once, its work over in %.0f ms; "
+                                           "%s; target: %s\n",
+                                           qPrintable(title), bench::median(wall), bench::worst(wall),
+                                           bench::median(load), bench::worst(load), peak, leftMs, qPrintable(shown),
+                                           ok ? "met" : "NOT met");
+                               std::fflush(stdout);
+                               return ok;
+                           });
 }
 
 // ---- Hostile style attributes -----------------------------------------------------
@@ -1593,14 +1610,6 @@ namespace {
 
 constexpr double kTableTurnTargetMs = 50;
 
-// `count` cells of `cell` ("%1" the cell's number) in rows of `columns`.
-QString tableOfCells(const QString &open, int count, int columns, const QString &cell)
-{
-    QString table = open;
-    for (int n = 0; n < count; ++n)
-        table += (n % columns ? QString() : QStringLiteral("<tr>")) + cell.arg(n);
-    return table + QStringLiteral("</table>");
-}
 
 } // namespace
 
@@ -1611,51 +1620,33 @@ bool runSpansTableCases(zt::FakeServer &server, int runs, const QString &only)
     std::vector<std::pair<QString, QString>> pages;
     pages.emplace_back(QStringLiteral("the spans table"), zt::spansTablePage());
     pages.emplace_back(QStringLiteral("a bordered table of 150 rows"),
-                       tableOfCells(QStringLiteral("<table border=1>"), 450, 3, cell));
+                       zt::tableOfCells(QStringLiteral("<table border=1>"), 450, 3, cell));
     pages.emplace_back(QStringLiteral("a table of collapsed borders, 100 rows"),
-                       tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 300, 3,
+                       zt::tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 300, 3,
                                     QStringLiteral("<td style=\"border:2px solid red\">第%1格，每天喝八杯水。")));
     pages.emplace_back(QStringLiteral("a table of 16 K characters"),
-                       tableOfCells(QStringLiteral("<table>"), 900, 6, QStringLiteral("<td>%1") + sentence));
+                       zt::tableOfCells(QStringLiteral("<table>"), 900, 6, QStringLiteral("<td>%1") + sentence));
     QString small;
     for (int n = 0; n < 300; ++n)
-        small += tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 6, 3,
+        small += zt::tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\" border=1>"), 6, 3,
                               QStringLiteral("<td>%1")) + QStringLiteral("<p>%1</p>").arg(n);
     pages.emplace_back(QStringLiteral("300 small tables of collapsed borders"), small);
-    bool met = true;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const auto &[name, page] = pages[i];
-        const QString path = QStringLiteral("/spans-%1").arg(i);
-        server.html("GET", path, page.toUtf8());
-        const QUrl url = server.url(path);
-        for (const bool byAddress : {false, true}) {
-            const QString title = QStringLiteral("%1 (%2 KB) %3")
-                                      .arg(name)
-                                      .arg(double(page.toUtf8().size()) / 1024, 0, 'f', 0)
-                                      .arg(byAddress ? "by address" : "as text");
-            if (!title.contains(only))
-                continue;
-            std::vector<double> cpu, load;
-            QString shown;
-            for (int r = 0; r < runs; ++r) {
-                const Run run = loadOnce([&](ui::WebView &web) {
-                    if (byAddress)
-                        web.loadRequest(url);
-                    else
-                        web.loadHTMLStringBaseURL(page);
-                });
-                cpu.push_back(run.worstCpuMs);
-                load.push_back(run.loadMs);
-                shown = run.shown;
-            }
-            const bool ok = bench::worst(cpu) <= kTableTurnTargetMs;
-            met = met && ok;
-            std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; laid out whole in %.0f ms; %s; "
-                        "target: %s\n",
-                        qPrintable(title), bench::median(cpu), bench::worst(cpu), bench::median(load),
-                        qPrintable(shown), ok ? "met" : "NOT met");
-            std::fflush(stdout);
-        }
-    }
-    return met;
+    return measureBothWays(server, pages, QStringLiteral("spans"), 0, only,
+                           [runs](const QString &title, const PageStart &start) {
+                               std::vector<double> cpu, load;
+                               QString shown;
+                               for (int r = 0; r < runs; ++r) {
+                                   const Run run = loadOnce(start);
+                                   cpu.push_back(run.worstCpuMs);
+                                   load.push_back(run.loadMs);
+                                   shown = run.shown;
+                               }
+                               const bool ok = bench::worst(cpu) <= kTableTurnTargetMs;
+                               std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; laid out whole in "
+                                           "%.0f ms; %s; target: %s\n",
+                                           qPrintable(title), bench::median(cpu), bench::worst(cpu),
+                                           bench::median(load), qPrintable(shown), ok ? "met" : "NOT met");
+                               std::fflush(stdout);
+                               return ok;
+                           });
 }

@@ -36,6 +36,15 @@ inline QString spansTable(const QString &cell = QStringLiteral("第%1层，每�
     return table + QStringLiteral("</tr></table>");
 }
 
+// `count` cells of `cell` ("%1" the cell's number) in rows of `columns`.
+inline QString tableOfCells(const QString &open, int count, int columns, const QString &cell)
+{
+    QString table = open;
+    for (int n = 0; n < count; ++n)
+        table += (n % columns ? QString() : QStringLiteral("<tr>")) + cell.arg(n);
+    return table + QStringLiteral("</table>");
+}
+
 // The page the fuzz found holding the screen, brought down to what does it:
 // the spans table (laid out in a millisecond), then `breaks` line breaks in
 // bold at a line height of 100,000 % (three times their height, bounded):

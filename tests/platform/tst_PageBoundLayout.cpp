@@ -11,15 +11,6 @@
 
 namespace {
 
-// `count` cells of `cell` ("%1" the cell's number) in rows of `columns`.
-QString tableOf(const QString &open, int count, int columns, const QString &cell)
-{
-    QString table = open;
-    for (int n = 0; n < count; ++n)
-        table += (n % columns ? QString() : QStringLiteral("<tr>")) + cell.arg(n);
-    return table + QStringLiteral("</table>");
-}
-
 // Cell `n`'s text in the tables below: no cell's is part of another's.
 QString cellText(int n)
 {
@@ -122,16 +113,16 @@ private slots:
         // a hundred columns, too narrow to keep.
         QTest::newRow("rowspans to the row count") << down + QStringLiteral("</table>") << 200 << 0;
         QTest::newRow("NaN and Infinity sizes")
-            << tableOf(QStringLiteral("<table width=NaN cellspacing=-Infinity cellpadding=Infinity>"), 40, 4,
+            << zt::tableOfCells(QStringLiteral("<table width=NaN cellspacing=-Infinity cellpadding=Infinity>"), 40, 4,
                        QStringLiteral("<td width=\"Infinity\" style=\"padding:NaNpx; border:Infinitypx solid\">格%1格"))
             << 40 << 1;
         const QString cell = QStringLiteral("<td>格%1格 words");
-        QTest::newRow("200 plain cells") << tableOf(QStringLiteral("<table>"), 200, 4, cell) << 200 << 1;
-        QTest::newRow("600 plain cells") << tableOf(QStringLiteral("<table>"), 600, 4, cell) << 600 << 1;
-        QTest::newRow("200 bordered cells") << tableOf(QStringLiteral("<table border=1>"), 200, 4, cell) << 200 << 1;
-        QTest::newRow("600 bordered cells") << tableOf(QStringLiteral("<table border=1>"), 600, 4, cell) << 600 << 0;
+        QTest::newRow("200 plain cells") << zt::tableOfCells(QStringLiteral("<table>"), 200, 4, cell) << 200 << 1;
+        QTest::newRow("600 plain cells") << zt::tableOfCells(QStringLiteral("<table>"), 600, 4, cell) << 600 << 1;
+        QTest::newRow("200 bordered cells") << zt::tableOfCells(QStringLiteral("<table border=1>"), 200, 4, cell) << 200 << 1;
+        QTest::newRow("600 bordered cells") << zt::tableOfCells(QStringLiteral("<table border=1>"), 600, 4, cell) << 600 << 0;
         QTest::newRow("300 cells of collapsed borders")
-            << tableOf(QStringLiteral("<table style=\"border-collapse:collapse\">"), 300, 4, cell) << 300 << 0;
+            << zt::tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\">"), 300, 4, cell) << 300 << 0;
         QTest::newRow("a cell of pictures' alt texts")
             << QStringLiteral("<table><tr><td>%1格0格</table>")
                    .arg(QStringLiteral("<img src=\"data:,\" alt=\"%1\">").arg(QString(1000, u'x')).repeated(40))
