@@ -21,6 +21,7 @@
 // process also reports its peak resident memory at its first frame; the
 // medians are printed for the app and the bare window. `--smoke` makes one
 // run of each without the warm-up.
+#include "AppProcess.h"
 #include "BenchSupport.h"
 #include "FakeServer.h"
 
@@ -104,20 +105,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const bool smoke = bench::isSmoke(argc, argv);
-    int runs = smoke ? 1 : 9;
-    QString appPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zelvara"));
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--runs"))
-            runs = std::max(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--app"))
-            appPath = args.at(i + 1);
-    }
-    appPath = QFileInfo(appPath).absoluteFilePath();
-    if (!QFileInfo(appPath).isExecutable()) {
-        std::fprintf(stderr, "no app at %s (build the zelvara target, or pass --app)\n", qPrintable(appPath));
+    const bench::AppArguments arguments = bench::appArguments(app.arguments(), smoke ? 1 : 9);
+    if (arguments.appPath.isEmpty())
         return 2;
-    }
+    const QString appPath = arguments.appPath;
+    const int runs = arguments.runs;
 
     zt::FakeServer server;
     if (!server.isListening()) {
@@ -132,17 +124,8 @@ int main(int argc, char **argv)
                                               {"Id", 1}, {"Title", "App启动文字"}, {"Content", "每天进步一点点"}}}}}}});
 
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    QProcessEnvironment environment = bench::firstStartEnvironment(home.path(), server.baseUrl().toString());
     environment.insert(QStringLiteral("ZELVARA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    const QString base = server.baseUrl().toString();
-    environment.insert(QStringLiteral("ZELVARA_API_BASE"), base);
-    environment.insert(QStringLiteral("ZELVARA_NOTICE_BASE"), base);
-    environment.insert(QStringLiteral("ZELVARA_SHOP_BASE"), base);
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
 
     const QStringList platform{QStringLiteral("-platform"), QStringLiteral("offscreen")};
     const QString bareWindow

@@ -12,6 +12,7 @@
 // map to the first grab showing the picture, and the grabs before it.
 // Needs Xvfb; without it (or without X11 in the build) it says so and
 // measures nothing. `--smoke` makes one run.
+#include "AppProcess.h"
 #include "BenchSupport.h"
 #include "FakeServer.h"
 
@@ -244,21 +245,9 @@ int main(int argc, char **argv)
     std::printf("built without X11: nothing measured\n");
     return 0;
 #else
-    const bool smoke = bench::isSmoke(argc, argv);
-    int runs = smoke ? 1 : 9;
-    QString appPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zelvara"));
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--runs"))
-            runs = std::max(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--app"))
-            appPath = args.at(i + 1);
-    }
-    appPath = QFileInfo(appPath).absoluteFilePath();
-    if (!QFileInfo(appPath).isExecutable()) {
-        std::fprintf(stderr, "no app at %s (build the zelvara target, or pass --app)\n", qPrintable(appPath));
+    const bench::AppArguments arguments = bench::appArguments(app.arguments(), bench::isSmoke(argc, argv) ? 1 : 9);
+    if (arguments.appPath.isEmpty())
         return 2;
-    }
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         std::printf("no Xvfb: nothing measured\n");
         return 0;
@@ -277,22 +266,13 @@ int main(int argc, char **argv)
     server.json("GET", "/api/Mobile_DefaultTextAndImage",
                 QJsonObject{{"Result", true}, {"Content", QJsonObject{{"DefaultTextAndImages", QJsonArray{}}}}});
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
-    const QString base = server.baseUrl().toString();
-    environment.insert(QStringLiteral("ZELVARA_API_BASE"), base);
-    environment.insert(QStringLiteral("ZELVARA_NOTICE_BASE"), base);
-    environment.insert(QStringLiteral("ZELVARA_SHOP_BASE"), base);
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    const QProcessEnvironment environment = bench::firstStartEnvironment(home.path(), server.baseUrl().toString());
 
     std::vector<double> toMap;
     std::vector<double> toPicture;
     int runsWithFramesBefore = 0;
-    for (int i = 0; i < runs; ++i) {
-        const Run run = watchRun(xvfb.display(), appPath, environment);
+    for (int i = 0; i < arguments.runs; ++i) {
+        const Run run = watchRun(xvfb.display(), arguments.appPath, environment);
         if (!run.ok) {
             std::fprintf(stderr, "run %d: %s\n", i + 1, qPrintable(run.failure));
             return 1;
@@ -306,7 +286,7 @@ int main(int argc, char **argv)
     }
     std::printf("median: mapped %.1f ms, picture %.1f ms after the map; runs with frames before the picture: %d of "
                 "%d (target 0): %s\n",
-                bench::median(toMap), bench::median(toPicture), runsWithFramesBefore, runs,
+                bench::median(toMap), bench::median(toPicture), runsWithFramesBefore, arguments.runs,
                 runsWithFramesBefore == 0 ? "met" : "NOT met");
     return 0;
 #endif

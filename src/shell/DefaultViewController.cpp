@@ -190,7 +190,9 @@ void DefaultViewController::advertisementFailedWithError(const net::Error &error
 
 bool DefaultViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_awaitingAdFrame && watched == m_rootImageView.data() && event->type() == QEvent::Paint)
+    // The event's type first: the view still sends events while it is being
+    // destroyed, when it is no longer an image view to compare with.
+    if (event->type() == QEvent::Paint && m_awaitingAdFrame && watched == m_rootImageView.data())
         advertisementSettled();
     if (m_adFailed && event->type() == QEvent::ChildAdded) {
         auto *alert = qobject_cast<ui::AlertView *>(static_cast<QChildEvent *>(event)->child());

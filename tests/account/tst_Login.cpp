@@ -697,6 +697,21 @@ private:
         for (int i = 0; i < keys.size(); ++i)
             SaveData::setValueToSettingWithName(keys.at(i), values.at(i));
     }
+    // Her settings as she enters them: the cycle through its settings
+    // screen (its last date; the rulers left at 28 and 5 days), or stored
+    // as the shop form stores the receiver.
+    static void enter(const QStringList &keys, const QStringList &values, bool throughScreen)
+    {
+        if (!throughScreen) {
+            store(keys, values);
+            return;
+        }
+        auto *screen = new MCConfigViewController;
+        Stage stage(screen);
+        accounttest::settle();
+        screen->mcLastDate()->setText(values.at(0));
+        screen->handleSaveButtonClickEvent();
+    }
     static bool logIn(int userId)
     {
         return AccountEntry::storeLogin(QJsonObject{{"Ticket", QString("ticket-%1").arg(userId)}, {"UserId", userId}});
@@ -748,15 +763,7 @@ private slots:
                                      : QStringList{"陈小姐", "13800138000", "广东省深圳市南山区科技园"};
         if (setBy != QLatin1String("nobody"))
             QVERIFY(logIn(10086));
-        if (setBy == QLatin1String("screen")) {
-            auto *screen = new MCConfigViewController;
-            Stage stage(screen);
-            accounttest::settle();
-            screen->mcLastDate()->setText(hers.at(0));
-            screen->handleSaveButtonClickEvent();
-        } else {
-            store(keys, hers);
-        }
+        enter(keys, hers, setBy == QLatin1String("screen"));
         QCOMPARE(stored(keys), hers);
 
         AccountEntry::logoutOfDevice();
@@ -807,15 +814,7 @@ private slots:
             SaveData::setValueToSettingWithName(ownerKey, 10086);
         } else {
             QVERIFY(logIn(10086));
-            if (setBy == QLatin1String("screen")) {
-                auto *screen = new MCConfigViewController;
-                Stage stage(screen);
-                accounttest::settle();
-                screen->mcLastDate()->setText(hers.at(0));
-                screen->handleSaveButtonClickEvent();
-            } else {
-                store(keys, hers);
-            }
+            enter(keys, hers, setBy == QLatin1String("screen"));
             QCOMPARE(stored(keys), hers);
             AccountEntry::logoutOfDevice();
         }

@@ -103,6 +103,21 @@ private slots:
         QCOMPARE(splash->image().name(), QStringLiteral("kaiji_white_6.png"));
     }
 
+    void theLaunchScreenCanGoWhileTheFirstFrameIsAwaited()
+    {
+        m_server->route(
+            "GET", kAdPicturePath,
+            zt::Reply::text(zt::pngBytes(kAdPictureSize.width(), kAdPictureSize.height(), Qt::red), 200, "image/png"));
+        auto app = std::make_unique<LaunchedApp>();
+        // Nothing is drawn: the picture's first frame stays awaited.
+        app->window()->setUpdatesEnabled(false);
+        QPointer<ui::ImageView> splash = app->launchScreen()->rootImageView();
+        QTRY_COMPARE(splash->image().size(), QSizeF(kAdPictureSize));
+        QVERIFY(!app->launchScreen()->isChoicePending());
+        app.reset();
+        QVERIFY(!splash);
+    }
+
     // Several advertisements: the last one's picture replaces the splash,
     // and a last one without a picture leaves the splash; an earlier one is
     // never shown.
