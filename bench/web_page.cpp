@@ -219,6 +219,27 @@ Run loadOnce(const std::function<void(ui::WebView &)> &start, const QUrl &second
     return run;
 }
 
+// `runs` loads by loadOnce, their figures side by side.
+struct Runs
+{
+    std::vector<double> wall, cpu, load, second;
+    QString shown; // the last run's
+};
+
+Runs loadTimes(int runs, const std::function<void(ui::WebView &)> &start, const QUrl &second = QUrl())
+{
+    Runs times;
+    for (int r = 0; r < runs; ++r) {
+        const Run run = loadOnce(start, second);
+        times.wall.push_back(run.worstWallMs);
+        times.cpu.push_back(run.worstCpuMs);
+        times.load.push_back(run.loadMs);
+        times.second.push_back(run.secondMs);
+        times.shown = run.shown;
+    }
+    return times;
+}
+
 const QByteArray kSentence = QStringLiteral("每天喝八杯水，早睡早起，坚持运动。").toUtf8();
 
 // Tables nested `levels` deep, each level a cell of text beside the next.
@@ -398,14 +419,9 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
     return measureBothWays(server, pages, QStringLiteral("markup"), 1, only,
                            [runs](const QString &title, const PageStart &start) {
                                resetPeakMemory();
-                               std::vector<double> wall, load;
-                               QString shown;
-                               for (int r = 0; r < runs; ++r) {
-                                   const Run run = loadOnce(start);
-                                   wall.push_back(run.worstWallMs);
-                                   load.push_back(run.loadMs);
-                                   shown = run.shown;
-                               }
+                               const Runs times = loadTimes(runs, start);
+                               const std::vector<double> &wall = times.wall, &load = times.load;
+                               const QString &shown = times.shown;
                                const double peak = peakMemoryMb();
                                const double leftMs = leftPageEndsMs(start);
                                const bool ok = bench::worst(wall) <= kStallTargetMs
@@ -476,14 +492,9 @@ bool runStylePageCases(int runs, const QString &only)
                                   .arg(double(page.size()) / double(kMiB), 0, 'f', 1);
         if (!title.contains(only))
             continue;
-        std::vector<double> cpu, load;
-        QString shown;
-        for (int r = 0; r < runs; ++r) {
-            const Run run = loadOnce([&page = page](ui::WebView &web) { web.loadHTMLStringBaseURL(page); });
-            cpu.push_back(run.worstCpuMs);
-            load.push_back(run.loadMs);
-            shown = run.shown;
-        }
+        const Runs times = loadTimes(runs, [&page = page](ui::WebView &web) { web.loadHTMLStringBaseURL(page); });
+        const std::vector<double> &cpu = times.cpu, &load = times.load;
+        const QString &shown = times.shown;
         const bool ok = bench::worst(cpu) <= kStyleTurnTargetMs;
         met = met && ok;
         std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; shown in %.0f ms; %s; target: %s\n",
@@ -1332,15 +1343,12 @@ bool runPictureBlockCases(zt::FakeServer &server, int runs, const QString &only)
             ui::WebView::clearPictureCache();
             web.loadRequest(url);
         };
-        std::vector<double> cpu, load, left;
-        QString shown;
-        for (int r = 0; r < runs; ++r) {
-            const Run run = loadOnce(start);
-            cpu.push_back(run.worstCpuMs);
-            load.push_back(run.loadMs);
-            shown = run.shown;
+        const Runs times = loadTimes(runs, start);
+        const std::vector<double> &cpu = times.cpu, &load = times.load;
+        const QString &shown = times.shown;
+        std::vector<double> left;
+        for (int r = 0; r < runs; ++r)
             left.push_back(leftPageEndsMs(start));
-        }
         const bool ok = bench::worst(cpu) <= kHandOverTurnTargetMs && bench::worst(load) <= kBlockShownTargetMs
                         && bench::worst(left) <= kBlockLeftTargetMs;
         met = met && ok;
@@ -1562,16 +1570,10 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         if (!c.name.contains(only))
             continue;
-        std::vector<double> wall, cpu, load, secondLoad;
-        QString shown;
-        for (int i = 0; i < runs; ++i) {
-            const Run run = loadOnce(c.start, c.second);
-            wall.push_back(run.worstWallMs);
-            cpu.push_back(run.worstCpuMs);
-            load.push_back(run.loadMs);
-            secondLoad.push_back(run.secondMs);
-            shown = run.shown;
-        }
+        const Runs times = loadTimes(runs, c.start, c.second);
+        const std::vector<double> &wall = times.wall, &cpu = times.cpu, &load = times.load,
+                                  &secondLoad = times.second;
+        const QString &shown = times.shown;
         const bool ok = bench::worst(wall) <= kStallTargetMs;
         met = met && ok;
         QString second;
@@ -1633,14 +1635,9 @@ bool runSpansTableCases(zt::FakeServer &server, int runs, const QString &only)
     pages.emplace_back(QStringLiteral("300 small tables of collapsed borders"), small);
     return measureBothWays(server, pages, QStringLiteral("spans"), 0, only,
                            [runs](const QString &title, const PageStart &start) {
-                               std::vector<double> cpu, load;
-                               QString shown;
-                               for (int r = 0; r < runs; ++r) {
-                                   const Run run = loadOnce(start);
-                                   cpu.push_back(run.worstCpuMs);
-                                   load.push_back(run.loadMs);
-                                   shown = run.shown;
-                               }
+                               const Runs times = loadTimes(runs, start);
+                               const std::vector<double> &cpu = times.cpu, &load = times.load;
+                               const QString &shown = times.shown;
                                const bool ok = bench::worst(cpu) <= kTableTurnTargetMs;
                                std::printf("%s: worst turn of CPU median %.1f ms, worst %.1f ms; laid out whole in "
                                            "%.0f ms; %s; target: %s\n",
