@@ -142,6 +142,38 @@ private slots:
         for (int n = 0; n < cells; ++n)
             QVERIFY2(text.contains(cellText(n)), qPrintable(cellText(n) + QStringLiteral(" missing")));
     }
+
+    // Text in hundreds of sizes, weights and slants is drawn in no more
+    // than the page's share of fonts (Qt makes an engine for each on the
+    // screen's thread), all of it shown; a page of a few fonts keeps each.
+    void fontsAreFewWhateverThePageAsks()
+    {
+        const auto fontsOf = [](const QTextDocument &document) {
+            QSet<QString> fonts;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                for (auto it = block.begin(); !it.atEnd(); ++it)
+                    fonts << it.fragment().charFormat().font().key();
+            return fonts;
+        };
+        QString page;
+        for (int n = 0; n < 400; ++n)
+            page += QStringLiteral("<span style=\"font-size:%1px; font-weight:%2%3\">字%4 </span>")
+                        .arg(8 + n % 41)
+                        .arg(1 + (n * 37) % 1000)
+                        .arg(QLatin1String(n % 3 ? "" : "; font-style:italic"))
+                        .arg(n);
+        const auto many = boundedPage(page);
+        QVERIFY2(fontsOf(*many).size() <= ui::PageBound::kMostFonts, qPrintable(QStringList(fontsOf(*many).values()).join(u'\n')));
+        const QString text = many->toPlainText();
+        for (int n = 0; n < 400; ++n)
+            QVERIFY(text.contains(QStringLiteral("字%1 ").arg(n)));
+
+        const QString few = QStringLiteral("<h1>一</h1><h2>二</h2><h3>三</h3><p>正文 <b>粗</b> <i>斜</i> "
+                                           "<b><i>粗斜</i></b> <code>code</code> <small>小</small></p>");
+        Document parsed;
+        parsed.setHtml(few);
+        QCOMPARE(fontsOf(*boundedPage(few)).size(), fontsOf(parsed).size());
+    }
 };
 
 ZELVARA_TEST(PageBoundLayoutTest)

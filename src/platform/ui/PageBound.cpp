@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <initializer_list>
 
@@ -714,7 +715,12 @@ public:
     Copier(const QTextDocument &from, QTextDocument &into, int stopAt, int width, P::Stop stop)
         : m_from(from), m_cursor(&into), m_stopAt(stopAt), m_width(std::max(1, width)),
           m_atBlockEnd(stop == P::Stop::AtBlockEnd), m_room(m_width), m_basePixels(basePixelsOf(into.defaultFont()))
-    { }
+    {
+        // Text that asks for no font is in the page's own, one of the few.
+        Font own;
+        own.pixels = m_basePixels;
+        m_fonts.push_back(own);
+    }
 
     P::Copied run()
     {
@@ -1101,17 +1107,87 @@ private:
     QTextCharFormat charFormat(int index, const QTextCharFormat &source)
     {
         auto it = m_charFormats.constFind(index);
-        if (it == m_charFormats.cend())
-            it = m_charFormats.insert(index, boundedChars(source, m_width));
+        if (it == m_charFormats.cend()) {
+            QTextCharFormat format = boundedChars(source, m_width);
+            keepFontsFew(format);
+            it = m_charFormats.insert(index, format);
+        }
         return it.value();
     }
 
     QTextImageFormat pictureFormat(int index, const QTextCharFormat &source)
     {
         auto it = m_pictureFormats.constFind(index);
-        if (it == m_pictureFormats.cend())
-            it = m_pictureFormats.insert(index, boundedPicture(source, m_width));
+        if (it == m_pictureFormats.cend()) {
+            QTextImageFormat format = boundedPicture(source, m_width);
+            keepFontsFew(format);
+            it = m_pictureFormats.insert(index, format);
+        }
         return it.value();
+    }
+
+    // ---- Fonts
+
+    // A font the copy's text is in: what tells Qt's font engines apart, and
+    // the properties that gave its size.
+    struct Font
+    {
+        QVariant families;
+        qreal pixels = 0;
+        int weight = QFont::Normal;
+        bool italic = false;
+        QVariant sizeAdjustment, pointSize, pixelSize;
+
+        bool sameAs(const Font &other) const
+        {
+            return families == other.families && sizeAdjustment == other.sizeAdjustment
+                   && pointSize == other.pointSize && pixelSize == other.pixelSize && weight == other.weight
+                   && italic == other.italic;
+        }
+        qreal distanceTo(const Font &other) const
+        {
+            return (families == other.families ? 0 : 1000) + std::abs(pixels - other.pixels)
+                   + std::abs(weight - other.weight) / 100.0 + (italic == other.italic ? 0 : 4);
+        }
+    };
+
+    // Weights go to a hundred's step (the font database tells no finer
+    // apart); a font past the page's kMostFonts becomes the nearest kept.
+    void keepFontsFew(QTextCharFormat &format)
+    {
+        if (format.hasProperty(F::FontWeight))
+            format.setProperty(F::FontWeight,
+                               std::clamp((format.intProperty(F::FontWeight) + 50) / 100 * 100, 100, 900));
+        Font font;
+        font.families = format.property(F::FontFamilies);
+        font.pixels = pixelsOf(format, m_basePixels);
+        font.weight = format.hasProperty(F::FontWeight) ? format.intProperty(F::FontWeight) : int(QFont::Normal);
+        font.italic = format.fontItalic();
+        font.sizeAdjustment = format.property(F::FontSizeAdjustment);
+        font.pointSize = format.property(F::FontPointSize);
+        font.pixelSize = format.property(F::FontPixelSize);
+        const auto same = std::find_if(m_fonts.cbegin(), m_fonts.cend(), [&](const Font &f) { return f.sameAs(font); });
+        if (same != m_fonts.cend())
+            return;
+        if (int(m_fonts.size()) < P::kMostFonts) {
+            m_fonts.push_back(font);
+            return;
+        }
+        const Font &near = *std::min_element(m_fonts.cbegin(), m_fonts.cend(), [&](const Font &a, const Font &b) {
+            return a.distanceTo(font) < b.distanceTo(font);
+        });
+        const auto put = [&format](int property, const QVariant &value) {
+            if (value.isValid())
+                format.setProperty(property, value);
+            else
+                format.clearProperty(property);
+        };
+        put(F::FontFamilies, near.families);
+        put(F::FontSizeAdjustment, near.sizeAdjustment);
+        put(F::FontPointSize, near.pointSize);
+        put(F::FontPixelSize, near.pixelSize);
+        format.setProperty(F::FontWeight, near.weight);
+        format.setProperty(F::FontItalic, near.italic);
     }
 
     const QTextDocument &m_from;
@@ -1161,6 +1237,7 @@ private:
     QHash<int, QTextBlockFormat> m_blockFormats;
     QHash<int, QTextCharFormat> m_charFormats;
     QHash<int, QTextImageFormat> m_pictureFormats;
+    std::vector<Font> m_fonts;
     QHash<const QTextList *, QTextList *> m_lists;
 };
 

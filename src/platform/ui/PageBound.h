@@ -25,6 +25,10 @@
 //  - Font families are those of the page's first few this machine has (or
 //    generic ones): the layout, on the screen's thread, searches the font
 //    configuration for each one it does not know.
+//  - A page's text is in no more than kMostFonts distinct fonts (families,
+//    size, weight to a hundred, slant); text asking for another is drawn in
+//    the nearest of those: Qt makes a font engine on the screen's thread for
+//    each, as it lays the text out, a few milliseconds apiece.
 // Laying tables out costs four times as much for each level they nest; any
 // other content, once bounded, lays out in time that grows with its length.
 #pragma once
@@ -67,6 +71,9 @@ public:
     // Font families a run of text may name, each one this machine has: the
     // rest are left to the page's default font.
     static constexpr int kMaxFamilies = 3;
+    // Distinct fonts a page's text may be in, its default font among them
+    // (see above).
+    static constexpr int kMostFonts = 16;
     // The tallest a picture or table may be asked to be, in pixels.
     static constexpr qreal kMaxHeight = 2000;
     // The tallest a page's copy may be, in pixels, as weighed (high) while it
