@@ -123,6 +123,10 @@ private slots:
         QTest::newRow("600 bordered cells") << zt::tableOfCells(QStringLiteral("<table border=1>"), 600, 4, cell) << 600 << 0;
         QTest::newRow("300 cells of collapsed borders")
             << zt::tableOfCells(QStringLiteral("<table style=\"border-collapse:collapse\">"), 300, 4, cell) << 300 << 0;
+        QTest::newRow("a cell of 800 pictures")
+            << QStringLiteral("<table><tr><td>%1格0格</table>")
+                   .arg(QStringLiteral("<img src=\"/p%1.png\">").repeated(800))
+            << 1 << 0;
         QTest::newRow("a cell of pictures' alt texts")
             << QStringLiteral("<table><tr><td>%1格0格</table>")
                    .arg(QStringLiteral("<img src=\"data:,\" alt=\"%1\">").arg(QString(1000, u'x')).repeated(40))

@@ -618,8 +618,12 @@ Borders bordersOf(const QTextTable &table, const QTextTableFormat &format)
     return Borders::None;
 }
 
+// What a picture weighs in a table at the least: Qt asks for its size and
+// places it as an object of its own each time it lays the cell out.
+constexpr qint64 kPictureWeight = 32;
+
 // The characters `table` lays out, each picture as its alt text (what shows
-// when it does not come).
+// when it does not come) or kPictureWeight, whichever is more.
 qint64 textOf(const QTextTable &table)
 {
     const QTextDocument *document = table.document();
@@ -631,7 +635,8 @@ qint64 textOf(const QTextTable &table)
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
             text += format.isImageFormat()
-                        ? qint64(fragment.length()) * std::max<qsizetype>(1, format.stringProperty(F::ImageAltText).size())
+                        ? qint64(fragment.length())
+                              * std::max<qint64>(kPictureWeight, format.stringProperty(F::ImageAltText).size())
                         : fragment.length();
         }
     }

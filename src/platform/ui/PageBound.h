@@ -113,7 +113,8 @@ public:
 
     // What laying `table` out costs Qt, as one bounded by copy() formats it,
     // the tables nested in it included: a character of its text weighs 1 (3
-    // when it draws borders, which cost Qt more passes), a cell of its grid
+    // when it draws borders, which cost Qt more passes), a picture 32 or its
+    // alt text's length, a cell of its grid
     // 10 (20 with borders, 40 with collapsed borders), a nested table 4 times
     // its own weight for each level. About a microsecond each.
     static qint64 weightOf(const QTextTable &table);
