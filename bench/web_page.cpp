@@ -529,23 +529,18 @@ struct Opening
     double worstWallMs = 0;
 };
 
-Opening openPage(const QUrl &url, bool readOn)
+// Loads `url` into `web` (shown) a turn of the screen's loop at a time, each
+// turn painted and timed in `turns`, until loaded and five turns more (a
+// minute at most); `afterTurn` gets each turn's painting CPU. When the page
+// ended (ms from the start, -1 if never).
+double loadTurnByTurn(ui::WebView &web, const QUrl &url, QElapsedTimer &clock, bench::Frames &turns,
+                      const std::function<void(double paintMs)> &afterTurn)
 {
-    ui::WebView web(QRectF(0, 0, 375, 667));
-    web.show();
     QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
     web.render(&image);
-    int documents = 0;
-    QTextBrowser *browser = web.findChild<QTextBrowser *>();
-    QObject::connect(browser, &QTextBrowser::textChanged, [&documents] { ++documents; });
-    auto *scroller = web.findChild<ui::ScrollView *>();
-    const QTextDocument *firstShown = nullptr;
-    QElapsedTimer clock;
     Ending done;
     done.clock = &clock;
     web.setDelegate(&done);
-    bench::Frames turns;
-    Opening opening;
     const auto turn = [&](const std::function<void()> &work) {
         double paintMs = 0;
         turns.time([&] {
@@ -554,6 +549,31 @@ Opening openPage(const QUrl &url, bool readOn)
             web.render(&image);
             paintMs = bench::threadCpuMs() - painting;
         });
+        afterTurn(paintMs);
+    };
+    clock.start();
+    turn([&] { web.loadRequest(url); });
+    while (!done.done() && clock.elapsed() < 60000)
+        turn([] { QCoreApplication::processEvents(); });
+    for (int i = 0; i < 5; ++i)
+        turn([] { QCoreApplication::processEvents(); });
+    web.setDelegate(nullptr);
+    return done.atMs;
+}
+
+Opening openPage(const QUrl &url, bool readOn)
+{
+    ui::WebView web(QRectF(0, 0, 375, 667));
+    web.show();
+    int documents = 0;
+    QTextBrowser *browser = web.findChild<QTextBrowser *>();
+    QObject::connect(browser, &QTextBrowser::textChanged, [&documents] { ++documents; });
+    auto *scroller = web.findChild<ui::ScrollView *>();
+    const QTextDocument *firstShown = nullptr;
+    QElapsedTimer clock;
+    bench::Frames turns;
+    Opening opening;
+    loadTurnByTurn(web, url, clock, turns, [&](double paintMs) {
         if (opening.firstScreenMs < 0 && documents > 0) {
             opening.firstScreenMs = double(clock.nsecsElapsed()) / 1.0e6;
             firstShown = browser->document();
@@ -568,17 +588,10 @@ Opening openPage(const QUrl &url, bool readOn)
                         scroller->contentOffset().y(), web.contentHeight());
         if (readOn && firstShown && browser->document() == firstShown)
             scroller->setContentOffset(QPointF(0, scroller->maximumContentOffset().y()));
-    };
-    clock.start();
-    turn([&] { web.loadRequest(url); });
-    while (!done.done() && clock.elapsed() < 60000)
-        turn([] { QCoreApplication::processEvents(); });
-    for (int i = 0; i < 5; ++i)
-        turn([] { QCoreApplication::processEvents(); });
+    });
     opening.text = web.plainText();
     opening.worstCpuMs = bench::worst(turns.cpu);
     opening.worstWallMs = bench::worst(turns.wall);
-    web.setDelegate(nullptr);
     return opening;
 }
 
@@ -1376,37 +1389,20 @@ Arrival openTimed(const QUrl &url)
 {
     ui::WebView web(QRectF(0, 0, 375, 667));
     web.show();
-    QImage image(web.size(), QImage::Format_ARGB32_Premultiplied);
-    web.render(&image);
     const QTextBrowser *browser = web.findChild<QTextBrowser *>();
     const QTextDocument *before = browser->document();
     QElapsedTimer clock;
-    Ending done;
-    done.clock = &clock;
-    web.setDelegate(&done);
     bench::Frames turns;
     Arrival arrival;
-    const auto turn = [&](const std::function<void()> &work) {
-        turns.time([&] {
-            work();
-            web.render(&image);
-        });
+    arrival.shownMs = loadTurnByTurn(web, url, clock, turns, [&](double) {
         if (browser->document() != before) {
             before = browser->document();
             ++arrival.handOvers;
             arrival.worstHandOverCpuMs = std::max(arrival.worstHandOverCpuMs, turns.cpu.back());
         }
-    };
-    clock.start();
-    turn([&] { web.loadRequest(url); });
-    while (!done.done() && clock.elapsed() < 60000)
-        turn([] { QCoreApplication::processEvents(); });
-    for (int i = 0; i < 5; ++i)
-        turn([] { QCoreApplication::processEvents(); });
+    });
     arrival.worstCpuMs = bench::worst(turns.cpu);
-    arrival.shownMs = done.atMs;
-    arrival.shown = done.done() ? whatShows(web) : QStringLiteral("never finished");
-    web.setDelegate(nullptr);
+    arrival.shown = arrival.shownMs >= 0 ? whatShows(web) : QStringLiteral("never finished");
     return arrival;
 }
 
