@@ -3,8 +3,14 @@
 #include "HostilePages.h"
 #include "Pngs.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QUrlQuery>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -48,9 +54,46 @@ const QStringList &pictureKinds()
     return kinds;
 }
 
+// The pictures of pictures pages: the usual kinds, the heavy ones more often.
+const QStringList &heavyPictureKinds()
+{
+    static const QStringList kinds = {"good", "big", "huge", "hugejpeg", "bitmap", "cut",
+                                      "broken", "slow", "drop", "claiming", "deep"};
+    return kinds;
+}
+
+// A socket on 127.0.0.1 that listens and never accepts: connections to it
+// wait for an answer that never comes. Its port, or 0.
+int listenSilently(int &socketOut)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    socketOut = fd;
+    return int(ntohs(address.sin_port));
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
 } // namespace
 
-FuzzPages::FuzzPages(quint64 seed, int port, bool big) : m_seed(seed), m_port(port), m_bigPages(big)
+FuzzPages::FuzzPages(quint64 seed, int port, Mix mix) : m_seed(seed), m_port(port), m_mix(mix)
 {
     m_small = zt::pngBytes(40, 30, Qt::darkGreen);
     m_big = zt::pngBytes(2400, 1200, Qt::darkBlue);
@@ -62,7 +105,22 @@ FuzzPages::FuzzPages(quint64 seed, int port, bool big) : m_seed(seed), m_port(po
     QImage small(64, 48, QImage::Format_RGB32);
     small.fill(Qt::darkRed);
     m_interlaced = zt::interlacedPng(small);
-    if (m_bigPages) {
+    if (m_mix.pictures) {
+        QImage huge(7000, 7000, QImage::Format_RGB32);
+        huge.fill(QColor(10, 200, 30));
+        m_huge = zt::pngBytes(huge);
+        // A photo's worth of detail, so its JPEG is as large as a phone's.
+        QImage photo(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x)
+                row[x] = qRgb((x * 7) ^ y, y * 3, (x + y) & 255);
+        }
+        m_hugeJpeg = encoded(photo, "JPEG", 80);
+        m_bitmap = encoded(photo.copy(0, 0, 2000, 2000), "BMP");
+        m_silentPort = listenSilently(m_silentSocket);
+    }
+    if (m_mix.big) {
         // Noise does not pack: some 750 KB of PNG, as a photo's body is.
         QImage photo(500, 500, QImage::Format_RGB32);
         QRandomGenerator rng{quint32(seed)};
@@ -73,6 +131,12 @@ FuzzPages::FuzzPages(quint64 seed, int port, bool big) : m_seed(seed), m_port(po
         }
         m_photo = zt::pngBytes(photo);
     }
+}
+
+FuzzPages::~FuzzPages()
+{
+    if (m_silentSocket >= 0)
+        ::close(m_silentSocket);
 }
 
 QRandomGenerator FuzzPages::generator(int page, int stream) const
@@ -134,7 +198,7 @@ QString FuzzPages::markup(int page, int hop) const
     // A page cut anywhere, even inside a tag.
     if (chance(rng, 10))
         html.truncate(qsizetype(rng.bounded(quint32(html.size() + 1))));
-    if (m_bigPages)
+    if (m_mix.big)
         html += bigText(page, hop);
     return html.left(kMostChars);
 }
@@ -168,6 +232,11 @@ QString FuzzPages::bigText(int page, int hop) const
 QString FuzzPages::fragment(QRandomGenerator &rng, int page, int hop) const
 {
     using namespace zt::hostile;
+    if (m_mix.pictures) {
+        const QString some = pictures(rng, page, between(rng, 1, 60));
+        const qsizetype times = between(rng, 1, 1000);
+        return some.repeated(std::clamp<qsizetype>(kMostChars / std::max<qsizetype>(1, some.size()), 1, times));
+    }
     switch (rng.bounded(16)) {
     case 0:
         return nestedTables(between(rng, 2, 30));
@@ -395,7 +464,9 @@ QString FuzzPages::pictures(QRandomGenerator &rng, int page, int count) const
 
 QString FuzzPages::pictureAddress(QRandomGenerator &rng, int page, int index) const
 {
-    const QString kind = pick(rng, pictureKinds());
+    const QString kind = pick(rng, m_mix.pictures ? heavyPictureKinds() : pictureKinds());
+    if (m_silentPort > 0 && chance(rng, 15))
+        return QStringLiteral("http://127.0.0.1:%1/silent%2.png").arg(m_silentPort).arg(index);
     // Mostly an address of this page's own; now and then one every page
     // shares, so views ask for and decode the same picture at once.
     const QString key
@@ -512,6 +583,12 @@ zt::Reply FuzzPages::pictureReply(const QString &kind, int delayMs) const
         return zt::Reply::html("<p>not a picture</p>");
     if (kind == "interlaced")
         return zt::Reply::text(m_interlaced, 200, "image/png");
+    if (kind == "huge" && !m_huge.isEmpty())
+        return zt::Reply::text(m_huge, 200, "image/png");
+    if (kind == "hugejpeg" && !m_hugeJpeg.isEmpty())
+        return zt::Reply::text(m_hugeJpeg, 200, "image/jpeg");
+    if (kind == "bitmap" && !m_bitmap.isEmpty())
+        return zt::Reply::text(m_bitmap, 200, "image/bmp");
     if (kind == "photo" && !m_photo.isEmpty())
         return zt::Reply::text(m_photo, 200, "image/png");
     return zt::Reply::html("no such picture", 404);
@@ -523,7 +600,9 @@ void FuzzPages::serve(zt::FakeServer &server) const
         return pageReply(request.queryValue("n").toInt(), std::min(request.queryValue("hop").toInt(), 8));
     });
     QStringList kinds = pictureKinds();
-    kinds << QStringLiteral("photo"); // named by big pages alone
+    // Named by big and pictures pages alone.
+    kinds << QStringLiteral("photo") << QStringLiteral("huge") << QStringLiteral("hugejpeg")
+          << QStringLiteral("bitmap");
     for (const QString &kind : std::as_const(kinds))
         server.route("GET", QStringLiteral("/pic/") + kind, [this, kind](const zt::RecordedRequest &request) {
             return pictureReply(kind, std::clamp(request.queryValue("d").toInt(), 0, 1500));

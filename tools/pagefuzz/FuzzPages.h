@@ -41,12 +41,26 @@ struct QuitMoment
 class FuzzPages
 {
 public:
+    // What the pages are made of, besides the usual mix.
+    struct Mix
+    {
+        // Every page ends in a long text of little repetition, with photos
+        // in it, so pages and pictures come in bodies large enough that
+        // their blocks are made on a worker (its markup before that is the
+        // same page either way).
+        bool big = false;
+        // Every fragment is pictures, repeated up to a thousand times, of
+        // the heavy kinds too (a 7000 x 7000 PNG, a 24 MP JPEG, a BMP, a
+        // port that never answers): a long run of them shows what a page
+        // of pictures leaves behind.
+        bool pictures = false;
+    };
+
     // `port`: the local server's, for the absolute addresses pages name.
-    // `big`: every page ends in a long text of little repetition, with
-    // photos in it, so pages and pictures come in bodies large enough that
-    // their blocks are made on a worker (its markup before that is the same
-    // page either way).
-    FuzzPages(quint64 seed, int port, bool big = false);
+    FuzzPages(quint64 seed, int port, Mix mix);
+    ~FuzzPages();
+    FuzzPages(const FuzzPages &) = delete;
+    FuzzPages &operator=(const FuzzPages &) = delete;
 
     Plan plan(int page) const;
     // A moment to quit at, while pages first .. first + count - 1 go through.
@@ -78,13 +92,19 @@ private:
 
     quint64 m_seed;
     int m_port;
-    bool m_bigPages;
+    Mix m_mix;
+    // A port that listens and never accepts (pictures pages), or -1.
+    int m_silentSocket = -1;
+    int m_silentPort = 0;
     QByteArray m_small;
     QByteArray m_big;
     QByteArray m_deep;
     QByteArray m_claiming;
     QByteArray m_interlaced;
     QByteArray m_photo;
+    QByteArray m_huge;
+    QByteArray m_hugeJpeg;
+    QByteArray m_bitmap;
 };
 
 } // namespace pagefuzz

@@ -65,7 +65,9 @@ qint64 TurnWatch::threadCpuNs()
 
 qint64 TurnWatch::screenCpuNs() const
 {
-    return nanoseconds(m_screenClock) - s_harnessNs.load();
+    const qint64 now = nanoseconds(m_screenClock);
+    const qint64 harnessFrom = s_harnessFromNs.load();
+    return now - s_harnessNs.load() - (harnessFrom >= 0 ? now - harnessFrom : 0);
 }
 
 void TurnWatch::beat()

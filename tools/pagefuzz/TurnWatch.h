@@ -46,10 +46,15 @@ public:
     template <typename Work> static auto notTheApps(Work &&work)
     {
         const qint64 from = threadCpuNs();
+        s_harnessFromNs = from;
         struct Leave
         {
             qint64 from;
-            ~Leave() { s_harnessNs += threadCpuNs() - from; }
+            ~Leave()
+            {
+                s_harnessNs += threadCpuNs() - from;
+                s_harnessFromNs = -1;
+            }
         } leave{from};
         return work();
     }
@@ -74,6 +79,9 @@ private:
     std::atomic<qint64> m_lastBeatNs{-1};
     // The harness's CPU on the screen's thread so far.
     static inline std::atomic<qint64> s_harnessNs{0};
+    // The screen's CPU clock when the harness's work under way began, or -1:
+    // the watcher leaves it out of a turn it sees running.
+    static inline std::atomic<qint64> s_harnessFromNs{-1};
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

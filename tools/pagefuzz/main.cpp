@@ -2,8 +2,8 @@
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--turn-limit MS] [--big] [--quit-at-random] [--abort-on TEXT]
-//            [--dump K]
+//            [--turn-limit MS] [--big] [--pictures] [--quit-at-random]
+//            [--abort-on TEXT] [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
 // page made no progress for --stall seconds (120); 3 Qt said a network reply
@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -155,14 +156,45 @@ bool flag(int argc, char **argv, const char *name)
     return false;
 }
 
-// The process's resident memory, in MB.
-double residentMb()
+// The process's resident memory, in MB: all of it, its anonymous pages (what
+// the program allocated) and its files' (libraries and fonts mapped in,
+// which the system takes back when it needs them).
+struct Resident
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
+    double total = 0;
+    double anonymous = 0;
+    double files = 0;
+};
+
+Resident residentMb()
+{
+    Resident resident;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return resident;
+    const auto kb = [](const QByteArray &line) { return line.simplified().split(' ').value(1).toDouble() / 1024; };
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            resident.total = kb(line);
+        else if (line.startsWith("RssAnon:"))
+            resident.anonymous = kb(line);
+        else if (line.startsWith("RssFile:") || line.startsWith("RssShmem:"))
+            resident.files += kb(line);
+    }
+    return resident;
+}
+
+// What the program's allocations hold, in MB, beside what the process has
+// resident: RSS far above it is memory freed but kept by the allocator, not
+// held by the app. Sanitizers have allocators of their own: 0 there.
+double heapInUseMb()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return 0;
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024 * 1024);
+#endif
 }
 
 // A turn's CPU and the pages under way, for the lines below.
@@ -200,11 +232,13 @@ int main(int argc, char **argv)
     const int stall = intArgument(argc, argv, "--stall", 120);
     const int turnLimit = intArgument(argc, argv, "--turn-limit", 250 * kTurnLimitScale);
     const bool big = flag(argc, argv, "--big");
+    const bool pictures = flag(argc, argv, "--pictures");
     const bool quitAtRandom = flag(argc, argv, "--quit-at-random");
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
     if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || (quitAtRandom && count < 1)) {
         std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                             "[--turn-limit MS] [--big] [--quit-at-random] [--abort-on TEXT] [--dump K]\n");
+                             "[--turn-limit MS] [--big] [--pictures] [--quit-at-random] [--abort-on TEXT] "
+                             "[--dump K]\n");
         return 1;
     }
 
@@ -235,7 +269,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "pagefuzz: the local server does not listen\n");
         return 1;
     }
-    const pagefuzz::FuzzPages pages(seed, server.port(), big);
+    pagefuzz::FuzzPages::Mix mix;
+    mix.big = big;
+    mix.pictures = pictures;
+    const pagefuzz::FuzzPages pages(seed, server.port(), mix);
     pages.serve(server);
     server.route("GET", "/first", [port = server.port()](const zt::RecordedRequest &) {
         return zt::Reply::html(QStringLiteral("<h1>页</h1><p>%1 Every day.</p><table border=\"1\"><tr><td>%1</td>"
@@ -263,8 +300,8 @@ int main(int argc, char **argv)
         std::lock_guard<std::mutex> lock(said().mutex);
         said().fuzzer = &fuzzer;
     }
-    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views%s\n", count, first, (unsigned long long)seed, views,
-                big ? ", big pages" : "");
+    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views%s%s\n", count, first, (unsigned long long)seed,
+                views, big ? ", big pages" : "", pictures ? ", pictures pages" : "");
     std::fflush(stdout);
 
     QElapsedTimer clock;
@@ -273,10 +310,13 @@ int main(int argc, char **argv)
     // "<n> of <count> pages (...) in <s> s; worst UI turn ...; RSS ..."
     const auto progressText = [&](const TurnWatch::Turn &turn) {
         const auto &c = fuzzer.counts();
+        const Resident resident = residentMb();
         return QString::asprintf("%d of %d pages (shown %d, refused %d, left before either %d) in %.0f s; "
-                                 "worst UI turn %s; RSS %.0f MB",
+                                 "worst UI turn %s; RSS %.0f MB (anonymous %.0f, files %.0f; heap in use %.0f, "
+                                 "pictures kept %.0f)",
                                  c.left, count, c.finished, c.failed, c.cut, double(clock.elapsed()) / 1000,
-                                 qPrintable(turnText(turn)), residentMb());
+                                 qPrintable(turnText(turn)), resident.total, resident.anonymous, resident.files,
+                                 heapInUseMb(), double(ui::WebPictureLoader::pictureCacheBytes()) / (1024 * 1024));
     };
     bool quitting = false;
     int turnsOverLimit = 0;
