@@ -2,7 +2,7 @@
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--turn-limit MS] [--big] [--pictures] [--quit-at-random]
+//            [--turn-limit MS] [--every N] [--big] [--pictures] [--quit-at-random]
 //            [--abort-on TEXT] [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
@@ -231,14 +231,15 @@ int main(int argc, char **argv)
     const int first = intArgument(argc, argv, "--first", 0);
     const int stall = intArgument(argc, argv, "--stall", 120);
     const int turnLimit = intArgument(argc, argv, "--turn-limit", 250 * kTurnLimitScale);
+    const int every = intArgument(argc, argv, "--every", 1000);
     const bool big = flag(argc, argv, "--big");
     const bool pictures = flag(argc, argv, "--pictures");
     const bool quitAtRandom = flag(argc, argv, "--quit-at-random");
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
-    if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || (quitAtRandom && count < 1)) {
+    if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || every < 1 || (quitAtRandom && count < 1)) {
         std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                             "[--turn-limit MS] [--big] [--pictures] [--quit-at-random] [--abort-on TEXT] "
-                             "[--dump K]\n");
+                             "[--turn-limit MS] [--every N] [--big] [--pictures] [--quit-at-random] "
+                             "[--abort-on TEXT] [--dump K]\n");
         return 1;
     }
 
@@ -325,9 +326,10 @@ int main(int argc, char **argv)
         TurnWatch turns([&fuzzer] { return pagesText(&fuzzer); }, turnLimit);
         QTimer progress;
         int printed = 0;
-        // Every 1,000 pages: the worst turn among them, and the memory held.
+        // Every 1,000 pages (--every): the worst turn among them, and the
+        // memory held.
         QObject::connect(&progress, &QTimer::timeout, [&] {
-            if (fuzzer.counts().left / 1000 > printed / 1000) {
+            if (fuzzer.counts().left / every > printed / every) {
                 printed = fuzzer.counts().left;
                 std::printf("pagefuzz: through %s\n", qPrintable(progressText(turns.takeWorstSinceLast())));
                 std::fflush(stdout);
