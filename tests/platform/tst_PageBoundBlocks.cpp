@@ -9,12 +9,19 @@ class PageBoundBlocksTest : public QObject
 {
     Q_OBJECT
 
+    // Tags a piece of the longest length may hold at most (opening and
+    // closing): its elements weigh 16 characters each on top of their own.
+    static constexpr qsizetype kMostElementsInAPiece = 2 * 8 * ui::PageMarkup::kPieceChars / 20;
+
 private slots:
     // However the markup runs, it is marked into short pieces that cover it:
     // a paragraph of thousands of short lines after a line break, a run with
-    // no place at all at the longest, never inside an entity. (A run that
-    // began past the longest once went uncut, its entity looked for back to
-    // the page's start at every run: a page of short lines took seconds.)
+    // no place at all at the longest, never inside an entity, and none holds
+    // more elements than a piece's weight lets it (the parser keeps a node of
+    // each until the piece is read). (A run that began past the longest once
+    // went uncut, its entity looked for back to the page's start at every
+    // run: a page of short lines took seconds. Line breaks in a cell went
+    // uncut too: a megabyte of them, one piece, held the parser's 150 MB.)
     void piecesStayShortAndCoverTheMarkup_data()
     {
         QTest::addColumn<QString>("page");
@@ -24,6 +31,13 @@ private slots:
         QTest::newRow("100,000 line breaks") << p.arg(QStringLiteral("line<br>").repeated(100000)) << 4 * piece + 8;
         QTest::newRow("bold runs, no space") << p.arg(QStringLiteral("x<b>y</b>").repeated(100000)) << 8 * piece + 8;
         QTest::newRow("entities, no space") << p.arg(QStringLiteral("ab&amp;").repeated(150000)) << 8 * piece + 8;
+        const QString cell = QStringLiteral("<table><tr><td>%1</td></tr></table>");
+        QTest::newRow("300,000 line breaks in a cell") << cell.arg(QStringLiteral("<br>").repeated(300000))
+                                                      << 8 * piece + 8;
+        QTest::newRow("empty elements in a nested cell")
+            << cell.arg(cell.arg(QStringLiteral("<i></i>").repeated(150000))) << 8 * piece + 8;
+        QTest::newRow("line breaks in a list item")
+            << QStringLiteral("<ul><li>%1</ul>").arg(QStringLiteral("<br>").repeated(300000)) << 8 * piece + 8;
     }
     void piecesStayShortAndCoverTheMarkup()
     {
@@ -38,6 +52,7 @@ private slots:
             const QString text = markup.html.mid(piece.from, piece.to - piece.from);
             const qsizetype amp = text.lastIndexOf(u'&');
             QVERIFY2(amp < 0 || text.indexOf(u';', amp) > amp, qPrintable(text.right(16)));
+            QVERIFY2(text.count(u'<') <= kMostElementsInAPiece, qPrintable(QString::number(text.count(u'<'))));
             at = piece.to;
         }
         QCOMPARE(at, markup.html.size());

@@ -324,10 +324,12 @@ private slots:
     {
         QFETCH(QString, element);
         QFETCH(QString, text);
+        // Half a piece of paragraphs, then a division's text long enough that
+        // the first place after it to begin a piece is the element.
         QString words;
-        while (words.size() < 3000)
+        while (words.size() < ui::PageMarkup::kPieceChars / 2 + 1000)
             words += QStringLiteral("word ");
-        const QString page = filler(ui::PageMarkup::kPieceChars - 2000) + QStringLiteral("<div>") + words
+        const QString page = filler(ui::PageMarkup::kPieceChars / 2) + QStringLiteral("<div>") + words
                              + QStringLiteral("</div>") + element + QStringLiteral("<p>after</p>");
         const ui::PageMarkup markup = ui::PageMarkup::bound(page);
         QVERIFY(markup.pieces.size() > 1);

@@ -596,7 +596,9 @@ public:
             return;
         const bool anyRow = kind == Kind::Row || kind == Kind::ListItem || kind == Kind::Definition;
         const bool clean = beginsBlock(tag, kind) && wraps(all, ancestors);
-        if (!clean && !(length >= kLongPiece && (beginsBlock(tag, kind) || anyRow)))
+        // Past the longest a piece may be, before any tag: thousands of line
+        // breaks or empty elements in one cell hold no other place.
+        if (!clean && length < kLongestPiece && !(length >= kLongPiece && (beginsBlock(tag, kind) || anyRow)))
             return;
         // The white space before it goes with it: at a piece's end the
         // parser would keep it.
@@ -650,6 +652,10 @@ public:
     // A picture the piece holds: the parser takes as long for one as for
     // kPictureChars characters of text more than its tag.
     void addPicture() { m_weight += kPictureChars; }
+    // An element the piece holds: the parser keeps a node of some 440 bytes
+    // for each until the piece is read, so a piece of nothing but short
+    // tags (a megabyte of <br>) held over a hundred megabytes at once.
+    void addElement() { m_weight += kElementChars; }
 
     // In text from `from` to `to` (`at` where it stands in the bounded
     // markup), the elements `all` open.
@@ -737,6 +743,7 @@ private:
     static constexpr qsizetype kLongestPiece = 8 * PageMarkup::kPieceChars;
     static constexpr qsizetype kLongestEntity = 12;
     static constexpr qsizetype kPictureChars = 64;
+    static constexpr qsizetype kElementChars = 16;
 
     // Where the piece's length is counted from: its pictures count more.
     qsizetype origin() const { return m_from - m_weight; }
@@ -777,8 +784,8 @@ private:
     QString m_styles;
     QList<PageMarkup::Piece> m_pieces;
     qsizetype m_from = 0;
-    // What the piece's pictures cost the parser more than their markup, in
-    // characters.
+    // What the piece's pictures and elements cost the parser more than
+    // their markup, in characters.
     qsizetype m_weight = 0;
     qsizetype m_textFrom = 0;
     QString m_head;
@@ -878,6 +885,7 @@ PageMarkup PageMarkup::bound(const QString &html)
         const OpenElements::Placed placed = open.place(tag.name, kind, holdsNothing);
         if (placed.added == 0)
             pieces.beforeTag(start, outAt(start), tag.name, kind, open.elements(), placed.parent);
+        pieces.addElement();
         // A list's items past its share become paragraphs after the item
         // before (lines of it where no paragraph fits).
         if (kind == Kind::ListItem && ++*open.listItems() > kMaxListItems) {

@@ -38,7 +38,10 @@
 // would in the whole. Where no such place comes for long (one long table,
 // list or paragraph), a piece begins before a row, an item, a block, after
 // a line break (going on as a line of the block before) or at a space,
-// every element open there opened again.
+// every element open there opened again; where none of those comes either
+// (a cell of nothing but line breaks), before any tag. Each element weighs
+// on a piece's length as some characters more: the parser keeps a node of
+// each until the piece is read.
 #pragma once
 
 #include <QList>
