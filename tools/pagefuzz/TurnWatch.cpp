@@ -70,10 +70,24 @@ qint64 TurnWatch::screenCpuNs() const
     return now - s_harnessNs.load() - (harnessFrom >= 0 ? now - harnessFrom : 0);
 }
 
+void TurnWatch::noteEvent(const QObject *receiver, int type, qint64 cpuNs, const char *step)
+{
+    if (cpuNs <= s_longestEventNs)
+        return;
+    s_longestEventNs = cpuNs;
+    const QString name = receiver->objectName();
+    s_longestEvent = QStringLiteral("event %1 to %2 \"%3\"")
+                         .arg(type)
+                         .arg(QLatin1String(receiver->metaObject()->className()), name);
+    if (name == QLatin1String("screen turns"))
+        s_longestEvent += QStringLiteral(" (%1)").arg(QLatin1String(step));
+}
+
 void TurnWatch::beat()
 {
     const qint64 now = threadCpuNs() - s_harnessNs.load();
     const qint64 spent = now - m_lastBeatNs.exchange(now);
+    const qint64 longestEventNs = std::exchange(s_longestEventNs, 0);
     const QString pages = m_pagesUnderWay();
     if (spent > m_worstSinceLast.cpuNs || spent > m_limitMs * qint64(1000000)) {
         const Turn turn{spent, joined(m_pagesAtLastBeat, pages)};
@@ -83,8 +97,11 @@ void TurnWatch::beat()
             m_worst = turn;
         if (spent > m_limitMs * qint64(1000000)) {
             ++m_overLimit;
-            std::fprintf(stderr, "pagefuzz: FAILED: a UI turn took %lld ms of CPU (over %d); pages under way: %s\n",
-                         (long long)(spent / 1000000), m_limitMs, qPrintable(turn.pages));
+            std::fprintf(stderr,
+                         "pagefuzz: FAILED: a UI turn took %lld ms of CPU (over %d); pages under way: %s; its "
+                         "longest %s, %lld ms\n",
+                         (long long)(spent / 1000000), m_limitMs, qPrintable(turn.pages), qPrintable(s_longestEvent),
+                         (long long)(longestEventNs / 1000000));
             std::fflush(stderr);
         }
     }

@@ -61,6 +61,11 @@ public:
 
     static qint64 threadCpuNs();
 
+    // An event the screen's thread handled at the top of its loop, and the
+    // CPU it took: a turn past the limit names its longest.
+    // `step`: the screen turn's step it ran, if it was one.
+    static void noteEvent(const QObject *receiver, int type, qint64 cpuNs, const char *step);
+
 private:
     void beat();
     void watch();
@@ -82,6 +87,10 @@ private:
     // The screen's CPU clock when the harness's work under way began, or -1:
     // the watcher leaves it out of a turn it sees running.
     static inline std::atomic<qint64> s_harnessFromNs{-1};
+
+    // The longest event since the last beat (the screen's thread only).
+    static inline qint64 s_longestEventNs = 0;
+    static inline QString s_longestEvent;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

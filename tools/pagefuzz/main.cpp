@@ -17,6 +17,7 @@
 #include "HostilePages.h"
 
 #include "platform/sys/ExitStatus.h"
+#include "platform/ui/ScreenTurn.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
 
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <malloc.h>
@@ -82,6 +84,33 @@ public:
             replyInHand = qobject_cast<QNetworkReply *>(receiver);
         return false;
     }
+};
+
+// Times each event the screen's thread handles at the top of its loop, for
+// the turn watch to name the longest of a long turn.
+class FuzzApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const qint64 from = pagefuzz::TurnWatch::threadCpuNs();
+        const int type = int(event->type());
+        const QPointer<QObject> alive(receiver);
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        if (alive)
+            pagefuzz::TurnWatch::noteEvent(alive, type, pagefuzz::TurnWatch::threadCpuNs() - from,
+                                           ui::ScreenTurn::lastRun());
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
 };
 
 QString replyText()
@@ -261,7 +290,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
     // Ended before the server below, as an app's end comes without one.
-    std::optional<QApplication> app(std::in_place, argc, argv);
+    std::optional<FuzzApplication> app(std::in_place, argc, argv);
     auto replyWatch = std::make_unique<ReplyWatch>();
     app->installEventFilter(replyWatch.get());
 

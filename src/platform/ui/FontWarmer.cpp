@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <atomic>
 
@@ -18,7 +17,7 @@ std::atomic<int> lookedUpHere{0};
 
 } // namespace
 
-FontWarmer::FontWarmer(QObject *parent) : QObject(parent) { }
+FontWarmer::FontWarmer(QObject *parent) : QObject(parent), m_turn("font warmed", [this] { step(); }) { }
 
 int FontWarmer::facesLookedUpHere()
 {
@@ -76,10 +75,7 @@ QList<FontWarmer::Sample> FontWarmer::samplesOf(const QTextDocument &document)
 void FontWarmer::warm(QList<Sample> samples, const QFont &defaultFont, std::function<void()> done)
 {
     m_queue.append({std::move(samples), defaultFont, std::move(done)});
-    if (!m_stepQueued) {
-        m_stepQueued = true;
-        QTimer::singleShot(0, this, &FontWarmer::step);
-    }
+    m_turn.ask();
 }
 
 void FontWarmer::stop()
@@ -93,7 +89,6 @@ void FontWarmer::stop()
 // a turn's work by itself.
 void FontWarmer::step()
 {
-    m_stepQueued = false;
     if (m_queue.isEmpty())
         return;
     Job &job = m_queue.first();
@@ -108,17 +103,14 @@ void FontWarmer::step()
             ++lookedUpHere;
             FontFaces::noteFound(sample, job.defaultFont);
         }
-        m_stepQueued = true;
-        QTimer::singleShot(0, this, &FontWarmer::step);
+        m_turn.ask();
         return;
     }
     const std::function<void()> done = std::move(job.done);
     m_queue.removeFirst();
     // `done` may warm again or stop: the queue is settled before it runs.
-    if (!m_queue.isEmpty()) {
-        m_stepQueued = true;
-        QTimer::singleShot(0, this, &FontWarmer::step);
-    }
+    if (!m_queue.isEmpty())
+        m_turn.ask();
     if (done)
         done();
 }

@@ -7,6 +7,8 @@
 // before, in the page's thread (FontFaces): here each costs its load only.
 #pragma once
 
+#include "ScreenTurn.h"
+
 #include <QFont>
 #include <QList>
 #include <QObject>
@@ -62,7 +64,7 @@ private:
     void step();
 
     QList<Job> m_queue;
-    bool m_stepQueued = false;
+    ScreenTurn m_turn;
 };
 
 } // namespace ui

@@ -7,21 +7,19 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
-#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
 
 namespace ui {
 
-PageLayoutStepper::PageLayoutStepper(QObject *parent) : QObject(parent)
+PageLayoutStepper::PageLayoutStepper(QObject *parent)
+    : QObject(parent), m_turn("page layout step", [this] {
+          const QPointer<PageLayoutStepper> self(this);
+          if (step() && self)
+              resume();
+      })
 {
-    m_timer = new QTimer(this);
-    m_timer->setInterval(0);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        if (!step())
-            m_timer->stop();
-    });
 }
 
 PageLayoutStepper::~PageLayoutStepper()
@@ -70,7 +68,7 @@ void PageLayoutStepper::restart()
 
 void PageLayoutStepper::stop()
 {
-    m_timer->stop();
+    m_turn.cancel();
     if (m_document) {
         QAbstractTextDocumentLayout *layout = m_document->documentLayout();
         layout->removeEventFilter(this);
@@ -88,7 +86,7 @@ void PageLayoutStepper::setHeld(bool held)
         return;
     m_held = held;
     if (held)
-        m_timer->stop();
+        m_turn.cancel();
     else
         resume();
 }
@@ -96,7 +94,7 @@ void PageLayoutStepper::setHeld(bool held)
 void PageLayoutStepper::resume()
 {
     if (m_document && !m_complete && !m_held)
-        m_timer->start();
+        m_turn.ask();
 }
 
 namespace {

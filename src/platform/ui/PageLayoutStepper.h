@@ -10,12 +10,13 @@
 // decides.
 #pragma once
 
+#include "ScreenTurn.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
 
 class QTextDocument;
-class QTimer;
 
 namespace ui {
 
@@ -68,7 +69,7 @@ private:
     void resume();
 
     QPointer<QTextDocument> m_document;
-    QTimer *m_timer = nullptr;
+    ScreenTurn m_turn;
     // Laid out from the top up to this position at least.
     int m_reached = 0;
     bool m_complete = true;

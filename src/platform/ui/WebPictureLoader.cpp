@@ -269,11 +269,11 @@ std::pair<int, int> laidOutWith(const QTextDocument &document, int position)
 
 } // namespace
 
-WebPictureLoader::WebPictureLoader(QObject *parent) : QObject(parent)
+WebPictureLoader::WebPictureLoader(QObject *parent) : QObject(parent), m_placeTurn("pictures placed", [this] { place(); })
 {
     m_placeTimer.setSingleShot(true);
     m_placeTimer.setInterval(16);
-    connect(&m_placeTimer, &QTimer::timeout, this, &WebPictureLoader::place);
+    connect(&m_placeTimer, &QTimer::timeout, this, [this] { m_placeTurn.ask(); });
 }
 
 WebPictureLoader::~WebPictureLoader()
@@ -358,8 +358,8 @@ void WebPictureLoader::want()
             failed(url);
         }
     }
-    if (!m_arrived.isEmpty() && !m_placeTimer.isActive())
-        m_placeTimer.start();
+    if (!m_arrived.isEmpty())
+        placeSoon();
     fetchMore();
     finishIfDone();
 }
@@ -408,6 +408,7 @@ void WebPictureLoader::stop()
     m_due.clear();
     m_busy = false;
     m_placeTimer.stop();
+    m_placeTurn.cancel();
     m_document = nullptr;
 }
 
@@ -523,8 +524,7 @@ void WebPictureLoader::decoded()
     if (!image.isNull()) {
         imageCache().insert(key, image, image.sizeInBytes());
         m_arrived.append({decode->url, image});
-        if (!m_placeTimer.isActive())
-            m_placeTimer.start();
+        placeSoon();
     } else {
         failed(decode->url);
     }
@@ -577,10 +577,16 @@ void WebPictureLoader::place()
 
 // Another turn for the places left to settle (the next frame, or once the
 // page is laid out whole).
+void WebPictureLoader::placeSoon()
+{
+    if (!m_placeTimer.isActive() && !m_placeTurn.isAsked())
+        m_placeTimer.start();
+}
+
 void WebPictureLoader::settleLater()
 {
-    if (!m_due.isEmpty() && m_document && !m_placeTimer.isActive())
-        m_placeTimer.start();
+    if (!m_due.isEmpty() && m_document)
+        placeSoon();
 }
 
 // A picture that cannot be shown (no such picture, refused, unreadable, its
@@ -591,8 +597,7 @@ void WebPictureLoader::failed(const QUrl &url)
     m_failedHere.insert(url);
     m_failed.append(url);
     m_busy = true;
-    if (!m_placeTimer.isActive())
-        m_placeTimer.start();
+    placeSoon();
 }
 
 // Qt lays a long page out a step at a time (PageLayoutStepper); a change

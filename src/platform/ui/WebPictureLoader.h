@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "ScreenTurn.h"
 #include "platform/net/ReplyFailure.h"
 
 #include <climits>
@@ -112,6 +113,8 @@ private:
     bool isLaidOutWhole() const;
     void settleSome();
     void settleLater();
+    // place() in the frame after this one, at the soonest.
+    void placeSoon();
     void movePlaces(const QList<int> &at, QList<int> grownBy);
     void finishIfDone();
 
@@ -139,8 +142,10 @@ private:
     // settle (given that size, or the alt text of one that failed).
     QHash<QUrl, QSize> m_sizes;
     QHash<QUrl, QList<int>> m_due;
-    // Puts the pictures that came in place, once a frame at most.
+    // Puts the pictures that came in place, once a frame at most, in a turn
+    // of its own.
     QTimer m_placeTimer;
+    ScreenTurn m_placeTurn;
 };
 
 } // namespace ui

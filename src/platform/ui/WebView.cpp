@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -86,7 +85,7 @@ private:
     std::function<void(bool)> m_moving;
 };
 
-WebView::WebView(QWidget *parent) : View(parent)
+WebView::WebView(QWidget *parent) : View(parent), m_nearScreenTurn("near screen told", [this] { tellNearScreen(); })
 {
     m_stepper = new PageLayoutStepper(this);
     m_scroller = new Scroller(this, [this](bool moving) { m_stepper->setHeld(moving); });
@@ -279,7 +278,7 @@ void WebView::contentChanged()
 // is asked, and the stretch grows with it (each step is followed).
 void WebView::tellNearScreen()
 {
-    m_nearScreenQueued = false;
+    m_nearScreenTurn.cancel(); // told now
     if (!m_loader || !m_browser->isVisible())
         return;
     QAbstractTextDocumentLayout *layout = m_browser->document()->documentLayout();
@@ -297,10 +296,7 @@ void WebView::tellNearScreen()
 
 void WebView::nearScreenMoved()
 {
-    if (m_nearScreenQueued)
-        return;
-    m_nearScreenQueued = true;
-    QTimer::singleShot(0, this, &WebView::tellNearScreen);
+    m_nearScreenTurn.ask();
 }
 
 void WebView::failed(const QString &reason)

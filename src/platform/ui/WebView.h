@@ -20,6 +20,7 @@
 
 #include "View.h"
 #include "PageContentEdge.h"
+#include "ScreenTurn.h"
 
 #include "WebPageLoader.h"
 
@@ -146,7 +147,7 @@ private:
     bool m_keepingPlace = false;
     bool m_scrollEnabled = true;
     int m_refreshesInARow = 0;
-    bool m_nearScreenQueued = false;
+    ScreenTurn m_nearScreenTurn;
     // The first block of the page's own flow after a change above her, and
     // where it stood before it.
     QTextBlock m_below;
