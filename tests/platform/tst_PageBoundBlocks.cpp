@@ -32,8 +32,8 @@ private slots:
         QTest::newRow("bold runs, no space") << p.arg(QStringLiteral("x<b>y</b>").repeated(100000)) << 8 * piece + 8;
         QTest::newRow("entities, no space") << p.arg(QStringLiteral("ab&amp;").repeated(150000)) << 8 * piece + 8;
         const QString cell = QStringLiteral("<table><tr><td>%1</td></tr></table>");
-        QTest::newRow("300,000 line breaks in a cell") << cell.arg(QStringLiteral("<br>").repeated(300000))
-                                                      << 8 * piece + 8;
+        QTest::newRow("300,000 line breaks in a cell")
+            << cell.arg(QStringLiteral("<br>").repeated(300000)) << 8 * piece + 8;
         QTest::newRow("empty elements in a nested cell")
             << cell.arg(cell.arg(QStringLiteral("<i></i>").repeated(150000))) << 8 * piece + 8;
         QTest::newRow("line breaks in a list item")

@@ -57,8 +57,8 @@ const QStringList &pictureKinds()
 // The pictures of pictures pages: the usual kinds, the heavy ones more often.
 const QStringList &heavyPictureKinds()
 {
-    static const QStringList kinds = {"good", "big", "huge", "hugejpeg", "bitmap", "cut",
-                                      "broken", "slow", "drop", "claiming", "deep"};
+    static const QStringList kinds
+        = {"good", "big", "huge", "hugejpeg", "bitmap", "cut", "broken", "slow", "drop", "claiming", "deep"};
     return kinds;
 }
 

@@ -2,7 +2,8 @@
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--turn-limit MS] [--every N] [--big] [--pictures] [--quit-at-random]
+//            [--turn-limit MS] [--every N] [--picture-cache MB] [--big] [--pictures]
+//            [--quit-at-random]
 //            [--abort-on TEXT] [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
@@ -261,14 +262,16 @@ int main(int argc, char **argv)
     const int stall = intArgument(argc, argv, "--stall", 120);
     const int turnLimit = intArgument(argc, argv, "--turn-limit", 250 * kTurnLimitScale);
     const int every = intArgument(argc, argv, "--every", 1000);
+    const int pictureCacheMb = intArgument(argc, argv, "--picture-cache", -1);
     const bool big = flag(argc, argv, "--big");
     const bool pictures = flag(argc, argv, "--pictures");
     const bool quitAtRandom = flag(argc, argv, "--quit-at-random");
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
     if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || every < 1 || (quitAtRandom && count < 1)) {
-        std::fprintf(stderr, "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                             "[--turn-limit MS] [--every N] [--big] [--pictures] [--quit-at-random] "
-                             "[--abort-on TEXT] [--dump K]\n");
+        std::fprintf(stderr,
+                     "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
+                     "[--turn-limit MS] [--every N] [--picture-cache MB] [--big] [--pictures] [--quit-at-random] "
+                     "[--abort-on TEXT] [--dump K]\n");
         return 1;
     }
 
@@ -324,14 +327,16 @@ int main(int argc, char **argv)
                     reply.delayMs, qPrintable(pages.markup(page)));
         return 0;
     }
+    if (pictureCacheMb >= 0)
+        ui::WebPictureLoader::setPictureCacheLimit(qint64(pictureCacheMb) * 1024 * 1024);
     auto fuzzing = std::make_unique<PageFuzzer>(pages, server, first, count, views);
     PageFuzzer &fuzzer = *fuzzing;
     {
         std::lock_guard<std::mutex> lock(said().mutex);
         said().fuzzer = &fuzzer;
     }
-    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views%s%s\n", count, first, (unsigned long long)seed,
-                views, big ? ", big pages" : "", pictures ? ", pictures pages" : "");
+    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views%s%s\n", count, first, (unsigned long long)seed, views,
+                big ? ", big pages" : "", pictures ? ", pictures pages" : "");
     std::fflush(stdout);
 
     QElapsedTimer clock;

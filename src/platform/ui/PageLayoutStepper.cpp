@@ -19,8 +19,7 @@ PageLayoutStepper::PageLayoutStepper(QObject *parent)
           if (step() && self)
               resume();
       })
-{
-}
+{ }
 
 PageLayoutStepper::~PageLayoutStepper()
 {

@@ -18,8 +18,7 @@ class ScreenTurns
 public:
     static void ask(ScreenTurn *turn)
     {
-        Q_ASSERT(QCoreApplication::instance()
-                 && QThread::currentThread() == QCoreApplication::instance()->thread());
+        Q_ASSERT(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
         waiting().push_back(turn);
         QTimer *runner = timer();
         if (runner && !runner->isActive())

@@ -269,7 +269,8 @@ std::pair<int, int> laidOutWith(const QTextDocument &document, int position)
 
 } // namespace
 
-WebPictureLoader::WebPictureLoader(QObject *parent) : QObject(parent), m_placeTurn("pictures placed", [this] { place(); })
+WebPictureLoader::WebPictureLoader(QObject *parent)
+    : QObject(parent), m_placeTurn("pictures placed", [this] { place(); })
 {
     m_placeTimer.setSingleShot(true);
     m_placeTimer.setInterval(16);
@@ -415,8 +416,7 @@ void WebPictureLoader::stop()
 bool WebPictureLoader::isDone() const
 {
     return m_queue.isEmpty() && m_replies.isEmpty() && m_bodies.isEmpty() && !m_decode && m_arrived.isEmpty()
-           && m_failed.isEmpty()
-           && std::none_of(m_due.cbegin(), m_due.cend(), [this](const QList<int> &at) {
+           && m_failed.isEmpty() && std::none_of(m_due.cbegin(), m_due.cend(), [this](const QList<int> &at) {
                   const auto it = std::lower_bound(at.cbegin(), at.cend(), m_nearFirst);
                   return it != at.cend() && *it <= m_nearLast;
               });

@@ -251,8 +251,8 @@ void WebView::contentChanging(int from, int, int added)
     const QTextBlock below = flowFrom(document, document.findBlock(std::max(from, from + added - 1)).next());
     if (!changed.isValid() || !below.isValid() || below.layout()->lineCount() == 0)
         return;
-    const bool inFlowAbove = inFlow(document, changed) && changed.layout()->lineCount() > 0
-                             && changed.layout()->position().y() < top;
+    const bool inFlowAbove
+        = inFlow(document, changed) && changed.layout()->lineCount() > 0 && changed.layout()->position().y() < top;
     if (!inFlowAbove && below.layout()->position().y() > top)
         return;
     m_below = below;
