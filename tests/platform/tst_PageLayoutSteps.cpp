@@ -2,14 +2,20 @@
 // emoji as much as a line of letters, for Qt measures each from the colour
 // emoji font anew every time), tables by their text's weight, and each step
 // of the layout given no more than its weight of blocks, the last one it
-// begins whole.
+// begins whole; pages laid out at once step in turn, one a pass of the loop.
 #include "PageBoundPages.h"
 #include "TestRegistry.h"
 
 #include "platform/ui/PageLayoutStepper.h"
 #include "platform/ui/TextWeight.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -140,12 +146,64 @@ private slots:
         stepper.start(document.get());
         for (int steps = 1; steps <= 3 && !stepper.isComplete(); ++steps) {
             const Given given = givenUpTo(*document, stepper.laidOutHeight());
-            QVERIFY2(given.weight <= steps * ui::PageLayoutStepper::kStepCharacters + given.heaviest,
+            // Each step ends with the block that passes its weight.
+            QVERIFY2(given.weight <= steps * (ui::PageLayoutStepper::kStepCharacters + given.heaviest),
                      qPrintable(QStringLiteral("%1 steps given %2").arg(steps).arg(given.weight)));
             QVERIFY(given.heaviest <= ui::PageBound::kLongestBlock + 1);
             stepper.step();
         }
         QVERIFY(!stepper.isComplete());
+    }
+
+    // Pages laid out at once take their steps in turn: between two turns of
+    // a timer of the loop (as the screen's heartbeat sees them) one of them
+    // steps, however many wait (each view's own timer once stepped all three
+    // in the same turn), and each goes on to its end.
+    void pagesTakeTheirStepsInTurn()
+    {
+        std::vector<std::unique_ptr<QTextDocument>> documents;
+        std::vector<std::unique_ptr<ui::PageLayoutStepper>> steppers;
+        std::vector<int> steps(3, 0);
+        int sinceBeat = 0;
+        int mostInATurn = 0;
+        for (int i = 0; i < 3; ++i) {
+            documents.push_back(boundedPage(QStringLiteral("<p>第%1页，几个字。</p>").arg(i).repeated(3000)));
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            documents.back()->setDefaultTextOption(option);
+            documents.back()->setPageSize(QSizeF(kWidth, -1));
+            steppers.push_back(std::make_unique<ui::PageLayoutStepper>());
+            ui::PageLayoutStepper *stepper = steppers.back().get();
+            // A step tells it has grown; so does Qt's report of the size, a
+            // turn later: only a step moves what is laid out.
+            auto reached = std::make_shared<qreal>(-1);
+            connect(stepper, &ui::PageLayoutStepper::grew, this, [stepper, reached, i, &steps, &sinceBeat] {
+                const qreal now = stepper->isComplete() ? -2 : stepper->laidOutHeight();
+                if (now != *reached) {
+                    *reached = now;
+                    ++steps[size_t(i)];
+                    ++sinceBeat;
+                }
+            });
+            stepper->start(documents.back().get());
+        }
+        sinceBeat = 0;
+        QTimer beat;
+        beat.setInterval(0);
+        connect(&beat, &QTimer::timeout, this, [&] {
+            mostInATurn = std::max(mostInATurn, sinceBeat);
+            sinceBeat = 0;
+        });
+        beat.start();
+        const auto allComplete = [&] {
+            return std::all_of(steppers.cbegin(), steppers.cend(), [](const auto &s) { return s->isComplete(); });
+        };
+        for (int pass = 0; pass < 10000 && !allComplete(); ++pass)
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        QVERIFY(allComplete());
+        QCOMPARE(mostInATurn, 1);
+        for (int count : steps)
+            QVERIFY(count > 2);
     }
 };
 

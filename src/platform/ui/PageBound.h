@@ -70,6 +70,10 @@ public:
     static constexpr int kMaxIndent = 3;
     // The largest font, in pixels (and in points).
     static constexpr qreal kMaxFontSize = 48;
+    // The smallest, in pixels (and in points): smaller text is not read on
+    // a phone, and Qt lays a page out at least 2,000 points of it at a time
+    // (its check points), all of a page in a 1-pixel font in one turn.
+    static constexpr qreal kMinFontSize = 9;
     // Font families a run of text may name, each one this machine has: the
     // rest are left to the page's default font.
     static constexpr int kMaxFamilies = 3;

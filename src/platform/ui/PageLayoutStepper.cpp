@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -15,19 +16,76 @@
 
 namespace ui {
 
-PageLayoutStepper::PageLayoutStepper(QObject *parent) : QObject(parent)
+namespace {
+
+// The steppers of the screen's thread waiting for a step, taken in turn, one
+// step a turn of the loop in all: each view's own zero timer fired in the
+// same turn as the others', and three pages laid out at once took three
+// steps in one turn.
+class StepTurns : public QObject
 {
-    m_timer = new QTimer(this);
-    m_timer->setInterval(0);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        if (!step())
-            m_timer->stop();
-    });
-}
+public:
+    StepTurns()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &StepTurns::next);
+    }
+
+    static StepTurns &instance()
+    {
+        // Never destroyed: a stepper may go as the process ends.
+        static StepTurns *turns = new StepTurns;
+        return *turns;
+    }
+
+    void want(PageLayoutStepper *stepper)
+    {
+        Q_ASSERT(QThread::currentThread() == thread());
+        if (!m_waiting.contains(stepper))
+            m_waiting.append(stepper);
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+
+    void drop(PageLayoutStepper *stepper)
+    {
+        m_waiting.removeAll(stepper);
+        if (m_waiting.isEmpty())
+            m_timer.stop();
+    }
+
+private:
+    // The first one waiting takes a step and, with more to do, waits again
+    // behind the others (a step may stop or start any of them).
+    void next()
+    {
+        if (m_waiting.isEmpty()) {
+            m_timer.stop();
+            return;
+        }
+        m_waiting.takeFirst()->takeTurn();
+        if (m_waiting.isEmpty())
+            m_timer.stop();
+    }
+
+    QTimer m_timer;
+    QList<PageLayoutStepper *> m_waiting;
+};
+
+} // namespace
+
+PageLayoutStepper::PageLayoutStepper(QObject *parent) : QObject(parent) { }
 
 PageLayoutStepper::~PageLayoutStepper()
 {
     stop();
+    StepTurns::instance().drop(this);
+}
+
+void PageLayoutStepper::takeTurn()
+{
+    if (step())
+        resume();
 }
 
 void PageLayoutStepper::start(QTextDocument *document)
@@ -71,7 +129,7 @@ void PageLayoutStepper::restart()
 
 void PageLayoutStepper::stop()
 {
-    m_timer->stop();
+    StepTurns::instance().drop(this);
     if (m_document) {
         QAbstractTextDocumentLayout *layout = m_document->documentLayout();
         layout->removeEventFilter(this);
@@ -89,7 +147,7 @@ void PageLayoutStepper::setHeld(bool held)
         return;
     m_held = held;
     if (held)
-        m_timer->stop();
+        StepTurns::instance().drop(this);
     else
         resume();
 }
@@ -97,7 +155,7 @@ void PageLayoutStepper::setHeld(bool held)
 void PageLayoutStepper::resume()
 {
     if (m_document && !m_complete && !m_held)
-        m_timer->start();
+        StepTurns::instance().want(this);
 }
 
 namespace {

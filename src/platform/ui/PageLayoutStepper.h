@@ -5,9 +5,10 @@
 // once. A block weighs its text (TextWeight: an emoji as much as a line of
 // letters); a table, which Qt lays out whole, what laying it out costs
 // (PageBound::weightOf), so a step of many small tables is as short as one
-// of text. What the screen can reach is only what is laid
-// out, so painting and hit-testing never lay out more; the scroll range
-// grows below what she reads. The same steps on every machine: no clock
+// of text. What the screen can reach is only what is laid out, so painting
+// and hit-testing never lay out more; the scroll range grows below what she
+// reads. Pages laid out at once (a view for each) take their steps in turn,
+// one a turn of the loop in all. The same steps on every machine: no clock
 // decides.
 #pragma once
 
@@ -16,7 +17,6 @@
 #include <QSizeF>
 
 class QTextDocument;
-class QTimer;
 
 namespace ui {
 
@@ -44,6 +44,9 @@ public:
     bool isComplete() const { return m_complete; }
     // Lays out one step more; false when there was nothing left.
     bool step();
+    // A step in the background, then a turn again while there is more:
+    // the steppers of the thread take one step a turn of its loop in all.
+    void takeTurn();
     // Lays out until `y` is reached or the document ends, a step a call.
     void keepAhead(qreal y);
     // Lays out until `y` is reached or the document ends, at once.
@@ -70,7 +73,6 @@ private:
     void resume();
 
     QPointer<QTextDocument> m_document;
-    QTimer *m_timer = nullptr;
     // Laid out from the top up to this position at least.
     int m_reached = 0;
     bool m_complete = true;
