@@ -1,7 +1,6 @@
 #include "PageLayoutStepper.h"
 
 #include "PageBound.h"
-#include "PageTurns.h"
 #include "TextWeight.h"
 
 #include <QAbstractEventDispatcher>
@@ -9,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -16,11 +16,70 @@
 
 namespace ui {
 
+namespace {
+
+// The steppers of the screen's thread waiting for a step, taken in turn, one
+// step a turn of the loop in all: each view's own zero timer fired in the
+// same turn as the others', and three pages laid out at once took three
+// steps in one turn.
+class StepTurns : public QObject
+{
+public:
+    StepTurns()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &StepTurns::next);
+    }
+
+    static StepTurns &instance()
+    {
+        // Never destroyed: a stepper may go as the process ends.
+        static StepTurns *turns = new StepTurns;
+        return *turns;
+    }
+
+    void want(PageLayoutStepper *stepper)
+    {
+        Q_ASSERT(QThread::currentThread() == thread());
+        if (!m_waiting.contains(stepper))
+            m_waiting.append(stepper);
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+
+    void drop(PageLayoutStepper *stepper)
+    {
+        m_waiting.removeAll(stepper);
+        if (m_waiting.isEmpty())
+            m_timer.stop();
+    }
+
+private:
+    // The first one waiting takes a step and, with more to do, waits again
+    // behind the others (a step may stop or start any of them).
+    void next()
+    {
+        if (m_waiting.isEmpty()) {
+            m_timer.stop();
+            return;
+        }
+        m_waiting.takeFirst()->takeTurn();
+        if (m_waiting.isEmpty())
+            m_timer.stop();
+    }
+
+    QTimer m_timer;
+    QList<PageLayoutStepper *> m_waiting;
+};
+
+} // namespace
+
 PageLayoutStepper::PageLayoutStepper(QObject *parent) : QObject(parent) { }
 
 PageLayoutStepper::~PageLayoutStepper()
 {
     stop();
+    StepTurns::instance().drop(this);
 }
 
 void PageLayoutStepper::takeTurn()
@@ -70,7 +129,7 @@ void PageLayoutStepper::restart()
 
 void PageLayoutStepper::stop()
 {
-    PageTurns::drop(this);
+    StepTurns::instance().drop(this);
     if (m_document) {
         QAbstractTextDocumentLayout *layout = m_document->documentLayout();
         layout->removeEventFilter(this);
@@ -88,7 +147,7 @@ void PageLayoutStepper::setHeld(bool held)
         return;
     m_held = held;
     if (held)
-        PageTurns::drop(this);
+        StepTurns::instance().drop(this);
     else
         resume();
 }
@@ -96,7 +155,7 @@ void PageLayoutStepper::setHeld(bool held)
 void PageLayoutStepper::resume()
 {
     if (m_document && !m_complete && !m_held)
-        PageTurns::want(this, [this] { takeTurn(); });
+        StepTurns::instance().want(this);
 }
 
 namespace {

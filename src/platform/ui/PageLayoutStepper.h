@@ -7,9 +7,9 @@
 // (PageBound::weightOf), so a step of many small tables is as short as one
 // of text. What the screen can reach is only what is laid out, so painting
 // and hit-testing never lay out more; the scroll range grows below what she
-// reads. Pages laid out at once (a view for each) take their steps in turn
-// with the rest of the pages' work (PageTurns). The same steps on every
-// machine: no clock decides.
+// reads. Pages laid out at once (a view for each) take their steps in turn,
+// one a turn of the loop in all. The same steps on every machine: no clock
+// decides.
 #pragma once
 
 #include <QObject>
@@ -44,6 +44,9 @@ public:
     bool isComplete() const { return m_complete; }
     // Lays out one step more; false when there was nothing left.
     bool step();
+    // A step in the background, then a turn again while there is more:
+    // the steppers of the thread take one step a turn of its loop in all.
+    void takeTurn();
     // Lays out until `y` is reached or the document ends, a step a call.
     void keepAhead(qreal y);
     // Lays out until `y` is reached or the document ends, at once.
@@ -68,9 +71,6 @@ protected:
 private:
     void watch(QTextDocument *document);
     void resume();
-    // A step in the background (PageTurns), then a turn again while there
-    // is more.
-    void takeTurn();
 
     QPointer<QTextDocument> m_document;
     // Laid out from the top up to this position at least.

@@ -3,7 +3,6 @@
 #include "platform/sys/HandOff.h"
 
 #include "PageBound.h"
-#include "PageTurns.h"
 #include "PageWorkers.h"
 #include "PictureCache.h"
 #include "PictureDecoder.h"
@@ -274,8 +273,7 @@ WebPictureLoader::WebPictureLoader(QObject *parent) : QObject(parent)
 {
     m_placeTimer.setSingleShot(true);
     m_placeTimer.setInterval(16);
-    // Placed in a turn of their own, in turn with the other pages' work.
-    connect(&m_placeTimer, &QTimer::timeout, this, [this] { PageTurns::want(this, [this] { place(); }); });
+    connect(&m_placeTimer, &QTimer::timeout, this, &WebPictureLoader::place);
 }
 
 WebPictureLoader::~WebPictureLoader()
@@ -410,7 +408,6 @@ void WebPictureLoader::stop()
     m_due.clear();
     m_busy = false;
     m_placeTimer.stop();
-    PageTurns::drop(this);
     m_document = nullptr;
 }
 
