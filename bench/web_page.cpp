@@ -442,7 +442,8 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
 // About 2 MB of markup whose style attributes name long font-family lists
 // (f0 to f999 on 1,200 elements), a 100,000-character family, 1,200
 // distinct unknown families, or long list-number prefixes and suffixes, as
-// the app's own text. Each with the screen's worst turn of CPU from the
+// the app's own text; and two short pages, 20,000 emoji in a light face and
+// a page in a 1-pixel font. Each with the screen's worst turn of CPU from the
 // request to the page shown. Target: no turn over 50 ms of CPU.
 
 constexpr double kStyleTurnTargetMs = 50;
