@@ -15,8 +15,9 @@
 //    runArrivalCases), with the worst turn's CPU.
 //  - Markup Qt's parser reads as costly (see runMarkupCases), with the time
 //    until shown, the peak memory and how long a left page's work goes on.
-//  - Style attributes that name long or unknown font families, or long
-//    list-number prefixes (see runStylePageCases), with the worst turn's CPU.
+//  - Style attributes that name long or unknown font families, long
+//    list-number prefixes, emoji in a light face, a 1-pixel font (see
+//    runStylePageCases), with the worst turn's CPU.
 //  - Long pages of text, about 300 K characters each (paragraphs, 100,000
 //    <br>, 150,000 emoji as entities, a long <pre> listing, nested lists), as
 //    the app's own text with its height asked when loaded (see
@@ -441,7 +442,8 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
 // About 2 MB of markup whose style attributes name long font-family lists
 // (f0 to f999 on 1,200 elements), a 100,000-character family, 1,200
 // distinct unknown families, or long list-number prefixes and suffixes, as
-// the app's own text. Each with the screen's worst turn of CPU from the
+// the app's own text; and two short pages, 20,000 emoji in a light face and
+// a page in a 1-pixel font. Each with the screen's worst turn of CPU from the
 // request to the page shown. Target: no turn over 50 ms of CPU.
 
 constexpr double kStyleTurnTargetMs = 50;
@@ -480,6 +482,18 @@ std::vector<std::pair<QString, QString>> stylePages()
                     .arg(n)
                     .arg(markupSentence(n));
     pages.emplace_back(QStringLiteral("long list-number prefixes and suffixes"), page);
+    // Emoji in a light face, which has none, so each comes from the colour
+    // emoji font (Qt measures each of its glyphs anew, every time).
+    page.clear();
+    const QString smiles = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40);
+    for (int n = 0; n < 500; ++n)
+        page += QStringLiteral("<p style=\"font-weight:200\">%1 %2</p>").arg(smiles, markupSentence(n));
+    pages.emplace_back(QStringLiteral("20,000 emoji in a light face"), page);
+    // A page in a 1-pixel font: Qt lays out 2,000 points of height at a time.
+    page = QStringLiteral("<style>p { font-size: 1px }</style>");
+    for (int n = 0; n < 3000; ++n)
+        page += QStringLiteral("<p>%1</p>").arg(markupSentence(n));
+    pages.emplace_back(QStringLiteral("a page in a 1-pixel font"), page);
     return pages;
 }
 

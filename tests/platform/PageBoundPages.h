@@ -130,6 +130,12 @@ inline QString broken(QTextDocument &document)
             const QTextCharFormat chars = it.fragment().charFormat();
             over("font points", chars.fontPointSize(), P::kMaxFontSize);
             over("font pixels", chars.intProperty(QTextFormat::FontPixelSize), P::kMaxFontSize);
+            if ((chars.hasProperty(QTextFormat::FontPointSize) && chars.fontPointSize() < P::kMinFontSize)
+                || (chars.hasProperty(QTextFormat::FontPixelSize)
+                    && chars.intProperty(QTextFormat::FontPixelSize) < P::kMinFontSize))
+                faults << QStringLiteral("font of %1 points, %2 pixels")
+                              .arg(chars.fontPointSize())
+                              .arg(chars.intProperty(QTextFormat::FontPixelSize));
             if (chars.isImageFormat()) {
                 pictures += it.fragment().length();
                 over("picture width", chars.toImageFormat().width(), kWidth);

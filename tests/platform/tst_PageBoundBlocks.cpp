@@ -1,7 +1,10 @@
 // However the markup runs, it is marked into short pieces that cover it, and
-// a block longer than the longest goes on in new blocks, read as before.
+// a block longer than the longest (as TextWeight weighs it) goes on in new
+// blocks, read as before.
 #include "PageBoundPages.h"
 #include "TestRegistry.h"
+
+#include "platform/ui/TextWeight.h"
 
 #include <QTest>
 
@@ -58,7 +61,7 @@ private slots:
         QCOMPARE(at, markup.html.size());
     }
 
-    // A block longer than the longest goes on in new blocks of its formats,
+    // A block heavier than the longest goes on in new blocks of its formats,
     // read as before: cut after a space or at a line break near the limit
     // when it has one, never inside a surrogate pair, no margin between the
     // pieces, a list item's text where it was, its text all there.
@@ -68,6 +71,8 @@ private slots:
         QTest::addColumn<bool>("atBreaks");
         QTest::newRow("20,000 emoji") << QStringLiteral("<p>%1</p>").arg(QStringLiteral("\U0001F600").repeated(20000))
                                       << false;
+        QTest::newRow("emoji and words")
+            << QStringLiteral("<p>%1</p>").arg(QStringLiteral("\u2600 sunny \U0001F600 smile ").repeated(2000)) << true;
         QTest::newRow("10,000 line breaks")
             << QStringLiteral("<p>%1</p>").arg(QStringLiteral("行<br>").repeated(10000)) << true;
         QTest::newRow("words") << QStringLiteral("<p>%1</p>").arg(QStringLiteral("word 长句 ").repeated(3000)) << true;
@@ -93,7 +98,7 @@ private slots:
             = [](QString text) { return text.remove(QLatin1Char('\n')).remove(QChar::LineSeparator); };
         QCOMPARE(withoutBreaks(document->toPlainText()), withoutBreaks(parsed.toPlainText()));
         const QTextBlock first = document->begin();
-        QVERIFY(first.length() - 1 > ui::PageBound::kLongestBlock / 2);
+        QVERIFY(ui::TextWeight::of(first.text()) > ui::PageBound::kLongestBlock / 2);
         QVERIFY(first.next().isValid() && first.next().length() > 1);
         const QTextCharFormat chars = first.begin().fragment().charFormat();
         const int listIndent = first.textList() ? first.textList()->format().indent() : 0;
@@ -102,6 +107,8 @@ private slots:
              block = block.next()) {
             const QString text = block.text();
             QVERIFY(!text.isEmpty());
+            QVERIFY2(ui::TextWeight::of(text) <= ui::PageBound::kLongestBlock,
+                     qPrintable(QString::number(ui::TextWeight::of(text))));
             QVERIFY2(!text.front().isLowSurrogate() && !text.back().isHighSurrogate(), "a surrogate pair cut");
             const QTextBlockFormat format = block.blockFormat();
             const bool last = block.next().text() == QLatin1String("next")

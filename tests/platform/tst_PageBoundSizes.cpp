@@ -23,6 +23,9 @@ private slots:
                                                    "<ul style=\"-qt-list-indent:9999\"><li>项</li></ul>");
         QTest::newRow("fonts") << QStringLiteral("<span style=\"font-size:90000px\">大</span>"
                                                  "<span style=\"font-size:90000pt\">大</span><font size=99>大</font>");
+        QTest::newRow("tiny fonts") << QStringLiteral("<style>p { font-size: 1px }</style><p>小</p>"
+                                                      "<span style=\"font-size:0.5pt\">小</span>"
+                                                      "<span style=\"font-size:3px\">小</span>");
         QTest::newRow("widths") << QStringLiteral("<table width=99999 border=9999 cellpadding=9999><tr>"
                                                   "<td><img src=a.png width=99999 height=99999></td></tr></table>");
         QTest::newRow("10,000 nested lists") << QStringLiteral("<ul><li>项").repeated(10000);

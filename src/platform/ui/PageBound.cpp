@@ -1,5 +1,7 @@
 #include "PageBound.h"
 
+#include "TextWeight.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFontDatabase>
@@ -84,7 +86,7 @@ const Rules kCharRules = {
     {F::FontStyleName, Value::Text, 0, 64},
     {F::FontLetterSpacingType, Value::Int, 0, 1},
     {F::FontStretch, Value::Int, 0, 200},
-    {F::FontPointSize, Value::Real, 1, P::kMaxFontSize},
+    {F::FontPointSize, Value::Real, P::kMinFontSize, P::kMaxFontSize},
     {F::FontSizeAdjustment, Value::Int, -3, 4},
     {F::FontWeight, Value::Int, 1, 1000},
     {F::FontItalic, Value::Flag},
@@ -92,7 +94,7 @@ const Rules kCharRules = {
     {F::FontOverline, Value::Flag},
     {F::FontStrikeOut, Value::Flag},
     {F::FontFixedPitch, Value::Flag},
-    {F::FontPixelSize, Value::Int, 1, P::kMaxFontSize},
+    {F::FontPixelSize, Value::Int, P::kMinFontSize, P::kMaxFontSize},
     {F::TextUnderlineColor, Value::Color},
     {F::TextVerticalAlignment, Value::Int, 0, 6},
     {F::TextUnderlineStyle, Value::Int, 0, 7},
@@ -622,8 +624,9 @@ Borders bordersOf(const QTextTable &table, const QTextTableFormat &format)
 // places it as an object of its own each time it lays the cell out.
 constexpr qint64 kPictureWeight = 32;
 
-// The characters `table` lays out, each picture as its alt text (what shows
-// when it does not come) or kPictureWeight, whichever is more.
+// The characters `table` lays out (as TextWeight weighs them), each picture
+// as its alt text (what shows when it does not come) or kPictureWeight,
+// whichever is more.
 qint64 textOf(const QTextTable &table)
 {
     const QTextDocument *document = table.document();
@@ -636,8 +639,8 @@ qint64 textOf(const QTextTable &table)
             const QTextCharFormat format = fragment.charFormat();
             text += format.isImageFormat()
                         ? qint64(fragment.length())
-                              * std::max<qint64>(kPictureWeight, format.stringProperty(F::ImageAltText).size())
-                        : fragment.length();
+                              * std::max<qint64>(kPictureWeight, TextWeight::of(format.stringProperty(F::ImageAltText)))
+                        : TextWeight::of(fragment.text());
         }
     }
     return text;
@@ -693,11 +696,12 @@ bool isBreak(QChar c)
     return isLineBreak(c) || c == u' ' || c == u'\t' || c == u'\u3000';
 }
 
-// Where to end a block that has `room` characters left, in `text`: after
+// Where to end a block that has `weight` left (TextWeight), in `text`: after
 // the last space or at the last line break in the room's last quarter, else
 // at the room's end (never inside a surrogate pair).
-qsizetype cutIn(const QString &text, qsizetype room)
+qsizetype cutIn(const QString &text, qint64 weight)
 {
+    const qsizetype room = TextWeight::within(text, weight);
     if (room <= 0)
         return 0;
     const qsizetype nearest = std::max<qsizetype>(0, room - P::kLongestBlock / 4);
@@ -875,10 +879,11 @@ private:
     }
 
     // Text into the block the cursor stands in, going on in new blocks past
-    // the longest.
+    // the longest (by TextWeight).
     void put(QString text, const QTextCharFormat &format)
     {
-        while (m_length + text.size() > P::kLongestBlock) {
+        qint64 weight = TextWeight::of(text);
+        while (m_length + weight > P::kLongestBlock) {
             const qsizetype cut = cutIn(text, P::kLongestBlock - m_length);
             if (cut > 0 && !insertWeighed(text.left(cut), format))
                 return;
@@ -889,10 +894,11 @@ private:
             }
             // A line break the block's end stands for goes.
             text.remove(0, cut < text.size() && isLineBreak(text.at(cut)) ? cut + 1 : cut);
+            weight = TextWeight::of(text);
             continueBlock();
         }
         if (!text.isEmpty() && insertWeighed(text, format))
-            m_length += int(text.size());
+            m_length += weight;
     }
 
     void copyBlock(const QTextBlock &block)
@@ -1212,7 +1218,7 @@ private:
     // The block being written: its formats, its length, and its list's indent.
     QTextBlockFormat m_block;
     QTextCharFormat m_blockChars;
-    int m_length = 0;
+    qint64 m_length = 0;
     int m_listIndent = 0;
     // In a flattened row: the next cell's first line goes on the row's line,
     // when that has begun.

@@ -14,8 +14,9 @@
 //  - Pictures past a page's share, and those at an address the view never
 //    loads (data:, file: ...), become their alt text (nothing when they
 //    have none).
-//  - A block longer than a few thousand characters goes on in a new block
-//    of the same formats, so no one block takes long to lay out.
+//  - A block longer than a few thousand characters (as TextWeight weighs
+//    them: a few dozen emoji) goes on in a new block of the same formats,
+//    so no one block takes long to lay out.
 //  - The page ends where the height its copy could take passes the tallest
 //    page (kTallestPage): Qt lays a document out as one page 8,388,607
 //    pixels tall, and a line that reaches past that kept its layout looping
@@ -59,8 +60,9 @@ public:
     static constexpr int kNarrowestColumn = 48;
     // Pictures a page may hold; the rest show their alt text.
     static constexpr int kMaxPictures = 2000;
-    // The longest block, in characters: a longer one goes on in a new block
-    // (one of 1,000 words and 1,000 line breaks lays out in 2 to 3 ms).
+    // The longest block, in characters as TextWeight weighs them: a longer
+    // one goes on in a new block (one of 1,000 words and 1,000 line breaks
+    // lays out in 2 to 3 ms).
     static constexpr int kLongestBlock = 2000;
     // The most any margin, padding, indent or spacing may take, in pixels.
     static constexpr qreal kMaxSpacing = 48;
@@ -68,6 +70,10 @@ public:
     static constexpr int kMaxIndent = 3;
     // The largest font, in pixels (and in points).
     static constexpr qreal kMaxFontSize = 48;
+    // The smallest, in pixels (and in points): smaller text is not read on
+    // a phone, and Qt lays a page out at least 2,000 points of it at a time
+    // (its check points), all of a page in a 1-pixel font in one turn.
+    static constexpr qreal kMinFontSize = 9;
     // Font families a run of text may name, each one this machine has: the
     // rest are left to the page's default font.
     static constexpr int kMaxFamilies = 3;
@@ -112,9 +118,9 @@ public:
     static bool keeps(const QTextDocument &document, const QTextFormat &format, int width, QString *why = nullptr);
 
     // What laying `table` out costs Qt, as one bounded by copy() formats it,
-    // the tables nested in it included: a character of its text weighs 1 (3
-    // when it draws borders, which cost Qt more passes), a picture 32 or its
-    // alt text's length, a cell of its grid
+    // the tables nested in it included: its text weighs as TextWeight has it
+    // (3 times that when it draws borders, which cost Qt more passes), a
+    // picture 32 or its alt text's weight, a cell of its grid
     // 10 (20 with borders, 40 with collapsed borders), a nested table 4 times
     // its own weight for each level. About a microsecond each.
     static qint64 weightOf(const QTextTable &table);

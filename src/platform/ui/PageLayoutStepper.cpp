@@ -1,6 +1,7 @@
 #include "PageLayoutStepper.h"
 
 #include "PageBound.h"
+#include "TextWeight.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
@@ -128,7 +129,7 @@ bool PageLayoutStepper::step()
             block = m_document->findBlock(table->lastPosition() + 1);
             continue;
         }
-        weight += block.length();
+        weight += TextWeight::of(block.text()) + 1;
         if (block.isVisible())
             marker = block;
         block = block.next();

@@ -2,11 +2,14 @@
 // turn of the screen's loop, in place of Qt's own lazy layout: Qt doubles its
 // steps up to 200,000 characters (a turn of hundreds of milliseconds), and
 // anything that asks for the document's whole size lays the rest out at
-// once. A block weighs its characters; a table, which Qt lays out whole, what
-// laying it out costs (PageBound::weightOf), so a step of many small tables
-// is as short as one of text. What the screen can reach is only what is laid
-// out, so painting and hit-testing never lay out more; the scroll range
-// grows below what she reads. The same steps on every machine: no clock
+// once. A block weighs its text (TextWeight: an emoji as much as a line of
+// letters); a table, which Qt lays out whole, what laying it out costs
+// (PageBound::weightOf), so a step of many small tables is as short as one
+// of text. What the screen can reach is only what is laid out, so painting
+// and hit-testing never lay out more; the scroll range grows below what she
+// reads. Pages laid out at once (a view for each) take their steps in turn
+// with every other page's step on the screen's thread (ScreenTurn), one a
+// turn of the loop in all. The same steps on every machine: no clock
 // decides.
 #pragma once
 
@@ -24,8 +27,9 @@ class PageLayoutStepper : public QObject
 {
     Q_OBJECT
 public:
-    // The weight each step lays out, in characters (Qt carries on to its
-    // next check point, at most 2,000 points further down). A step that
+    // The weight each step lays out, in characters as TextWeight weighs
+    // them (Qt carries on to its next check point, at most 2,000 points
+    // further down). A step that
     // begins with a table takes it whole, and the block after it.
     static constexpr int kStepCharacters = 4096;
 
