@@ -270,7 +270,8 @@ std::pair<int, int> laidOutWith(const QTextDocument &document, int position)
 } // namespace
 
 WebPictureLoader::WebPictureLoader(QObject *parent)
-    : QObject(parent), m_placeTurn("pictures placed", [this] { place(); })
+    : QObject(parent), m_placeTurn("pictures placed", [this] { place(); }),
+      m_fetchTurn("pictures asked for", [this] { fetchMore(); })
 {
     m_placeTimer.setSingleShot(true);
     m_placeTimer.setInterval(16);
@@ -361,7 +362,10 @@ void WebPictureLoader::want()
     }
     if (!m_arrived.isEmpty())
         placeSoon();
-    fetchMore();
+    // In a turn of its own: asking for a picture costs the network's setting
+    // up, and want() comes in the turn that shows a page.
+    if (!m_queue.isEmpty())
+        m_fetchTurn.ask();
     finishIfDone();
 }
 
@@ -410,6 +414,7 @@ void WebPictureLoader::stop()
     m_busy = false;
     m_placeTimer.stop();
     m_placeTurn.cancel();
+    m_fetchTurn.cancel();
     m_document = nullptr;
 }
 

@@ -146,6 +146,8 @@ private:
     // of its own.
     QTimer m_placeTimer;
     ScreenTurn m_placeTurn;
+    // Asks for the pictures queued, in a turn of its own.
+    ScreenTurn m_fetchTurn;
 };
 
 } // namespace ui
