@@ -177,6 +177,13 @@ qreal PageLayoutStepper::laidOutHeight() const
     return block.isValid() ? layout->blockBoundingRect(block).bottom() : 0;
 }
 
+int PageLayoutStepper::laidOutPosition() const
+{
+    if (!m_document)
+        return 0;
+    return m_complete ? m_document->characterCount() : m_reached;
+}
+
 qreal PageLayoutStepper::laidOutWidth() const
 {
     if (!m_document)

@@ -58,6 +58,9 @@ public:
     // How far down the document is laid out (all of it once complete) and
     // how wide what is laid out is: what she can reach, never laying out more.
     qreal laidOutHeight() const;
+    // The position in the document laid out to, at least (its end, once
+    // complete).
+    int laidOutPosition() const;
     qreal laidOutWidth() const;
 
 signals:

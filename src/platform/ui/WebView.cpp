@@ -271,6 +271,35 @@ void WebView::contentChanged()
     m_scroller->followContent(moved);
 }
 
+namespace {
+
+// The first block laid out (before position `end`) whose bottom is at or
+// below `y`: its position and its end (`end` twice when there is none). A
+// search by halves over positions, where Qt's hit test goes through every
+// block of the page after the point, making each a layout of its own: on
+// the whole page's arrival, tens of thousands of them in one turn.
+std::pair<int, int> blockReaching(const QTextDocument &document, qreal y, int end)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    int low = 0;
+    int high = end;
+    while (low < high) {
+        const QTextBlock block = document.findBlock(low + (high - low) / 2);
+        if (!block.isValid())
+            break;
+        if (!block.isVisible() || layout->blockBoundingRect(block).bottom() < y)
+            low = block.position() + block.length();
+        else
+            high = block.position();
+    }
+    if (low >= end)
+        return {end, end};
+    const QTextBlock block = document.findBlock(low);
+    return {block.position(), std::min(end, block.position() + block.length())};
+}
+
+} // namespace
+
 // The screen's stretch of the page with a screen above it and two below, in
 // positions of the document: pictures load there. A hidden browser's
 // viewport has no size of its own yet: every picture stays near. Qt lays
@@ -281,17 +310,14 @@ void WebView::tellNearScreen()
     m_nearScreenTurn.cancel(); // told now
     if (!m_loader || !m_browser->isVisible())
         return;
-    QAbstractTextDocumentLayout *layout = m_browser->document()->documentLayout();
+    const QTextDocument &document = *m_browser->document();
     const int height = std::max(1, int(m_scroller->height()));
-    const qreal left = m_browser->horizontalScrollBar()->value();
     const qreal top = m_browser->verticalScrollBar()->value();
-    const qreal laidOut = m_stepper->isComplete() ? top + 3 * height : m_stepper->laidOutHeight() - 1;
-    const auto at = [&](qreal x, qreal y) {
-        return layout->hitTest(QPointF(x, std::clamp<qreal>(y, 0, std::max<qreal>(0, laidOut))), Qt::FuzzyHit);
-    };
-    const int first = at(left, top - height);
-    const int last = at(left + m_scroller->width(), top + 3 * height);
-    m_loader->setNearScreen(std::max(0, first), last < 0 ? INT_MAX : last);
+    const int laidOut = m_stepper->laidOutPosition();
+    const int first = blockReaching(document, top - height, laidOut).first;
+    // Below what is laid out, the stretch ends where that does.
+    const int last = blockReaching(document, top + 3 * height, laidOut).second;
+    m_loader->setNearScreen(std::max(0, first), m_stepper->isComplete() && last >= laidOut ? INT_MAX : last);
 }
 
 void WebView::nearScreenMoved()
