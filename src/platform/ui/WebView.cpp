@@ -199,6 +199,9 @@ void WebView::showWholePage(QTextDocument *document)
     m_keepingPlace = false;
     followLayout();
     tellNearScreen();
+    // Keeping her place may move what is drawn by copying it: the whole
+    // screen is drawn again from the new page.
+    m_browser->viewport()->update();
 }
 
 void WebView::replaceDocument(QTextDocument *document)
