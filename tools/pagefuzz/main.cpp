@@ -96,7 +96,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (m_depth > 0 || QThread::currentThread() != thread())
+        // Other threads' events are not the screen's turns (and m_depth is
+        // the screen's thread's alone).
+        if (QThread::currentThread() != thread() || m_depth > 0)
             return QApplication::notify(receiver, event);
         ++m_depth;
         const qint64 from = pagefuzz::TurnWatch::threadCpuNs();
