@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -62,6 +63,13 @@ QList<TaskState> tasksOf(const QJsonObject &content)
         for (const QJsonValue &t : content.value(QLatin1String(group)).toArray())
             tasks << TaskState::initWithAttributes(t.toObject());
     return tasks;
+}
+
+// Now, to the minute, as the server reads its clock for the next reminder.
+QDateTime minuteNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
 }
 
 std::set<Marker> markersOf(const QList<TaskState> &tasks, bool tomorrow, const QDateTime &now)
@@ -156,19 +164,45 @@ private slots:
         for (const TaskState &t : tomorrow)
             QCOMPARE(t.rank(), 0);
 
-        const IndexInfo home = IndexInfo::initWithAttributes(m_server->content("/api/Mobile_Home", ticket));
-        QCOMPARE(home.allTaskCount(), int(today.size()));
-        QCOMPARE(home.executedTaskCount(),
-                 int(std::count_if(today.cbegin(), today.cend(), [](const TaskState &t) { return t.rank() != 0; })));
+        // The home is read at the server's own clock: read it again until
+        // the minute it was read in is known, then name the reminder that
+        // rings next from that minute: the earliest still to come today,
+        // else tomorrow's first.
+        IndexInfo home;
+        QList<TaskState> todayAtHome;
+        QList<TaskState> tomorrowAtHome;
+        QDateTime readAt;
+        for (;;) {
+            readAt = minuteNow();
+            todayAtHome = tasksOf(m_server->content("/api/Mobile_TodayTask?datetime=" + day(0), ticket));
+            tomorrowAtHome = tasksOf(m_server->content("/api/Mobile_TodayTask?datetime=" + day(1), ticket));
+            home = IndexInfo::initWithAttributes(m_server->content("/api/Mobile_Home", ticket));
+            if (minuteNow() == readAt)
+                break;
+        }
+        QCOMPARE(home.allTaskCount(), int(todayAtHome.size()));
+        QCOMPARE(home.executedTaskCount(), int(std::count_if(todayAtHome.cbegin(), todayAtHome.cend(),
+                                                             [](const TaskState &t) { return t.rank() != 0; })));
+        const auto earliest = [&readAt](const QList<TaskState> &tasks, bool tomorrow, Marker wanted) {
+            std::optional<std::pair<QTime, QString>> best;
+            for (const TaskState &t : tasks) {
+                QString text;
+                if (RenwuViewController::markerForTask(t, tomorrow, readAt, &text) != wanted)
+                    continue;
+                const QTime at = QTime::fromString(text, QStringLiteral("H:mm"));
+                if (!best || at < best->first)
+                    best = std::make_pair(at, t.title());
+            }
+            return best;
+        };
+        auto coming = earliest(todayAtHome, false, Marker::ClockOn);
+        if (!coming)
+            coming = earliest(tomorrowAtHome, true, Marker::Clock);
+        QVERIFY(coming);
         QVERIFY(home.nextTask());
-        QString time;
-        const auto coming = std::find_if(today.cbegin(), today.cend(), [&](const TaskState &t) {
-            return RenwuViewController::markerForTask(t, false, noon, &time) == Marker::ClockOn;
-        });
-        QVERIFY(coming != today.cend());
-        QCOMPARE(home.nextTask()->title(), coming->title());
+        QCOMPARE(home.nextTask()->title(), coming->second);
         QCOMPARE(HomeFigures::clockText(home.nextTask()->hour(), home.nextTask()->minute()),
-                 time.rightJustified(5, '0'));
+                 coming->first.toString(QStringLiteral("HH:mm")));
 
         // The goods list and the end summary are of this user's plan.
         const int planId = UserState::initWithAttributes(m_server->content("/api/Mobile_ReadUserInfo", ticket))
