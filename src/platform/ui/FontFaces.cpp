@@ -1,5 +1,7 @@
 #include "FontFaces.h"
 
+#include "CodePoints.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
@@ -41,21 +43,12 @@ void insertFound(const QString &key)
     found().keys.insert(key);
 }
 
-char32_t codePointAt(const QString &text, qsizetype &i)
-{
-    char32_t c = text.at(i).unicode();
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-        c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-        ++i;
-    }
-    return c;
-}
-
 // The script of a sample's text: its first letter's (a sample holds one).
 QChar::Script scriptOf(const QString &text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar::Script script = QChar::script(codePointAt(text, i));
+    qsizetype units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units) {
+        const QChar::Script script = QChar::script(codePointAt(text, i, &units));
         if (script > QChar::Script_Common)
             return script;
     }
@@ -103,16 +96,16 @@ void markPlain(QTextDocument &document, const std::atomic<bool> &stopped)
         const QString text = block.text();
         int start = -1;
         int end = -1;
-        for (qsizetype i = 0; i < text.size() && !full(); ++i) {
-            const qsizetype at = i;
-            const QChar::Script script = QChar::script(codePointAt(text, i));
+        qsizetype units = 1;
+        for (qsizetype at = 0; at < text.size() && !full(); at += units) {
+            const QChar::Script script = QChar::script(codePointAt(text, at, &units));
             if (script <= QChar::Script_Common) {
                 if (start >= 0)
-                    end = int(i + 1);
+                    end = int(at + units);
             } else if (isPlain(script)) {
                 if (start < 0)
                     start = int(at);
-                end = int(i + 1);
+                end = int(at + units);
             } else if (start >= 0) {
                 runs.emplace_back(block.position() + start, block.position() + end);
                 start = -1;

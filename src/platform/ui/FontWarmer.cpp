@@ -1,5 +1,6 @@
 #include "FontWarmer.h"
 
+#include "CodePoints.h"
 #include "FontFaces.h"
 
 #include <QHash>
@@ -41,12 +42,9 @@ QList<FontWarmer::Sample> FontWarmer::samplesOf(const QTextDocument &document)
             // Looked up once a run of one script, not at every letter.
             QChar::Script runScript = QChar::Script_Unknown;
             qsizetype runSample = -1;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                char32_t c = text.at(i).unicode();
-                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-                    c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-                    ++i;
-                }
+            qsizetype units = 1;
+            for (qsizetype i = 0; i < text.size(); i += units) {
+                const char32_t c = codePointAt(text, i, &units);
                 const QChar::Script script = QChar::script(c);
                 // Punctuation, digits and marks go with the text around them.
                 if (script <= QChar::Script_Common)

@@ -1,5 +1,7 @@
 #include "TextWeight.h"
 
+#include "CodePoints.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -38,23 +40,6 @@ qint64 TextWeight::of(char32_t c)
 {
     return isPictograph(c) ? kPictograph : 1;
 }
-
-namespace {
-
-// The code point at `i` and how many units it takes (a lone surrogate is
-// one character of its own).
-char32_t codePointAt(QStringView text, qsizetype i, qsizetype *units)
-{
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-        *units = 2;
-        return QChar::surrogateToUcs4(c, text.at(i + 1));
-    }
-    *units = 1;
-    return c.unicode();
-}
-
-} // namespace
 
 qint64 TextWeight::of(QStringView text)
 {
