@@ -196,6 +196,11 @@ struct Resident
     double total = 0;
     double anonymous = 0;
     double files = 0;
+    // Each page counted once: a font file mapped by every thread that lays
+    // text out in it (Qt opens a face per thread) counts once here, as
+    // often as it is mapped in RSS.
+    double proportional = 0;
+    double proportionalFiles = 0;
 };
 
 Resident residentMb()
@@ -212,6 +217,15 @@ Resident residentMb()
             resident.anonymous = kb(line);
         else if (line.startsWith("RssFile:") || line.startsWith("RssShmem:"))
             resident.files += kb(line);
+    }
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return resident;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            resident.proportional = kb(line);
+        else if (line.startsWith("Pss_File:"))
+            resident.proportionalFiles = kb(line);
     }
     return resident;
 }
@@ -347,13 +361,14 @@ int main(int argc, char **argv)
     // "<n> of <count> pages (...) in <s> s; worst UI turn ...; RSS ..."
     const auto progressText = [&](const TurnWatch::Turn &turn) {
         const auto &c = fuzzer.counts();
-        const Resident resident = residentMb();
+        const Resident resident = TurnWatch::notTheApps([] { return residentMb(); });
         return QString::asprintf("%d of %d pages (shown %d, refused %d, left before either %d) in %.0f s; "
                                  "worst UI turn %s; RSS %.0f MB (anonymous %.0f, files %.0f; heap in use %.0f, "
-                                 "pictures kept %.0f)",
+                                 "pictures kept %.0f); PSS %.0f MB (files %.0f)",
                                  c.left, count, c.finished, c.failed, c.cut, double(clock.elapsed()) / 1000,
                                  qPrintable(turnText(turn)), resident.total, resident.anonymous, resident.files,
-                                 heapInUseMb(), double(ui::WebPictureLoader::pictureCacheBytes()) / (1024 * 1024));
+                                 heapInUseMb(), double(ui::WebPictureLoader::pictureCacheBytes()) / (1024 * 1024),
+                                 resident.proportional, resident.proportionalFiles);
     };
     bool quitting = false;
     int turnsOverLimit = 0;
