@@ -19,11 +19,26 @@ namespace {
 
 std::atomic<int> pendingWork{0};
 
+// glibc raises its thresholds as large blocks are freed: up to 32 MB for a
+// block to be mapped alone, and 64 MB of freed memory kept at the top of a
+// thread's arena, which malloc_trim() never gives back there. After a few
+// large pages each worker's arena kept 15-20 MB freed at its top, for good.
+// Fixed, a block of 1 MB or more is mapped alone and unmapped when freed,
+// and an arena's top gives back what is past 4 MB.
+void boundKeptMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
+
 QThreadPool &pool()
 {
     // Never deleted: its threads may still be in a step when the process
     // ends, and a page's thread never ends while the app runs.
     static QThreadPool *workers = [] {
+        boundKeptMemory();
         auto *made = new QThreadPool;
         made->setMaxThreadCount(PageWorkers::kWorkers);
         made->setExpiryTimeout(-1);

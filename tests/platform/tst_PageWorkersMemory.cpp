@@ -1,0 +1,83 @@
+// What a page's worker frees goes back to the system, even after a large
+// page: glibc's own thresholds rise with every large block freed, and then
+// a worker's arena kept tens of megabytes freed at its top for good.
+#include "TestRegistry.h"
+#include "platform/ui/PageWorkers.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The process's resident anonymous memory, in MB.
+double residentAnonymousMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.simplified().split(' ').value(1).toDouble() / 1024;
+    return -1;
+}
+
+// Runs `work` on a page worker and waits for it to end.
+template <typename Work>
+void onWorker(Work work)
+{
+    std::atomic<bool> done{false};
+    ui::PageWorkers::run([&] {
+        work();
+        done = true;
+    });
+    QTRY_VERIFY(done.load());
+}
+
+} // namespace
+
+class PageWorkersMemoryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freedMemoryGoesBackAfterALargePage()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
+        QSKIP("glibc's allocator only: a sanitizer brings its own");
+#else
+        constexpr size_t kMb = 1024 * 1024;
+        // Measured in the worker, around its own work: nothing else runs
+        // meanwhile that could take memory of its own.
+        double kept = -1;
+        onWorker([&kept] {
+            // A large page's text: one block far past any threshold, freed.
+            {
+                std::vector<char> text(24 * kMb);
+                std::memset(text.data(), 'a', text.size());
+            }
+            const double before = residentAnonymousMb();
+            // A page's documents: many blocks of a few hundred KB, each in
+            // the worker's arena, all freed.
+            {
+                std::vector<std::vector<char>> parts;
+                for (int i = 0; i < 96; ++i) {
+                    parts.emplace_back(256 * 1024);
+                    std::memset(parts.back().data(), 'b', parts.back().size());
+                }
+            }
+            if (before > 0)
+                kept = residentAnonymousMb() - before;
+        });
+        QVERIFY(kept > -1);
+        // 24 MB were touched and freed; at most the arena's kept top stays.
+        QVERIFY2(kept < 8, qPrintable(QStringLiteral("%1 MB kept").arg(kept)));
+#endif
+    }
+};
+
+ZELVARA_TEST(PageWorkersMemoryTest)
+#include "tst_PageWorkersMemory.moc"
