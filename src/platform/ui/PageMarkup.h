@@ -65,11 +65,12 @@ struct PageMarkup
     // Pictures the parser puts in one block in a row: each costs it more the
     // more its block holds, and a few dozen take it about a millisecond.
     static constexpr int kMostPicturesInABlock = 64;
-    // The markup a piece holds, about: the parser reads it in a tenth of a
-    // second at most. One with no place to begin the next grows to 4 times
-    // that before a row or item or after a line break, 6 before a space, 8
-    // at most.
-    static constexpr qsizetype kPieceChars = 64 * 1024;
+    // The markup a piece holds, about: the parser reads it in a twentieth of
+    // a second at most, and holds a few megabytes while it does (12 MB for
+    // twice as much markup of line breaks, in each page's thread at once).
+    // One with no place to begin the next grows to 4 times that before a
+    // row or item or after a line break, 6 before a space, 8 at most.
+    static constexpr qsizetype kPieceChars = 32 * 1024;
     // Style sheets put at the head of every piece, at most.
     static constexpr qsizetype kMostStyleChars = 16 * 1024;
 
