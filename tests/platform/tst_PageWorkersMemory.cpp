@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -25,16 +26,25 @@ double residentAnonymousMb()
     return -1;
 }
 
-// Runs `work` on a page worker and waits for it to end.
+// Runs `work` on a page worker and waits for it to end; what it returns.
+// Its state is shared: a worker that ends after the wait gave up writes
+// into nothing the test has left.
 template <typename Work>
-void onWorker(Work work)
+double onWorker(Work work)
 {
-    std::atomic<bool> done{false};
-    ui::PageWorkers::run([&] {
-        work();
-        done = true;
+    struct Shared
+    {
+        std::atomic<bool> done{false};
+        double result = -1;
+    };
+    const auto shared = std::make_shared<Shared>();
+    ui::PageWorkers::run([shared, work] {
+        shared->result = work();
+        shared->done = true;
     });
-    QTRY_VERIFY(done.load());
+    if (!QTest::qWaitFor([&] { return shared->done.load(); }, 60 * 1000))
+        return -1;
+    return shared->result;
 }
 
 } // namespace
@@ -52,8 +62,7 @@ private slots:
         constexpr size_t kMb = 1024 * 1024;
         // Measured in the worker, around its own work: nothing else runs
         // meanwhile that could take memory of its own.
-        double kept = -1;
-        onWorker([&kept] {
+        const double kept = onWorker([] {
             // A large page's text: one block far past any threshold, freed.
             {
                 std::vector<char> text(24 * kMb);
@@ -69,10 +78,9 @@ private slots:
                     std::memset(parts.back().data(), 'b', parts.back().size());
                 }
             }
-            if (before > 0)
-                kept = residentAnonymousMb() - before;
+            return before > 0 ? residentAnonymousMb() - before : -1;
         });
-        QVERIFY(kept > -1);
+        QVERIFY2(kept > -1, "the worker's work never ended, or its memory could not be read");
         // 24 MB were touched and freed; at most the arena's kept top stays.
         QVERIFY2(kept < 8, qPrintable(QStringLiteral("%1 MB kept").arg(kept)));
 #endif
