@@ -15,7 +15,7 @@
 namespace {
 
 // The process's resident anonymous memory, in MB.
-double residentAnonymousMb()
+[[maybe_unused]] double residentAnonymousMb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
