@@ -8,22 +8,18 @@
 #include "WebViewOutcome.h"
 #include "WebViewShown.h"
 
-#include "platform/ui/Font.h"
 #include "platform/ui/PageBound.h"
 #include "platform/ui/PageMarkup.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebView.h"
 
 #include <QFontDatabase>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 
@@ -75,28 +71,6 @@ qint64 cellsBuilt(QTextFrame *frame)
         cells += cellsBuilt(child);
     }
     return cells;
-}
-
-// The app's own families this machine has, as it names them: what follows
-// a page's own families, for the letters those lack.
-QStringList appFamiliesHad()
-{
-    QStringList had;
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : ui::Font::defaultFamilies())
-        for (const QString &name : installed)
-            if (!name.compare(family, Qt::CaseInsensitive) && !had.contains(name))
-                had << name;
-    return had;
-}
-
-// A page's families as kept: the app's follow them, none twice.
-QStringList withAppFamilies(QStringList kept)
-{
-    for (const QString &family : appFamiliesHad())
-        if (!kept.isEmpty() && !kept.contains(family))
-            kept << family;
-    return kept;
 }
 
 std::unique_ptr<QTextDocument> parsed(const QString &html)
@@ -432,13 +406,13 @@ private slots:
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("f0 to f999") << thousand.join(u',') << QStringList();
         QTest::newRow("100,000 characters") << QString(100000, u'x') << QStringList();
-        QTest::newRow("unknown, installed, generic") << QStringLiteral("nosuch, '%1', monospace").arg(have)
-                                                     << withAppFamilies({have, QStringLiteral("monospace")});
+        QTest::newRow("unknown, installed, generic")
+            << QStringLiteral("nosuch, '%1', monospace").arg(have) << QStringList{have, QStringLiteral("monospace")};
         QTest::newRow("installed in other case")
-            << QStringLiteral("nosuch,'%1'").arg(have.toUpper()) << withAppFamilies({have});
-        QTest::newRow("more than a few")
-            << QStringLiteral("serif,sans-serif,monospace,cursive")
-            << withAppFamilies({QStringLiteral("serif"), QStringLiteral("sans-serif"), QStringLiteral("monospace")});
+            << QStringLiteral("nosuch,'%1'").arg(have.toUpper()) << QStringList{have};
+        QTest::newRow("more than a few") << QStringLiteral("serif,sans-serif,monospace,cursive")
+                                         << QStringList{QStringLiteral("serif"), QStringLiteral("sans-serif"),
+                                                        QStringLiteral("monospace")};
     }
     void fontFamiliesAndStringsAreClamped()
     {
@@ -461,35 +435,6 @@ private slots:
         QString why;
         for (const QTextFormat &format : shown->allFormats())
             QVERIFY2(ui::PageBound::keeps(*shown, format, kWidth, &why), qPrintable(why));
-    }
-
-    // Chinese in a page's font that has no Chinese letters is drawn in the
-    // app's Chinese face, not the first face the fallback search sorts for
-    // the script (a Japanese one, its glyphs Japanese).
-    void lettersAPageFontLacksAreInTheAppsFont()
-    {
-        const QStringList installed = QFontDatabase::families();
-        if (!installed.contains(QStringLiteral("DejaVu Sans")) || !appFamiliesHad().value(0).contains(u"CJK"))
-            QSKIP("needs DejaVu Sans and the app's Chinese face");
-        const auto document = parsed(
-            ui::PageMarkup::bound(QStringLiteral("<p style=\"font-family:'DejaVu Sans'\">Water 每天喝八杯水</p>")).html);
-        const auto shown = copied(*document, INT_MAX);
-        QTextBlock block = shown->begin();
-        while (block.isValid() && !block.text().contains(u'每'))
-            block = block.next();
-        QVERIFY(block.isValid());
-        // Laid out as the view lays the block out, its glyphs kept to be read.
-        QTextLayout layout(block.text(), shown->defaultFont());
-        layout.setFormats(block.textFormats());
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        QStringList faces;
-        for (const QGlyphRun &run : layout.glyphRuns())
-            faces << run.rawFont().familyName();
-        QVERIFY2(faces.contains(QStringLiteral("DejaVu Sans")), qPrintable(faces.join(u',')));
-        QVERIFY2(faces.contains(appFamiliesHad().first()), qPrintable(faces.join(u',')));
     }
 };
 

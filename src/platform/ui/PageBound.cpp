@@ -1,6 +1,5 @@
 #include "PageBound.h"
 
-#include "Font.h"
 #include "TextWeight.h"
 
 #include <QBrush>
@@ -252,27 +251,8 @@ const QHash<QString, QString> &knownFamilies()
     return known;
 }
 
-// The app's own families this machine has, as it names them, in the order
-// the app's text takes them.
-const QStringList &appFamilies()
-{
-    static const QStringList families = [] {
-        QStringList had;
-        for (const QString &family : Font::defaultFamilies())
-            if (const auto it = knownFamilies().constFind(family.toLower()); it != knownFamilies().cend())
-                had.append(it.value());
-        return had;
-    }();
-    return families;
-}
-
-// The first `most` of `families` this machine has, as it names them, then
-// the app's own (none when it has none of the page's). Text the page's
-// fonts have no letters for is drawn in the app's fonts, as the rest of the
-// app's text is. Left to Qt's fallback search it took the face fontconfig
-// sorts first for the script (Japanese glyphs for Chinese text), and for
-// each such character looked in the charset of every font ahead of it:
-// four times the layout's time for a line of Chinese.
+// The first `most` of `families` this machine has, as it names them; none
+// when it has none of them.
 QVariant keptFamilies(const QStringList &families, qsizetype most)
 {
     const QHash<QString, QString> &known = knownFamilies();
@@ -290,12 +270,7 @@ QVariant keptFamilies(const QStringList &families, qsizetype most)
         if (it != known.cend() && !kept.contains(it.value()))
             kept.append(it.value());
     }
-    if (kept.isEmpty())
-        return QVariant();
-    for (const QString &family : appFamilies())
-        if (!kept.contains(family))
-            kept.append(family);
-    return kept;
+    return kept.isEmpty() ? QVariant() : QVariant(kept);
 }
 
 // The value the bound keeps of `rule`'s property in `format` (none: it is

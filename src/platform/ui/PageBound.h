@@ -25,8 +25,7 @@
 //    as it could be, every picture as tall as the bound lets it be.
 //  - Font families are those of the page's first few this machine has (or
 //    generic ones): the layout, on the screen's thread, searches the font
-//    configuration for each one it does not know. The app's own families
-//    follow them, for the letters those lack.
+//    configuration for each one it does not know.
 //  - A page's text is in no more than kMostFonts distinct fonts (families,
 //    size, weight to a hundred, slant); text asking for another is drawn in
 //    the nearest of those: Qt makes a font engine on the screen's thread for
