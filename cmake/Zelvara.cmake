@@ -38,10 +38,21 @@ function(zelvara_pch target)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
 endfunction()
 
-# zelvara_library(name DIRS dir... [EXCLUDE file...] LIBS lib...): a static
-# library of every source under the folders but the files excluded (paths
-# from the project's root), so adding a file needs no edit here. Its code
-# is position-independent: the app's library is made of these.
+# The layers are static libraries, so the shipped app's library holds them
+# whole and shows none of their symbols. Under a sanitizer they are shared
+# instead: each of the thirty-odd test, bench and tool executables would
+# otherwise carry its own instrumented copy of the whole app (180 MB each,
+# 7 GB a build, more than a CI machine's disk always has).
+if(ZELVARA_SANITIZE OR ZELVARA_TSAN)
+  set(zelvara_layer_kind SHARED)
+else()
+  set(zelvara_layer_kind STATIC)
+endif()
+
+# zelvara_library(name DIRS dir... [EXCLUDE file...] LIBS lib...): a library
+# (static or shared, above) of every source under the folders but the files
+# excluded (paths from the project's root), so adding a file needs no edit
+# here. Its code is position-independent: the app's library is made of these.
 function(zelvara_library name)
   cmake_parse_arguments(Z "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
   set(files)
@@ -56,7 +67,7 @@ function(zelvara_library name)
   if(NOT files)
     set(files ${PROJECT_SOURCE_DIR}/src/pch.h)
   endif()
-  add_library(${name} STATIC ${files})
+  add_library(${name} ${zelvara_layer_kind} ${files})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   # Nothing outside replaces their functions (the app's library shows none
   # of them), so calls within them may be inlined as in an executable.

@@ -68,7 +68,12 @@ private slots:
     {
         QVERIFY(m_folder.isValid());
         const QDir folder(m_folder.path());
-        for (const QString &name : {kLauncher, kLaunchLibrary, kAppLibrary})
+        // The launcher and every library of the app's beside it: the launch
+        // and app libraries, and under a sanitizer the layers' own.
+        QStringList names = buildFolder().entryList({QStringLiteral("libzelvara*.so")}, QDir::Files);
+        QVERIFY(names.contains(kLaunchLibrary) && names.contains(kAppLibrary));
+        names.append(kLauncher);
+        for (const QString &name : std::as_const(names))
             QVERIFY2(copyFromBuild(name, folder), qPrintable(name));
     }
 
