@@ -1,5 +1,6 @@
 // Controls and ready-made views: switch, segments, slider, badge, search bar,
 // pickers, pull-to-refresh and the web view.
+#include "Fingers.h"
 #include "Pngs.h"
 #include "TestRegistry.h"
 #include "FakeServer.h"
@@ -29,19 +30,6 @@
 #include <QTextBrowser>
 
 namespace {
-
-void drag(QWidget *widget, QPoint from, QPoint to)
-{
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    QTest::mousePress(widget, Qt::LeftButton, {}, from);
-    const QPoint step = (to - from) / 4;
-    for (int i = 1; i <= 4; ++i) {
-        const QPoint global = origin + (i == 4 ? to : from + step * i);
-        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(widget, &move);
-    }
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->mapFromGlobal(origin + to));
-}
 
 // A list screen's pull-to-refresh wiring, as the app's list screens do it.
 struct PullScreen : ui::TableViewDataSource,
@@ -312,7 +300,7 @@ private slots:
 
         // Up by three rows' height on the first wheel.
         const int x = int(picker.rectForComponent(0).center().x());
-        drag(&picker, QPoint(x, 120), QPoint(x, 120 - 3 * 32));
+        zt::drag(&picker, QPoint(x, 120), QPoint(x, 120 - 3 * 32));
         QTRY_COMPARE(wheels.picks.size(), 1);
         QCOMPARE(wheels.picks.last(), qMakePair(23, 0));
         QCOMPARE(picker.selectedRowInComponent(0), 23);
@@ -387,18 +375,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&table, zt::waitMs()));
 
         // A short pull (50 points of content) does nothing.
-        drag(&table, QPoint(100, 100), QPoint(100, 200));
+        zt::drag(&table, QPoint(100, 100), QPoint(100, 200));
         QCOMPARE(screen.triggered, 0);
         QTRY_COMPARE(table.contentOffset(), QPointF(0, 0));
         QCOMPARE(screen.header->state(), ui::RefreshState::Normal);
 
         // Past 65 points: pulling, then loading on release, held open.
         QTest::mousePress(&table, Qt::LeftButton, {}, QPoint(100, 100));
-        for (int y = 120; y <= 300; y += 20) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(100, y), table.mapToGlobal(QPointF(100, y)), Qt::NoButton,
-                             Qt::LeftButton, {});
-            QCoreApplication::sendEvent(&table, &move);
-        }
+        for (int y = 120; y <= 300; y += 20)
+            QTest::mouseMove(&table, QPoint(100, y));
         QCOMPARE(screen.header->state(), ui::RefreshState::Pulling);
         QCOMPARE(screen.header->statusText(), QString("松开即可刷新"));
         QTest::mouseRelease(&table, Qt::LeftButton, {}, QPoint(100, 300));

@@ -1,5 +1,6 @@
 // Scrolling and tables: offsets, drags, paging, cells in sight only, taps,
 // headers, swipe-to-delete.
+#include "Fingers.h"
 #include "TestRegistry.h"
 #include "Shots.h"
 
@@ -12,22 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// A drag as a finger makes it: press, a few moves, release. The finger's
-// path is fixed on the screen while the pressed widget may scroll away under
-// it, so each event's local position is mapped from the screen anew.
-void drag(QWidget *widget, QPoint from, QPoint to)
-{
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    QTest::mousePress(widget, Qt::LeftButton, {}, from);
-    const QPoint step = (to - from) / 4;
-    for (int i = 1; i <= 4; ++i) {
-        const QPoint global = origin + (i == 4 ? to : from + step * i);
-        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(widget, &move);
-    }
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->mapFromGlobal(origin + to));
-}
 
 struct Recorder : ui::ScrollViewDelegate
 {
@@ -154,7 +139,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&scroll, zt::waitMs()));
 
         // Up by 200 points, starting on a button: the button gets no tap.
-        drag(button, QPoint(100, 80), QPoint(100, -120));
+        zt::drag(button, QPoint(100, 80), QPoint(100, -120));
         QCOMPARE(scroll.contentOffset(), QPointF(0, 200));
         QCOMPARE(taps, 0);
         QVERIFY(!scroll.isDragging());
@@ -165,7 +150,7 @@ private slots:
         // Past the top: the content follows at half speed, then springs back.
         recorder.calls.clear();
         scroll.setContentOffset(QPointF(0, 0));
-        drag(&scroll, QPoint(100, 100), QPoint(100, 300));
+        zt::drag(&scroll, QPoint(100, 100), QPoint(100, 300));
         QCOMPARE(recorder.decelerate.last(), true);
         QVERIFY(scroll.isDecelerating());
         QTRY_COMPARE(recorder.calls.last(), QString("didEndDecelerating"));
@@ -185,10 +170,10 @@ private slots:
         Recorder recorder;
         scroll.setDelegate(&recorder);
         scroll.show();
-        drag(&scroll, QPoint(300, 100), QPoint(100, 100)); // 200 of 320: over half a page
+        zt::drag(&scroll, QPoint(300, 100), QPoint(100, 100)); // 200 of 320: over half a page
         QTRY_COMPARE(recorder.calls.last(), QString("didEndDecelerating"));
         QCOMPARE(scroll.contentOffset(), QPointF(320, 0));
-        drag(&scroll, QPoint(300, 100), QPoint(250, 100)); // a short drag falls back
+        zt::drag(&scroll, QPoint(300, 100), QPoint(250, 100)); // a short drag falls back
         QTRY_COMPARE(scroll.contentOffset(), QPointF(320, 0));
     }
 
@@ -202,7 +187,7 @@ private slots:
         Recorder recorder;
         scroll.setDelegate(&recorder);
         scroll.show();
-        drag(&scroll, QPoint(300, 100), QPoint(100, 100));
+        zt::drag(&scroll, QPoint(300, 100), QPoint(100, 100));
         QVERIFY(scroll.isDecelerating());
         recorder.calls.clear();
         QTest::mouseClick(&scroll, Qt::LeftButton, {}, QPoint(160, 100));
@@ -307,7 +292,7 @@ private slots:
         QCOMPARE(table.indexPathForSelectedRow(), ui::IndexPath());
 
         // A drag that starts on a row selects nothing.
-        drag(cell->contentView(), QPoint(100, 20), QPoint(100, -100));
+        zt::drag(cell->contentView(), QPoint(100, 20), QPoint(100, -100));
         QCOMPARE(rows.selected.size(), 1);
         QVERIFY(table.contentOffset().y() > sectionTop(rows, 1));
     }
@@ -339,7 +324,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&table, zt::waitMs()));
         ui::TableViewCell *cell = table.cellForRowAtIndexPath({0, 1});
         QVERIFY(cell);
-        drag(cell->contentView(), QPoint(250, 20), QPoint(120, 25));
+        zt::drag(cell->contentView(), QPoint(250, 20), QPoint(120, 25));
         QCOMPARE(table.swipedIndexPath(), (ui::IndexPath{0, 1}));
         QCOMPARE(table.contentOffset(), QPointF(0, 0)); // sideways: no scroll
         ui::Button *remove = cell->deleteButton();
@@ -356,7 +341,7 @@ private slots:
         // Without a commit answer, a sideways drag does nothing.
         rows.editable = false;
         cell = table.cellForRowAtIndexPath({0, 1});
-        drag(cell->contentView(), QPoint(250, 20), QPoint(120, 25));
+        zt::drag(cell->contentView(), QPoint(250, 20), QPoint(120, 25));
         QCOMPARE(table.swipedIndexPath(), ui::IndexPath());
     }
 

@@ -4,6 +4,7 @@
 // selects text, and a page set in a scrolling screen lets the screen scroll.
 // A long page is laid out a step a turn: asking its height never lays the
 // rest out at once, and its load finishes once it is laid out whole.
+#include "Fingers.h"
 #include "TestRegistry.h"
 #include "WebViewOutcome.h"
 
@@ -14,8 +15,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -99,14 +98,7 @@ QPoint whereIs(ui::WebView &web, const QString &text)
 void drag(ui::WebView &web, QPoint from, QPoint to, int moves = 8)
 {
     QWidget *finger = browserOf(web)->viewport();
-    const QPoint origin = web.mapToGlobal(QPoint(0, 0));
-    QTest::mousePress(finger, Qt::LeftButton, {}, finger->mapFrom(&web, from));
-    for (int i = 1; i <= moves; ++i) {
-        const QPoint global = origin + from + (to - from) * i / moves;
-        QMouseEvent move(QEvent::MouseMove, finger->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(finger, &move);
-    }
-    QTest::mouseRelease(finger, Qt::LeftButton, {}, finger->mapFrom(&web, to));
+    zt::drag(finger, finger->mapFrom(&web, from), finger->mapFrom(&web, to), moves);
 }
 
 void tap(ui::WebView &web, QPoint at)
@@ -274,21 +266,9 @@ private slots:
         ui::ScrollView *scroll = scrollerOf(web);
         QVERIFY(scroll);
         QWidget *finger = browserOf(web)->viewport();
-        const QPoint origin = web.mapToGlobal(QPoint(0, 0));
-        QPoint at(180, 600);
-        QTest::mousePress(finger, Qt::LeftButton, {}, finger->mapFrom(&web, at));
-        // A finger moving up at a steady pace, for a while as a flick takes.
-        QElapsedTimer moving;
-        moving.start();
-        while ((moving.elapsed() < 20 || at.y() > 400) && at.y() > 100) {
-            at.ry() -= 3;
-            const QPoint global = origin + at;
-            QMouseEvent move(QEvent::MouseMove, finger->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
-                             {});
-            QCoreApplication::sendEvent(finger, &move);
-            QCoreApplication::processEvents();
-        }
-        QTest::mouseRelease(finger, Qt::LeftButton, {}, finger->mapFrom(&web, at));
+        // A finger moving up 200 points at a steady pace (3 points every
+        // 8 ms), lifted while it moves.
+        zt::flick(finger, finger->mapFrom(&web, QPoint(180, 600)), finger->mapFrom(&web, QPoint(180, 400)), 67, 8);
         const int letGo = shownFrom(web).y();
         QVERIFY(scroll->isDecelerating());
         QTRY_VERIFY(atRest(scroll));

@@ -190,9 +190,9 @@ private:
                     cancelReceiver();
                     m_active = scroll;
                     m_state = State::Dragging;
-                    scroll->beginDrag(pressLocal);
+                    scroll->beginDrag(pressLocal, qint64(mouse->timestamp()));
                     if (m_active)
-                        m_active->dragTo(m_active->mapFromGlobal(global));
+                        m_active->dragTo(m_active->mapFromGlobal(global), qint64(mouse->timestamp()));
                     return true;
                 }
             }
@@ -203,7 +203,7 @@ private:
         }
         if (m_state == State::Dragging) {
             if (m_active)
-                m_active->dragTo(m_active->mapFromGlobal(global));
+                m_active->dragTo(m_active->mapFromGlobal(global), qint64(mouse->timestamp()));
             return true;
         }
         if (m_state == State::Swiping) {
@@ -226,7 +226,7 @@ private:
         const QList<QPointer<ScrollView>> stopped = std::exchange(m_stopped, {});
         if (state == State::Dragging) {
             if (active)
-                active->endDrag();
+                active->endDrag(qint64(mouse->timestamp()));
             return true;
         }
         if (state == State::Swiping) {
@@ -301,7 +301,6 @@ ScrollView::ScrollView(QWidget *parent) : View(parent)
         if (m_dragging)
             endDrag();
     });
-    m_clock.start();
 }
 
 ScrollView::ScrollView(const QRectF &frame, QWidget *parent) : ScrollView(parent)
@@ -504,7 +503,7 @@ void ScrollView::placeSubviews()
     }
 }
 
-void ScrollView::beginDrag(const QPointF &position)
+void ScrollView::beginDrag(const QPointF &position, qint64 ms)
 {
     stopMotion();
     m_dragging = true;
@@ -512,13 +511,13 @@ void ScrollView::beginDrag(const QPointF &position)
     m_dragStartPosition = position;
     m_dragStartOffset = m_offset;
     m_samples.clear();
-    m_samples.append({m_clock.elapsed(), m_offset});
+    m_samples.append({ms, m_offset});
     showIndicators();
     if (m_delegate)
         m_delegate->scrollViewWillBeginDragging(this);
 }
 
-void ScrollView::dragTo(const QPointF &position)
+void ScrollView::dragTo(const QPointF &position, qint64 ms)
 {
     if (!m_dragging)
         return;
@@ -534,14 +533,13 @@ void ScrollView::dragTo(const QPointF &position)
     // A drag that started past an edge (pulled-down header) keeps its place.
     if (m_dragStartOffset != clamped && m_bounces)
         target = rubberBanded(clamped + delta) + (m_dragStartOffset - clamped);
-    const qint64 now = m_clock.elapsed();
-    m_samples.append({now, target});
-    while (m_samples.size() > 2 && now - m_samples.first().ms > 100)
+    m_samples.append({ms, target});
+    while (m_samples.size() > 2 && ms - m_samples.first().ms > 100)
         m_samples.removeFirst();
     setContentOffset(target);
 }
 
-void ScrollView::endDrag()
+void ScrollView::endDrag(qint64 ms)
 {
     if (!m_dragging)
         return;
@@ -553,7 +551,8 @@ void ScrollView::endDrag()
         const Sample &first = m_samples.first();
         const Sample &last = m_samples.last();
         const qint64 dt = last.ms - first.ms;
-        if (dt >= 5 && m_clock.elapsed() - last.ms < 100)
+        const qint64 held = ms - last.ms; // still, before the finger left
+        if (dt >= 5 && held >= 0 && held < 100)
             velocity = (last.offset - first.offset) / qreal(dt);
     }
     m_samples.clear();

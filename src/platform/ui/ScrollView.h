@@ -104,9 +104,14 @@ public:
 
     // Drags as a finger would (points in this view's frame coordinates):
     // used by the gesture handling; also handy for driving a scroll by hand.
-    void beginDrag(const QPointF &position);
-    void dragTo(const QPointF &position);
-    void endDrag();
+    // `ms` is when the finger was there, on its events' clock
+    // (QInputEvent::timestamp): a flick's speed is read from those times
+    // alone, never from when the events happen to be handled, so a busy
+    // screen's thread neither makes nor loses a flick. A drag by hand
+    // without times never flicks.
+    void beginDrag(const QPointF &position, qint64 ms = 0);
+    void dragTo(const QPointF &position, qint64 ms = 0);
+    void endDrag(qint64 ms = 0);
 
 signals:
     void didScroll();
@@ -178,7 +183,6 @@ private:
         QPointF offset;
     };
     QList<Sample> m_samples;
-    QElapsedTimer m_clock;
 
     QTimer *m_motionTimer = nullptr;
     QElapsedTimer m_motionClock;
