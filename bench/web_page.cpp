@@ -50,6 +50,7 @@
 #include "BenchSupport.h"
 #include "FakeServer.h"
 #include "Pngs.h"
+#include "ProcessMemory.h"
 #include "platform/TallPages.h"
 
 #include "platform/sys/ExitStatus.h"
@@ -307,13 +308,7 @@ void resetPeakMemory()
 // the last reset), in MB; 0 where there is none.
 double residentMb(const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    return std::max(0.0, zt::processMemoryMb("status", field));
 }
 
 double peakMemoryMb()

@@ -1,10 +1,10 @@
 // What a page's worker frees goes back to the system, even after a large
 // page: glibc's own thresholds rise with every large block freed, and then
 // a worker's arena kept tens of megabytes freed at its top for good.
+#include "ProcessMemory.h"
 #include "TestRegistry.h"
 #include "platform/ui/PageWorkers.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <atomic>
@@ -17,13 +17,7 @@ namespace {
 // The process's resident anonymous memory, in MB.
 [[maybe_unused]] double residentAnonymousMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.simplified().split(' ').value(1).toDouble() / 1024;
-    return -1;
+    return zt::processMemoryMb("status", "RssAnon:");
 }
 
 // Runs `work` on a page worker and waits for it to end; what it returns.

@@ -16,6 +16,7 @@
 #include "Watchdog.h"
 
 #include "HostilePages.h"
+#include "ProcessMemory.h"
 
 #include "platform/sys/ExitStatus.h"
 #include "platform/ui/ScreenTurn.h"
@@ -37,6 +38,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -205,28 +207,16 @@ struct Resident
 
 Resident residentMb()
 {
+    // Missing figures (-1) count as none.
+    const auto mb = [](const char *file, const char *field) {
+        return std::max(0.0, zt::processMemoryMb(file, field));
+    };
     Resident resident;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return resident;
-    const auto kb = [](const QByteArray &line) { return line.simplified().split(' ').value(1).toDouble() / 1024; };
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            resident.total = kb(line);
-        else if (line.startsWith("RssAnon:"))
-            resident.anonymous = kb(line);
-        else if (line.startsWith("RssFile:") || line.startsWith("RssShmem:"))
-            resident.files += kb(line);
-    }
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return resident;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            resident.proportional = kb(line);
-        else if (line.startsWith("Pss_File:"))
-            resident.proportionalFiles = kb(line);
-    }
+    resident.total = mb("status", "VmRSS:");
+    resident.anonymous = mb("status", "RssAnon:");
+    resident.files = mb("status", "RssFile:") + mb("status", "RssShmem:");
+    resident.proportional = mb("smaps_rollup", "Pss:");
+    resident.proportionalFiles = mb("smaps_rollup", "Pss_File:");
     return resident;
 }
 
