@@ -300,6 +300,9 @@ int main(int argc, char **argv)
     qInstallMessageHandler(recordMessage);
     // Ended before the server below, as an app's end comes without one.
     std::optional<FuzzApplication> app(std::in_place, argc, argv);
+    // The run ends when its pages are done or at its quit moment, never
+    // because the last view went with the last page.
+    app->setQuitOnLastWindowClosed(false);
     auto replyWatch = std::make_unique<ReplyWatch>();
     app->installEventFilter(replyWatch.get());
 
@@ -381,6 +384,11 @@ int main(int argc, char **argv)
         QObject::connect(&fuzzer, &PageFuzzer::allLeft, [&] {
             auto *idle = new QTimer(&*app);
             QObject::connect(idle, &QTimer::timeout, [&] {
+                // A run that quits at its moment quits then, never earlier
+                // by running out of pages: its quit counts turns, and a fast
+                // machine may finish the last pages within them.
+                if (quitAtRandom)
+                    return;
                 if (ui::WebPageLoader::pagesUnderWay() == 0 && ui::WebPictureLoader::decodesUnderWay() == 0)
                     app->quit();
             });
