@@ -304,16 +304,16 @@ void resetPeakMemory()
         refs.write("5");
 }
 
-// A memory figure of /proc/self/status ("VmRSS:", "VmHWM:", the peak since
+// A memory figure of /proc/self/status ("VmRSS", "VmHWM": the peak since
 // the last reset), in MB; 0 where there is none.
 double residentMb(const char *field)
 {
-    return std::max(0.0, zt::processMemoryMb("status", field));
+    return zt::processMemoryMb("status").value(field, 0);
 }
 
 double peakMemoryMb()
 {
-    const double peak = residentMb("VmHWM:");
+    const double peak = residentMb("VmHWM");
     return peak > 0 ? peak : bench::peakResidentMb();
 }
 
@@ -894,7 +894,7 @@ int runPhotoCase(const QString &name, const QUrl &server, bool smoke)
     const int pages = smoke ? 2 : 50;
     const int count = smoke ? 4 : 200;
     const double pictureWindowMs = smoke ? 2000 : 15000;
-    figures.startMb = residentMb("VmRSS:");
+    figures.startMb = residentMb("VmRSS");
     QElapsedTimer clock;
     clock.start();
     bool finished = false;
@@ -953,12 +953,12 @@ int runPhotoCase(const QString &name, const QUrl &server, bool smoke)
         figures.note += QStringLiteral("; beside the first in another view: %1 ms")
                             .arg(came ? double(clock.nsecsElapsed()) / 1.0e6 : -1, 0, 'f', 0);
     }
-    figures.peakMb = residentMb("VmHWM:");
+    figures.peakMb = residentMb("VmHWM");
     // Left: memory 5 s later.
     web.loadHTMLStringBaseURL(QStringLiteral("<p>left</p>"));
     turnUntil(
         turns, web, frame, [] { return false; }, 5000);
-    figures.afterMb = residentMb("VmRSS:");
+    figures.afterMb = residentMb("VmRSS");
     figures.worstTurnMs = bench::worst(turns.wall);
     std::printf("figures %.1f %.0f %.1f %.1f %.1f %.1f %s\n", figures.worstTurnMs, figures.shownMs, figures.startMb,
                 figures.peakMb, figures.afterMb, bench::worst(turns.cpu), qPrintable(figures.note));
@@ -1195,13 +1195,13 @@ bool runChurnCases(bool smoke, const QString &only)
     web.show();
     openAndLeave(web, pages.front(), false);
     settle(smoke ? 0 : 5000);
-    const double began = residentMb("VmRSS:");
+    const double began = residentMb("VmRSS");
     const int threadsBefore = threadCount();
     for (int i = 0; i < mixed; ++i)
         openAndLeave(web, pages[size_t(i) % pages.size()], i % 2 == 0);
-    const double right = residentMb("VmRSS:");
+    const double right = residentMb("VmRSS");
     settle(smoke ? 0 : 5000);
-    const double later = residentMb("VmRSS:");
+    const double later = residentMb("VmRSS");
     const int threadsAfter = threadCount();
     const bool churnMet = later - began <= kChurnTargetMb;
     std::printf("%d mixed pages opened and left: resident %.0f MB before, %.0f MB right after, %.0f MB 5 s later "
@@ -1213,7 +1213,7 @@ bool runChurnCases(bool smoke, const QString &only)
         for (int i = 0; i < longOnes; ++i)
             openAndLeave(web, pages[size_t(i) % 5], false);
         settle(smoke ? 0 : 2000);
-        round = residentMb("VmRSS:");
+        round = residentMb("VmRSS");
     }
     const bool flatMet = rounds[1] - rounds[0] <= kFlatTargetMb;
     std::printf("%d long pages twice: resident %.0f MB after the first round, %.0f MB after the second "

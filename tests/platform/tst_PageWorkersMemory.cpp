@@ -17,7 +17,7 @@ namespace {
 // The process's resident anonymous memory, in MB.
 [[maybe_unused]] double residentAnonymousMb()
 {
-    return zt::processMemoryMb("status", "RssAnon:");
+    return zt::processMemoryMb("status").value("RssAnon", -1);
 }
 
 // Runs `work` on a page worker and waits for it to end; what it returns.

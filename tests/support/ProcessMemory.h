@@ -5,24 +5,26 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
-
-#include <cstring>
 
 namespace zt {
 
-// The figure of `field` ("VmRSS:", "RssAnon:", "Pss:", ...) in
-// /proc/self/<file>, in MB; -1 where the file or the field is missing.
-inline double processMemoryMb(const char *file, const char *field)
+// Every "<Field>: <n> kB" figure of /proc/self/<file>, in MB, by field
+// ("VmRSS", "RssAnon", "Pss", ...); empty where the file cannot be read.
+// One reading for all the figures a caller wants.
+inline QHash<QByteArray, double> processMemoryMb(const char *file)
 {
+    QHash<QByteArray, double> figures;
     QFile proc(QStringLiteral("/proc/self/") + QLatin1String(file));
     if (!proc.open(QIODevice::ReadOnly))
-        return -1;
-    const size_t length = std::strlen(field);
-    for (const QByteArray &line : proc.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(length)).simplified().split(' ').value(0).toDouble() / 1024;
-    return -1;
+        return figures;
+    for (const QByteArray &line : proc.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.endsWith(" kB"))
+            figures.insert(line.left(colon), line.mid(colon + 1).simplified().split(' ').value(0).toDouble() / 1024);
+    }
+    return figures;
 }
 
 } // namespace zt

@@ -38,7 +38,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -207,16 +206,14 @@ struct Resident
 
 Resident residentMb()
 {
-    // Missing figures (-1) count as none.
-    const auto mb = [](const char *file, const char *field) {
-        return std::max(0.0, zt::processMemoryMb(file, field));
-    };
+    const QHash<QByteArray, double> status = zt::processMemoryMb("status");
+    const QHash<QByteArray, double> rollup = zt::processMemoryMb("smaps_rollup");
     Resident resident;
-    resident.total = mb("status", "VmRSS:");
-    resident.anonymous = mb("status", "RssAnon:");
-    resident.files = mb("status", "RssFile:") + mb("status", "RssShmem:");
-    resident.proportional = mb("smaps_rollup", "Pss:");
-    resident.proportionalFiles = mb("smaps_rollup", "Pss_File:");
+    resident.total = status.value("VmRSS");
+    resident.anonymous = status.value("RssAnon");
+    resident.files = status.value("RssFile") + status.value("RssShmem");
+    resident.proportional = rollup.value("Pss");
+    resident.proportionalFiles = rollup.value("Pss_File");
     return resident;
 }
 
@@ -381,14 +378,14 @@ int main(int argc, char **argv)
         });
         progress.start(100);
         // Once every view is gone, the pages' and pictures' workers wind down.
+        // A run that quits at its moment quits then, never earlier by running
+        // out of pages: its quit counts turns, and a fast machine may finish
+        // the last pages within them.
         QObject::connect(&fuzzer, &PageFuzzer::allLeft, [&] {
+            if (quitAtRandom)
+                return;
             auto *idle = new QTimer(&*app);
             QObject::connect(idle, &QTimer::timeout, [&] {
-                // A run that quits at its moment quits then, never earlier
-                // by running out of pages: its quit counts turns, and a fast
-                // machine may finish the last pages within them.
-                if (quitAtRandom)
-                    return;
                 if (ui::WebPageLoader::pagesUnderWay() == 0 && ui::WebPictureLoader::decodesUnderWay() == 0)
                     app->quit();
             });
