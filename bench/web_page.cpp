@@ -443,7 +443,7 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
 
 constexpr double kStyleTurnTargetMs = 50;
 
-std::vector<std::pair<QString, QString>> stylePages()
+std::vector<std::pair<QString, QString>> stylePages(bool smoke)
 {
     QStringList thousand;
     for (int n = 0; n < 1000; ++n)
@@ -479,11 +479,13 @@ std::vector<std::pair<QString, QString>> stylePages()
     pages.emplace_back(QStringLiteral("long list-number prefixes and suffixes"), page);
     // Emoji in a light face, which has none, so each comes from the colour
     // emoji font (Qt measures each of its glyphs anew, every time).
+    // A smoke run only walks the path: a tenth of them.
     page.clear();
     const QString smiles = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40);
-    for (int n = 0; n < 500; ++n)
+    const int emojiParagraphs = smoke ? 50 : 500;
+    for (int n = 0; n < emojiParagraphs; ++n)
         page += QStringLiteral("<p style=\"font-weight:200\">%1 %2</p>").arg(smiles, markupSentence(n));
-    pages.emplace_back(QStringLiteral("20,000 emoji in a light face"), page);
+    pages.emplace_back(smoke ? QStringLiteral("2,000 emoji in a light face") : QStringLiteral("20,000 emoji in a light face"), page);
     // A page in a 1-pixel font: Qt lays out 2,000 points of height at a time.
     page = QStringLiteral("<style>p { font-size: 1px }</style>");
     for (int n = 0; n < 3000; ++n)
@@ -492,10 +494,10 @@ std::vector<std::pair<QString, QString>> stylePages()
     return pages;
 }
 
-bool runStylePageCases(int runs, const QString &only)
+bool runStylePageCases(int runs, bool smoke, const QString &only)
 {
     bool met = true;
-    for (const auto &[name, page] : stylePages()) {
+    for (const auto &[name, page] : stylePages(smoke)) {
         const QString title = QStringLiteral("style attributes: %1 (%2 MB)")
                                   .arg(name)
                                   .arg(double(page.size()) / double(kMiB), 0, 'f', 1);
@@ -954,17 +956,18 @@ int runPhotoCase(const QString &name, const QUrl &server, bool smoke)
                             .arg(came ? double(clock.nsecsElapsed()) / 1.0e6 : -1, 0, 'f', 0);
     }
     figures.peakMb = residentMb("VmHWM");
-    // Left: memory 5 s later.
+    // Left: memory 5 s later (a smoke run only walks the path).
     web.loadHTMLStringBaseURL(QStringLiteral("<p>left</p>"));
     turnUntil(
-        turns, web, frame, [] { return false; }, 5000);
+        turns, web, frame, [] { return false; }, smoke ? 500 : 5000);
     figures.afterMb = residentMb("VmRSS");
     figures.worstTurnMs = bench::worst(turns.wall);
     std::printf("figures %.1f %.0f %.1f %.1f %.1f %.1f %s\n", figures.worstTurnMs, figures.shownMs, figures.startMb,
                 figures.peakMb, figures.afterMb, bench::worst(turns.cpu), qPrintable(figures.note));
     // Quit with a page of photos under way: decodes running, more queued.
     web.loadRequest(server.resolved(QUrl(QStringLiteral("/photos16/page?quit"))));
-    bench::waitFor([] { return ui::WebPictureLoader::decodesUnderWay() > 0; }, 30000);
+    // A smoke run's few small photos may all be decoded before this looks.
+    bench::waitFor([] { return ui::WebPictureLoader::decodesUnderWay() > 0; }, smoke ? 2000 : 30000);
     std::printf("quitting\n");
     std::fflush(stdout);
     return 0;
@@ -1188,8 +1191,9 @@ bool runChurnCases(bool smoke, const QString &only)
     pages.push_back(QString::fromUtf8(nestedTables(10).repeated(50)));
     pages.push_back(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(kSentence)));
     pages.push_back(captionPage(QStringLiteral("<td>")));
-    const int mixed = smoke ? 20 : 500;
-    const int longOnes = smoke ? 10 : 100;
+    // A smoke run opens each page once, and each long page once a round.
+    const int mixed = smoke ? int(pages.size()) : 500;
+    const int longOnes = smoke ? 5 : 100;
 
     ui::WebView web(QRectF(0, 0, 320, 568));
     web.show();
@@ -1594,7 +1598,7 @@ int main(int argc, char **argv)
     met = runPictureBlockCases(server, runs, only) && met;
     met = runArrivalCases(server, runs, only) && met;
     met = runMarkupCases(server, runs, only) && met;
-    met = runStylePageCases(runs, only) && met;
+    met = runStylePageCases(runs, smoke, only) && met;
     met = runLongPageCases(runs, smoke, only) && met;
     met = runChurnCases(smoke, only) && met;
     met = runSpansTableCases(server, runs, only) && met;
