@@ -96,6 +96,9 @@ private slots:
     // Each journey starts from the tabs, as she left them.
     void init()
     {
+        // A request the last journey ended on is answered first: a back tap
+        // under its loading tip would wait for a screen that is going.
+        (void)QTest::qWaitFor([this] { return !app().isBusy(); }, jt::AppDriver::kWaitMs);
         for (int i = 0; i < 8 && app().window(); ++i) {
             const QPointer<ui::ViewController> before = app().topScreen();
             // A tab's root has no way back: its left item does something else
@@ -152,6 +155,8 @@ private slots:
         TITLE("体重");
         app().shoot("weight");
         TAP("注册");
+        // Registered: she lands on the plan home.
+        TITLE("减肥");
         NOTHING_BROKEN();
     }
 
