@@ -437,8 +437,8 @@ bool runMarkupCases(zt::FakeServer &server, int runs, const QString &only)
 // About 2 MB of markup whose style attributes name long font-family lists
 // (f0 to f999 on 1,200 elements), a 100,000-character family, 1,200
 // distinct unknown families, or long list-number prefixes and suffixes, as
-// the app's own text; and two short pages, 20,000 emoji in a light face and
-// a page in a 1-pixel font. Each with the screen's worst turn of CPU from the
+// the app's own text; and three short pages, 20,000 emoji in a light face,
+// 20,000 characters no font has and a page in a 1-pixel font. Each with the screen's worst turn of CPU from the
 // request to the page shown. Target: no turn over 50 ms of CPU.
 
 constexpr double kStyleTurnTargetMs = 50;
@@ -486,6 +486,15 @@ std::vector<std::pair<QString, QString>> stylePages(bool smoke)
     for (int n = 0; n < emojiParagraphs; ++n)
         page += QStringLiteral("<p style=\"font-weight:200\">%1 %2</p>").arg(smiles, markupSentence(n));
     pages.emplace_back(smoke ? QStringLiteral("2,000 emoji in a light face") : QStringLiteral("20,000 emoji in a light face"), page);
+    // Characters no font has (unassigned, private), each sending Qt through
+    // every fallback face.
+    page.clear();
+    const QString unknown = QString::fromUcs4(U"\u0378\U0010FFFD\U0002FFFD\uFDD0").repeated(10);
+    for (int n = 0; n < emojiParagraphs; ++n)
+        page += QStringLiteral("<p>%1 %2</p>").arg(unknown, markupSentence(n));
+    pages.emplace_back(smoke ? QStringLiteral("2,000 characters no font has")
+                             : QStringLiteral("20,000 characters no font has"),
+                       page);
     // A page in a 1-pixel font: Qt lays out 2,000 points of height at a time.
     page = QStringLiteral("<style>p { font-size: 1px }</style>");
     for (int n = 0; n < 3000; ++n)

@@ -65,6 +65,11 @@ void PageFuzzer::start()
         QTimer::singleShot(0, this, [this, i] { next(i); });
 }
 
+void PageFuzzer::resume()
+{
+    start();
+}
+
 std::vector<int> PageFuzzer::pagesUnderWay() const
 {
     std::vector<int> pages;
@@ -94,6 +99,19 @@ void PageFuzzer::next(size_t index)
             if (other->view)
                 return;
         emit allLeft();
+        return;
+    }
+    if (m_restEvery > 0 && m_issued > m_restedAt && m_issued % m_restEvery == 0) {
+        if (m_resting == 0)
+            emit restDue();
+        // The view goes with its page, whatever is still under way for it.
+        slot.view.reset();
+        slot.page = -1;
+        if (++m_resting == m_slots.size()) {
+            m_restedAt = m_issued;
+            m_resting = 0;
+            emit resting();
+        }
         return;
     }
     const int page = m_first + m_issued++;

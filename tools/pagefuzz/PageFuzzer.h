@@ -33,6 +33,10 @@ public:
     ~PageFuzzer() override;
 
     void start();
+    // Every `pages` pages, each view leaves its page and goes, and resting()
+    // is said once all have; resume() goes on with new views.
+    void restEvery(int pages) { m_restEvery = pages; }
+    void resume();
     // quitNow() is said at `moment` (once).
     void quitAt(QuitMoment moment) { m_quit = moment; }
     const Counts &counts() const { return m_counts; }
@@ -48,6 +52,10 @@ signals:
     void allLeft();
     // The moment given to quitAt() came.
     void quitNow();
+    // A rest is due (restEvery()): the other views are still on their pages.
+    void restDue();
+    // Every view has left its page for the rest.
+    void resting();
 
 private:
     struct Slot;
@@ -64,6 +72,9 @@ private:
     int m_first;
     int m_count;
     int m_issued = 0;
+    int m_restEvery = 0;
+    int m_restedAt = 0;
+    size_t m_resting = 0;
     Counts m_counts;
     std::optional<QuitMoment> m_quit;
     std::vector<std::unique_ptr<Slot>> m_slots;

@@ -19,6 +19,7 @@
 #include "ProcessMemory.h"
 
 #include "platform/sys/ExitStatus.h"
+#include "platform/ui/PageWorkers.h"
 #include "platform/ui/ScreenTurn.h"
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
@@ -349,34 +350,49 @@ int main(int argc, char **argv)
     clock.start();
     TurnWatch::Turn worstTurn;
     // "<n> of <count> pages (...) in <s> s; worst UI turn ...; RSS ..."
+    // "RSS ... MB (...); PSS ... MB (...)"
+    const auto memoryText = [] {
+        const Resident resident = TurnWatch::notTheApps([] { return residentMb(); });
+        return QString::asprintf("RSS %.0f MB (anonymous %.0f, files %.0f; heap in use %.0f, pictures kept %.0f); "
+                                 "PSS %.0f MB (files %.0f)",
+                                 resident.total, resident.anonymous, resident.files, heapInUseMb(),
+                                 double(ui::WebPictureLoader::pictureCacheBytes()) / (1024 * 1024),
+                                 resident.proportional, resident.proportionalFiles);
+    };
     const auto progressText = [&](const TurnWatch::Turn &turn) {
         const auto &c = fuzzer.counts();
-        const Resident resident = TurnWatch::notTheApps([] { return residentMb(); });
         return QString::asprintf("%d of %d pages (shown %d, refused %d, left before either %d) in %.0f s; "
-                                 "worst UI turn %s; RSS %.0f MB (anonymous %.0f, files %.0f; heap in use %.0f, "
-                                 "pictures kept %.0f); PSS %.0f MB (files %.0f)",
+                                 "worst UI turn %s; %s",
                                  c.left, count, c.finished, c.failed, c.cut, double(clock.elapsed()) / 1000,
-                                 qPrintable(turnText(turn)), resident.total, resident.anonymous, resident.files,
-                                 heapInUseMb(), double(ui::WebPictureLoader::pictureCacheBytes()) / (1024 * 1024),
-                                 resident.proportional, resident.proportionalFiles);
+                                 qPrintable(turnText(turn)), qPrintable(memoryText()));
     };
     bool quitting = false;
     int turnsOverLimit = 0;
     {
         Watchdog watchdog(fuzzer, stall);
         TurnWatch turns([&fuzzer] { return pagesText(&fuzzer); }, turnLimit);
-        QTimer progress;
-        int printed = 0;
         // Every 1,000 pages (--every): the worst turn among them, and the
-        // memory held.
-        QObject::connect(&progress, &QTimer::timeout, [&] {
-            if (fuzzer.counts().left / every > printed / every) {
-                printed = fuzzer.counts().left;
-                std::printf("pagefuzz: through %s\n", qPrintable(progressText(turns.takeWorstSinceLast())));
-                std::fflush(stdout);
-            }
+        // memory held with the last of them under way.
+        QObject::connect(&fuzzer, &PageFuzzer::restDue, [&] {
+            std::printf("pagefuzz: through %s\n", qPrintable(progressText(turns.takeWorstSinceLast())));
+            std::fflush(stdout);
         });
-        progress.start(100);
+        // Then the views leave their pages and go, and once the pages' and
+        // pictures' work has wound down, what the app still holds is
+        // printed: the figure of a leak, where the one above also counts
+        // the pages under way.
+        fuzzer.restEvery(every);
+        QTimer rest;
+        QObject::connect(&rest, &QTimer::timeout, [&] {
+            if (ui::WebPageLoader::pagesUnderWay() > 0 || ui::WebPictureLoader::decodesUnderWay() > 0
+                || ui::PageWorkers::pending() > 0)
+                return;
+            rest.stop();
+            std::printf("pagefuzz: at rest after %d pages: %s\n", fuzzer.counts().left, qPrintable(memoryText()));
+            std::fflush(stdout);
+            fuzzer.resume();
+        });
+        QObject::connect(&fuzzer, &PageFuzzer::resting, &rest, [&rest] { rest.start(50); });
         // Once every view is gone, the pages' and pictures' workers wind down.
         // A run that quits at its moment quits then, never earlier by running
         // out of pages: its quit counts turns, and a fast machine may finish
