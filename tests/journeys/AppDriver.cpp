@@ -306,12 +306,17 @@ bool AppDriver::tapWidget(QWidget *widget)
         return fail(QStringLiteral("nothing to tap"));
     const QPointer<QWidget> guard(widget);
     QRect shown;
+    // A widget deleted meanwhile (its screen went) never comes back: no wait.
     const bool reachable = QTest::qWaitFor(
-        [&] {
-            shown = guard ? clippedRect(guard, guard->rect()) : QRect();
-            return !shown.isEmpty() && takesTapAt(window(), guard, shown.center()) && !ui::InteractionPause::isActive();
-        },
-        kWaitMs);
+                               [&] {
+                                   if (!guard)
+                                       return true;
+                                   shown = clippedRect(guard, guard->rect());
+                                   return !shown.isEmpty() && takesTapAt(window(), guard, shown.center())
+                                          && !ui::InteractionPause::isActive();
+                               },
+                               kWaitMs)
+                           && guard;
     if (!reachable)
         return fail(
             QStringLiteral("%1 is not on screen to tap").arg(guard ? guard->metaObject()->className() : "a widget"));
