@@ -388,7 +388,9 @@ int main(int argc, char **argv)
                 || ui::PageWorkers::pending() > 0)
                 return;
             rest.stop();
-            std::printf("pagefuzz: at rest after %d pages: %s\n", fuzzer.counts().left, qPrintable(memoryText()));
+            std::printf("pagefuzz: at rest after %d pages: %s; network replies alive: pages %d, pictures %d\n",
+                        fuzzer.counts().left, qPrintable(memoryText()), ui::WebPageLoader::repliesAlive(),
+                        ui::WebPictureLoader::repliesAlive());
             std::fflush(stdout);
             fuzzer.resume();
         });

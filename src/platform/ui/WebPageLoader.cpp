@@ -855,4 +855,9 @@ int WebPageLoader::pagesUnderWay()
     return int(runningPages().jobs.size());
 }
 
+int WebPageLoader::repliesAlive()
+{
+    return int(network()->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly).size());
+}
+
 } // namespace ui

@@ -84,6 +84,8 @@ public:
     // Pages being read and parsed (or waiting for a worker), those of views already
     // gone included (they are dropped when done).
     static int pagesUnderWay();
+    // Pages' network replies not yet deleted, answered or not.
+    static int repliesAlive();
     // How long quitting waits for the steps of pages and pictures under way;
     // one still running then ends the process at once (sys::ExitStatus).
     static constexpr int kQuitWaitMs = 1000;

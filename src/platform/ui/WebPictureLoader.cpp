@@ -759,6 +759,11 @@ int WebPictureLoader::decodesUnderWay()
     return decodesRunning;
 }
 
+int WebPictureLoader::repliesAlive()
+{
+    return int(pictureNetwork()->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly).size());
+}
+
 bool WebPictureLoader::stopAllDecodes(const QDeadlineTimer &deadline)
 {
     for (const auto &weak : std::as_const(liveDecodes()))

@@ -86,6 +86,8 @@ public:
 
     // Decodes under way, pages left included (each ends at its next step).
     static int decodesUnderWay();
+    // Pictures' network replies not yet deleted, answered or not.
+    static int repliesAlive();
     // Quitting: every decode is told to stop; whether none runs by the deadline.
     static bool stopAllDecodes(const QDeadlineTimer &deadline);
 
