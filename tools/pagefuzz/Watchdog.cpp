@@ -5,6 +5,7 @@
 #include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPictureLoader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -73,6 +74,15 @@ void Watchdog::watch(const PageFuzzer &fuzzer, int stallSeconds)
                             ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay(),
                             openSockets());
                 std::fflush(stdout);
+                // The replies are the screen's thread's: counted there.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [page = view.page] {
+                        std::printf("pagefuzz: page %d: network replies alive: pages %d, pictures %d\n", page,
+                                    ui::WebPageLoader::repliesAlive(), ui::WebPictureLoader::repliesAlive());
+                        std::fflush(stdout);
+                    },
+                    Qt::QueuedConnection);
             }
         }
         const int now = fuzzer.progress();
