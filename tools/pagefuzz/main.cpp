@@ -349,7 +349,6 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     TurnWatch::Turn worstTurn;
-    // "<n> of <count> pages (...) in <s> s; worst UI turn ...; RSS ..."
     // "RSS ... MB (...); PSS ... MB (...)"
     const auto memoryText = [] {
         const Resident resident = TurnWatch::notTheApps([] { return residentMb(); });
@@ -359,6 +358,7 @@ int main(int argc, char **argv)
                                  double(ui::WebPictureLoader::pictureCacheBytes()) / (1024 * 1024),
                                  resident.proportional, resident.proportionalFiles);
     };
+    // "<n> of <count> pages (...) in <s> s; worst UI turn ...; RSS ..."
     const auto progressText = [&](const TurnWatch::Turn &turn) {
         const auto &c = fuzzer.counts();
         return QString::asprintf("%d of %d pages (shown %d, refused %d, left before either %d) in %.0f s; "
