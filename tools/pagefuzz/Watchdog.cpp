@@ -68,18 +68,17 @@ void Watchdog::watch(const PageFuzzer &fuzzer, int stallSeconds)
             } else if (view.page >= 0 && !view.said
                        && std::chrono::steady_clock::now() - view.since > std::chrono::seconds(kSlowPageSeconds)) {
                 view.said = true;
-                std::printf("pagefuzz: page %d under way for %d s; pages under way: %s; page threads %d, decodes %d, "
-                            "sockets open %d\n",
-                            view.page, kSlowPageSeconds, qPrintable(fuzzer.pagesUnderWayText()),
-                            ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay(),
-                            openSockets());
-                std::fflush(stdout);
-                // The replies are the screen's thread's: counted there.
+                // Said by the screen's thread: the loaders' counts and replies
+                // are its own.
                 QMetaObject::invokeMethod(
                     qApp,
-                    [page = view.page] {
-                        std::printf("pagefuzz: page %d: network replies alive: pages %d, pictures %d\n", page,
-                                    ui::WebPageLoader::repliesAlive(), ui::WebPictureLoader::repliesAlive());
+                    [&fuzzer, page = view.page] {
+                        std::printf("pagefuzz: page %d under way for %d s; pages under way: %s; page threads %d, "
+                                    "decodes %d, sockets open %d, network replies alive: pages %d, pictures %d\n",
+                                    page, kSlowPageSeconds, qPrintable(fuzzer.pagesUnderWayText()),
+                                    ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay(),
+                                    openSockets(), ui::WebPageLoader::repliesAlive(),
+                                    ui::WebPictureLoader::repliesAlive());
                         std::fflush(stdout);
                     },
                     Qt::QueuedConnection);
