@@ -2,12 +2,16 @@
 // its text needs, so the screen's thread finds them looked up when it warms
 // the page's fonts; runs of a shaped script no font is for take no fallback,
 // so no thread searches every face for them; the lookup's fonts are its own,
-// of the same description; a page left looks nothing more up.
+// of the same description; a page left looks nothing more up; the faces the
+// lookups open go with the thread they were laid out on.
 #include "TestRegistry.h"
 #include "platform/ui/FontFaces.h"
+#include "platform/ui/FontLookupThread.h"
 #include "platform/ui/FontWarmer.h"
 #include "platform/ui/WebPageLoader.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -25,6 +29,16 @@ ui::WebPageLoader::Shape shapeOfSize(int pixelSize)
     shape.font = QFont(QStringLiteral("Noto Sans CJK SC"));
     shape.font.setPixelSize(pixelSize);
     return shape;
+}
+
+// How often the process has `file` mapped: once for each face of it that a
+// thread has open.
+int mappingsOf(const QString &file)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    return int(maps.readAll().count(file.toUtf8()));
 }
 
 } // namespace
@@ -103,6 +117,56 @@ private slots:
         const std::atomic<bool> going{false};
         ui::FontFaces::find(document, samples, document.defaultFont(), going);
         QVERIFY(ui::FontFaces::isFound(samples.at(0), document.defaultFont()));
+    }
+
+    void theLookupThreadGoesWithItsFaces()
+    {
+        // A face no other test opens: only the lookups have its file mapped.
+        const QString family = QStringLiteral("DejaVu Math TeX Gyre");
+        const QString file = QStringLiteral("DejaVuMathTeXGyre.ttf");
+        if (!QFontDatabase::families().contains(family))
+            QSKIP("this machine has no DejaVu Math TeX Gyre");
+        // Pages of a few sizes each: a page gives at most kMostSamples.
+        const auto lookUp = [&family](int fromSize, int sizes) {
+            for (int pageFrom = fromSize; pageFrom < fromSize + sizes; pageFrom += 8) {
+                QTextDocument document;
+                QFont font(family);
+                document.setDefaultFont(font);
+                QString html;
+                for (int size = pageFrom; size < std::min(pageFrom + 8, fromSize + sizes); ++size)
+                    html += QStringLiteral("<p style=\"font-size:%1px\">Sum %1</p>").arg(size);
+                document.setHtml(html);
+                QList<ui::FontWarmer::Sample> samples = ui::FontWarmer::samplesOf(document);
+                ui::FontFaces::find(document, samples, font, std::atomic<bool>{false});
+                for (const ui::FontWarmer::Sample &sample : samples)
+                    QVERIFY2(ui::FontFaces::isFound(sample, font), qPrintable(sample.text));
+            }
+        };
+        // One new sample at a time until a new thread starts, whatever the
+        // last one had laid out: the new one has the face open.
+        int size = 101;
+        const int threads = ui::FontLookupThread::threadsStarted();
+        while (ui::FontLookupThread::threadsStarted() == threads)
+            lookUp(size++, 1);
+        const int mapped = mappingsOf(file);
+        QVERIFY(mapped >= 1);
+        // Within its share it keeps the face for the next page.
+        lookUp(size, 3);
+        size += 3;
+        QCOMPARE(mappingsOf(file), mapped);
+        // At its share it ends as it answers, and its face and mapping go.
+        int calls = 0;
+        while (mappingsOf(file) == mapped && calls < 2 * ui::FontLookupThread::kLayoutsPerThread) {
+            lookUp(size++, 1);
+            ++calls;
+        }
+        QCOMPARE(calls, ui::FontLookupThread::kLayoutsPerThread - 4);
+        QCOMPARE(mappingsOf(file), mapped - 1);
+        QCOMPARE(ui::FontLookupThread::threadsStarted(), threads + 1);
+        // The next lookup starts another.
+        lookUp(size, 1);
+        QCOMPARE(ui::FontLookupThread::threadsStarted(), threads + 2);
+        QCOMPARE(mappingsOf(file), mapped);
     }
 
     void runsOfAShapedScriptWithNoFontTakeNoFallback()

@@ -1,6 +1,7 @@
 #include "FontFaces.h"
 
 #include "CodePoints.h"
+#include "FontLookupThread.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <utility>
 #include <vector>
@@ -164,25 +164,25 @@ QFont FontFaces::fresh(const QFont &font)
 void FontFaces::find(QTextDocument &document, QList<FontWarmer::Sample> &samples, const QFont &defaultFont,
                      const std::atomic<bool> &stopped)
 {
+    std::vector<FontLookupThread::Sample> toLayOut;
+    std::vector<QString> keys;
     for (FontWarmer::Sample &sample : samples) {
         if (stopped)
             return;
         if (!hasFontFor(scriptOf(sample.text)))
             sample.format.setFontStyleStrategy(QFont::NoFontMerging);
-        const QString key = keyOf(sample, defaultFont);
+        QString key = keyOf(sample, defaultFont);
         {
             const QMutexLocker lock(&found().mutex);
             if (found().keys.contains(key))
                 continue;
         }
-        // Two pages' threads may look the same one up at once: harmless, and
-        // neither waits for the other.
-        QTextLayout layout(sample.text, fresh(sample.format.font().resolve(defaultFont)));
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        insertFound(key);
+        toLayOut.push_back({sample.text, sample.format.font().resolve(defaultFont)});
+        keys.push_back(std::move(key));
     }
+    // Two pages' threads may ask for the same one: harmless, the second
+    // finds the process's caches filled.
+    FontLookupThread::layOut(toLayOut, stopped, [&keys](size_t i) { insertFound(keys.at(i)); });
     markPlain(document, stopped);
 }
 

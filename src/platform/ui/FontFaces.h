@@ -1,5 +1,7 @@
-// Looks up, in a page's own thread, the font faces its text needs for each
-// of its scripts, before the page reaches the screen's thread.
+// Looks up, off the screen's thread, the font faces a page's text needs for
+// each of its scripts, before the page reaches the screen's thread. The
+// samples are laid out on the lookup thread (FontLookupThread), whose own
+// font caches do not outlive it.
 //
 // The first text of a script the asked font has no letters for sends Qt
 // through its fallback search: fontconfig sorts every font on the machine,
