@@ -8,6 +8,7 @@
 #include "platform/ui/FontFaces.h"
 #include "platform/ui/FontLookupThread.h"
 #include "platform/ui/FontWarmer.h"
+#include "platform/ui/PageWorkers.h"
 #include "platform/ui/WebPageLoader.h"
 
 #include <QFile>
@@ -126,6 +127,8 @@ private slots:
         const QString file = QStringLiteral("DejaVuMathTeXGyre.ttf");
         if (!QFontDatabase::families().contains(family))
             QSKIP("this machine has no DejaVu Math TeX Gyre");
+        // No page's work ends the thread meanwhile.
+        QTRY_COMPARE(ui::PageWorkers::pending(), 0);
         // Pages of a few sizes each: a page gives at most kMostSamples.
         const auto lookUp = [&family](int fromSize, int sizes) {
             for (int pageFrom = fromSize; pageFrom < fromSize + sizes; pageFrom += 8) {
@@ -164,8 +167,14 @@ private slots:
         QCOMPARE(mappingsOf(file), mapped - 1);
         QCOMPARE(ui::FontLookupThread::threadsStarted(), threads + 1);
         // The next lookup starts another.
-        lookUp(size, 1);
+        lookUp(size++, 1);
         QCOMPARE(ui::FontLookupThread::threadsStarted(), threads + 2);
+        QCOMPARE(mappingsOf(file), mapped);
+        // With no page under way it ends, and the one after starts anew.
+        ui::FontLookupThread::endIdle();
+        QCOMPARE(mappingsOf(file), mapped - 1);
+        lookUp(size++, 1);
+        QCOMPARE(ui::FontLookupThread::threadsStarted(), threads + 3);
         QCOMPARE(mappingsOf(file), mapped);
     }
 

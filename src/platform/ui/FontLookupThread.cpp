@@ -28,6 +28,8 @@ struct Lookups
     std::condition_variable asked;
     std::condition_variable answered;
     const Request *request = nullptr;
+    // Asked to end with nothing laid out: no page is under way.
+    bool end = false;
     bool answer = false;
     // Whether the thread ends after this request.
     bool retiring = false;
@@ -47,7 +49,11 @@ void serve(Lookups &l)
 {
     std::unique_lock<std::mutex> lock(l.mutex);
     for (;;) {
-        l.asked.wait(lock, [&l] { return l.request != nullptr; });
+        l.asked.wait(lock, [&l] { return l.request != nullptr || l.end; });
+        if (l.end) {
+            l.end = false;
+            return;
+        }
         const Request &request = *l.request;
         lock.unlock();
         int made = 0;
@@ -102,6 +108,20 @@ void FontLookupThread::layOut(const std::vector<Sample> &samples, const std::ato
     }
     if (retired)
         l.thread.join();
+}
+
+void FontLookupThread::endIdle()
+{
+    Lookups &l = lookups();
+    const std::lock_guard<std::mutex> turn(l.turn);
+    if (!l.thread.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(l.mutex);
+        l.end = true;
+        l.asked.notify_one();
+    }
+    l.thread.join();
 }
 
 int FontLookupThread::threadsStarted()

@@ -5,7 +5,8 @@
 // them only on the screen's thread. On the page workers that grew for good
 // with each new font and script the pages used: 20 MB over 20,000 hostile
 // pages. Here the thread is replaced after every kLayoutsPerThread layouts,
-// and its engines, faces and mappings go with it. What the lookup is for
+// and ends when no page is under way; its engines, faces and mappings go
+// with it. What the lookup is for
 // (fontconfig's sorted lists, the font database's families and fallbacks)
 // is the process's, and stays.
 //
@@ -40,6 +41,9 @@ public:
     // take turns.
     static void layOut(const std::vector<Sample> &samples, const std::atomic<bool> &stopped,
                        const std::function<void(size_t)> &laidOut);
+    // Ends the thread, its faces with it, once it has laid out what it was
+    // asked: for when no page is under way. The next lookup starts another.
+    static void endIdle();
     // Threads the lookups have started so far, the first included.
     static int threadsStarted();
 };

@@ -1,5 +1,7 @@
 #include "PageWorkers.h"
 
+#include "FontLookupThread.h"
+
 #include "platform/sys/HandOff.h"
 
 #include <QDeadlineTimer>
@@ -56,6 +58,10 @@ void PageWorkers::run(std::function<void()> work)
     pool().start(sys::handedOff([work = std::move(work)]() mutable {
         work();
         work = nullptr;
+        // The last work: the lookups' faces go before it counts as ended.
+        // Should other work come meanwhile, its lookups start a thread anew.
+        if (pendingWork.load() == 1)
+            FontLookupThread::endIdle();
         if (--pendingWork == 0)
             releaseFreedMemory();
     }));
