@@ -78,8 +78,8 @@ public:
     // past it goes in alone.
     static constexpr int kPlacedCharacters = 4096;
 
-    // Decoded pictures kept for pages shown again: four phone screens of them.
-    static constexpr qint64 kPictureCacheBytes = 16 * 1024 * 1024;
+    // Decoded pictures kept for pages shown again: two phone screens of them.
+    static constexpr qint64 kPictureCacheBytes = 8 * 1024 * 1024;
     static void setPictureCacheLimit(qint64 bytes);
     static qint64 pictureCacheBytes();
     static void clearPictureCache();
