@@ -7,7 +7,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
 #include <unistd.h>
 
@@ -29,10 +33,50 @@ int openSockets()
     return sockets;
 }
 
+// Asks `url` through `network` and says what came, and when.
+void askAgain(QNetworkAccessManager *network, const QUrl &url, const char *how)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkRequest request(url);
+    request.setTransferTimeout(20000);
+    QNetworkReply *reply = network->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, clock, how] {
+        std::printf("pagefuzz: asked again %s: error %d, %lld bytes, in %lld ms\n", how, int(reply->error()),
+                    (long long)reply->readAll().size(), (long long)clock.elapsed());
+        std::fflush(stdout);
+        reply->deleteLater();
+    });
+}
+
+// Said by the screen's thread: the loaders' counts and replies are its own.
+void saySlowPage(const PageFuzzer &fuzzer, int page, const QUrl &again)
+{
+    std::printf("pagefuzz: page %d under way for %d s; pages under way: %s; page threads %d, "
+                "decodes %d, sockets open %d, network replies alive: pages %d, pictures %d\n",
+                page, Watchdog::kSlowPageSeconds, qPrintable(fuzzer.pagesUnderWayText()),
+                ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay(), openSockets(),
+                ui::WebPageLoader::repliesAlive(), ui::WebPictureLoader::repliesAlive());
+    std::fflush(stdout);
+    static bool asked = false;
+    if (asked)
+        return;
+    asked = true;
+    // The same host through the pages' network, another name for it there
+    // (a connection of its own), and a network of its own.
+    QNetworkAccessManager *pages = ui::WebPageLoader::pageNetwork();
+    QUrl byName = again;
+    byName.setHost(QStringLiteral("localhost"));
+    askAgain(pages, again, "through the pages' network");
+    askAgain(pages, byName, "through the pages' network, by name");
+    static auto *own = new QNetworkAccessManager(qApp);
+    askAgain(own, again, "through a network of its own");
+}
+
 } // namespace
 
-Watchdog::Watchdog(const PageFuzzer &fuzzer, int stallSeconds)
-    : m_thread([this, &fuzzer, stallSeconds] { watch(fuzzer, stallSeconds); })
+Watchdog::Watchdog(const PageFuzzer &fuzzer, int stallSeconds, const QUrl &askAgain)
+    : m_askAgain(askAgain), m_thread([this, &fuzzer, stallSeconds] { watch(fuzzer, stallSeconds); })
 { }
 
 Watchdog::~Watchdog()
@@ -68,19 +112,8 @@ void Watchdog::watch(const PageFuzzer &fuzzer, int stallSeconds)
             } else if (view.page >= 0 && !view.said
                        && std::chrono::steady_clock::now() - view.since > std::chrono::seconds(kSlowPageSeconds)) {
                 view.said = true;
-                // Said by the screen's thread: the loaders' counts and replies
-                // are its own.
                 QMetaObject::invokeMethod(
-                    qApp,
-                    [&fuzzer, page = view.page] {
-                        std::printf("pagefuzz: page %d under way for %d s; pages under way: %s; page threads %d, "
-                                    "decodes %d, sockets open %d, network replies alive: pages %d, pictures %d\n",
-                                    page, kSlowPageSeconds, qPrintable(fuzzer.pagesUnderWayText()),
-                                    ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay(),
-                                    openSockets(), ui::WebPageLoader::repliesAlive(),
-                                    ui::WebPictureLoader::repliesAlive());
-                        std::fflush(stdout);
-                    },
+                    qApp, [&fuzzer, page = view.page, askAgain = m_askAgain] { saySlowPage(fuzzer, page, askAgain); },
                     Qt::QueuedConnection);
             }
         }

@@ -4,8 +4,13 @@
 // hung event loop is caught too. A single page a view has been on for
 // kSlowPageSeconds is said once, with the sockets the process has open:
 // the local server answers at once, so that is a page whose requests wait
-// in the network layer or its pictures' time-outs.
+// in the network layer or its pictures' time-outs. The first time, the
+// server is also asked again, through the pages' network and through a new
+// one: whether one host's connections there, that network, or the server
+// is what waits.
 #pragma once
+
+#include <QUrl>
 
 #include <condition_variable>
 #include <mutex>
@@ -20,11 +25,14 @@ class Watchdog
 public:
     static constexpr int kSlowPageSeconds = 25;
 
-    Watchdog(const PageFuzzer &fuzzer, int stallSeconds);
+    // `askAgain`: an address of the local server that answers at once.
+    Watchdog(const PageFuzzer &fuzzer, int stallSeconds, const QUrl &askAgain);
     ~Watchdog();
 
 private:
     void watch(const PageFuzzer &fuzzer, int stallSeconds);
+
+    const QUrl m_askAgain;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

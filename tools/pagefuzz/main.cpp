@@ -369,7 +369,7 @@ int main(int argc, char **argv)
     bool quitting = false;
     int turnsOverLimit = 0;
     {
-        Watchdog watchdog(fuzzer, stall);
+        Watchdog watchdog(fuzzer, stall, server.url(QStringLiteral("/first")));
         TurnWatch turns([&fuzzer] { return pagesText(&fuzzer); }, turnLimit);
         // Every 1,000 pages (--every): the worst turn among them, and the
         // memory held with the last of them under way.

@@ -855,6 +855,11 @@ int WebPageLoader::pagesUnderWay()
     return int(runningPages().jobs.size());
 }
 
+QNetworkAccessManager *WebPageLoader::pageNetwork()
+{
+    return network();
+}
+
 int WebPageLoader::repliesAlive()
 {
     return int(network()->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly).size());

@@ -34,6 +34,7 @@
 
 #include <memory>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 class QTextDocument;
 
@@ -86,6 +87,9 @@ public:
     static int pagesUnderWay();
     // Pages' network replies not yet deleted, answered or not.
     static int repliesAlive();
+    // The network pages are fetched through: for a diagnosis, asking it
+    // again.
+    static QNetworkAccessManager *pageNetwork();
     // How long quitting waits for the steps of pages and pictures under way;
     // one still running then ends the process at once (sys::ExitStatus).
     static constexpr int kQuitWaitMs = 1000;
