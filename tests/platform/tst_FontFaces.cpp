@@ -11,6 +11,7 @@
 #include "platform/ui/PageWorkers.h"
 #include "platform/ui/WebPageLoader.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QTest>
@@ -176,6 +177,10 @@ private slots:
         lookUp(size++, 1);
         QCOMPARE(ui::FontLookupThread::threadsStarted(), threads + 3);
         QCOMPARE(mappingsOf(file), mapped);
+        // So does quitting, once the page workers are done: nothing of it
+        // is left to the process's end.
+        QVERIFY(ui::PageWorkers::stopAll(QDeadlineTimer(30000)));
+        QCOMPARE(mappingsOf(file), mapped - 1);
     }
 
     void runsOfAShapedScriptWithNoFontTakeNoFallback()

@@ -71,7 +71,12 @@ bool PageWorkers::stopAll(const QDeadlineTimer &deadline)
 {
     QThreadPool &workers = pool();
     workers.clear();
-    return workers.waitForDone(int(std::min<qint64>(deadline.remainingTime(), INT_MAX)));
+    if (!workers.waitForDone(int(std::min<qint64>(deadline.remainingTime(), INT_MAX))))
+        return false;
+    // The lookups' fonts go with their thread now, while the fonts they
+    // came from are still there, as when no page is under way.
+    FontLookupThread::endIdle();
+    return true;
 }
 
 void PageWorkers::releaseFreedMemory()
