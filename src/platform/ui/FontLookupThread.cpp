@@ -40,7 +40,8 @@ struct Lookups
 
 Lookups &lookups()
 {
-    // Never destroyed: its idle thread is still waiting as the process ends.
+    // Never destroyed: a quit that could not wait for the pages ends the
+    // process with the thread still in it.
     static Lookups *all = new Lookups;
     return *all;
 }
