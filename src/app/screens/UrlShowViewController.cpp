@@ -2,6 +2,7 @@
 
 #include "app/util/Function.h"
 
+#include "platform/ui/ProgressView.h"
 #include "platform/ui/WebView.h"
 
 #include <QRegularExpression>
@@ -43,9 +44,20 @@ void UrlShowViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     m_webView = new ui::WebView(QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(this)));
     m_webView->setBackgroundColor(Function::getColorForRootBg());
+    // The load's progress runs along the navigation bar's lower edge, as a
+    // phone's browser shows it, and goes when the page is in.
+    m_progressView = new ui::ProgressView(QRectF(0, 0, Function::getScreenWidth(), 2));
+    m_progressView->setProgressTintColor(Function::getColorForTitle3());
+    m_progressView->setTrackTintColor(Qt::transparent);
+    m_progressView->setHidden(true);
+    m_webView->onProgress([this](int percent) {
+        m_progressView->setProgress(float(percent) / 100);
+        m_progressView->setHidden(percent >= 100 || !m_webView->isLoading());
+    });
     m_requestedUrl = requestUrlForAddress(m_url);
     // A refused address leaves the page empty: no load, no message.
     if (!m_requestedUrl.isEmpty())
         m_webView->loadRequest(m_requestedUrl);
     view()->addSubview(m_webView);
+    view()->addSubview(m_progressView);
 }

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 namespace ui {
+class ProgressView;
 class WebView;
 }
 
@@ -41,4 +42,5 @@ private:
     QString m_url;
     QUrl m_requestedUrl;
     QPointer<ui::WebView> m_webView;
+    QPointer<ui::ProgressView> m_progressView;
 };

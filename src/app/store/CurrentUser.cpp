@@ -4,6 +4,8 @@
 #include "app/store/SaveData.h"
 #include "app/util/Json.h"
 
+#include "platform/ui/WebView.h"
+
 namespace {
 
 struct Held
@@ -80,6 +82,8 @@ void CurrentUser::clearTicket()
 void CurrentUser::logout()
 {
     clearTicket();
+    // No account on the phone inherits another's web sessions.
+    ui::WebView::clearWebData();
     for (const QString &key : SaveData::logoutKeys())
         SaveData::removeValueFromSettingWithName(key);
     reload();

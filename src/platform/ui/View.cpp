@@ -252,6 +252,7 @@ void View::setUserInteractionEnabled(bool enabled)
     m_userInteractionEnabled = enabled;
     // Touches pass through to what lies below, as on the phone.
     setAttribute(Qt::WA_TransparentForMouseEvents, !enabled || isOutOfReach());
+    userInteractionChanged();
 }
 
 void View::setHidden(bool hidden)

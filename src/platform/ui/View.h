@@ -134,6 +134,9 @@ public:
 
     // Lays out subviews after a size change; override as needed.
     virtual void layoutSubviews() { }
+    // After setUserInteractionEnabled(): a view whose children take events
+    // themselves follows it.
+    virtual void userInteractionChanged() { }
     // Lays out on the next event-loop turn (several requests make one layout).
     void setNeedsLayout();
     // Runs a pending layout now.

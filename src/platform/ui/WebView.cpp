@@ -1,116 +1,90 @@
 #include "WebView.h"
 
-#include "PageLayoutStepper.h"
-#include "ScrollView.h"
+#include "Button.h"
+#include "Font.h"
+#include "Label.h"
+#include "ProgressHud.h"
+#include "WebEngineModule.h"
+#include "WebFinger.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "platform/sys/Paths.h"
+
+#include <QDir>
+#include <QEvent>
 #include <QPointer>
-#include <QScrollBar>
-#include <QTextBrowser>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextLayout>
-#include <QWheelEvent>
+#include <QTimer>
 
 #include <algorithm>
-#include <climits>
-#include <functional>
 #include <utility>
 
 namespace ui {
 
-// The browser shows the document it is handed, laid out at the view's width
-// (a fixed width: neither its viewport's size, which a hidden browser keeps
-// at Qt's default, nor a resize lays the page out again unless the width
-// changed). It loads nothing by itself, selects no text and scrolls only
-// where the scroller around it says: a finger or a wheel moves the scroller.
-class WebView::Browser : public QTextBrowser
+namespace {
+
+int g_pagesUnderWay = 0;
+
+const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 开头的网页地址。");
+const QString kNoDownloads = QStringLiteral("应用内不能下载文件。");
+const QString kNoEngine = QStringLiteral("无法显示网页。");
+
+bool isWebScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+} // namespace
+
+// The view's own error: what happened, in a line, and "重新加载".
+class WebView::ErrorView : public View
 {
 public:
-    explicit Browser(QWidget *parent) : QTextBrowser(parent)
+    ErrorView(WebView *web) : View(web)
     {
-        setOpenLinks(false);
-        setOpenExternalLinks(false);
-        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        // A phone's page takes no keyboard focus: focused, Qt drew a dotted
-        // frame around a tapped link and left it there.
-        setFocusPolicy(Qt::NoFocus);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setLineWrapMode(QTextEdit::FixedPixelWidth);
-        setLineWrapColumnOrWidth(pageWidth());
-        viewport()->setAutoFillBackground(false);
-        QPalette p = palette();
-        p.setColor(QPalette::Base, Qt::transparent);
-        setPalette(p);
+        setBackgroundColor(Qt::white);
+        m_title = new Label(this);
+        m_title->setFont(Font::systemFontOfSize(17));
+        m_title->setTextColor(QColor(0x33, 0x33, 0x33));
+        m_title->setTextAlignment(TextAlignment::Center);
+        m_title->setText(errorTitle());
+        m_reason = new Label(this);
+        m_reason->setFont(Font::systemFontOfSize(14));
+        m_reason->setTextColor(QColor(0x99, 0x99, 0x99));
+        m_reason->setTextAlignment(TextAlignment::Center);
+        m_reason->setNumberOfLines(0);
+        m_reload = new Button(this);
+        m_reload->setTitleForState(reloadTitle());
+        m_reload->setTitleColorForState(QColor(0xff, 0x52, 0x7b));
+        m_reload->setTitleFont(Font::systemFontOfSize(16));
+        m_reload->onTouchUpInside([web] { web->reload(); });
     }
 
-    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
-
-    int pageWidth() const { return std::max(1, width()); }
-    bool followsWidth() const { return lineWrapColumnOrWidth() == pageWidth(); }
-    // Follows the view's width; the page is laid out again from its top.
-    void followWidth() { setLineWrapColumnOrWidth(pageWidth()); }
-
-protected:
-    void wheelEvent(QWheelEvent *event) override { event->ignore(); } // the scroller turns it
-};
-
-// The kit's own scroll view, holding the browser: the offset it moves is
-// what the browser shows. It tells the view when a finger or a glide starts
-// and stops moving it.
-class WebView::Scroller : public ScrollView,
-                          private ScrollViewDelegate
-{
-public:
-    Scroller(QWidget *parent, std::function<void(bool moving)> moving) : ScrollView(parent), m_moving(std::move(moving))
+    void setReason(const QString &reason)
     {
-        setDelegate(this);
+        m_reason->setText(reason);
+        layoutSubviews();
     }
 
-    // A press that caught a glide taps nothing, a link included. (A press
-    // that moved past the slop never reaches the link as a tap at all.)
-    bool pressTapsNothing() const { return pressStoppedScrolling(); }
-    // The page moved under the offset: what is in sight stays put, a drag or
-    // glide going on from there.
-    void followContent(qreal dy) { shiftContentOffset(QPointF(0, dy)); }
+    void layoutSubviews() override
+    {
+        const qreal width = bounds().width();
+        const qreal top = std::min<qreal>(60, std::max<qreal>(0, bounds().height() / 2 - 60));
+        m_title->setFrame(QRectF(15, top, width - 30, 24));
+        const qreal reasonHeight = std::max<qreal>(20, m_reason->sizeThatFits(QSizeF(width - 30, 200)).height());
+        m_reason->setFrame(QRectF(15, top + 32, width - 30, reasonHeight));
+        m_reload->setFrame(QRectF(width / 2 - 60, top + 40 + reasonHeight, 120, 40));
+    }
 
 private:
-    void scrollViewWillBeginDragging(ScrollView *) override { m_moving(true); }
-    void scrollViewDidEndDraggingWillDecelerate(ScrollView *, bool decelerate) override { m_moving(decelerate); }
-    void scrollViewDidEndDecelerating(ScrollView *) override { m_moving(false); }
-
-    std::function<void(bool)> m_moving;
+    Label *m_title = nullptr;
+    Label *m_reason = nullptr;
+    Button *m_reload = nullptr;
 };
 
-WebView::WebView(QWidget *parent) : View(parent), m_nearScreenTurn("near screen told", [this] { tellNearScreen(); })
+WebView::WebView(QWidget *parent) : View(parent)
 {
-    m_stepper = new PageLayoutStepper(this);
-    m_scroller = new Scroller(this, [this](bool moving) { m_stepper->setHeld(moving); });
-    m_browser = new Browser(m_scroller);
-    m_loader = new WebPageLoader(this);
-    showDocument(WebPageLoader::ownDocument(QString(), shape()));
-    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
-        if (!m_scroller->pressTapsNothing())
-            linkClicked(link);
-    });
-    connect(m_scroller, &ScrollView::didScroll, this, &WebView::followOffset);
-    connect(m_stepper, &PageLayoutStepper::grew, this, &WebView::followLayout);
-    connect(m_stepper, &PageLayoutStepper::completed, this, &WebView::laidOut);
-    // The browser's own scroll bars (their ranges follow Qt's layout) show
-    // the scroller's offset whatever moves them.
-    for (QScrollBar *bar : {m_browser->horizontalScrollBar(), m_browser->verticalScrollBar()}) {
-        connect(bar, &QScrollBar::rangeChanged, this, &WebView::showOffset);
-        connect(bar, &QScrollBar::valueChanged, this, &WebView::showOffset);
-    }
-    connect(m_loader, &WebPageLoader::pageReady, this, &WebView::showDocument);
-    connect(m_loader, &WebPageLoader::wholePageReady, this, &WebView::showWholePage);
-    connect(m_loader, &WebPageLoader::failed, this, &WebView::failed);
-    connect(m_loader, &WebPageLoader::finished, this, &WebView::finished);
-    connect(m_loader, &WebPageLoader::refreshRequested, this, &WebView::followRefresh);
-    connect(m_browser->verticalScrollBar(), &QScrollBar::valueChanged, this, &WebView::nearScreenMoved);
+    // The finger is the page's: the kit's slop rule is kept by WebFinger.
+    setProperty("ui_claimsDrags", true);
+    WebEngineModule::whenOpen(this, [this](const WebEngineApi *api) { engineOpened(api); });
 }
 
 WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
@@ -120,373 +94,359 @@ WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
 
 WebView::~WebView()
 {
-    stopLoading();
-    delete m_loader;
-    m_loader = nullptr;
-    m_stepper->stop();
-    for (QScrollBar *bar : {m_browser->horizontalScrollBar(), m_browser->verticalScrollBar()})
-        disconnect(bar, nullptr, this, nullptr);
-    delete m_browser;
-    m_browser = nullptr;
+    setLoading(false);
+    delete std::exchange(m_engine, nullptr);
+}
+
+void WebView::engineOpened(const WebEngineApi *api)
+{
+    if (!api) {
+        failLoad(kNoEngine);
+        return;
+    }
+    m_engine = api->makePage(this, this);
+    QWidget *engineView = m_engine->view();
+    new WebFinger(engineView, [this] { return isUserInteractionEnabled(); });
+    // The widget the engine draws the page in comes with its first page.
+    engineView->installEventFilter(this);
+    engineView->show();
+    layoutSubviews();
+    if (m_errorView)
+        m_errorView->raise();
+    if (std::exchange(m_loadWhenOpen, false))
+        startLoad();
 }
 
 bool WebView::isAllowedScheme(const QUrl &url)
 {
-    return WebPageLoader::isAllowedScheme(url);
+    return isWebScheme(url.scheme().toLower());
 }
 
-QString WebView::partNote()
+QString WebView::errorTitle()
 {
-    return WebPageLoader::partNote();
+    return QStringLiteral("网页无法打开");
 }
 
-WebPageLoader::Shape WebView::shape() const
+QString WebView::reloadTitle()
 {
-    const QTextDocument *shown = m_browser->document();
-    return {m_browser->font(), shown->defaultTextOption(), m_browser->pageWidth(), shown->documentMargin()};
+    return QStringLiteral("重新加载");
+}
+
+int WebView::pagesUnderWay()
+{
+    return g_pagesUnderWay;
+}
+
+qint64 WebView::renderProcessPid() const
+{
+    return m_engine ? m_engine->renderProcessPid() : 0;
+}
+
+QWidget *WebView::pageWidget() const
+{
+    if (!m_engine)
+        return nullptr;
+    QWidget *view = m_engine->view();
+    return view->focusProxy() ? view->focusProxy() : nullptr;
+}
+
+void WebView::clearWebData()
+{
+    if (const WebEngineApi *api = WebEngineModule::api()) {
+        api->clearData();
+        return;
+    }
+    // The engine has not started in this run: its folders go whole.
+    for (const QString &name : {QStringLiteral("/web"), QStringLiteral("/web-cache")}) {
+        QDir folder(sys::Paths::data() + name);
+        if (folder.exists())
+            folder.removeRecursively();
+    }
+}
+
+bool WebView::isShowingError() const
+{
+    return m_errorView && !m_errorView->isHidden();
 }
 
 void WebView::loadRequest(const QUrl &url)
 {
-    stopLoading();
-    m_refreshesInARow = 0;
     m_url = url;
-    if (isAllowedScheme(url)) {
-        m_loading = true;
-        const QPointer<WebView> self(this);
-        if (m_delegate)
-            m_delegate->webViewDidStartLoad(this);
-        if (!self)
-            return;
+    m_isOwnHtml = false;
+    m_html.clear();
+    m_selfNavigationsInARow = 0;
+    if (!isAllowedScheme(url) || url.host().isEmpty()) {
+        m_loadWhenOpen = false;
+        if (m_engine)
+            m_engine->stop();
+        failLoad(kUnsupportedAddress);
+        return;
     }
-    m_loader->loadRequest(url, shape());
+    startLoad();
 }
 
 void WebView::loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl)
 {
-    stopLoading();
-    m_refreshesInARow = 0;
     m_url = baseUrl;
-    m_loading = true;
+    m_isOwnHtml = true;
+    m_html = html;
+    m_selfNavigationsInARow = 0;
+    startLoad();
+}
+
+void WebView::reload()
+{
+    m_selfNavigationsInARow = 0;
+    if (m_isOwnHtml || isAllowedScheme(m_url))
+        startLoad();
+}
+
+void WebView::startLoad()
+{
+    hideError();
+    m_finishedOnce = false;
+    setLoading(true);
     const QPointer<WebView> self(this);
     if (m_delegate)
         m_delegate->webViewDidStartLoad(this);
-    if (self)
-        m_loader->loadText(html, baseUrl, shape());
-}
-
-void WebView::showDocument(QTextDocument *document)
-{
-    // A new page starts at its top, laid out from there.
-    m_stepper->stop();
-    m_scroller->setContentOffsetAnimated(QPointF(), false);
-    replaceDocument(document);
-    followLayout();
-    // The loader places the new page's pictures right after this: it must
-    // know the new page's stretch near the screen, not the old page's.
-    tellNearScreen();
-}
-
-// The whole page begins as its first screens did: she stays where she is.
-// What she could reach of them (a few screens) is laid out again at once,
-// so the page under her is there at the first paint, and no shorter.
-void WebView::showWholePage(QTextDocument *document)
-{
-    m_keepingPlace = true;
-    m_stepper->stop();
-    replaceDocument(document);
-    m_stepper->reach(m_scroller->contentOffset().y() + m_scroller->height());
-    m_keepingPlace = false;
-    followLayout();
-    tellNearScreen();
-    // Keeping her place may move what is drawn by copying it: the whole
-    // screen is drawn again from the new page.
-    m_browser->viewport()->update();
-}
-
-void WebView::replaceDocument(QTextDocument *document)
-{
-    const QPointer<QTextDocument> old = m_browser->document();
-    m_below = QTextBlock();
-    document->setParent(m_browser);
-    m_browser->setDocument(document);
-    m_stepper->start(document);
-    connect(document, &QTextDocument::contentsChange, this, &WebView::contentChanging, Qt::UniqueConnection);
-    connect(document, &QTextDocument::contentsChanged, this, &WebView::contentChanged, Qt::UniqueConnection);
-    if (old && old != document)
-        delete old;
-}
-
-namespace {
-
-bool inFlow(const QTextDocument &document, const QTextBlock &block)
-{
-    return document.frameAt(block.position()) == document.rootFrame();
-}
-
-// The first block of the page's own flow from `block` on: past a table, the
-// block after it.
-QTextBlock flowFrom(const QTextDocument &document, QTextBlock block)
-{
-    while (block.isValid() && !inFlow(document, block)) {
-        const QTextFrame *table = document.frameAt(block.position());
-        while (table->parentFrame() != document.rootFrame())
-            table = table->parentFrame();
-        block = document.findBlock(table->lastPosition() + 1);
+    if (!self)
+        return;
+    if (!m_engine) {
+        m_loadWhenOpen = true;
+        return;
     }
-    return block;
-}
-
-} // namespace
-
-// Told before Qt lays the change out, its blocks still where they stood: the
-// first block of the page's flow after a change that begins above her tells
-// (its layout's place, read as it is, costs no layout) how far the page
-// moves. A change in a table counts when the whole table is above her.
-void WebView::contentChanging(int from, int, int added)
-{
-    m_below = QTextBlock();
-    const QTextDocument &document = *m_browser->document();
-    const qreal top = m_scroller->contentOffset().y();
-    if (top <= 0)
-        return; // at the page's top she stays there
-    const QTextBlock changed = document.findBlock(from);
-    const QTextBlock below = flowFrom(document, document.findBlock(std::max(from, from + added - 1)).next());
-    if (!changed.isValid() || !below.isValid() || below.layout()->lineCount() == 0)
-        return;
-    const bool inFlowAbove
-        = inFlow(document, changed) && changed.layout()->lineCount() > 0 && changed.layout()->position().y() < top;
-    if (!inFlowAbove && below.layout()->position().y() > top)
-        return;
-    m_below = below;
-    m_belowWasAt = below.layout()->position().y();
-}
-
-void WebView::contentChanged()
-{
-    if (!m_below.isValid())
-        return;
-    const qreal moved = std::exchange(m_below, QTextBlock()).layout()->position().y() - m_belowWasAt;
-    if (moved == 0)
-        return;
-    // The scroll range holds the page as it is now, then she moves with it.
-    followLayout();
-    m_scroller->followContent(moved);
-}
-
-namespace {
-
-// The first block laid out (before position `end`) whose bottom is at or
-// below `y`: its position and its end (`end` twice when there is none). A
-// search by halves over positions, where Qt's hit test goes through every
-// block of the page after the point, making each a layout of its own: on
-// the whole page's arrival, tens of thousands of them in one turn.
-std::pair<int, int> blockReaching(const QTextDocument &document, qreal y, int end)
-{
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    int low = 0;
-    int high = end;
-    while (low < high) {
-        const QTextBlock block = document.findBlock(low + (high - low) / 2);
-        if (!block.isValid())
-            break;
-        if (!block.isVisible() || layout->blockBoundingRect(block).bottom() < y)
-            low = block.position() + block.length();
-        else
-            high = block.position();
-    }
-    if (low >= end)
-        return {end, end};
-    const QTextBlock block = document.findBlock(low);
-    return {block.position(), std::min(end, block.position() + block.length())};
-}
-
-} // namespace
-
-// The screen's stretch of the page with a screen above it and two below, in
-// positions of the document: pictures load there. A hidden browser's
-// viewport has no size of its own yet: every picture stays near. Qt lays
-// the page out down to any point it is asked about: only what is laid out
-// is asked, and the stretch grows with it (each step is followed).
-void WebView::tellNearScreen()
-{
-    m_nearScreenTurn.cancel(); // told now
-    if (!m_loader || !m_browser->isVisible())
-        return;
-    const QTextDocument &document = *m_browser->document();
-    const int height = std::max(1, int(m_scroller->height()));
-    const qreal top = m_browser->verticalScrollBar()->value();
-    const int laidOut = m_stepper->laidOutPosition();
-    const int first = blockReaching(document, top - height, laidOut).first;
-    // Below what is laid out, the stretch ends where that does.
-    const int last = blockReaching(document, top + 3 * height, laidOut).second;
-    m_loader->setNearScreen(std::max(0, first), m_stepper->isComplete() && last >= laidOut ? INT_MAX : last);
-}
-
-void WebView::nearScreenMoved()
-{
-    m_nearScreenTurn.ask();
-}
-
-void WebView::failed(const QString &reason)
-{
-    m_loading = false;
-    if (m_delegate)
-        m_delegate->webViewDidFailLoadWithError(this, reason);
-}
-
-void WebView::finished()
-{
-    // Its height is known once it is laid out.
-    m_finishWhenLaidOut = !m_stepper->isComplete();
-    if (m_finishWhenLaidOut)
-        return;
-    m_loading = false;
-    const QPointer<WebView> self(this);
-    if (m_delegate)
-        m_delegate->webViewDidFinishLoad(this);
-    if (self && m_finished)
-        m_finished(contentHeight());
+    m_appLoadPending = true;
+    if (m_isOwnHtml)
+        m_engine->setHtml(m_html, m_url);
+    else
+        m_engine->load(m_url);
 }
 
 void WebView::stopLoading()
 {
-    if (m_loader)
-        m_loader->stop();
-    m_loading = false;
-    m_finishWhenLaidOut = false;
+    m_appLoadPending = false;
+    m_loadWhenOpen = false;
+    if (m_engine)
+        m_engine->stop();
+    setLoading(false);
 }
 
-void WebView::laidOut()
+void WebView::setLoading(bool loading)
 {
-    // Lines laid out again since they were measured (a picture came in)
-    // are measured anew.
-    m_contentEdge.forget();
-    followLayout();
-    if (m_finishWhenLaidOut)
-        finished();
-}
-
-void WebView::linkClicked(const QUrl &link)
-{
-    const QUrl base = m_browser->document()->baseUrl();
-    const QUrl url = base.isValid() ? base.resolved(link) : link;
-    // Only web addresses open; any other scheme (scripts, files, other
-    // apps) is ignored.
-    if (!isAllowedScheme(url))
+    if (m_loading == loading)
         return;
-    if (m_delegate
-        && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, WebViewNavigationType::LinkClicked))
-        return;
-    loadRequest(url);
+    m_loading = loading;
+    g_pagesUnderWay += loading ? 1 : -1;
 }
 
-// A page that moved names its new address: not her tap, so the delegate is
-// asked as for any other load the page starts by itself (Other), and a
-// chain of them is followed a few steps at most.
-void WebView::followRefresh(const QUrl &url)
+bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame)
 {
-    if (m_refreshesInARow >= kMostRefreshesInARow)
+    const QString scheme = url.scheme().toLower();
+    if (!isMainFrame) {
+        // Frames inside a page: web pages and what the page made itself.
+        return isWebScheme(scheme) || scheme == QLatin1String("about") || scheme == QLatin1String("data")
+            || scheme == QLatin1String("blob");
+    }
+    if (std::exchange(m_appLoadPending, false)
+        && (kind == EngineNavigation::Typed || kind == EngineNavigation::Other)) {
+        // What the app itself asked for: its address, or its own HTML (a
+        // data address, or the engine's own scheme for a long one).
+        if (m_isOwnHtml)
+            return !isWebScheme(scheme) || url == m_url;
+        return isWebScheme(scheme);
+    }
+    if (!isWebScheme(scheme))
+        return false;
+    WebViewNavigationType asked = WebViewNavigationType::Other;
+    switch (kind) {
+    case EngineNavigation::LinkClicked:
+        asked = WebViewNavigationType::LinkClicked;
+        break;
+    case EngineNavigation::FormSubmitted:
+        asked = WebViewNavigationType::FormSubmitted;
+        break;
+    case EngineNavigation::BackForward:
+        asked = WebViewNavigationType::BackForward;
+        break;
+    case EngineNavigation::Reload:
+        asked = WebViewNavigationType::Reload;
+        break;
+    default:
+        break;
+    }
+    // A page that moves itself on (a script, a refresh) is followed a few
+    // times in a row at most; a tap starts the count again.
+    const bool bySelf = kind != EngineNavigation::LinkClicked && kind != EngineNavigation::Redirect
+        && kind != EngineNavigation::Typed;
+    if (kind == EngineNavigation::LinkClicked)
+        m_selfNavigationsInARow = 0;
+    if (bySelf && m_selfNavigationsInARow >= kMostSelfNavigationsInARow)
+        return false;
+    const QPointer<WebView> self(this);
+    if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, asked))
+        return false;
+    if (!self)
+        return false;
+    if (bySelf)
+        ++m_selfNavigationsInARow;
+    if (kind != EngineNavigation::Redirect) {
+        m_url = url;
+        m_isOwnHtml = false;
+        m_html.clear();
+    }
+    return true;
+}
+
+void WebView::engineNewWindowRequested(const QUrl &url, bool userInitiated)
+{
+    // Only a tap opens another page, and in this view; a script's windows
+    // (a flood of them included) open nothing.
+    if (!userInitiated || !isAllowedScheme(url))
         return;
     const QPointer<WebView> self(this);
-    if (m_delegate
-        && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, WebViewNavigationType::Other))
+    QTimer::singleShot(0, this, [self, url] {
+        if (!self)
+            return;
+        if (self->m_delegate
+            && !self->m_delegate->webViewShouldStartLoadWithRequestNavigationType(self, url,
+                                                                                 WebViewNavigationType::LinkClicked))
+            return;
+        if (self)
+            self->loadRequest(url);
+    });
+}
+
+void WebView::engineDownloadRefused()
+{
+    if (!isVisible())
         return;
-    if (!self)
+    ProgressHud *hud = ProgressHud::showHUDAddedToAnimated(this, true);
+    hud->setMode(ProgressHud::Mode::Text);
+    hud->setLabelText(kNoDownloads);
+    hud->hideAfterDelay(true, 2.0);
+}
+
+void WebView::engineLoadStarted()
+{
+    hideError();
+    m_finishedOnce = false;
+    setLoading(true);
+    engineLoadProgressed(0);
+}
+
+void WebView::engineLoadProgressed(int percent)
+{
+    m_percent = std::clamp(percent, 0, 100);
+    if (m_progress)
+        m_progress(m_percent);
+}
+
+void WebView::engineLoadEnded(bool ok, const QString &reason)
+{
+    setLoading(false);
+    if (!ok) {
+        failLoad(reason);
         return;
-    const int inARow = m_refreshesInARow + 1;
-    loadRequest(url);
-    if (self)
-        m_refreshesInARow = inARow;
+    }
+    m_finishedOnce = true;
+    engineLoadProgressed(100);
+    const QPointer<WebView> self(this);
+    if (m_delegate)
+        m_delegate->webViewDidFinishLoad(this);
+    if (self && m_finished)
+        m_finished(m_contentHeight);
 }
 
-void WebView::setPictureCacheLimit(qint64 bytes)
+void WebView::engineLoadStopped()
 {
-    WebPageLoader::setPictureCacheLimit(bytes);
+    setLoading(false);
 }
 
-qint64 WebView::pictureCacheBytes()
+void WebView::engineProcessEnded(const QString &reason)
 {
-    return WebPageLoader::pictureCacheBytes();
+    failLoad(reason);
 }
 
-void WebView::clearPictureCache()
+void WebView::failLoad(const QString &reason)
 {
-    WebPageLoader::clearPictureCache();
+    setLoading(false);
+    showError(reason);
+    if (m_delegate)
+        m_delegate->webViewDidFailLoadWithError(this, reason);
 }
 
-qreal WebView::contentHeight() const
+void WebView::showError(const QString &reason)
 {
-    return m_stepper->laidOutHeight();
+    m_errorReason = reason;
+    if (!m_errorView)
+        m_errorView = new ErrorView(this);
+    m_errorView->setFrame(bounds());
+    m_errorView->setReason(reason);
+    m_errorView->setHidden(false);
+    m_errorView->raise();
 }
 
-QString WebView::plainText() const
+void WebView::hideError()
 {
-    return m_browser->toPlainText();
+    m_errorReason.clear();
+    if (m_errorView)
+        m_errorView->setHidden(true);
+}
+
+void WebView::engineContentHeightChanged(qreal height)
+{
+    m_contentHeight = std::max<qreal>(height, 0);
+    if (m_isOwnHtml && m_finishedOnce && !m_loading && m_finished)
+        m_finished(m_contentHeight);
+}
+
+void WebView::readText(std::function<void(const QString &)> callback) const
+{
+    if (isShowingError() || !m_engine) {
+        QTimer::singleShot(0, this, [callback] { callback(QString()); });
+        return;
+    }
+    m_engine->readText(std::move(callback));
 }
 
 void WebView::setScrollEnabled(bool enabled)
 {
     m_scrollEnabled = enabled;
-    // The screen around scrolls instead, with the finger and the wheel.
-    m_scroller->setScrollEnabled(enabled);
+    followInteraction();
 }
 
-void WebView::showOffset()
+void WebView::userInteractionChanged()
 {
-    if (m_showingOffset)
+    followInteraction();
+}
+
+// A view she cannot touch lets the finger and the wheel through to what is
+// beneath (the screen that scrolls around it), its page's widgets too.
+void WebView::followInteraction()
+{
+    if (!m_engine)
         return;
-    m_showingOffset = true;
-    const QPointF offset = m_scroller->contentOffset();
-    const QPointF min = m_scroller->minimumContentOffset();
-    const QPointF max = m_scroller->maximumContentOffset();
-    const QPointF inside(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
-    m_browser->move((inside - offset).toPoint());
-    m_browser->horizontalScrollBar()->setValue(qRound(inside.x()));
-    m_browser->verticalScrollBar()->setValue(qRound(inside.y()));
-    m_showingOffset = false;
+    const bool through = !isUserInteractionEnabled();
+    QWidget *view = m_engine->view();
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, through);
+    for (QWidget *child : view->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents, through);
 }
 
-void WebView::followOffset()
+bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    showOffset();
-    // A screen below what she can reach is laid out before she gets there.
-    m_stepper->keepAhead(m_scroller->contentOffset().y() + 3 * m_scroller->height());
-    nearScreenMoved();
-}
-
-void WebView::followLayout()
-{
-    // Not while the page under her is being laid out down to where she is.
-    if (m_keepingPlace)
-        return;
-    // Sideways she reaches the content's edge, not the blanks past it.
-    const qreal width = m_contentEdge.widthOf(m_browser->document(), m_stepper->laidOutWidth(), m_scroller->width());
-    const QSizeF page(std::max<qreal>(m_scroller->width(), width), m_stepper->laidOutHeight());
-    if (page != m_scroller->contentSize())
-        m_scroller->setContentSize(page);
-    // A page that grew shorter under a resting finger (a picture smaller than
-    // its place) leaves no gap past its end.
-    const QPointF offset = m_scroller->contentOffset();
-    const QPointF max = m_scroller->maximumContentOffset();
-    const bool still = !m_scroller->isTracking() && !m_scroller->isDragging() && !m_scroller->isDecelerating();
-    if (still && (offset.x() > max.x() || offset.y() > max.y()))
-        m_scroller->setContentOffset(QPointF(std::min(offset.x(), max.x()), std::min(offset.y(), max.y())));
-    showOffset();
-    nearScreenMoved();
+    if (m_engine && watched == m_engine->view() && event->type() == QEvent::ChildAdded)
+        followInteraction();
+    return View::eventFilter(watched, event);
 }
 
 void WebView::layoutSubviews()
 {
-    m_scroller->setFrame(bounds());
-    m_browser->resize(m_scroller->size());
-    if (!m_browser->followsWidth()) {
-        // Laid out again from the top, from where she sees it.
-        m_scroller->setContentOffsetAnimated(QPointF(), false);
-        m_browser->followWidth();
-        m_stepper->restart();
-    }
-    followLayout();
+    if (m_engine)
+        m_engine->view()->setGeometry(QRect(QPoint(0, 0), size()));
+    if (m_errorView)
+        m_errorView->setFrame(bounds());
+    followInteraction();
 }
 
 } // namespace ui

@@ -1,39 +1,30 @@
-// A web page view for the HTML the app shows (task contents, broadcasts,
-// pages by address): rich text through QTextBrowser, no scripts, links of
-// the schemes http and https only (a tapped link asks the delegate first,
-// then opens here). Every page, by address or as text of any length, comes
-// in through its WebPageLoader, which reads, bounds and fits it away from the
-// screen and puts its pictures in; the view only shows the document it is
-// handed (a long page's first screens, then the whole page in their place,
-// where she is), laid out at its width a step a turn (PageLayoutStepper),
-// and tells the loader where its screen is, so pictures load near it. When
-// the page above her changes height (a picture comes in, an alt text takes
-// its place), the text under her eyes stays where it is. A
-// finger moves the page as the kit's scroll views move, gliding on when let
-// go, and sideways where the page is wider than the view; a tap on a link
-// opens it, a drag never selects text. When the page and the pictures near
-// the screen are in and laid out, the delegate and the load-finished callback
-// hear it, with the document's height at the view's width. A page with a meta
-// refresh is left for the address it names, as a link the delegate is asked
-// about (a few in a row at most).
+// A phone's web view over the browser engine (WebEngine): the page is
+// parsed, laid out, scripted and drawn in a process of its own, so no page
+// holds the screen's thread and a page that crashes costs only itself.
+//
+// - A finger (the kit's press, move and release) drives the page as touch:
+//   a drag scrolls it and a flick glides on, a tap on a link follows it, a
+//   press that moved past the kit's slop taps nothing, a drag never selects.
+// - Every navigation of the page is decided here: http and https only, then
+//   the delegate; a page moving itself on is followed a few times in a row at
+//   most; a new window opens in this view when a tap asked for it, never
+//   otherwise; downloads, permissions, file choosers, plugins and
+//   certificate errors are refused.
+// - A load that fails, or a page whose process ends, shows the view's own
+//   error with "重新加载".
+// - The app's own HTML (loadHTMLStringBaseURL) reads relative addresses
+//   against its base and reports its content height as it changes.
 #pragma once
 
 #include "View.h"
-#include "PageContentEdge.h"
-#include "ScreenTurn.h"
+#include "WebEngineApi.h"
 
-#include "WebPageLoader.h"
-
-#include <QTextBlock>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
 
-class QTextDocument;
-
 namespace ui {
-
-class PageLayoutStepper;
 
 class WebView;
 
@@ -52,7 +43,8 @@ public:
     virtual void webViewDidFailLoadWithError(WebView *, const QString &) { }
 };
 
-class WebView : public View
+class WebView : public View,
+                private WebEnginePageHost
 {
     Q_OBJECT
 public:
@@ -60,98 +52,108 @@ public:
     explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
     ~WebView() override;
 
-    // Fetches the page (http or https only) and shows it.
+    // Loads the page (http or https only; anything else shows the error).
     void loadRequest(const QUrl &url);
-    // Relative picture addresses resolve against the base (none: only
-    // absolute ones load).
+    // The app's own HTML; relative addresses resolve against the base.
     void loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl = QUrl());
     void stopLoading();
+    // Loads again what was last asked for (the error's "重新加载").
+    void reload();
     bool isLoading() const { return m_loading; }
+    // What was last asked for (for the app's own HTML, its base).
     QUrl url() const { return m_url; }
 
     WebViewDelegate *delegate() const { return m_delegate; }
     // Not owned.
     void setDelegate(WebViewDelegate *delegate) { m_delegate = delegate; }
-    // Also called when loading finishes, with contentHeight().
+    // Called when a load finishes, with contentHeight(); for the app's own
+    // HTML again each time its content height changes after that.
     void onLoadFinished(std::function<void(qreal height)> callback) { m_finished = std::move(callback); }
+    // The load's progress, 0 to 100, as it goes.
+    void onProgress(std::function<void(int percent)> callback) { m_progress = std::move(callback); }
+    int progress() const { return m_percent; }
 
-    // Height of the laid-out document at the view's width (what a page
-    // script would read as the body's offset height); while a long page is
-    // still being laid out, the height laid out so far.
-    qreal contentHeight() const;
-    // The document as plain text (for tests and search).
-    QString plainText() const;
+    // The page's content height at the view's width (at least the view's).
+    qreal contentHeight() const { return m_contentHeight; }
+    // The page's text as the engine gives it, later (on the screen's thread);
+    // empty while the view shows its error.
+    void readText(std::function<void(const QString &text)> callback) const;
 
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled);
 
+    // Whether the view shows its own error, and the reason it gives.
+    bool isShowingError() const;
+    QString errorReason() const { return m_errorReason; }
+
     static bool isAllowedScheme(const QUrl &url);
+    // Page-started navigations followed one after another, at most.
+    static constexpr int kMostSelfNavigationsInARow = 5;
 
-    // The note under a page shown in part.
-    static QString partNote();
-    // Meta refreshes followed one after another, at most.
-    static constexpr int kMostRefreshesInARow = 5;
+    // What the error says, over its reason.
+    static QString errorTitle();
+    static QString reloadTitle();
 
-    // The pictures every web view shares are kept up to this many decoded
-    // bytes, the least recently shown going first.
-    static constexpr qint64 kPictureCacheBytes = WebPageLoader::kPictureCacheBytes;
-    static void setPictureCacheLimit(qint64 bytes);
-    static qint64 pictureCacheBytes();
-    // Forgets the pictures and the addresses that failed.
-    static void clearPictureCache();
+    // Views whose page is loading, in the whole app.
+    static int pagesUnderWay();
+    // The process that shows the page (0 before it has one).
+    qint64 renderProcessPid() const;
+    // The engine's widget that draws the page and takes the finger (nullptr
+    // until the engine's first page has begun).
+    QWidget *pageWidget() const;
+
+    // Forgets every web session (at logout).
+    static void clearWebData();
 
     void layoutSubviews() override;
 
+protected:
+    void userInteractionChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    class Browser;
-    friend class Browser;
-    class Scroller;
+    class ErrorView;
 
-    WebPageLoader::Shape shape() const;
-    // Shows the page (or the error page) the loader made, from its top.
-    void showDocument(QTextDocument *document);
-    // Shows the whole page in place of its first screens, where she is.
-    void showWholePage(QTextDocument *document);
-    void replaceDocument(QTextDocument *document);
-    void failed(const QString &reason);
-    void finished();
-    void linkClicked(const QUrl &url);
-    void followRefresh(const QUrl &url);
-    // Where the screen is, told to the loader now or at the next turn.
-    void tellNearScreen();
-    void nearScreenMoved();
-    // The scroller's offset shown by the browser; past an edge the browser
-    // itself moves, as the page pulled with the finger.
-    void showOffset();
-    // Shows the offset and keeps what she can reach next laid out.
-    void followOffset();
-    // The scroll range follows what is laid out.
-    void followLayout();
-    void laidOut();
-    // Content changes: one above her moves the page by as much as it grew.
-    void contentChanging(int from, int removed, int added);
-    void contentChanged();
+    void engineOpened(const WebEngineApi *api);
+    void startLoad();
+    void showError(const QString &reason);
+    void hideError();
+    void setLoading(bool loading);
+    void failLoad(const QString &reason);
+    void followInteraction();
 
-    Scroller *m_scroller = nullptr;
-    Browser *m_browser = nullptr;
-    PageLayoutStepper *m_stepper = nullptr;
-    PageContentEdge m_contentEdge;
-    WebPageLoader *m_loader = nullptr;
+    // What the engine's page tells.
+    void engineLoadStarted() override;
+    void engineLoadProgressed(int percent) override;
+    void engineLoadEnded(bool ok, const QString &reason) override;
+    void engineLoadStopped() override;
+    void engineProcessEnded(const QString &reason) override;
+    void engineContentHeightChanged(qreal height) override;
+    bool engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame) override;
+    void engineNewWindowRequested(const QUrl &url, bool userInitiated) override;
+    void engineDownloadRefused() override;
+
+    WebEnginePage *m_engine = nullptr;
+    ErrorView *m_errorView = nullptr;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
+    std::function<void(int)> m_progress;
     QUrl m_url;
+    // The app's own HTML, kept for a reload.
+    QString m_html;
+    bool m_isOwnHtml = false;
+    // Asked for before the engine was open: loaded once it is.
+    bool m_loadWhenOpen = false;
+    // The app's own load or the address it asked for: allowed without the
+    // delegate, once.
+    bool m_appLoadPending = false;
     bool m_loading = false;
-    // The page and its pictures are in; finished once it is laid out.
-    bool m_finishWhenLaidOut = false;
-    bool m_showingOffset = false;
-    bool m_keepingPlace = false;
+    bool m_finishedOnce = false;
     bool m_scrollEnabled = true;
-    int m_refreshesInARow = 0;
-    ScreenTurn m_nearScreenTurn;
-    // The first block of the page's own flow after a change above her, and
-    // where it stood before it.
-    QTextBlock m_below;
-    qreal m_belowWasAt = 0;
+    int m_percent = 0;
+    int m_selfNavigationsInARow = 0;
+    qreal m_contentHeight = 0;
+    QString m_errorReason;
 };
 
 } // namespace ui

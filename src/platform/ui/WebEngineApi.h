@@ -1,0 +1,68 @@
+// What the app's web view and the browser engine's module (libzelvara-web,
+// src/platform/webengine) say to each other. The module links Qt WebEngine
+// and is opened with the first web view, away from the screen's thread
+// (WebEngineModule), so the app's start never loads the engine: only these
+// abstract classes and the entry point cross between the two, nothing else
+// of either side.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// How a page's navigation came about, as the engine tells it.
+enum class EngineNavigation { LinkClicked, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
+
+// The view that shows an engine's page: what the page tells it.
+class WebEnginePageHost
+{
+public:
+    virtual void engineLoadStarted() = 0;
+    virtual void engineLoadProgressed(int percent) = 0;
+    // Shown (a server's own error page too), or failed for `reason`.
+    virtual void engineLoadEnded(bool ok, const QString &reason) = 0;
+    // Stopped, or left for another load: no failure to show.
+    virtual void engineLoadStopped() = 0;
+    virtual void engineProcessEnded(const QString &reason) = 0;
+    virtual void engineContentHeightChanged(qreal height) = 0;
+    virtual bool engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame) = 0;
+    virtual void engineNewWindowRequested(const QUrl &url, bool userInitiated) = 0;
+    virtual void engineDownloadRefused() = 0;
+
+protected:
+    ~WebEnginePageHost() = default;
+};
+
+// One page of the engine, shown in its widget.
+class WebEnginePage
+{
+public:
+    virtual ~WebEnginePage() = default;
+    // The engine's view (a QWebEngineView), a child of the parent given.
+    virtual QWidget *view() = 0;
+    virtual void load(const QUrl &url) = 0;
+    // The app's own HTML; relative addresses resolve against the base.
+    virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    virtual void stop() = 0;
+    virtual void readText(std::function<void(const QString &)> callback) = 0;
+    virtual qint64 renderProcessPid() const = 0;
+};
+
+struct WebEngineApi
+{
+    // Starts the engine with the first page.
+    WebEnginePage *(*makePage)(WebEnginePageHost *host, QWidget *parent);
+    // Forgets every web session of the running engine.
+    void (*clearData)();
+};
+
+} // namespace ui
+
+// The module's one entry point.
+using ZelvaraWebEngineEntry = const ui::WebEngineApi *(*)();
+#define ZELVARA_WEB_ENGINE_ENTRY "zelvara_web_engine"

@@ -1,0 +1,136 @@
+#include "WebEngineModule.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPointer>
+
+#include <dlfcn.h>
+
+#include <thread>
+#include <utility>
+
+#ifndef ZELVARA_WEB_MODULE
+#define ZELVARA_WEB_MODULE ""
+#endif
+
+namespace ui {
+
+namespace {
+
+enum class State { Closed, Opening, Open, Failed };
+
+struct Waiter
+{
+    QPointer<QObject> context;
+    std::function<void(const WebEngineApi *)> then;
+};
+
+State g_state = State::Closed;
+const WebEngineApi *g_api = nullptr;
+QString g_failure;
+QList<Waiter> g_waiters;
+QtMessageHandler g_previousHandler = nullptr;
+
+// The engine's library, loaded into an application already running, says
+// once that it was "initialized from a plugin" and should have had shared
+// GL contexts: the app draws pages in software, so there is nothing to
+// share. That line alone is dropped while the module opens.
+void openingMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+// Beside the library (or program) this code is in, then where the build put it.
+QStringList candidates()
+{
+    QStringList paths;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&candidates), &info) && info.dli_fname)
+        paths << QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libzelvara-web.so");
+    const QString built = QString::fromLocal8Bit(ZELVARA_WEB_MODULE);
+    if (!built.isEmpty())
+        paths << built;
+    return paths;
+}
+
+void opened(const WebEngineApi *api, const QString &failure)
+{
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+    g_api = api;
+    g_failure = failure;
+    g_state = api ? State::Open : State::Failed;
+    if (!api)
+        qWarning("web pages cannot be shown: %s", qPrintable(failure));
+    const QList<Waiter> waiters = std::exchange(g_waiters, {});
+    for (const Waiter &waiter : waiters)
+        if (waiter.context)
+            waiter.then(api);
+}
+
+void open()
+{
+    g_state = State::Opening;
+    g_previousHandler = qInstallMessageHandler(openingMessages);
+    const QStringList paths = candidates();
+    std::thread([paths] {
+        const WebEngineApi *api = nullptr;
+        QString failure;
+        for (const QString &path : paths) {
+            if (!QFileInfo::exists(path))
+                continue;
+            void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                failure = QString::fromLocal8Bit(dlerror());
+                continue;
+            }
+            auto entry = reinterpret_cast<ZelvaraWebEngineEntry>(dlsym(handle, ZELVARA_WEB_ENGINE_ENTRY));
+            api = entry ? entry() : nullptr;
+            if (api)
+                break;
+            failure = path + QStringLiteral(": no entry point");
+        }
+        if (!api && failure.isEmpty())
+            failure = QStringLiteral("libzelvara-web.so not found");
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [api, failure] { opened(api, failure); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+} // namespace
+
+void WebEngineModule::whenOpen(QObject *context, std::function<void(const WebEngineApi *)> then)
+{
+    switch (g_state) {
+    case State::Open:
+    case State::Failed:
+        then(g_api);
+        return;
+    case State::Closed:
+        g_waiters.append({context, std::move(then)});
+        open();
+        return;
+    case State::Opening:
+        g_waiters.append({context, std::move(then)});
+        return;
+    }
+}
+
+const WebEngineApi *WebEngineModule::api()
+{
+    return g_api;
+}
+
+QString WebEngineModule::failure()
+{
+    return g_failure;
+}
+
+} // namespace ui

@@ -1,0 +1,137 @@
+#include "WebFinger.h"
+
+#include "TapSlop.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <cmath>
+
+namespace ui {
+
+WebFinger::WebFinger(QWidget *engineView, std::function<bool()> enabled)
+    : QObject(engineView), m_engineView(engineView), m_enabled(std::move(enabled))
+{
+    engineView->installEventFilter(this);
+    for (QObject *child : engineView->children())
+        watch(child);
+}
+
+const QPointingDevice *WebFinger::device()
+{
+    // Made once and kept for the process: events name it to the end.
+    static const QPointingDevice *finger = [] {
+        auto *made = new QPointingDevice(QStringLiteral("zelvara finger"), 0x7a6c,
+                                         QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                         QInputDevice::Capability::Position | QInputDevice::Capability::Area
+                                             | QInputDevice::Capability::NormalizedPosition,
+                                         1, 0);
+        QWindowSystemInterface::registerInputDevice(made);
+        return made;
+    }();
+    return finger;
+}
+
+void WebFinger::watch(QObject *child)
+{
+    if (child->isWidgetType())
+        child->installEventFilter(this);
+}
+
+bool WebFinger::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_engineView)
+            watch(static_cast<QChildEvent *>(event)->child());
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        if (watched == m_engineView || !watched->isWidgetType())
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Touches a window system sends as mice are the engine's already.
+        if (mouse->source() != Qt::MouseEventNotSynthesized)
+            return false;
+        touch(static_cast<QWidget *>(watched), mouse);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool WebFinger::touch(QWidget *target, QMouseEvent *mouse)
+{
+    const QPointF local = mouse->position();
+    const QPointF global = mouse->globalPosition();
+    const quint64 at = mouse->timestamp();
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() != Qt::LeftButton || !m_enabled())
+            return false;
+        if (m_target) // a press never released (its window lost it): ended first
+            send(m_target, QEvent::TouchCancel, int(QEventPoint::State::Released), local, global, at);
+        m_target = target;
+        m_pressGlobal = global;
+        m_farthest = 0;
+        send(target, QEvent::TouchBegin, int(QEventPoint::State::Pressed), local, global, at);
+        return true;
+    case QEvent::MouseMove:
+        if (!m_target || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        m_farthest = std::max(m_farthest, std::hypot(global.x() - m_pressGlobal.x(), global.y() - m_pressGlobal.y()));
+        send(m_target, QEvent::TouchUpdate, int(QEventPoint::State::Updated), m_target->mapFromGlobal(global), global,
+             at);
+        return true;
+    default: {
+        if (!m_target || mouse->button() != Qt::LeftButton)
+            return false;
+        QWidget *pressed = m_target;
+        m_target = nullptr;
+        // Moved past the slop but not far enough for the page to scroll: the
+        // engine would still call it a tap; the kit never does.
+        const bool cancelled = TapSlop::isCancellingRelease(mouse)
+            || (m_farthest >= TapSlop::kSlop && m_farthest < kScrollDistance);
+        const QPointF at2 = cancelled ? m_pressGlobal : global;
+        send(pressed, cancelled ? QEvent::TouchCancel : QEvent::TouchEnd, int(QEventPoint::State::Released),
+             pressed->mapFromGlobal(at2), at2, at);
+        return true;
+    }
+    }
+}
+
+void WebFinger::send(QWidget *target, int type, int state, QPointF, QPointF global, quint64 timestamp)
+{
+    // As a touch screen's own touches: Qt finds the widget under the finger
+    // and gives the point its every position, as for a phone's finger.
+    QWindow *window = target->window()->windowHandle();
+    if (!window)
+        return;
+    if (type == QEvent::TouchCancel) {
+        QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, ulong(timestamp), device());
+        return;
+    }
+    QWindowSystemInterface::TouchPoint point;
+    point.id = 0;
+    point.state = QEventPoint::State(state);
+    point.pressure = point.state == QEventPoint::State::Released ? 0 : 1;
+    point.area = QRectF(global - QPointF(2, 2), QSizeF(4, 4));
+    const QRect screen = window->screen() ? window->screen()->geometry() : QRect(0, 0, 1, 1);
+    point.normalPosition = QPointF((global.x() - screen.x()) / std::max(1, screen.width()),
+                                   (global.y() - screen.y()) / std::max(1, screen.height()));
+    QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(window, ulong(timestamp),
+                                                                                       device(), {point});
+}
+
+} // namespace ui

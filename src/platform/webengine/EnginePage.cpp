@@ -1,0 +1,262 @@
+#include "EnginePage.h"
+
+#include "WebEngine.h"
+
+#include <QAuthenticator>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineView>
+
+namespace ui {
+
+namespace {
+
+// A data address carries at most this much of the app's own HTML
+// (QWebEnginePage::setHtml's limit, 2 MB, less room for its own wrapping);
+// longer HTML goes through the app's own scheme.
+constexpr qsizetype kMostDataAddressBytes = 2 * 1024 * 1024 - 64 * 1024;
+
+const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 开头的网页地址。");
+const QString kConnectionLost = QStringLiteral("网络连接中断，网页没有完整收到，请稍后再试。");
+const QString kNoConnection = QStringLiteral("通信故障，请检查网络是否打开。");
+const QString kNoSuchHost = QStringLiteral("找不到这个网址的服务器，请检查网址。");
+const QString kRefused = QStringLiteral("服务器拒绝了连接，请稍后再试。");
+const QString kTimedOut = QStringLiteral("服务器很久没有回应，请稍后再试。");
+const QString kCertificate = QStringLiteral("网站的安全证书无效，无法安全打开。");
+const QString kPageCrashed = QStringLiteral("网页出错，已停止显示。");
+const QString kPageKilled = QStringLiteral("网页占用的资源太多，已被停止。");
+
+// Chromium's network error numbers (net/base/net_error_list.h), as she
+// reads them.
+QString reasonForNetError(int code)
+{
+    switch (code) {
+    case -105: // NAME_NOT_RESOLVED
+    case -137: // NAME_RESOLUTION_FAILED
+        return kNoSuchHost;
+    case -102: // CONNECTION_REFUSED
+        return kRefused;
+    case -7:   // TIMED_OUT
+    case -118: // CONNECTION_TIMED_OUT
+        return kTimedOut;
+    case -100: // CONNECTION_CLOSED
+    case -101: // CONNECTION_RESET
+    case -103: // CONNECTION_ABORTED
+    case -324: // EMPTY_RESPONSE
+    case -354: // CONTENT_LENGTH_MISMATCH
+    case -355: // INCOMPLETE_CHUNKED_ENCODING
+        return kConnectionLost;
+    case -300: // INVALID_URL
+    case -301: // DISALLOWED_URL_SCHEME
+    case -302: // UNKNOWN_URL_SCHEME
+        return kUnsupportedAddress;
+    default:
+        if (code <= -200 && code > -300)
+            return kCertificate;
+        return kNoConnection;
+    }
+}
+
+QString reasonFor(const QWebEngineLoadingInfo &info)
+{
+    if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
+        return kCertificate;
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpErrorDomain)
+        return kConnectionLost;
+    return reasonForNetError(info.errorCode());
+}
+
+EngineNavigation navigationOf(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return EngineNavigation::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped:
+        return EngineNavigation::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return EngineNavigation::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return EngineNavigation::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return EngineNavigation::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return EngineNavigation::Redirect;
+    default:
+        return EngineNavigation::Other;
+    }
+}
+
+} // namespace
+
+// The engine's page, each of its questions answered by the view.
+class EnginePage::Page : public QWebEnginePage
+{
+public:
+    Page(EnginePage *owner) : QWebEnginePage(WebEngine::profile(), owner), m_owner(owner) { }
+
+    EnginePage *owner() const { return m_owner; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        return m_owner->m_host->engineShouldNavigate(url, navigationOf(type), isMainFrame);
+    }
+    // New windows are asked for through newWindowRequested; none is made.
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override { return {}; }
+    // A phone's web view without a dialog delegate: alerts, confirms and
+    // prompts show nothing (a flood of them holds nothing either).
+    void javaScriptAlert(const QUrl &, const QString &) override { }
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+    // A page's console is the page's business, not the app's log.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override { }
+
+private:
+    EnginePage *m_owner;
+};
+
+EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
+{
+    m_view = new QWebEngineView(parent);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_page = new Page(this);
+    m_page->setBackgroundColor(Qt::transparent);
+    m_view->setPage(m_page);
+
+    QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_host->engineLoadStarted(); });
+    QObject::connect(m_page, &QWebEnginePage::loadProgress, this,
+                     [this](int percent) { m_host->engineLoadProgressed(percent); });
+    QObject::connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            m_host->engineLoadEnded(true, QString());
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // A server's error status with its own page is that page, as a
+            // phone shows it.
+            m_host->engineLoadEnded(info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain,
+                                    reasonFor(info));
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            m_host->engineLoadStopped();
+            break;
+        default:
+            break;
+        }
+    });
+    QObject::connect(m_page, &QWebEnginePage::contentsSizeChanged, this,
+                     [this](const QSizeF &size) { m_host->engineContentHeightChanged(size.height()); });
+    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                         if (status == QWebEnginePage::NormalTerminationStatus)
+                             return;
+                         m_host->engineProcessEnded(status == QWebEnginePage::KilledTerminationStatus ? kPageKilled
+                                                                                                    : kPageCrashed);
+                     });
+    QObject::connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        m_host->engineNewWindowRequested(request.requestedUrl(), request.isUserInitiated());
+    });
+    QObject::connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+                     [this](const QUrl &origin, QWebEnginePage::Feature feature) {
+                         m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+                     });
+    QObject::connect(m_page, &QWebEnginePage::fileSystemAccessRequested, this,
+                     [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    QObject::connect(m_page, &QWebEnginePage::registerProtocolHandlerRequested, this,
+                     [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    QObject::connect(m_page, &QWebEnginePage::fullScreenRequested, this,
+                     [](QWebEngineFullScreenRequest request) { request.reject(); });
+    QObject::connect(m_page, &QWebEnginePage::quotaRequested, this,
+                     [](QWebEngineQuotaRequest request) { request.reject(); });
+    // Never bypassable: a certificate the engine doubts is refused.
+    QObject::connect(m_page, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError &error) {
+        QWebEngineCertificateError refused = error;
+        refused.rejectCertificate();
+    });
+    QObject::connect(m_page, &QWebEnginePage::authenticationRequired, this,
+                     [](const QUrl &, QAuthenticator *authenticator) { *authenticator = QAuthenticator(); });
+    QObject::connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
+                     [](const QUrl &, QAuthenticator *authenticator, const QString &) {
+                         *authenticator = QAuthenticator();
+                     });
+    QObject::connect(m_page, &QWebEnginePage::selectClientCertificate, this,
+                     [](QWebEngineClientCertificateSelection selection) { selection.selectNone(); });
+}
+
+EnginePage::~EnginePage()
+{
+    forgetOwnPage();
+    // The view lets go of the page, then the page goes, and its process
+    // with it.
+    delete m_view;
+    delete m_page;
+}
+
+QWidget *EnginePage::view()
+{
+    return m_view;
+}
+
+void EnginePage::load(const QUrl &url)
+{
+    forgetOwnPage();
+    m_page->load(url);
+}
+
+void EnginePage::setHtml(const QString &html, const QUrl &baseUrl)
+{
+    forgetOwnPage();
+    const QUrl base = baseUrl.isValid() && !baseUrl.isEmpty() ? baseUrl : QUrl(QStringLiteral("about:blank"));
+    // A data address carries the page percent-encoded: up to three bytes a
+    // byte of UTF-8.
+    if (html.size() * 3 * 3 < kMostDataAddressBytes || html.toUtf8().size() * 3 < kMostDataAddressBytes) {
+        m_page->setHtml(html, base);
+        return;
+    }
+    m_ownPageUrl = WebEngine::keepOwnPage(html, baseUrl);
+    m_page->load(m_ownPageUrl);
+}
+
+void EnginePage::forgetOwnPage()
+{
+    if (!m_ownPageUrl.isEmpty())
+        WebEngine::forgetOwnPage(std::exchange(m_ownPageUrl, QUrl()));
+}
+
+void EnginePage::stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void EnginePage::readText(std::function<void(const QString &)> callback)
+{
+    m_page->toPlainText([callback](const QString &text) { callback(text); });
+}
+
+qint64 EnginePage::renderProcessPid() const
+{
+    return m_page->renderProcessPid();
+}
+
+void EnginePage::refuseDownloads(QWebEngineProfile *profile)
+{
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
+        download->cancel();
+        QWebEnginePage *page = download->page();
+        if (auto *owner = page ? dynamic_cast<EnginePage *>(page->parent()) : nullptr)
+            owner->m_host->engineDownloadRefused();
+    });
+}
+
+} // namespace ui

@@ -1,0 +1,45 @@
+// One page of the engine and the view that draws it, answering the engine's
+// every question through the app's web view (WebEnginePageHost): each
+// navigation, new windows, permissions, downloads, certificates, dialogs.
+#pragma once
+
+#include "platform/ui/WebEngineApi.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace ui {
+
+class EnginePage : public QObject, public WebEnginePage
+{
+public:
+    EnginePage(WebEnginePageHost *host, QWidget *parent);
+    ~EnginePage() override;
+
+    QWidget *view() override;
+    void load(const QUrl &url) override;
+    void setHtml(const QString &html, const QUrl &baseUrl) override;
+    void stop() override;
+    void readText(std::function<void(const QString &)> callback) override;
+    qint64 renderProcessPid() const override;
+
+    WebEnginePageHost *host() const { return m_host; }
+    // Downloads are the profile's: each is refused, and the page that asked
+    // tells its view.
+    static void refuseDownloads(QWebEngineProfile *profile);
+
+private:
+    class Page;
+
+    void forgetOwnPage();
+
+    WebEnginePageHost *m_host;
+    QPointer<QWebEngineView> m_view;
+    Page *m_page = nullptr;
+    QUrl m_ownPageUrl;
+};
+
+} // namespace ui

@@ -1,0 +1,236 @@
+#include "WebEngine.h"
+
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <unistd.h>
+
+namespace ui {
+
+namespace {
+
+// The app's own long pages, by their address's path.
+class OwnPages : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    QUrl keep(const QByteArray &html)
+    {
+        const QString path = QStringLiteral("/%1").arg(++m_next);
+        m_pages.insert(path, html);
+        QUrl url;
+        url.setScheme(QString::fromLatin1(WebEngine::ownScheme()));
+        url.setHost(QStringLiteral("page"));
+        url.setPath(path);
+        return url;
+    }
+    void forget(const QUrl &url) { m_pages.remove(url.path()); }
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const auto page = m_pages.constFind(job->requestUrl().path());
+        if (page == m_pages.constEnd() || job->requestMethod() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *body = new QBuffer(job);
+        body->setData(*page);
+        body->open(QIODevice::ReadOnly);
+        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
+    }
+
+private:
+    QHash<QString, QByteArray> m_pages;
+    quint64 m_next = 0;
+};
+
+QWebEngineProfile *g_profile = nullptr;
+OwnPages *g_ownPages = nullptr;
+
+void appendToEnvironment(const char *name, const QByteArray &value)
+{
+    QByteArray now = qgetenv(name);
+    qputenv(name, now.isEmpty() ? value : now + ' ' + value);
+}
+
+// What the engine reads once, when it starts.
+void prepareEngine()
+{
+    // Pages draw in software on every platform the app runs on (a display,
+    // offscreen, VNC): no GPU process, no GL context to find.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    appendToEnvironment("QTWEBENGINE_CHROMIUM_FLAGS", WebEngine::chromiumFlags());
+    // The engine's sandbox cannot start for root (CI runs as root); for any
+    // other user it stays on.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    QWebEngineUrlScheme own(WebEngine::ownScheme());
+    own.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    own.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(own);
+}
+
+void applySettings(QWebEngineSettings *s)
+{
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+    s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+    s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
+    s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    s->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    s->setAttribute(QWebEngineSettings::TouchIconsEnabled, false);
+    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+    s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    s->setAttribute(QWebEngineSettings::SpatialNavigationEnabled, false);
+    s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    // A phone's page reads in its sans-serif face unless it asks otherwise.
+    s->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("sans-serif"));
+    s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
+// The engine's start says, as warnings, what is only how this machine
+// draws: no GL on offscreen or VNC ("No suitable graphics backend found"),
+// and a dump of its settings. Those lines alone are dropped while it starts;
+// every other message goes on as before.
+QtMessageHandler g_previousHandler = nullptr;
+
+void startMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool engineDump = context.category && qstrcmp(context.category, "qt.webenginecontext") == 0
+        && type == QtInfoMsg;
+    if (engineDump || message.trimmed() == QLatin1String("No suitable graphics backend found"))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+} // namespace
+
+const QByteArray &WebEngine::ownScheme()
+{
+    static const QByteArray scheme = QByteArrayLiteral("zelvara-page");
+    return scheme;
+}
+
+QByteArray WebEngine::chromiumFlags()
+{
+    // No GPU; the script heap bounded (past it the page's process ends and
+    // the view shows its error); nothing fetched that no page asked for.
+    return QByteArrayLiteral("--disable-gpu --disable-gpu-compositing --disable-background-networking"
+                             " --disable-component-update --disable-domain-reliability --no-pings"
+                             " --js-flags=--max-old-space-size=")
+        + QByteArray::number(kScriptHeapMb);
+}
+
+namespace {
+
+// The app's data folder, as sys::Paths::data() names it.
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+} // namespace
+
+QString WebEngine::storagePath()
+{
+    return dataFolder() + QStringLiteral("/web");
+}
+
+QString WebEngine::cachePath()
+{
+    return dataFolder() + QStringLiteral("/web-cache");
+}
+
+bool WebEngine::isStarted()
+{
+    return g_profile != nullptr;
+}
+
+QWebEngineProfile *WebEngine::profile()
+{
+    if (g_profile)
+        return g_profile;
+    prepareEngine();
+    g_previousHandler = qInstallMessageHandler(startMessages);
+    g_profile = new QWebEngineProfile(QStringLiteral("zelvara"), qApp);
+    g_profile->setPersistentStoragePath(storagePath());
+    g_profile->setCachePath(cachePath());
+    g_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    g_profile->setHttpCacheMaximumSize(int(kHttpCacheBytes));
+    g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    g_profile->setSpellCheckEnabled(false);
+    g_profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9,en;q=0.8"));
+    // Pages cannot set cookies for other sites.
+    g_profile->cookieStore()->setCookieFilter(
+        [](const QWebEngineCookieStore::FilterRequest &request) { return !request.thirdParty; });
+    applySettings(g_profile->settings());
+    g_ownPages = new OwnPages(g_profile);
+    g_profile->installUrlSchemeHandler(ownScheme(), g_ownPages);
+    qInstallMessageHandler(g_previousHandler);
+    return g_profile;
+}
+
+void WebEngine::clearData()
+{
+    if (!g_profile)
+        return;
+    g_profile->cookieStore()->deleteAllCookies();
+    g_profile->clearHttpCache();
+    g_profile->clearAllVisitedLinks();
+}
+
+QUrl WebEngine::keepOwnPage(const QString &html, const QUrl &baseUrl)
+{
+    profile();
+    // Relative addresses read against the page's base, not the own scheme.
+    QByteArray body;
+    if (baseUrl.isValid() && !baseUrl.isEmpty())
+        body = "<base href=\"" + QString::fromLatin1(baseUrl.toEncoded()).toHtmlEscaped().toUtf8() + "\">";
+    body += html.toUtf8();
+    return g_ownPages->keep(body);
+}
+
+void WebEngine::forgetOwnPage(const QUrl &url)
+{
+    if (g_ownPages)
+        g_ownPages->forget(url);
+}
+
+bool WebEngine::isOwnPage(const QUrl &url)
+{
+    return url.scheme().toLatin1() == ownScheme();
+}
+
+} // namespace ui

@@ -1,0 +1,51 @@
+// The browser engine behind every web view (Qt WebEngine): pages are parsed,
+// laid out, scripted and drawn in processes of their own. It starts with
+// the first web view, never with the app: what the engine needs before it
+// starts (drawing in software, the sandbox, the script heap's bound, the
+// scheme of the app's own long pages) is set here, in one place, and the
+// app's one profile (cookies and HTTP cache in the app's data folder) is
+// made here.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+class QWebEngineProfile;
+
+namespace ui {
+
+class WebEngine
+{
+public:
+    WebEngine() = delete;
+
+    // Starts the engine (once) and gives the app's profile.
+    static QWebEngineProfile *profile();
+    static bool isStarted();
+
+    // Forgets every web session of the running engine: cookies, the HTTP
+    // cache and visited links.
+    static void clearData();
+    // Where the profile keeps cookies and site storage, and its HTTP cache:
+    // the app's data folder (QStandardPaths' AppDataLocation).
+    static QString storagePath();
+    static QString cachePath();
+    static constexpr qint64 kHttpCacheBytes = 50 * 1024 * 1024;
+    // The bound of a page's script heap, in MB.
+    static constexpr int kScriptHeapMb = 128;
+
+    // The app's own HTML past what a data address may carry is served under
+    // a scheme of the app's: kept here until forgotten. The page reads its
+    // relative addresses against `baseUrl`.
+    static QUrl keepOwnPage(const QString &html, const QUrl &baseUrl);
+    static void forgetOwnPage(const QUrl &url);
+    static bool isOwnPage(const QUrl &url);
+    static const QByteArray &ownScheme();
+
+    // Chromium's own switches for the app, added to any the environment
+    // gives (QTWEBENGINE_CHROMIUM_FLAGS).
+    static QByteArray chromiumFlags();
+};
+
+} // namespace ui
