@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QSurfaceFormat>
+
+#include <private/qopenglcontext_p.h>
 
 #include <dlfcn.h>
 
@@ -33,10 +37,10 @@ QString g_failure;
 QList<Waiter> g_waiters;
 QtMessageHandler g_previousHandler = nullptr;
 
-// The engine's library, loaded into an application already running, says
-// once that it was "initialized from a plugin" and should have had shared
-// GL contexts: the app draws pages in software, so there is nothing to
-// share. That line alone is dropped while the module opens.
+// The engine's library, loaded into an application already running, would
+// say once that it was "initialized from a plugin" had no shared GL context
+// been made (shareGlContext): should that come, the line alone is dropped
+// while the module opens.
 void openingMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
@@ -75,9 +79,24 @@ void opened(const WebEngineApi *api, const QString &failure)
             waiter.then(api);
 }
 
+// The engine reads the application's shared GL context when it starts; an
+// application that links it has one made before it begins, one that opens
+// it later (this one) makes it here, once, on the screen's thread. Pages
+// draw in software: the context only has to be there.
+void shareGlContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 void open()
 {
     g_state = State::Opening;
+    shareGlContext();
     g_previousHandler = qInstallMessageHandler(openingMessages);
     const QStringList paths = candidates();
     std::thread([paths] {

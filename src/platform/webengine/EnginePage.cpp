@@ -70,8 +70,6 @@ QString reasonFor(const QWebEngineLoadingInfo &info)
 {
     if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
         return kCertificate;
-    if (info.errorDomain() == QWebEngineLoadingInfo::HttpErrorDomain)
-        return kConnectionLost;
     return reasonForNetError(info.errorCode());
 }
 
