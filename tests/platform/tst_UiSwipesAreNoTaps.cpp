@@ -2,7 +2,9 @@
 // on a page's link, a table's row, a button or a page control, whether the
 // surface under it could follow the finger that way or not. A press that
 // stays within the slop still taps.
+#include "Fingers.h"
 #include "TestRegistry.h"
+#include "WebPages.h"
 #include "WebViewOutcome.h"
 
 #include "platform/ui/Button.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/WebView.h"
 
 #include <QTest>
-#include <QTextBrowser>
-#include <QTextDocument>
 
 #include <memory>
 
@@ -26,18 +26,23 @@ enum class Content { Bigger, Smaller };
 
 const QSize kScreen(375, 667);
 
-// Paragraphs that are each one link in large letters, so a short swipe
-// starts and ends on the same link; the long ones are wider than the view.
+// Links that each fill a band of kLinkBand points, in large letters; the
+// long ones are wider than the view. A short swipe starts and ends on the
+// same link.
+constexpr int kLinkBand = 120;
+
 QString bigLinks(int count, bool wide)
 {
     const QString words = wide ? QStringLiteral("第%1段很长很长很长很长很长") : QStringLiteral("第%1段");
-    QString html;
+    QString html = QStringLiteral("<style>body{margin:0} a{display:block;height:%1px;font-size:48px;"
+                                  "white-space:pre}</style>")
+                       .arg(kLinkBand);
     for (int n = 1; n <= count; ++n)
-        html += QStringLiteral("<p style=\"font-size:48px; white-space:pre\"><a href=\"p%1.html\">%2</a></p>")
-                    .arg(n)
-                    .arg(words.arg(n));
+        html += QStringLiteral("<a href=\"p%1.html\">%2</a>").arg(n).arg(words.arg(n));
     return html;
 }
+
+const QUrl kLinkBase(QStringLiteral("http://127.0.0.1:1/docs/"));
 
 // Rows tall enough that a short swipe up or down stays on one.
 struct Rows : ui::TableViewDataSource,
@@ -87,14 +92,11 @@ class UiSwipesAreNoTapsTest : public QObject
             auto *web = new ui::WebView(QRectF(QPointF(), kScreen), m_screen.get());
             web->setDelegate(&m_links);
             m_screen->show();
-            web->loadHTMLStringBaseURL(bigLinks(bigger ? 40 : 3, bigger),
-                                       QUrl(QStringLiteral("http://127.0.0.1:1/docs/")));
-            QTRY_VERIFY(m_links.done());
-            QTextBrowser *browser = web->findChild<QTextBrowser *>();
-            QTextCursor at(browser->document()->find(QStringLiteral("第2段")));
-            at.setPosition(at.selectionStart() + 1);
-            m_target = browser->viewport()->mapTo(m_screen.get(), browser->cursorRect(at).center());
-            QVERIFY(!browser->anchorAt(browser->viewport()->mapFrom(m_screen.get(), m_target)).isEmpty());
+            web->loadHTMLStringBaseURL(bigLinks(bigger ? 40 : 3, bigger), kLinkBase);
+            QTRY_VERIFY_WITH_TIMEOUT(m_links.done(), 30000);
+            QTRY_VERIFY(zt::pageTakesFingers(web));
+            // The second link, in the middle of its band.
+            m_target = QPoint(180, kLinkBand + kLinkBand / 2);
             break;
         }
         case Surface::TableRow: {
@@ -131,7 +133,7 @@ class UiSwipesAreNoTapsTest : public QObject
     {
         switch (surface) {
         case Surface::PageLink:
-            return int(m_links.asked.size());
+            return m_links.timesAsked(kLinkBase.resolved(QUrl(QStringLiteral("p2.html"))));
         case Surface::TableRow:
             return int(m_rows.selected.size());
         default:
@@ -140,15 +142,17 @@ class UiSwipesAreNoTapsTest : public QObject
     }
 
     // A finger down half `by` before the target, moved in steps to half
-    // `by` past it, and lifted there.
-    void swipe(QPoint by)
+    // `by` past it, and lifted there. On a page it rests before it lifts:
+    // a page's glide runs on the engine's own clock, which a test cannot
+    // wait on, and a tap during a glide only stops it.
+    void swipe(QPoint by, bool rest)
     {
         QWindow *window = m_screen->windowHandle();
         const QPoint from = m_target - by / 2;
         QTest::mousePress(window, Qt::LeftButton, {}, from);
         for (int step = 1; step <= 6; ++step)
             QTest::mouseMove(window, from + by * step / 6);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, rest ? zt::kRestBeforeLiftMs : -1);
     }
 
 private slots:
@@ -198,10 +202,21 @@ private slots:
         show(surface, content);
         if (QTest::currentTestFailed())
             return;
-        swipe(by);
+        const bool tap = by.manhattanLength() < ui::TapSlop::kSlop;
+        if (surface == Surface::PageLink) {
+            // A page answers a tap later, in its own process, and one tap
+            // after another: once a tap on the third link has been asked
+            // about, the swipe's own tap, had there been one, was too.
+            swipe(by, true);
+            const QUrl third = kLinkBase.resolved(QUrl(QStringLiteral("p3.html")));
+            QTest::mouseClick(m_screen->windowHandle(), Qt::LeftButton, {}, QPoint(180, 2 * kLinkBand + kLinkBand / 2));
+            QTRY_COMPARE(m_links.timesAsked(third), 1);
+            QCOMPARE(taps(surface), tap ? 1 : 0);
+            return;
+        }
+        swipe(by, false);
         // A tap answers at its release; a glide or a bounce may go on.
         QCoreApplication::processEvents();
-        const bool tap = by.manhattanLength() < ui::TapSlop::kSlop;
         QCOMPARE(taps(surface), tap ? 1 : 0);
         // A tap on the same place, the surface back where it began, is one.
         auto *scroll = m_screen->findChild<ui::ScrollView *>();

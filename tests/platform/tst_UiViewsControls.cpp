@@ -6,6 +6,7 @@
 #include "FakeServer.h"
 #include "Pixels.h"
 #include "Shots.h"
+#include "WebPages.h"
 
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Badge.h"
@@ -27,7 +28,6 @@
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBrowser>
 
 namespace {
 
@@ -414,32 +414,49 @@ private slots:
         qreal height = -1;
         web.onLoadFinished([&](qreal h) { height = h; });
         web.show();
-        const QString html = QString("<p>每天喝八杯水。</p><img src=\"%1\"><p><a href=\"javascript:alert(1)\">脚本</a> "
-                                     "<a href=\"/page\">更多</a></p>")
-                                 .arg(server.url("/img/wide.png").toString());
+        // Three links side by side, each filling a known box, over a picture
+        // that fits the page's width; the page writes the taps it got.
+        const QString html = QStringLiteral(
+            "<style>body{margin:0} p{display:flex;margin:0} a{flex:1;height:40px}"
+            " img{display:block;max-width:100%}</style>"
+            "<p><a href=\"javascript:void(document.title='x')\">脚本</a><a href=\"file:///etc/passwd\">文件</a>"
+            "<a href=\"page\">更多</a></p><img src=\"img/wide.png\">"
+            "<div style=\"height:20px\">点了=<span id=\"taps\">0</span></div>"
+            "<script>var taps=0;document.addEventListener('click',function(){"
+            "document.getElementById('taps').textContent=++taps},true)</script>");
         web.loadHTMLStringBaseURL(html, server.baseUrl());
-        QTRY_COMPARE(links.finished, 1);
-        QCOMPARE(server.requestCount("/img/wide.png"), 1);
-        // The 600-point picture shrank to the page's width (320 x ~107) and counts in the height.
-        QVERIFY2(height > 100 && height < 300, qPrintable(QString::number(height)));
+        QTRY_VERIFY_WITH_TIMEOUT(links.finished >= 1, 30000);
+        QTRY_COMPARE(server.requestCount("/img/wide.png"), 1);
+        // The 600-point picture shrank to the page's width (320 x ~107) and
+        // counts in the height, under the links' row and over a line.
+        const qreal expected = 40 + 320 * 200 / 600.0 + 20;
+        QTRY_VERIFY2(qAbs(height - expected) <= 1, qPrintable(QString::number(height)));
         QCOMPARE(height, web.contentHeight());
+        zt::shoot(&web, "web_view_links");
 
-        // Only web links reach the delegate; it may refuse them.
-        auto *browser = web.findChild<QTextBrowser *>();
-        emit browser->anchorClicked(QUrl("javascript:alert(1)"));
-        emit browser->anchorClicked(QUrl("file:///etc/passwd"));
-        QVERIFY(links.asked.isEmpty());
-        emit browser->anchorClicked(QUrl("/page"));
+        // Only web links reach the delegate, which may refuse them. Each tap
+        // is waited for in the page, so the last one asked shows the earlier
+        // ones were never asked.
+        const auto tap = [&](int x, int count) {
+            zt::tapPage(&web, QPoint(x, 20));
+            QTRY_COMPARE(zt::pageValue(&web, QStringLiteral("点了")).toInt(), count);
+        };
+        tap(53, 1);
+        tap(160, 2);
+        tap(267, 3);
+        QTRY_COMPARE(links.asked.size(), 1);
         QCOMPARE(links.asked, QList<QUrl>{server.url("/page")});
         QCOMPARE(server.requestCount("/page"), 0);
         links.allow = true;
-        emit browser->anchorClicked(QUrl("/page"));
+        zt::tapPage(&web, QPoint(267, 20));
         QTRY_COMPARE(links.finished, 2);
-        QVERIFY(web.plainText().contains("第二页"));
+        QTRY_VERIFY(zt::pageText(&web).contains("第二页"));
+        QCOMPARE(links.asked.size(), 2);
 
         // Addresses of other schemes never load.
         web.loadRequest(QUrl("file:///etc/passwd"));
         QVERIFY(!web.isLoading());
+        QVERIFY(web.isShowingError());
     }
 };
 

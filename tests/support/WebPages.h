@@ -1,0 +1,98 @@
+// Reading and touching a web view's page in tests. The page lives in the
+// engine's own process, and the tests link nothing of the engine: what a
+// test reads of a page is its text (readText, waited for here), and what
+// only the page's script knows (how far it scrolled, the taps it got, its
+// selection) the page writes into its own text as "name=value", read with
+// pageValue. Touches go to the page's widget as the kit's finger, as a
+// person's would.
+//
+//     QTRY_VERIFY(zt::pageText(web).contains("第二页"));
+//     QTRY_COMPARE(zt::pageValue(web, "滚到"), QString("300"));
+//     zt::tapPage(web, QPoint(160, 50));
+#pragma once
+
+#include "Waits.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/WebView.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace zt {
+
+// The page's text now, as readText gives it (empty while the view shows its
+// error, or when no answer came within the deadline).
+inline QString pageText(const ui::WebView *web)
+{
+    // Shared with the callback: an answer that comes after the view has
+    // gone lands here.
+    const auto answer = std::make_shared<std::optional<QString>>();
+    const QPointer<const ui::WebView> alive(web);
+    web->readText([answer](const QString &text) { *answer = text; });
+    waitFor([&] { return answer->has_value() || !alive; });
+    return answer->value_or(QString());
+}
+
+// What the page wrote into its text after "name=", up to the next white
+// space (empty when it wrote no such thing).
+inline QString pageValue(const ui::WebView *web, const QString &name)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(name) + QStringLiteral("=(\\S*)"));
+    const QRegularExpressionMatch match = pattern.match(pageText(web));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The engine's own widget in the view (a QWebEngineView), for what the
+// engine itself says of the page through its properties: "url" (the
+// address it shows), "title", "hasSelection".
+inline QWidget *engineView(const ui::WebView *web)
+{
+    for (QWidget *child : web->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->inherits("QWebEngineView"))
+            return child;
+    return nullptr;
+}
+
+inline QVariant engineSays(const ui::WebView *web, const char *property)
+{
+    QWidget *view = engineView(web);
+    return view ? view->property(property) : QVariant();
+}
+
+// Whether the view's page has its widget (it comes with the first page) and
+// is shown in a window the finger can reach.
+inline bool pageTakesFingers(const ui::WebView *web)
+{
+    QWidget *page = web->pageWidget();
+    return page && page->isVisible() && page->window()->windowHandle();
+}
+
+// A still tap at `at` (the view's points) on the page's widget, through
+// the kit's finger.
+inline void tapPage(ui::WebView *web, QPoint at)
+{
+    QWidget *page = web->pageWidget();
+    QVERIFY(page);
+    const QPoint local = page->mapFrom(web, at);
+    QTest::mousePress(page, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, local, 20);
+}
+
+// The "重新加载" button of the view's error, while it shows.
+inline ui::Button *reloadButton(const ui::WebView *web)
+{
+    if (!web->isShowingError())
+        return nullptr;
+    for (ui::Button *button : web->findChildren<ui::Button *>())
+        if (button->isVisibleTo(web) && button->currentTitle() == ui::WebView::reloadTitle())
+            return button;
+    return nullptr;
+}
+
+} // namespace zt
