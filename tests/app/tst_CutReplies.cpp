@@ -1,12 +1,15 @@
 // A reply cut short is a lost connection whatever its encoding: the picture
-// loader, the web view's pictures and a JSON request each refuse it, keep
-// nothing of it, and ask again the next time; a whole one, plain or
-// gzip-encoded, arrives as sent. A picture that stops before its end with
-// nothing on the wire to tell is refused the same way; one in a coding this
-// side cannot read is the server's answer, not a lost connection.
+// loader and a JSON request each refuse it, keep nothing of it, and ask
+// again the next time; a whole one, plain or gzip-encoded, arrives as sent.
+// A picture that stops before its end with nothing on the wire to tell is
+// refused the same way; one in a coding this side cannot read is the
+// server's answer, not a lost connection. The web view's pictures are the
+// engine's: a page shows a whole one, not one the wire tells is cut, and
+// shows itself either way.
 #include "TestRegistry.h"
 
 #include "FakeServer.h"
+#include "WebText.h"
 #include "app/store/AFLocalImageCache.h"
 #include "app/store/PictureBytes.h"
 #include "app/widgets/WebImage.h"
@@ -104,18 +107,6 @@ struct Sending
     }
 };
 
-std::unique_ptr<ui::WebView> shownPage(const QUrl &picture)
-{
-    auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 100));
-    bool finished = false;
-    web->onLoadFinished([&finished](qreal) { finished = true; });
-    web->show();
-    web->loadHTMLStringBaseURL(QStringLiteral("<p>图文</p><img src=\"%1\">").arg(picture.toString()),
-                               picture.resolved(QUrl("/")));
-    [&] { QTRY_VERIFY(finished); }();
-    return web;
-}
-
 QString diskEntry(const QUrl &url)
 {
     return QDir(AFLocalImageCache().pathInCacheDirectory(AFLocalImageCache::cacheDirectoryName()))
@@ -149,7 +140,7 @@ class CutRepliesTest : public QObject
     {
         WebImage::clearCache();
         AFLocalImageCache().deleteDirInCache(AFLocalImageCache::cacheDirectoryName());
-        ui::WebView::clearPictureCache();
+        ui::WebView::clearWebData();
     }
 
     // Two rounds of the picture loader asking for `url`: each shows the
@@ -185,15 +176,37 @@ class CutRepliesTest : public QObject
         }
     }
 
-    // Two pages showing the picture at `url` in a web view: it is in the
-    // views' cache, or not and the next page asks for it again.
-    void webViewRounds(const QUrl &url, bool shown)
+    // What a page shows of its picture.
+    enum class Shows { Picture, NoPicture, Either };
+
+    // Two pages of a line of text over the picture at `url` (120 points
+    // high), each in a web view lower than the page, so that the view's
+    // content height is the page's own. Each page shows itself and its text
+    // whatever became of the picture; the picture is in its height when
+    // shown, and one not shown is asked for again by the next page.
+    void webViewRounds(const QUrl &url, Shows shows)
     {
         for (int round = 1; round <= 2; ++round) {
             const int asked = m_server->requestCount(url.path());
-            const auto web = shownPage(url);
-            QCOMPARE(ui::WebView::pictureCacheBytes() > 0, shown);
-            expectAsked(m_server->requestCount(url.path()) - asked, shown, round);
+            ui::WebView web(QRectF(0, 0, 320, 20));
+            web.show();
+            web.loadHTMLStringBaseURL(QStringLiteral("<p>图文</p><img src=\"%1\">").arg(url.toString()),
+                                      url.resolved(QUrl("/")));
+            // The load ends once the picture is in or refused.
+            QTRY_VERIFY_WITH_TIMEOUT(!web.isLoading(), zt::kWebWaitMs);
+            QVERIFY(!web.isShowingError());
+            QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(&web, QStringLiteral("图文")), zt::kWebWaitMs);
+            const QString where = QStringLiteral("round %1").arg(round);
+            if (shows == Shows::Picture) {
+                QTRY_VERIFY2_WITH_TIMEOUT(web.contentHeight() >= 120, qPrintable(where), zt::kWebWaitMs);
+            } else if (shows == Shows::NoPicture) {
+                // Laid out (past the view's 20 points): a line and no picture.
+                QTRY_VERIFY2_WITH_TIMEOUT(web.contentHeight() > 20, qPrintable(where), zt::kWebWaitMs);
+                QVERIFY2(web.contentHeight() < 120,
+                         qPrintable(QStringLiteral("%1: a page %2 high").arg(where).arg(web.contentHeight())));
+            }
+            if (round == 1 || shows == Shows::NoPicture)
+                QVERIFY2(m_server->requestCount(url.path()) > asked, qPrintable(where + " sent no request"));
         }
     }
 
@@ -262,9 +275,14 @@ private slots:
         loaderRounds(m_server->url("/p/photo.jpg"), whole, whole ? picture : QByteArray());
         if (QTest::currentTestFailed())
             return;
-        // The web view's pictures: in its cache, or not and asked for by the
-        // next page.
-        webViewRounds(m_server->url("/w/photo.jpg"), whole);
+        // The web view's pictures: the engine refuses one short of its
+        // announced length or with nothing after the headers; without a
+        // length, or with only gzip's check value wrong, it shows what came
+        // (as browsers do), which says nothing here.
+        const bool toldCut = (announced && cut != Sending::BadCheck) || cut == Sending::Empty;
+        webViewRounds(m_server->url("/w/photo.jpg"), whole     ? Shows::Picture
+                                                     : toldCut ? Shows::NoPicture
+                                                               : Shows::Either);
         if (QTest::currentTestFailed())
             return;
 
@@ -289,8 +307,9 @@ private slots:
 
     // With no length announced and no encoding, nothing on the wire tells a
     // picture cut short but the picture itself: a PNG, JPEG or GIF that stops
-    // before its end is a lost connection for the loader and the web view
-    // (never shown, kept nowhere, asked for again). A format nothing vouches
+    // before its end is a lost connection for the loader (never shown, kept
+    // nowhere, asked for again); the web view's engine shows what came, as
+    // browsers do. A format nothing vouches
     // for (BMP here, WebP on the phone) is shown and kept in memory as it
     // comes, but never on disk.
     void pictureEndingEarly_data()
@@ -318,12 +337,8 @@ private slots:
         const QByteArray sent = cut ? bytes.left(bytes.size() - lost) : bytes;
         QVERIFY(!ui::Image::imageWithData(sent).isNull());
         m_server->route("GET", "/p/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
-        m_server->route("GET", "/w/short", zt::Reply::text(sent, 200, "image/" + format.toLower()).withoutLength());
 
         loaderRounds(m_server->url("/p/short"), shown, QByteArray());
-        if (QTest::currentTestFailed())
-            return;
-        webViewRounds(m_server->url("/w/short"), shown);
     }
 
     // One kept damaged before such pictures were refused is not shown from
@@ -351,8 +366,9 @@ private slots:
 
     // A body in a coding other than gzip (only gzip is asked for) came whole:
     // the server's answer, which asking again would not change. Nothing of it
-    // is shown or kept, the loader and the web view do not ask again at once,
-    // and a JSON request fails as a bad answer, not as a lost connection.
+    // is shown or kept, the loader does not ask again at once, and a JSON
+    // request fails as a bad answer, not as a lost connection. (The web
+    // view's engine reads the codings it knows, deflate among them.)
     void unreadableCodingIsTheServersAnswer_data()
     {
         QTest::addColumn<QByteArray>("coding");
@@ -366,7 +382,6 @@ private slots:
         // zlib-wrapped, as "deflate" is sent; the other codings get the same bytes.
         const auto packed = [](const QByteArray &data) { return qCompress(data).mid(4); };
         m_server->route("GET", "/p/photo.jpg", zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
-        m_server->route("GET", "/w/photo.jpg", zt::Reply::text(packed(photo()), 200, "image/jpeg").encodedAs(coding));
         m_server->route("GET", "/api/list", zt::Reply::jsonText(packed(jsonBody())).encodedAs(coding));
 
         const QUrl loaderUrl = m_server->url("/p/photo.jpg");
@@ -380,12 +395,6 @@ private slots:
             QVERIFY(!QFile::exists(diskEntry(loaderUrl)));
         }
         QCOMPARE(m_server->requestCount(loaderUrl.path()), 1);
-
-        const QUrl webUrl = m_server->url("/w/photo.jpg");
-        shownPage(webUrl);
-        shownPage(webUrl);
-        QCOMPARE(ui::WebView::pictureCacheBytes(), 0);
-        QCOMPARE(m_server->requestCount(webUrl.path()), 1);
 
         net::HttpClient client(m_server->baseUrl());
         QObject context;

@@ -4,6 +4,7 @@
 #include "Shots.h"
 
 #include "FakeServer.h"
+#include "WebText.h"
 #include "app/screens/EmergencyNoticeViewController.h"
 #include "app/screens/UrlShowViewController.h"
 #include "app/util/Function.h"
@@ -173,7 +174,8 @@ private slots:
         QCOMPARE(screen->requestedUrl(), server.url("/post/link"));
         QCOMPARE(web->frame(), QRectF(0, 0, Function::getScreenWidth(), Function::getScreenHeight(screen)));
         QCOMPARE(web->backgroundColor(), Function::getColorForRootBg());
-        QTRY_VERIFY(web->plainText().contains(QStringLiteral("燕麦牛奶")));
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(web, QStringLiteral("燕麦牛奶")), zt::kWebWaitMs);
+        QVERIFY(!web->isShowingError());
         QCOMPARE(server.requestCount("/post/link"), 1);
         zt::shoot(&stage.window, QStringLiteral("url_show"));
     }
@@ -190,8 +192,8 @@ private slots:
         QVERIFY(screen->requestedUrl().isEmpty());
         QVERIFY(screen->webView()->url().isEmpty());
         QVERIFY(!screen->webView()->isLoading());
-        QVERIFY(screen->webView()->plainText().trimmed().isEmpty());
-        QCoreApplication::processEvents();
+        QVERIFY(zt::webText(screen->webView()).trimmed().isEmpty());
+        QVERIFY(!screen->webView()->isShowingError());
         QCOMPARE(server.requestCount(), 0);
     }
 };

@@ -2,6 +2,7 @@
 // author (and saying why it failed) and opening a link found in someone
 // else's post in the in-app web page.
 #include "TestRegistry.h"
+#include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "circles/QuanziPostActions.h"
@@ -133,12 +134,12 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->title(), QString("网页"));
         QVERIFY(page->hidesBottomBarWhenPushed());
-        QTRY_COMPARE(m_server->requestCount("/post/link"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("/post/link"), 1, zt::kWebWaitMs);
         const zt::RecordedRequest asked = m_server->requests("/post/link").first();
         QVERIFY(!asked.hasHeader("Authorization"));
         QVERIFY(!asked.rawQuery.contains("ticket-abc"));
         QVERIFY(!asked.header("Cookie").contains("ticket-abc"));
-        QTRY_VERIFY(page->webView() && page->webView()->plainText().contains(QStringLiteral("一周食谱")));
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(page->webView(), QStringLiteral("一周食谱")), zt::kWebWaitMs);
     }
 };
 ZELVARA_TEST(PostActionsGapsTest)

@@ -1,5 +1,6 @@
 #include "Settle.h"
 #include "TestRegistry.h"
+#include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "discover/DorvikDetailViewController.h"
@@ -23,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextDocument>
 
 namespace {
@@ -300,10 +300,14 @@ private slots:
         QCOMPARE(page->textView() != nullptr, !content.isNull());
         if (!page->textView())
             return;
-        QTRY_VERIFY(page->textView()->frame().height() != 20);
+        ui::WebView *text = page->textView();
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(text, QStringLiteral("本期看点")), zt::kWebWaitMs);
+        // The text takes its measured height, over the 20 points it starts with.
+        QTRY_VERIFY_WITH_TIMEOUT(text->contentHeight() > 20 && text->frame().height() == text->contentHeight(),
+                                 zt::kWebWaitMs);
         const qreal height = page->contentView()->frame().height();
-        QCOMPARE(height, page->textView()->frame().bottom() + 10);
-        page->webViewDidFinishLoad(page->textView());
+        QCOMPARE(height, text->frame().bottom() + 10);
+        page->webViewDidFinishLoad(text);
         QCOMPARE(page->contentView()->frame().height(), height);
         if (page->playerView())
             zt::shoot(&stage.window, "episode_page");
@@ -357,8 +361,12 @@ private slots:
 
     void playerLinkOpensInTheDesktopBrowser()
     {
-        const QString player = QStringLiteral("<iframe src=\"https://player.example/embed/42?a=1&amp;b=2\"></iframe>"
-                                              "<iframe src=\"javascript:alert(1)\"></iframe>");
+        // The episode's own style makes the link fill the player's box, so
+        // her finger lands on it wherever the fonts put its words.
+        const QString player = QStringLiteral("<style>body{margin:0}a{display:block;height:%1px}</style>"
+                                              "<iframe src=\"https://player.example/embed/42?a=1&amp;b=2\"></iframe>"
+                                              "<iframe src=\"javascript:alert(1)\"></iframe>")
+                                   .arg(DorvikDetailViewController::kPlayerHeight);
         m_server->json(
             "GET", "/api/Mobile_Dorvik",
             basescreen::ok(QJsonObject{
@@ -367,19 +375,21 @@ private slots:
         page->setThisId(801);
         basescreen::Stage stage(page);
         QTRY_VERIFY(page->playerView());
-        auto *browser = page->playerView()->findChild<QTextBrowser *>();
-        QVERIFY(browser);
-        // The page is read away from the screen: its document comes a moment later.
-        QTRY_COMPARE(anchors(*browser->document()), QStringList{"https://player.example/embed/42?a=1&b=2"});
-        QVERIFY(page->playerView()->plainText().contains(DorvikDetailViewController::kPlayLinkText));
+        ui::WebView *box = page->playerView();
+        // One link: the script's address became none.
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(box, DorvikDetailViewController::kPlayLinkText), zt::kWebWaitMs);
+        QCOMPARE(zt::webText(box).count(DorvikDetailViewController::kPlayLinkText), 1);
 
         ui::Application *application = ui::Application::sharedApplication();
         application->clearOpenedURLs();
-        emit browser->anchorClicked(QUrl(anchors(*browser->document()).first()));
-        QCOMPARE(application->openedURLs(), QList<QUrl>{QUrl("https://player.example/embed/42?a=1&b=2")});
+        QWidget *finger = box->pageWidget();
+        QTest::mouseClick(finger, Qt::LeftButton, {}, finger->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(application->openedURLs(),
+                                  QList<QUrl>{QUrl("https://player.example/embed/42?a=1&b=2")}, zt::kWebWaitMs);
         // The box keeps the episode's player rather than loading the address itself.
-        QVERIFY(page->playerView()->url().isEmpty());
-        QVERIFY(!page->playerView()->isLoading());
+        QVERIFY(box->url().isEmpty());
+        QVERIFY(!box->isLoading());
+        QVERIFY(zt::webTextContains(box, DorvikDetailViewController::kPlayLinkText));
     }
 };
 

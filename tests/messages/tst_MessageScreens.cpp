@@ -3,6 +3,7 @@
 // opens the list with the refresh flag, bubbles anchored at the bottom, an
 // older page held in place, sending once per tap, and the log-in alert.
 #include "TestRegistry.h"
+#include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "messages/GuangboDetailViewController.h"
@@ -308,8 +309,9 @@ private slots:
         QVERIFY(detail);
         QCOMPARE(detail->title(), QString("内容"));
         QTRY_VERIFY(detail->webView());
-        QTRY_VERIFY(detail->webView()->plainText().contains("夏日"));
-        QVERIFY(!detail->webView()->plainText().contains("坏"));
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(detail->webView(), "夏日"), zt::kWebWaitMs);
+        // The server's HTML runs no script.
+        QVERIFY(!zt::webText(detail->webView()).contains("坏"));
         QVERIFY(!ui::WebView::isAllowedScheme(QUrl("javascript:x()")));
     }
 };

@@ -1,5 +1,6 @@
 #include "Shots.h"
 #include "TestRegistry.h"
+#include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "plans/FitnessWay.h"
@@ -21,8 +22,10 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTest>
 
 #include <memory>
@@ -249,12 +252,15 @@ private slots:
         for (const char *expected : {"21天轻断食", "21天", "5230", "利", "弊", "见效快", "方法介绍", "任务预览",
                                      "第1天", "第2天", "喝一杯温水", "晚饭后"})
             QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
-        // The introduction runs no script; its height moves the preview down.
-        QTRY_COMPARE(detail->webView()->frame().height(), detail->webView()->contentHeight());
-        QCOMPARE(detail->previewTasksView()->frame().y(), detail->webView()->frame().bottom());
+        // The introduction runs no script; its height (three lines and more,
+        // over the 50 points it starts with) moves the preview down.
+        ui::WebView *web = detail->webView();
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(web, "每周五天正常吃"), zt::kWebWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(web->contentHeight() > 50 && web->frame().height() == web->contentHeight(),
+                                 zt::kWebWaitMs);
+        QCOMPARE(detail->previewTasksView()->frame().y(), web->frame().bottom());
         QCOMPARE(detail->contentView()->frame().height(), detail->previewTasksView()->frame().bottom() + 10);
-        QVERIFY(detail->webView()->plainText().contains("每周五天正常吃"));
-        QVERIFY(!detail->webView()->plainText().contains("脚本"));
+        QVERIFY(!zt::webText(web).contains("脚本"));
         QVERIFY(!ui::WebView::isAllowedScheme(QUrl("javascript:alert(1)")));
         QCOMPARE(detail->scrollView()->frame().height(),
                  Function::getScreenHeight(detail) - RenwuFangfaDetailViewController::kBottomHeight);
@@ -269,6 +275,33 @@ private slots:
                  qRound(detail->contentView()->frame().height() * social->shares.first().image.devicePixelRatio()));
         QCOMPARE(social->wechatMessageType, 2);
         QCOMPARE(social->qqMessageType, 1);
+    }
+
+    // A picture in the introduction: the page's height is reported again
+    // once the picture is in (the view reports each height it takes), and
+    // the preview stays right under the introduction.
+    void introductionWithAPictureKeepsThePreviewUnderIt()
+    {
+        QImage picture(64, 120, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_server->route("GET", "/intro.png", zt::Reply::text(png, 200, "image/png"));
+        m_server->json("GET", kWayPath,
+                       basescreen::ok(fullMethod(QStringLiteral("<p>每周五天正常吃。</p><img src=\"%1\">")
+                                                     .arg(m_server->url("/intro.png").toString()))));
+        basescreen::Stage stage(new RootViewController);
+        auto *detail = openDetail(stage);
+        ui::WebView *web = detail->webView();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount("/intro.png") == 1, zt::kWebWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!web->isLoading() && web->contentHeight() > 120
+                                     && web->frame().height() == web->contentHeight(),
+                                 zt::kWebWaitMs);
+        QCOMPARE(detail->previewTasksView()->frame().y(), web->frame().bottom());
+        QCOMPARE(detail->contentView()->frame().height(), detail->previewTasksView()->frame().bottom() + 10);
+        QCOMPARE(detail->scrollView()->contentSize(), detail->contentView()->frame().size());
     }
 
     // Without a sharing app, "分享" shows a sheet with the method's title and

@@ -1,6 +1,8 @@
 // The task page's HTML block sized by its measured height however often the
-// web view reports a load, and the phase card's lines in plain Chinese.
+// web view reports it (at a load's end, and again as the page grows), and
+// the phase card's lines in plain Chinese.
 #include "TestRegistry.h"
+#include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "plans/MenstrualPhase.h"
@@ -9,6 +11,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -69,36 +73,62 @@ private slots:
         page->setThisId(2);
         page->setTitle(QStringLiteral("任务详情"));
         stage.nav->pushViewControllerAnimated(page, false);
-        QTRY_VERIFY(page->joinUserView() && !page->joinUserView()->isHidden());
+        QTRY_VERIFY(page->joinUserView() && page->detailsWebView());
         ui::WebView *web = page->detailsWebView();
-        QVERIFY(web);
-        QTRY_VERIFY(!web->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(web, QStringLiteral("少糖")), zt::kWebWaitMs);
+        // Its height is known when it is the block's, past the 50 points the
+        // block starts with, and the participants show under it.
+        const auto settled = [page, web] {
+            return !web->isLoading() && web->contentHeight() > 50 && layoutOf(page).webHeight == web->contentHeight()
+                   && !page->joinUserView()->isHidden();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), zt::kWebWaitMs);
 
         const Layout first = layoutOf(page);
-        QVERIFY(web->contentHeight() > 50);
-        QCOMPARE(first.webHeight, web->contentHeight());
         QVERIFY(first.joinTop >= web->frame().bottom());
         QVERIFY(first.contentHeight >= page->joinUserView()->frame().bottom());
 
         // The same page reported twice more: nothing moves.
         for (int i = 0; i < 2; ++i) {
             web->loadHTMLStringBaseURL(kLongHtml);
-            QTRY_VERIFY(!web->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!web->isLoading(), zt::kWebWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(web, QStringLiteral("少糖")), zt::kWebWaitMs);
             const Layout again = layoutOf(page);
             QCOMPARE(again.webHeight, first.webHeight);
             QCOMPARE(again.joinTop, first.joinTop);
             QCOMPARE(again.contentHeight, first.contentHeight);
         }
 
-        // A shorter document shrinks the page by the difference.
-        web->loadHTMLStringBaseURL(QStringLiteral("<p>一杯温水</p>"));
-        QTRY_VERIFY(!web->isLoading());
-        const Layout shorter = layoutOf(page);
-        QCOMPARE(shorter.webHeight, web->contentHeight());
-        const qreal shrink = first.webHeight - shorter.webHeight;
-        QVERIFY(shrink > 0);
-        QCOMPARE(shorter.joinTop, first.joinTop - shrink);
-        QCOMPARE(shorter.contentHeight, first.contentHeight - shrink);
+        // A longer document grows the page by the difference.
+        web->loadHTMLStringBaseURL(kLongHtml + QStringLiteral("<h3>第四步</h3><p>睡前两小时不再进食。</p>"));
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(web, QStringLiteral("睡前两小时")), zt::kWebWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && web->contentHeight() > first.webHeight, zt::kWebWaitMs);
+        const Layout longer = layoutOf(page);
+        const qreal grow = longer.webHeight - first.webHeight;
+        QCOMPARE(longer.joinTop, first.joinTop + grow);
+        QCOMPARE(longer.contentHeight, first.contentHeight + grow);
+
+        // A picture that comes after the page has loaded: its height is
+        // reported later, and the page follows it.
+        QImage picture(64, 120, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_server->route("GET", "/late.png", zt::Reply::text(png, 200, "image/png").heldUntilRelease());
+        web->loadHTMLStringBaseURL(kLongHtml + QStringLiteral("<img loading=\"lazy\" src=\"/late.png\">"),
+                                   m_server->baseUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount("/late.png") == 1 && !web->isLoading(), zt::kWebWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), zt::kWebWaitMs);
+        const Layout before = layoutOf(page);
+        QVERIFY(before.webHeight < first.webHeight + 120);
+        m_server->release();
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && web->contentHeight() >= first.webHeight + 120, zt::kWebWaitMs);
+        const Layout after = layoutOf(page);
+        const qreal added = after.webHeight - before.webHeight;
+        QCOMPARE(after.joinTop, before.joinTop + added);
+        QCOMPARE(after.contentHeight, before.contentHeight + added);
     }
 
     // A 28-day cycle with a 5-day period: the phases start on days 0, 5, 12

@@ -1,5 +1,6 @@
 #include "Shots.h"
 #include "TestRegistry.h"
+#include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
 
 #include "plans/RenwuAddViewController.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/WebView.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -352,8 +355,19 @@ private slots:
 
     void participantsGoBelowTheMeasuredDetails()
     {
+        // A picture under the text: the details' height is reported as it
+        // grows, at the load's end and again once the picture is in.
+        QImage picture(64, 120, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_server->route("GET", "/detail.png", zt::Reply::text(png, 200, "image/png"));
         QJsonObject t = task(201, "快走", false);
-        t.insert("Content", "<p>第一段</p><p>第二段</p><p>第三段</p><script>document.write('x')</script>");
+        t.insert("Content", QStringLiteral("<p>第一段</p><p>第二段</p><p>第三段</p><script>document.write('x')</script>"
+                                           "<img src=\"%1\">")
+                                .arg(m_server->url("/detail.png").toString()));
         t.insert("Highlights", "抬头挺胸\n步子大一点");
         t.insert("Video", "<p><a href=\"https://example.org/v\">示范</a></p>");
         const QJsonObject user{{"Id", 7}, {"Username", "小鹿"}, {"Face", QJsonValue::Null}};
@@ -368,12 +382,24 @@ private slots:
         push(stage, detail, "任务详情");
         QTRY_VERIFY(detail->joinUserView());
         ui::WebView *web = detail->detailsWebView();
-        QTRY_VERIFY(!detail->joinUserView()->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(web, "第三段"), zt::kWebWaitMs);
+        // The details take their measured height (three paragraphs and the
+        // picture), whenever it comes.
+        QTRY_VERIFY_WITH_TIMEOUT(web->contentHeight() > 120 && web->frame().height() == web->contentHeight()
+                                     && !detail->joinUserView()->isHidden(),
+                                 zt::kWebWaitMs);
         // Scripts never run: their text is not in the page.
-        QVERIFY(!web->plainText().contains("x"));
-        QVERIFY(web->frame().height() > 50);
+        QVERIFY(!zt::webText(web).contains("x"));
         QCOMPARE(detail->joinUserView()->frame().y(), web->frame().bottom() + ui::View::hairline());
         QCOMPARE(detail->scrollView()->contentSize().height(), detail->joinUserView()->frame().bottom() + 10);
+        // One line under the details, none left across them from an earlier height.
+        for (auto *line : detail->contentView()->findChildren<ui::View *>(Qt::FindDirectChildrenOnly))
+            if (line->frame().height() == ui::View::hairline())
+                QVERIFY2(line->frame().y() <= web->frame().top() || line->frame().y() >= web->frame().bottom(),
+                         qPrintable(QStringLiteral("a line at %1 across the details (%2 to %3)")
+                                        .arg(line->frame().y())
+                                        .arg(web->frame().top())
+                                        .arg(web->frame().bottom())));
         QStringList results;
         for (ui::Label *label : detail->joinUserView()->findChildren<ui::Label *>())
             if (label->text().startsWith("("))
