@@ -1,16 +1,10 @@
 #include "FuzzPages.h"
 
+#include "FuzzRandom.h"
 #include "HostilePages.h"
 #include "Pngs.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QUrlQuery>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,24 +13,10 @@ namespace pagefuzz {
 
 namespace {
 
-// Past this the page is cut where it stands: a little over what a page
-// shows (2 MB of markup), so the bound itself is crossed now and then.
+// Past this the page is cut where it stands: a little over 2 MB of markup,
+// so the app's own HTML crosses now and then into what goes through its own
+// scheme rather than a data address (WebEngine.h).
 constexpr qsizetype kMostChars = 2400 * 1024;
-
-bool chance(QRandomGenerator &rng, int percent)
-{
-    return int(rng.bounded(100)) < percent;
-}
-
-int between(QRandomGenerator &rng, int low, int high)
-{
-    return low + int(rng.bounded(quint32(high - low + 1)));
-}
-
-template <class List> const auto &pick(QRandomGenerator &rng, const List &list)
-{
-    return list.at(qsizetype(rng.bounded(quint32(list.size()))));
-}
 
 // Numbers that break layouts: huge, negative, zero, not numbers at all.
 QString oddNumber(QRandomGenerator &rng)
@@ -54,46 +34,9 @@ const QStringList &pictureKinds()
     return kinds;
 }
 
-// The pictures of pictures pages: the usual kinds, the heavy ones more often.
-const QStringList &heavyPictureKinds()
-{
-    static const QStringList kinds
-        = {"good", "big", "huge", "hugejpeg", "bitmap", "cut", "broken", "slow", "drop", "claiming", "deep"};
-    return kinds;
-}
-
-// A socket on 127.0.0.1 that listens and never accepts: connections to it
-// wait for an answer that never comes. Its port, or 0.
-int listenSilently(int &socketOut)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
-        ::close(fd);
-        return 0;
-    }
-    socketOut = fd;
-    return int(ntohs(address.sin_port));
-}
-
-QByteArray encoded(const QImage &image, const char *format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
-}
-
 } // namespace
 
-FuzzPages::FuzzPages(quint64 seed, int port, Mix mix) : m_seed(seed), m_port(port), m_mix(mix)
+FuzzPages::FuzzPages(quint64 seed, int port) : m_seed(seed), m_port(port)
 {
     m_small = zt::pngBytes(40, 30, Qt::darkGreen);
     m_big = zt::pngBytes(2400, 1200, Qt::darkBlue);
@@ -105,38 +48,6 @@ FuzzPages::FuzzPages(quint64 seed, int port, Mix mix) : m_seed(seed), m_port(por
     QImage small(64, 48, QImage::Format_RGB32);
     small.fill(Qt::darkRed);
     m_interlaced = zt::interlacedPng(small);
-    if (m_mix.pictures) {
-        QImage huge(7000, 7000, QImage::Format_RGB32);
-        huge.fill(QColor(10, 200, 30));
-        m_huge = zt::pngBytes(huge);
-        // A photo's worth of detail, so its JPEG is as large as a phone's.
-        QImage photo(6000, 4000, QImage::Format_RGB32);
-        for (int y = 0; y < photo.height(); ++y) {
-            auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
-            for (int x = 0; x < photo.width(); ++x)
-                row[x] = qRgb((x * 7) ^ y, y * 3, (x + y) & 255);
-        }
-        m_hugeJpeg = encoded(photo, "JPEG", 80);
-        m_bitmap = encoded(photo.copy(0, 0, 2000, 2000), "BMP");
-        m_silentPort = listenSilently(m_silentSocket);
-    }
-    if (m_mix.big) {
-        // Noise does not pack: some 750 KB of PNG, as a photo's body is.
-        QImage photo(500, 500, QImage::Format_RGB32);
-        QRandomGenerator rng{quint32(seed)};
-        for (int y = 0; y < photo.height(); ++y) {
-            auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
-            for (int x = 0; x < photo.width(); ++x)
-                row[x] = 0xff000000u | rng.bounded(0x1000000u);
-        }
-        m_photo = zt::pngBytes(photo);
-    }
-}
-
-FuzzPages::~FuzzPages()
-{
-    if (m_silentSocket >= 0)
-        ::close(m_silentSocket);
 }
 
 QRandomGenerator FuzzPages::generator(int page, int stream) const
@@ -152,15 +63,27 @@ QString FuzzPages::pagePath(int page, int hop)
 
 Plan FuzzPages::plan(int page) const
 {
+    // Every draw is made whatever the others gave, so a page's plan stays
+    // its own if one of them changes meaning.
     QRandomGenerator rng = generator(page, 0);
     Plan plan;
-    const int leave = int(rng.bounded(100));
-    plan.leave = leave < 50 ? Plan::WhenDone : leave < 70 ? Plan::AtOnce : Plan::MidLoad;
+    const int when = int(rng.bounded(100));
+    plan.when = when < 50 ? Plan::WhenDone : when < 62 ? Plan::AtOnce : when < 77 ? Plan::AfterTurns : Plan::AfterMs;
+    const int act = int(rng.bounded(100));
+    plan.act = act < 62 ? Plan::Leave : act < 72 ? Plan::Stop : act < 86 ? Plan::Reload : Plan::Kill;
     plan.turns = between(rng, 1, 60);
+    plan.ms = chance(rng, 30) ? between(rng, 1, 100) : between(rng, 100, 2500);
+    plan.settleMs = chance(rng, 60) ? 0 : between(rng, 1, 1500);
+    plan.reloadAfterKill = chance(rng, 40);
+    plan.scroll = chance(rng, 25);
     plan.newView = chance(rng, 40);
     plan.asText = chance(rng, 10);
-    plan.scroll = chance(rng, 25);
-    plan.stop = chance(rng, 10);
+    const PageScripts::Kinds scripts = scriptKinds(page);
+    plan.endless = scripts.endless();
+    plan.bomb = scripts.bomb();
+    // A page that may never end is not waited for.
+    if (plan.endless && plan.when == Plan::WhenDone)
+        plan.when = Plan::AfterMs;
     return plan;
 }
 
@@ -170,8 +93,14 @@ QuitMoment FuzzPages::quitMoment(int first, int count) const
     QRandomGenerator rng = generator(-1, 0);
     QuitMoment moment;
     moment.page = first + std::min(count - 1, between(rng, 2, std::max(2, count - 1)));
-    moment.turns = between(rng, 0, 400);
+    moment.ms = between(rng, 0, 3000);
     return moment;
+}
+
+PageScripts::Kinds FuzzPages::scriptKinds(int page, int hop) const
+{
+    QRandomGenerator rng = generator(page, 64 + hop);
+    return PageScripts::kinds(rng, hop);
 }
 
 QString FuzzPages::markup(int page, int hop) const
@@ -181,7 +110,14 @@ QString FuzzPages::markup(int page, int hop) const
     const int count = between(rng, 1, 5);
     for (int i = 0; i < count; ++i)
         fragments << fragment(rng, page, hop);
-    QString body = mutate(rng, fragments);
+    fragments = mutate(rng, fragments);
+    // Scripts go between the mutated fragments, whole (a cut below may
+    // still take them).
+    for (const PageScripts::Kind kind : scriptKinds(page, hop).list) {
+        const QString script = PageScripts::script(kind, rng, pagePath(page, hop), pagePath(page, hop + 1), page, hop);
+        fragments.insert(qsizetype(rng.bounded(quint32(fragments.size() + 1))), script);
+    }
+    const QString body = fragments.join(QString());
     QString html;
     if (chance(rng, 60)) {
         html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>页%1</title>").arg(page);
@@ -198,45 +134,12 @@ QString FuzzPages::markup(int page, int hop) const
     // A page cut anywhere, even inside a tag.
     if (chance(rng, 10))
         html.truncate(qsizetype(rng.bounded(quint32(html.size() + 1))));
-    if (m_mix.big)
-        html += bigText(page, hop);
     return html.left(kMostChars);
-}
-
-QString FuzzPages::bigText(int page, int hop) const
-{
-    // Random characters of the common Chinese range: nearly 2 bytes of
-    // every 3 stay after gzip, so even a packed reply is large. Paragraphs
-    // of a few hundred characters, a photo among them now and then.
-    QRandomGenerator rng = generator(page, 100 + hop);
-    const int total = between(rng, 40000, 500000);
-    QString text;
-    text.reserve(total + total / 100);
-    int photos = 0;
-    while (text.size() < total) {
-        text += QStringLiteral("<p>");
-        const int length = between(rng, 50, 1500);
-        for (int i = 0; i < length; ++i)
-            text += QChar(char16_t(0x4E00 + rng.bounded(0x5000)));
-        text += QStringLiteral("</p>");
-        if (photos < 4 && chance(rng, 3)) {
-            const QString key
-                = chance(rng, 70) ? QStringLiteral("%1-%2").arg(page).arg(photos) : QString::number(rng.bounded(4));
-            text += QStringLiteral("<img src=\"/pic/photo?k=%1\" alt=\"照片\">").arg(key);
-            ++photos;
-        }
-    }
-    return text;
 }
 
 QString FuzzPages::fragment(QRandomGenerator &rng, int page, int hop) const
 {
     using namespace zt::hostile;
-    if (m_mix.pictures) {
-        const QString some = pictures(rng, page, between(rng, 1, 60));
-        const qsizetype times = between(rng, 1, 1000);
-        return some.repeated(std::clamp<qsizetype>(kMostChars / std::max<qsizetype>(1, some.size()), 1, times));
-    }
     switch (rng.bounded(16)) {
     case 0:
         return nestedTables(between(rng, 2, 30));
@@ -291,12 +194,13 @@ QString FuzzPages::fragment(QRandomGenerator &rng, int page, int hop) const
                                : QStringLiteral("<br>").repeated(between(rng, 10, 20000));
     case 14: {
         static const QStringList hrefs
-            = {"http://nohost.invalid/", "javascript:void(0)", "mailto:a@b", "#top", "/page?n=0", "http://[::1",
-               "ftp://127.0.0.1/"};
+            = {"http://nohost.invalid/", "javascript:void(0)", "mailto:a@b", "#top", "http://[::1", "ftp://127.0.0.1/"};
         QString links;
         const int count = between(rng, 1, 300);
         for (int i = 0; i < count; ++i)
-            links += QStringLiteral("<a href=\"%1\" name=\"a%2\">链接%2</a> ").arg(pick(rng, hrefs)).arg(i);
+            links += QStringLiteral("<a href=\"%1\" name=\"a%2\">链接%2</a> ")
+                         .arg(chance(rng, 20) ? pagePath(page, hop + 1) : pick(rng, hrefs))
+                         .arg(i);
         return links;
     }
     default:
@@ -307,7 +211,7 @@ QString FuzzPages::fragment(QRandomGenerator &rng, int page, int hop) const
     }
 }
 
-QString FuzzPages::mutate(QRandomGenerator &rng, QStringList fragments) const
+QStringList FuzzPages::mutate(QRandomGenerator &rng, QStringList fragments) const
 {
     const int steps = between(rng, 0, 4);
     for (int step = 0; step < steps; ++step) {
@@ -346,7 +250,7 @@ QString FuzzPages::mutate(QRandomGenerator &rng, QStringList fragments) const
         if (piece.size() > kMostChars)
             piece.truncate(kMostChars);
     }
-    return fragments.join(QString());
+    return fragments;
 }
 
 QString FuzzPages::tableOfSpans(QRandomGenerator &rng) const
@@ -464,9 +368,7 @@ QString FuzzPages::pictures(QRandomGenerator &rng, int page, int count) const
 
 QString FuzzPages::pictureAddress(QRandomGenerator &rng, int page, int index) const
 {
-    const QString kind = pick(rng, m_mix.pictures ? heavyPictureKinds() : pictureKinds());
-    if (m_silentPort > 0 && chance(rng, 15))
-        return QStringLiteral("http://127.0.0.1:%1/silent%2.png").arg(m_silentPort).arg(index);
+    const QString kind = pick(rng, pictureKinds());
     // Mostly an address of this page's own; now and then one every page
     // shares, so views ask for and decode the same picture at once.
     const QString key
@@ -513,7 +415,7 @@ zt::Reply FuzzPages::pageReply(int page, int hop) const
     QRandomGenerator rng = generator(page, 2 + 2 * hop);
     const QByteArray body = markup(page, hop).toUtf8();
     zt::Reply reply = zt::Reply::html(body);
-    switch (rng.bounded(20)) {
+    switch (rng.bounded(24)) {
     case 0:
         reply.gzipped();
         break;
@@ -546,6 +448,28 @@ zt::Reply FuzzPages::pageReply(int page, int hop) const
         break;
     case 10:
         reply.withDelay(between(rng, 10, 500));
+        break;
+    case 11:
+        // To itself, until the engine gives up on the redirects. A short body,
+        // as servers send (the engine takes seconds over a redirect's long one).
+        reply.status = 302;
+        reply.body = "<p>已移动</p>";
+        reply.withHeader("Location", pagePath(page, hop).toUtf8());
+        break;
+    case 12:
+        reply.status = chance(rng, 50) ? 301 : 307;
+        reply.body = "<p>已移动</p>";
+        reply.withHeader("Location", pagePath(page, hop + 1).toUtf8());
+        break;
+    case 13:
+        reply.withHeader("Refresh", QStringLiteral("%1; url=%2")
+                                        .arg(between(rng, 0, 1))
+                                        .arg(chance(rng, 50) ? pagePath(page, hop) : pagePath(page, hop + 1))
+                                        .toUtf8());
+        break;
+    case 14:
+        // A download, which the view refuses.
+        reply.withHeader("Content-Disposition", "attachment; filename=\"page.html\"");
         break;
     default:
         break;
@@ -583,14 +507,6 @@ zt::Reply FuzzPages::pictureReply(const QString &kind, int delayMs) const
         return zt::Reply::html("<p>not a picture</p>");
     if (kind == "interlaced")
         return zt::Reply::text(m_interlaced, 200, "image/png");
-    if (kind == "huge" && !m_huge.isEmpty())
-        return zt::Reply::text(m_huge, 200, "image/png");
-    if (kind == "hugejpeg" && !m_hugeJpeg.isEmpty())
-        return zt::Reply::text(m_hugeJpeg, 200, "image/jpeg");
-    if (kind == "bitmap" && !m_bitmap.isEmpty())
-        return zt::Reply::text(m_bitmap, 200, "image/bmp");
-    if (kind == "photo" && !m_photo.isEmpty())
-        return zt::Reply::text(m_photo, 200, "image/png");
     return zt::Reply::html("no such picture", 404);
 }
 
@@ -599,11 +515,7 @@ void FuzzPages::serve(zt::FakeServer &server) const
     server.route("GET", "/page", [this](const zt::RecordedRequest &request) {
         return pageReply(request.queryValue("n").toInt(), std::min(request.queryValue("hop").toInt(), 8));
     });
-    QStringList kinds = pictureKinds();
-    // Named by big and pictures pages alone.
-    kinds << QStringLiteral("photo") << QStringLiteral("huge") << QStringLiteral("hugejpeg")
-          << QStringLiteral("bitmap");
-    for (const QString &kind : std::as_const(kinds))
+    for (const QString &kind : pictureKinds())
         server.route("GET", QStringLiteral("/pic/") + kind, [this, kind](const zt::RecordedRequest &request) {
             return pictureReply(kind, std::clamp(request.queryValue("d").toInt(), 0, 1500));
         });

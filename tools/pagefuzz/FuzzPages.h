@@ -1,10 +1,12 @@
-// The fuzzed pages and pictures of a run, each made from the run's seed and
-// its own number alone: hostile markup repeated, spliced and wrapped in
-// tables, pictures at addresses that fail every way an address can, and
-// replies cut, packed or refused; served by a local fake server.
+// The fuzzed pages of a run, each made from the run's seed and its own
+// number alone: hostile markup repeated, spliced and wrapped in tables,
+// hostile scripts among it (PageScripts), pictures at addresses that fail
+// every way an address can, and replies cut, packed, redirected or
+// refused; served by a local fake server.
 #pragma once
 
 #include "FakeServer.h"
+#include "PageScripts.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -16,58 +18,57 @@ namespace pagefuzz {
 // How a view goes through one page.
 struct Plan
 {
-    enum Leave { WhenDone, AtOnce, MidLoad };
-    Leave leave = WhenDone;
-    // MidLoad: turns of the event loop before the page is left.
+    // When the act comes: once the page has ended (its load finished or the
+    // view shows its error) and stayed `settleMs`, at once, some event-loop
+    // turns into its load, or some milliseconds into it.
+    enum When { WhenDone, AtOnce, AfterTurns, AfterMs };
+    // Leave the page; stop it, then leave; reload it and wait for it to end
+    // again, then leave; end its process (SIGKILL), wait for the view's
+    // error, then leave (or first reload from the error).
+    enum Act { Leave, Stop, Reload, Kill };
+    When when = WhenDone;
+    Act act = Leave;
     int turns = 0;
-    // The page goes into a view of its own (the last one goes with its page).
-    bool newView = false;
-    // Loaded as the app's own text (base: the server) instead of by address.
-    bool asText = false;
-    // WhenDone: scrolled to its end once shown, then left.
+    int ms = 0;
+    int settleMs = 0;
+    bool reloadAfterKill = false;
+    // A finger's drag on the page just before the act.
     bool scroll = false;
-    // The page's loading is stopped before it is left.
-    bool stop = false;
+    // The page goes into a new view (the last one goes with its page).
+    bool newView = false;
+    // Loaded as the app's own HTML (base: the server) instead of by address.
+    bool asText = false;
+    // A script of the page never ends, so the page may never end: the plan
+    // never waits for it (its act comes after `ms`; after a reload it is left
+    // `ms` later).
+    bool endless = false;
+    // A script of the page grows the script heap past its bound: the page's
+    // process is ended by the engine.
+    bool bomb = false;
 };
 
-// When a run quits: this many turns of the event loop after `page` was
-// given to its view.
+// When a run quits: this many milliseconds after `page` was given to its view.
 struct QuitMoment
 {
     int page = 0;
-    int turns = 0;
+    int ms = 0;
 };
 
 class FuzzPages
 {
 public:
-    // What the pages are made of, besides the usual mix.
-    struct Mix
-    {
-        // Every page ends in a long text of little repetition, with photos
-        // in it, so pages and pictures come in bodies large enough that
-        // their blocks are made on a worker (its markup before that is the
-        // same page either way).
-        bool big = false;
-        // Every fragment is pictures, repeated up to a thousand times, of
-        // the heavy kinds too (a 7000 x 7000 PNG, a 24 MP JPEG, a BMP, a
-        // port that never answers): a long run of them shows what a page
-        // of pictures leaves behind.
-        bool pictures = false;
-    };
-
     // `port`: the local server's, for the absolute addresses pages name.
-    FuzzPages(quint64 seed, int port, Mix mix);
-    ~FuzzPages();
-    FuzzPages(const FuzzPages &) = delete;
-    FuzzPages &operator=(const FuzzPages &) = delete;
+    FuzzPages(quint64 seed, int port);
 
     Plan plan(int page) const;
     // A moment to quit at, while pages first .. first + count - 1 go through.
     QuitMoment quitMoment(int first, int count) const;
-    // The page's markup; `hop` > 0 for the pages its meta refreshes lead to.
+    // The kinds of the page's scripts (those of hop 0 may never end).
+    PageScripts::Kinds scriptKinds(int page, int hop = 0) const;
+    // The page's markup; `hop` > 0 for the pages it leads to (refreshes,
+    // frames, its own navigations).
     QString markup(int page, int hop = 0) const;
-    // How the server sends it: status, type, packing, cuts, delays.
+    // How the server sends it: status, type, packing, cuts, delays, redirects.
     zt::Reply pageReply(int page, int hop = 0) const;
     // The page's address on the server (relative to its base).
     static QString pagePath(int page, int hop = 0);
@@ -86,25 +87,16 @@ private:
     QString tableOfSpans(QRandomGenerator &rng) const;
     QString hiddenMarkup(QRandomGenerator &rng) const;
     QString refresh(QRandomGenerator &rng, int page, int hop) const;
-    QString mutate(QRandomGenerator &rng, QStringList fragments) const;
-    QString bigText(int page, int hop) const;
+    QStringList mutate(QRandomGenerator &rng, QStringList fragments) const;
     zt::Reply pictureReply(const QString &kind, int delayMs) const;
 
     quint64 m_seed;
     int m_port;
-    Mix m_mix;
-    // A port that listens and never accepts (pictures pages), or -1.
-    int m_silentSocket = -1;
-    int m_silentPort = 0;
     QByteArray m_small;
     QByteArray m_big;
     QByteArray m_deep;
     QByteArray m_claiming;
     QByteArray m_interlaced;
-    QByteArray m_photo;
-    QByteArray m_huge;
-    QByteArray m_hugeJpeg;
-    QByteArray m_bitmap;
 };
 
 } // namespace pagefuzz

@@ -1,34 +1,94 @@
 #include "PageFuzzer.h"
 
+#include "EngineProcesses.h"
+#include "HeldClock.h"
 #include "TurnWatch.h"
 
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/WebView.h"
 
+#include <QTest>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace pagefuzz {
 
-// Tells the fuzzer that its view's current page is shown or refused; a view
-// reused for the next page hears nothing more of the last.
+namespace {
+
+// A view waited on that is neither loading nor showing its error for this
+// long has stopped without telling its end.
+constexpr qint64 kIdleMs = 5000;
+
+qint64 nowMs()
+{
+    return HeldClock::wallNs() / 1000000;
+}
+
+const char *terminationText(int status)
+{
+    switch (status) {
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return "abnormally";
+    case QWebEnginePage::CrashedTerminationStatus:
+        return "crashed";
+    case QWebEnginePage::KilledTerminationStatus:
+        return "killed";
+    default:
+        return "normally";
+    }
+}
+
+QString scriptNames(const PageScripts::Kinds &kinds)
+{
+    QStringList names;
+    for (const PageScripts::Kind kind : kinds.list)
+        names << QLatin1String(PageScripts::name(kind));
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char(' '));
+}
+
+// Runs a call to a web view, timed for the turn watch to name.
+template <typename Call> void timed(const char *what, int page, Call &&call)
+{
+    const qint64 from = HeldClock::wallNs();
+    call();
+    TurnWatch::noteCall(what, page, HeldClock::wallNs() - from);
+}
+
+} // namespace
+
+// Tells the fuzzer that its view's page has ended; the fuzzer knows which
+// wait it ends.
 class PageFuzzer::Listener : public ui::WebViewDelegate
 {
 public:
     Listener(PageFuzzer &fuzzer, size_t slot) : m_fuzzer(fuzzer), m_slot(slot) { }
-    quint64 generation = 0;
-    bool finished = false;
-    bool failed = false;
 
-    void webViewDidFinishLoad(ui::WebView *) override { heard(finished); }
-    void webViewDidFailLoadWithError(ui::WebView *, const QString &) override { heard(failed); }
+    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
+                                                         ui::WebViewNavigationType type) override
+    {
+        if (m_fuzzer.m_trace)
+            m_fuzzer.say(
+                m_slot,
+                QStringLiteral("delegate asked for %1 (navigation type %2)").arg(url.toString()).arg(int(type)));
+        return true;
+    }
+    void webViewDidStartLoad(ui::WebView *) override
+    {
+        if (m_fuzzer.m_trace)
+            m_fuzzer.say(m_slot, QStringLiteral("delegate told started"));
+    }
+    void webViewDidFinishLoad(ui::WebView *) override { m_fuzzer.heard(m_slot, 0, true); }
+    void webViewDidFailLoadWithError(ui::WebView *, const QString &) override { m_fuzzer.heard(m_slot, 0, false); }
 
 private:
-    void heard(bool &what)
-    {
-        const bool first = !finished && !failed;
-        what = true;
-        if (first)
-            m_fuzzer.loaded(m_slot, generation);
-    }
     PageFuzzer &m_fuzzer;
     size_t m_slot;
 };
@@ -39,7 +99,28 @@ struct PageFuzzer::Slot
     std::unique_ptr<Listener> listener;
     Plan plan;
     std::atomic<int> page{-1};
+    // The watchdog's: since when the view waits for its page to end.
+    std::atomic<qint64> awaitingSinceMs{-1};
+    std::atomic<const char *> step{""};
+    // The page's: a new one when it is left, so nothing of it acts later.
     quint64 generation = 0;
+    // The wait for an end under way: a new one at each load, reload, kill.
+    quint64 wait = 0;
+    // The wait the delegate last told of an end in.
+    quint64 toldWait = 0;
+    std::function<void()> onEnd;
+    bool finished = false;
+    bool failed = false;
+    bool errorAtWaitStart = false;
+    // The pages the view had before this one, the last first (a page that
+    // does not end may be its predecessor's doing: a process left hung).
+    std::vector<int> before;
+    // Whether the engine's page behind the view is watched.
+    bool attached = false;
+    // Since when the view, waited on, is neither loading nor showing its error.
+    qint64 idleSinceMs = -1;
+    // The page's process, as last told.
+    qint64 pid = 0;
 };
 
 PageFuzzer::PageFuzzer(const FuzzPages &pages, zt::FakeServer &server, int first, int count, int views)
@@ -50,6 +131,13 @@ PageFuzzer::PageFuzzer(const FuzzPages &pages, zt::FakeServer &server, int first
         slot->listener = std::make_unique<Listener>(*this, size_t(i));
         m_slots.push_back(std::move(slot));
     }
+    m_pagesText = pagesUnderWayText();
+    // An error shown without the delegate told ends the page too, as does
+    // a view that stopped loading without telling an end: both are failures
+    // of the view, counted, and the run goes on.
+    auto *errors = new QTimer(this);
+    connect(errors, &QTimer::timeout, this, &PageFuzzer::watchEnds);
+    errors->start(100);
 }
 
 PageFuzzer::~PageFuzzer()
@@ -86,15 +174,32 @@ QString PageFuzzer::pagesUnderWayText() const
     return pages.join(QLatin1Char(' '));
 }
 
+std::vector<PageFuzzer::Waiting> PageFuzzer::waiting() const
+{
+    std::vector<Waiting> views;
+    for (const auto &slot : m_slots)
+        views.push_back({slot->page.load(), slot->awaitingSinceMs.load(), slot->step.load()});
+    return views;
+}
+
+void PageFuzzer::setPage(Slot &slot, int page)
+{
+    slot.page = page;
+    m_pagesText = pagesUnderWayText();
+}
+
 void PageFuzzer::next(size_t index)
 {
     Slot &slot = *m_slots[index];
     ++slot.generation;
-    slot.listener->generation = slot.generation;
-    slot.listener->finished = slot.listener->failed = false;
+    ++slot.wait;
+    slot.onEnd = nullptr;
+    slot.awaitingSinceMs = -1;
+    slot.finished = slot.failed = false;
     if (m_issued >= m_count) {
-        slot.view.reset();
-        slot.page = -1;
+        timed("~WebView", slot.page.load(), [&] { slot.view.reset(); });
+        setPage(slot, -1);
+        slot.step = "";
         for (const auto &other : m_slots)
             if (other->view)
                 return;
@@ -105,8 +210,9 @@ void PageFuzzer::next(size_t index)
         if (m_resting == 0)
             emit restDue();
         // The view goes with its page, whatever is still under way for it.
-        slot.view.reset();
-        slot.page = -1;
+        timed("~WebView", slot.page.load(), [&] { slot.view.reset(); });
+        setPage(slot, -1);
+        slot.step = "resting";
         if (++m_resting == m_slots.size()) {
             m_restedAt = m_issued;
             m_resting = 0;
@@ -114,91 +220,399 @@ void PageFuzzer::next(size_t index)
         }
         return;
     }
+    const int previous = slot.page.load();
     const int page = m_first + m_issued++;
-    slot.page = page;
+    setPage(slot, page);
     slot.plan = m_pages.plan(page);
-    // The last page's view goes with it, its page (and pictures) still
-    // being worked on, as when a screen is popped.
-    if (!slot.view || slot.plan.newView) {
-        slot.view = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
-        slot.view->setDelegate(slot.listener.get());
-        slot.view->show();
+    const Plan &plan = slot.plan;
+    // The last page's view goes with it, its page still under way, as when
+    // a screen is popped; otherwise the next page leaves it by loading.
+    if (slot.view && !plan.newView && previous >= 0) {
+        slot.before.insert(slot.before.begin(), previous);
+        slot.before.resize(std::min<size_t>(slot.before.size(), 4));
     }
-    const QUrl address = m_server.baseUrl().resolved(QUrl(FuzzPages::pagePath(page)));
-    if (slot.plan.asText)
-        slot.view->loadHTMLStringBaseURL(TurnWatch::notTheApps([&] { return m_pages.markup(page); }),
-                                         m_server.baseUrl());
-    else
-        slot.view->loadRequest(address);
-    if (m_quit && m_quit->page == page)
-        countDownToQuit(m_quit->turns);
-    switch (slot.plan.leave) {
+    if (!slot.view || plan.newView) {
+        timed("~WebView", previous, [&] { slot.view.reset(); });
+        slot.before.clear();
+        slot.pid = 0;
+        timed("WebView()", page, [&] {
+            slot.view = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+            slot.view->setDelegate(slot.listener.get());
+            slot.view->show();
+        });
+        slot.attached = false;
+        attach(index);
+    }
+    awaitEnd(index, "loading",
+             plan.when == Plan::WhenDone ? std::function<void()>(
+                 [this, index] { after(index, m_slots[index]->plan.settleMs, [this, index] { act(index); }); })
+                                         : std::function<void()>());
+    if (plan.asText) {
+        const QString html = TurnWatch::notTheApps([&] { return m_pages.markup(page); });
+        timed("loadHTMLStringBaseURL", page, [&] { slot.view->loadHTMLStringBaseURL(html, m_server.baseUrl()); });
+    } else {
+        timed("loadRequest", page,
+              [&] { slot.view->loadRequest(m_server.baseUrl().resolved(QUrl(FuzzPages::pagePath(page)))); });
+    }
+    if (m_quit && m_quit->page == page) {
+        QTimer::singleShot(m_quit->ms, this, [this] { emit quitNow(); });
+        m_quit.reset();
+    }
+    switch (plan.when) {
     case Plan::AtOnce:
-        leave(index);
+        act(index);
         break;
-    case Plan::MidLoad:
-        turn(index, slot.generation, slot.plan.turns);
+    case Plan::AfterTurns:
+        afterTurns(index, plan.turns, [this, index] { act(index); });
+        break;
+    case Plan::AfterMs:
+        after(index, plan.ms, [this, index] { act(index); });
         break;
     case Plan::WhenDone:
         break;
     }
 }
 
-void PageFuzzer::loaded(size_t index, quint64 generation)
+void PageFuzzer::attach(size_t index)
 {
-    // Off the delegate's call: the view may be deleted by what follows.
-    QTimer::singleShot(0, this, [this, index, generation] {
-        Slot &slot = *m_slots[index];
-        if (slot.generation != generation || slot.plan.leave != Plan::WhenDone)
-            return;
-        if (slot.plan.scroll && slot.view) {
-            if (auto *scroller = slot.view->findChild<ui::ScrollView *>())
-                scroller->setContentOffsetAnimated(scroller->maximumContentOffset(), false);
-            turn(index, generation, slot.plan.turns);
-            return;
+    Slot &slot = *m_slots[index];
+    if (slot.attached || !slot.view)
+        return;
+    // The engine's page behind the view, through the engine's view that
+    // draws it (the page may come later than the view, with the engine).
+    auto *engineView = slot.view->findChild<QWebEngineView *>();
+    QWebEnginePage *engine = engineView ? engineView->page() : slot.view->findChild<QWebEnginePage *>();
+    if (!engine)
+        return;
+    slot.attached = true;
+    slot.pid = engine->renderProcessPid();
+    connect(engine, &QWebEnginePage::renderProcessTerminated, this,
+            [this, index](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                processEnded(index, int(status), exitCode);
+            });
+    connect(engine, &QWebEnginePage::renderProcessPidChanged, this, [this, index](qint64 pid) {
+        if (pid > 0)
+            m_slots[index]->pid = pid;
+    });
+    if (m_trace)
+        traceEngine(index, engine);
+}
+
+void PageFuzzer::say(size_t index, const QString &what) const
+{
+    const Slot &slot = *m_slots[index];
+    static const qint64 startMs = nowMs();
+    std::printf("pagefuzz: trace %.3f s view %zu page %d (%s): %s\n", double(nowMs() - startMs) / 1000, index,
+                slot.page.load(), slot.step.load(), qPrintable(what.left(300)));
+    std::fflush(stdout);
+}
+
+void PageFuzzer::traceEngine(size_t index, QWebEnginePage *engine)
+{
+    const auto say = [this, index](const QString &what) { this->say(index, what); };
+    connect(engine, &QWebEnginePage::loadProgress, this,
+            [say](int percent) { say(QStringLiteral("progress %1").arg(percent)); });
+    connect(engine, &QWebEnginePage::loadingChanged, this, [say](const QWebEngineLoadingInfo &info) {
+        say(QStringLiteral("loading %1 %2, error %3/%4 %5")
+                .arg(int(info.status()))
+                .arg(info.url().toString())
+                .arg(int(info.errorDomain()))
+                .arg(info.errorCode())
+                .arg(info.errorString()));
+    });
+    connect(engine, &QWebEnginePage::urlChanged, this, [say](const QUrl &url) { say("url " + url.toString()); });
+    connect(engine, &QWebEnginePage::renderProcessTerminated, this,
+            [say](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                say(QStringLiteral("process ended %1 %2").arg(int(status)).arg(code));
+            });
+    connect(engine, &QWebEnginePage::renderProcessPidChanged, this,
+            [say](qint64 pid) { say(QStringLiteral("process %1").arg(pid)); });
+    connect(engine, &QWebEnginePage::newWindowRequested, this,
+            [say](QWebEngineNewWindowRequest &request) { say("new window " + request.requestedUrl().toString()); });
+}
+
+void PageFuzzer::awaitEnd(size_t index, const char *step, std::function<void()> then)
+{
+    Slot &slot = *m_slots[index];
+    ++slot.wait;
+    slot.onEnd = std::move(then);
+    slot.step = step;
+    slot.errorAtWaitStart = slot.view && slot.view->isShowingError();
+    slot.awaitingSinceMs = nowMs();
+}
+
+void PageFuzzer::heard(size_t index, quint64, bool finished)
+{
+    Slot &slot = *m_slots[index];
+    if (finished && slot.view && slot.view->isShowingError()) {
+        ++m_counts.untold;
+        std::fprintf(stderr,
+                     "pagefuzz: FAILED: page %d: its delegate is told the load finished while the view shows its "
+                     "error (%s)\n",
+                     slot.page.load(), qPrintable(slot.view->errorReason()));
+    }
+    if (m_trace)
+        say(index, QStringLiteral("delegate told %1, error shown %2")
+                       .arg(QLatin1String(finished ? "finished" : "failed"))
+                       .arg(slot.view ? slot.view->isShowingError() : -1));
+    // Said inside the view's own call: the view may not go before it returns.
+    if (!finished && slot.view && !slot.view->isShowingError()) {
+        ++m_counts.untold;
+        std::fprintf(stderr,
+                     "pagefuzz: FAILED: page %d: its delegate is told of a failure, but the view shows no error\n",
+                     slot.page.load());
+    }
+    slot.toldWait = slot.wait;
+    const quint64 wait = slot.wait;
+    QTimer::singleShot(0, this, [this, index, wait, finished] { ended(index, wait, finished); });
+}
+
+void PageFuzzer::ended(size_t index, quint64 wait, bool finished)
+{
+    Slot &slot = *m_slots[index];
+    if (wait != slot.wait)
+        return;
+    (finished ? slot.finished : slot.failed) = true;
+    ++slot.wait;
+    slot.awaitingSinceMs = -1;
+    slot.step = "ended";
+    if (auto then = std::exchange(slot.onEnd, nullptr))
+        then();
+}
+
+void PageFuzzer::watchEnds()
+{
+    const qint64 now = nowMs();
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        Slot &slot = *m_slots[i];
+        attach(i);
+        if (!slot.view || slot.awaitingSinceMs.load() < 0) {
+            slot.idleSinceMs = -1;
+            continue;
         }
-        leave(index);
+        const ui::WebView &view = *slot.view;
+        const bool showing = view.isShowingError();
+        if (!showing) {
+            slot.errorAtWaitStart = false;
+        } else if (!slot.errorAtWaitStart && slot.toldWait != slot.wait) {
+            ++m_counts.untold;
+            std::fprintf(stderr, "pagefuzz: FAILED: page %d: its view shows its error (%s), its delegate not told\n",
+                         slot.page.load(), qPrintable(view.errorReason()));
+            std::fflush(stderr);
+            ended(i, slot.wait, false);
+            continue;
+        }
+        if (view.isLoading() || showing) {
+            slot.idleSinceMs = -1;
+        } else if (slot.idleSinceMs < 0) {
+            slot.idleSinceMs = now;
+        } else if (now - slot.idleSinceMs >= kIdleMs) {
+            // What she sees: a page that stopped, neither shown as loaded nor
+            // as failed, while the app waits on its delegate for good.
+            ++m_counts.idle;
+            std::fprintf(stderr,
+                         "pagefuzz: FAILED: page %d: its view stopped loading (%s, progress %d%%) and for %d s has "
+                         "told its delegate neither a finish nor a failure, and shows no error; at %s\n",
+                         slot.page.load(), slot.step.load(), view.progress(), int(kIdleMs / 1000),
+                         qPrintable(view.url().toString().left(200)));
+            std::fflush(stderr);
+            slot.idleSinceMs = -1;
+            ended(i, slot.wait, false);
+        }
+    }
+}
+
+void PageFuzzer::after(size_t index, int ms, std::function<void()> then)
+{
+    const quint64 generation = m_slots[index]->generation;
+    QTimer::singleShot(ms, this, [this, index, generation, then = std::move(then)] {
+        if (m_slots[index]->generation == generation)
+            then();
     });
 }
 
-void PageFuzzer::turn(size_t index, quint64 generation, int turnsLeft)
+void PageFuzzer::afterTurns(size_t index, int turns, std::function<void()> then)
 {
-    QTimer::singleShot(0, this, [this, index, generation, turnsLeft] {
+    const quint64 generation = m_slots[index]->generation;
+    QTimer::singleShot(0, this, [this, index, generation, turns, then = std::move(then)]() mutable {
         if (m_slots[index]->generation != generation)
             return;
-        if (turnsLeft <= 1)
-            leave(index);
+        if (turns <= 1)
+            then();
         else
-            turn(index, generation, turnsLeft - 1);
+            afterTurns(index, turns - 1, std::move(then));
     });
 }
 
-void PageFuzzer::countDownToQuit(int turnsLeft)
+void PageFuzzer::act(size_t index)
 {
-    if (turnsLeft <= 0) {
-        emit quitNow();
+    Slot &slot = *m_slots[index];
+    if (!slot.view) {
+        leave(index);
         return;
     }
-    QTimer::singleShot(0, this, [this, turnsLeft] { countDownToQuit(turnsLeft - 1); });
+    if (slot.plan.scroll)
+        drag(index);
+    switch (slot.plan.act) {
+    case Plan::Leave:
+        leave(index);
+        break;
+    case Plan::Stop:
+        ++m_counts.stops;
+        timed("stopLoading", slot.page.load(), [&] { slot.view->stopLoading(); });
+        leave(index);
+        break;
+    case Plan::Reload:
+        reload(index, [this, index] { leave(index); });
+        break;
+    case Plan::Kill:
+        kill(index);
+        break;
+    }
+}
+
+void PageFuzzer::reload(size_t index, std::function<void()> then)
+{
+    Slot &slot = *m_slots[index];
+    ++m_counts.reloads;
+    // A page that may never end is left a while after, ended or not.
+    if (slot.plan.endless) {
+        awaitEnd(index, "reloading", nullptr);
+        after(index, slot.plan.ms, std::move(then));
+    } else {
+        awaitEnd(index, "reloading", std::move(then));
+    }
+    // From the view's error, as she would: its "重新加载".
+    if (slot.view->isShowingError()) {
+        for (ui::Button *button : slot.view->findChildren<ui::Button *>()) {
+            if (button->isVisibleTo(slot.view.get()) && button->currentTitle() == ui::WebView::reloadTitle()) {
+                timed("重新加载", slot.page.load(), [&] { QTest::mouseClick(button, Qt::LeftButton); });
+                return;
+            }
+        }
+        std::fprintf(stderr, "pagefuzz: page %d: the view shows its error without \"%s\"\n", slot.page.load(),
+                     qPrintable(ui::WebView::reloadTitle()));
+    }
+    timed("reload", slot.page.load(), [&] { slot.view->reload(); });
+}
+
+void PageFuzzer::kill(size_t index)
+{
+    Slot &slot = *m_slots[index];
+    const qint64 pid = slot.view->renderProcessPid();
+    // No process yet, or one that is not the engine's under this one.
+    if (pid <= 0 || !EngineProcesses::isOurs(pid)) {
+        leave(index);
+        return;
+    }
+    ++m_counts.kills;
+    slot.pid = pid;
+    m_killed.push_back(pid);
+    if (m_killed.size() > 64)
+        m_killed.erase(m_killed.begin());
+    // The view must show its error; then it is left, or reloaded from there.
+    awaitEnd(index, "killed", [this, index] {
+        if (m_slots[index]->plan.reloadAfterKill && m_slots[index]->view)
+            reload(index, [this, index] { leave(index); });
+        else
+            leave(index);
+    });
+    ::kill(pid_t(pid), SIGKILL);
+}
+
+void PageFuzzer::drag(size_t index)
+{
+    Slot &slot = *m_slots[index];
+    QWidget *widget = slot.view->pageWidget();
+    // The engine's own widget comes with the first page.
+    if (!widget || widget->inherits("QWebEngineView") || !widget->isVisible())
+        return;
+    // Up the page, by steps the finger's events carry one after another:
+    // a drag, or with few steps a flick.
+    const int moves = slot.plan.turns % 2 ? 8 : 3;
+    const QPoint from(160, 400);
+    const QPoint to(slot.plan.turns % 3 ? 160 : 40, 60);
+    timed("the finger", slot.page.load(), [&] {
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= moves; ++i)
+            QTest::mouseMove(widget, from + (to - from) * i / moves);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    });
 }
 
 void PageFuzzer::leave(size_t index)
 {
     Slot &slot = *m_slots[index];
-    ++slot.generation; // nothing more of this page is heard
-    const Listener &heard = *slot.listener;
+    ++slot.generation; // nothing more of this page acts
+    ++slot.wait;
+    slot.onEnd = nullptr;
+    slot.awaitingSinceMs = -1;
+    slot.step = "leaving";
     ++m_counts.left;
-    if (heard.finished)
+    if (slot.finished)
         ++m_counts.finished;
-    else if (heard.failed)
+    else if (slot.failed)
         ++m_counts.failed;
     else
         ++m_counts.cut;
-    if (slot.plan.stop && slot.view)
-        slot.view->stopLoading();
     m_server.clearRequests(); // a long run keeps no record of them
     ++m_progress;
     QTimer::singleShot(0, this, [this, index] { next(index); });
+}
+
+void PageFuzzer::processEnded(size_t index, int status, int exitCode)
+{
+    Slot &slot = *m_slots[index];
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    if (std::find(m_killed.begin(), m_killed.end(), slot.pid) != m_killed.end())
+        return;
+    if (slot.plan.bomb) {
+        ++m_counts.bombs;
+        return;
+    }
+    ++m_counts.unasked;
+    std::fprintf(stderr, "pagefuzz: page %d's process ended %s (code %d), not by the fuzz; its scripts: %s\n",
+                 slot.page.load(), terminationText(status), exitCode,
+                 qPrintable(scriptNames(m_pages.scriptKinds(slot.page.load()))));
+    std::fflush(stderr);
+}
+
+void PageFuzzer::giveUp(int page)
+{
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        Slot &slot = *m_slots[i];
+        if (slot.page.load() == page && slot.awaitingSinceMs.load() >= 0) {
+            ++m_counts.stalled;
+            leave(i);
+        }
+    }
+}
+
+void PageFuzzer::sayView(int page) const
+{
+    for (const auto &slot : m_slots) {
+        if (slot->page.load() != page)
+            continue;
+        const ui::WebView *view = slot->view.get();
+        QStringList before;
+        for (const int earlier : slot->before)
+            before << QStringLiteral("%1 (%2)").arg(earlier).arg(scriptNames(m_pages.scriptKinds(earlier)));
+        // Another view's page in the same process may be what holds it.
+        const qint64 pid = view ? view->renderProcessPid() : 0;
+        for (const auto &other : m_slots)
+            if (other != slot && other->view && pid > 0 && other->view->renderProcessPid() == pid)
+                before << QStringLiteral("(its process shared with page %1)").arg(other->page.load());
+        std::printf("pagefuzz: page %d not ended after %d s: %s; loading %d, progress %d%%, error shown %d (%s), "
+                    "process %lld, at %s; its scripts: %s; the view's pages before it: %s\n",
+                    page, int((nowMs() - slot->awaitingSinceMs.load()) / 1000), slot->step.load(),
+                    view ? view->isLoading() : -1, view ? view->progress() : -1, view ? view->isShowingError() : -1,
+                    view ? qPrintable(view->errorReason()) : "", view ? (long long)view->renderProcessPid() : -1LL,
+                    view ? qPrintable(view->url().toString().left(200)) : "",
+                    qPrintable(scriptNames(m_pages.scriptKinds(page))),
+                    before.isEmpty() ? "none (a new view)" : qPrintable(before.join(QStringLiteral(", "))));
+        std::fflush(stdout);
+    }
 }
 
 } // namespace pagefuzz

@@ -1,6 +1,10 @@
 #include "TurnWatch.h"
 
-#include <pthread.h>
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,14 +13,30 @@ namespace pagefuzz {
 
 namespace {
 
-constexpr int kBeatMs = 5;
-
-qint64 nanoseconds(clockid_t clock)
+// The few glib calls the watch needs, found in the process (Qt's loop
+// links glib): no build dependency on its headers.
+using PollFunction = int (*)(void *fds, unsigned count, int timeout);
+struct Glib
 {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    void *(*defaultContext)() = nullptr;
+    PollFunction (*pollFunction)(void *context) = nullptr;
+    void (*setPollFunction)(void *context, PollFunction poll) = nullptr;
+
+    bool found() const { return defaultContext && pollFunction && setPollFunction; }
+};
+
+Glib glib()
+{
+    Glib calls;
+    calls.defaultContext = reinterpret_cast<void *(*)()>(dlsym(RTLD_DEFAULT, "g_main_context_default"));
+    calls.pollFunction
+        = reinterpret_cast<PollFunction (*)(void *)>(dlsym(RTLD_DEFAULT, "g_main_context_get_poll_func"));
+    calls.setPollFunction
+        = reinterpret_cast<void (*)(void *, PollFunction)>(dlsym(RTLD_DEFAULT, "g_main_context_set_poll_func"));
+    return calls;
 }
+
+PollFunction g_glibPoll = nullptr;
 
 QString joined(const QString &before, const QString &after)
 {
@@ -27,19 +47,17 @@ QString joined(const QString &before, const QString &after)
 
 } // namespace
 
-TurnWatch::TurnWatch(std::function<QString()> pagesUnderWay, int limitMs)
-    : m_pagesUnderWay(std::move(pagesUnderWay)), m_limitMs(limitMs)
-{
-    // The clock of the thread this is made on, readable from the watcher.
-    if (pthread_getcpuclockid(pthread_self(), &m_screenClock) != 0)
-        m_screenClock = CLOCK_THREAD_CPUTIME_ID;
-    m_heartbeat.setTimerType(Qt::PreciseTimer);
-    m_heartbeat.setInterval(kBeatMs);
-    connect(&m_heartbeat, &QTimer::timeout, this, &TurnWatch::beat);
-}
+TurnWatch::TurnWatch(std::function<QString()> pagesNow, std::function<QString()> pagesFromAnyThread, int limitMs)
+    : m_pagesNow(std::move(pagesNow)), m_pagesFromAnyThread(std::move(pagesFromAnyThread)), m_limitMs(limitMs)
+{ }
 
 TurnWatch::~TurnWatch()
 {
+    if (m_onGlib) {
+        const Glib calls = glib();
+        calls.setPollFunction(calls.defaultContext(), g_glibPoll);
+    }
+    s_instance = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_done = true;
@@ -49,63 +67,118 @@ TurnWatch::~TurnWatch()
         m_watcher.join();
 }
 
+QString TurnWatch::method() const
+{
+    return QStringLiteral("%1, %2").arg(m_onGlib
+                                            ? QStringLiteral("turns between the glib loop's polls")
+                                            : QStringLiteral("turns between the dispatcher's awake and about-to-block"),
+                                        m_clock.readsWaits() ? QStringLiteral("wall time less run-queue waits")
+                                                             : QStringLiteral("wall time (no schedstat here)"));
+}
+
 void TurnWatch::start()
 {
-    m_pagesAtLastBeat = m_pagesUnderWay();
-    m_lastBeatNs = threadCpuNs() - s_harnessNs.load();
-    m_heartbeat.start();
-    if (m_screenClock != CLOCK_THREAD_CPUTIME_ID)
-        m_watcher = std::thread([this] { watch(); });
-}
-
-qint64 TurnWatch::threadCpuNs()
-{
-    return nanoseconds(CLOCK_THREAD_CPUTIME_ID);
-}
-
-qint64 TurnWatch::screenCpuNs() const
-{
-    const qint64 now = nanoseconds(m_screenClock);
-    const qint64 harnessFrom = s_harnessFromNs.load();
-    return now - s_harnessNs.load() - (harnessFrom >= 0 ? now - harnessFrom : 0);
-}
-
-void TurnWatch::noteEvent(const QObject *receiver, int type, qint64 cpuNs, const char *step)
-{
-    if (cpuNs <= s_longestEventNs)
-        return;
-    s_longestEventNs = cpuNs;
-    const QString name = receiver->objectName();
-    s_longestEvent = QStringLiteral("event %1 to %2 \"%3\"")
-                         .arg(type)
-                         .arg(QLatin1String(receiver->metaObject()->className()), name);
-    if (name == QLatin1String("screen turns"))
-        s_longestEvent += QStringLiteral(" (%1)").arg(QLatin1String(step));
-}
-
-void TurnWatch::beat()
-{
-    const qint64 now = threadCpuNs() - s_harnessNs.load();
-    const qint64 spent = now - m_lastBeatNs.exchange(now);
-    const qint64 longestEventNs = std::exchange(s_longestEventNs, 0);
-    const QString pages = m_pagesUnderWay();
-    if (spent > m_worstSinceLast.cpuNs || spent > m_limitMs * qint64(1000000)) {
-        const Turn turn{spent, joined(m_pagesAtLastBeat, pages)};
-        if (spent > m_worstSinceLast.cpuNs)
-            m_worstSinceLast = turn;
-        if (spent > m_worst.cpuNs)
-            m_worst = turn;
-        if (spent > m_limitMs * qint64(1000000)) {
-            ++m_overLimit;
-            std::fprintf(stderr,
-                         "pagefuzz: FAILED: a UI turn took %lld ms of CPU (over %d); pages under way: %s; its "
-                         "longest %s, %lld ms\n",
-                         (long long)(spent / 1000000), m_limitMs, qPrintable(turn.pages), qPrintable(s_longestEvent),
-                         (long long)(longestEventNs / 1000000));
-            std::fflush(stderr);
-        }
+    s_instance = this;
+    // Qt's main loop on Linux is glib's default context: its poll is where
+    // the screen's thread waits for events, and nowhere else.
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread());
+    const Glib calls = glib();
+    if (dispatcher && dispatcher->inherits("QEventDispatcherGlib") && calls.found()) {
+        void *context = calls.defaultContext();
+        g_glibPoll = calls.pollFunction(context);
+        calls.setPollFunction(context, &TurnWatch::watchedPoll);
+        m_onGlib = true;
+    } else if (dispatcher) {
+        // Qt's own loop: about-to-block comes before its wait, awake at the
+        // start of each pass (a little after the wait ends).
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TurnWatch::turnEnds, Qt::DirectConnection);
+        connect(
+            dispatcher, &QAbstractEventDispatcher::awake, this,
+            [this] {
+                if (m_turnStartNs.load() < 0)
+                    turnBegins();
+            },
+            Qt::DirectConnection);
     }
-    m_pagesAtLastBeat = pages;
+    turnBegins();
+    m_watcher = std::thread([this] { watch(); });
+}
+
+int TurnWatch::watchedPoll(void *fds, unsigned count, int timeout)
+{
+    TurnWatch *watch = s_instance.load();
+    const bool screens = watch && QThread::currentThread() == watch->thread();
+    if (screens)
+        watch->turnEnds();
+    const int ready = g_glibPoll(fds, count, timeout);
+    if (screens)
+        watch->turnBegins();
+    return ready;
+}
+
+qint64 TurnWatch::heldNs() const
+{
+    return m_clock.nowNs() - s_harnessNs.load();
+}
+
+void TurnWatch::turnBegins()
+{
+    m_pagesAtStart = m_pagesNow();
+    s_longestEventNs = 0;
+    s_longestEventName.clear();
+    s_longestCallNs = 0;
+    m_turnStartNs = heldNs();
+}
+
+void TurnWatch::turnEnds()
+{
+    const qint64 start = m_turnStartNs.exchange(-1);
+    if (start < 0)
+        return;
+    ++m_turns;
+    const qint64 held = heldNs() - start;
+    const qint64 limitNs = m_limitMs * qint64(1000000);
+    if (held <= m_worstSinceLast.heldNs && held <= limitNs)
+        return;
+    const Turn turn{held, joined(m_pagesAtStart, m_pagesNow())};
+    if (held > m_worstSinceLast.heldNs)
+        m_worstSinceLast = turn;
+    if (held > m_worst.heldNs)
+        m_worst = turn;
+    if (held > limitNs) {
+        ++m_overLimit;
+        const QString call = s_longestCallNs > 0 ? QStringLiteral("; its longest web view call %1 (page %2), %3 ms")
+                                                       .arg(QLatin1String(s_longestCall))
+                                                       .arg(s_longestCallPage)
+                                                       .arg(s_longestCallNs / 1000000)
+                                                 : QString();
+        std::fprintf(stderr,
+                     "pagefuzz: FAILED: a UI turn was held %lld ms (over %d); pages under way: %s; its longest "
+                     "event %d to %s \"%s\", %lld ms%s\n",
+                     (long long)(held / 1000000), m_limitMs, qPrintable(turn.pages), s_longestEventType,
+                     s_longestEventClass, qPrintable(s_longestEventName), (long long)(s_longestEventNs / 1000000),
+                     qPrintable(call));
+        std::fflush(stderr);
+    }
+}
+
+void TurnWatch::noteEvent(const QObject *receiver, int type, qint64 wallNs)
+{
+    if (wallNs <= s_longestEventNs)
+        return;
+    s_longestEventNs = wallNs;
+    s_longestEventType = type;
+    s_longestEventClass = receiver->metaObject()->className();
+    s_longestEventName = receiver->objectName();
+}
+
+void TurnWatch::noteCall(const char *call, int page, qint64 wallNs)
+{
+    if (wallNs <= s_longestCallNs)
+        return;
+    s_longestCallNs = wallNs;
+    s_longestCall = call;
+    s_longestCallPage = page;
 }
 
 TurnWatch::Turn TurnWatch::takeWorstSinceLast()
@@ -116,16 +189,22 @@ TurnWatch::Turn TurnWatch::takeWorstSinceLast()
 void TurnWatch::watch()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    qint64 toldOf = -1; // the beat whose turn was said to be long
+    qint64 toldOf = -1; // the turn said to be long
     while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
-        const qint64 beatNs = m_lastBeatNs.load();
-        if (beatNs < 0 || beatNs == toldOf)
+        const qint64 start = m_turnStartNs.load();
+        if (start < 0 || start == toldOf)
             continue;
-        const qint64 spent = screenCpuNs() - beatNs;
-        if (spent > m_limitMs * qint64(1000000)) {
-            toldOf = beatNs;
-            std::fprintf(stderr, "pagefuzz: a UI turn is past %d ms of CPU and still going; pages under way: %s\n",
-                         m_limitMs, qPrintable(m_pagesUnderWay()));
+        const qint64 now = m_clock.nowNs();
+        const qint64 harnessFrom = s_harnessFromNs.load();
+        const qint64 held = now - s_harnessNs.load() - (harnessFrom >= 0 ? now - harnessFrom : 0) - start;
+        // A wait for a CPU under way is in schedstat only once it ends, so a
+        // turn seen from here may look longer than it will be: only one past
+        // twice the limit is said (a turn that does not end), and its own end
+        // gives its true length.
+        if (held > 2 * m_limitMs * qint64(1000000)) {
+            toldOf = start;
+            std::fprintf(stderr, "pagefuzz: a UI turn is held past %d ms and still going; pages under way: %s\n",
+                         2 * m_limitMs, qPrintable(m_pagesFromAnyThread()));
             std::fflush(stderr);
         }
     }

@@ -1,16 +1,11 @@
-// Ends the process when no page went through for `stallSeconds`: a page
-// that never finishes, or a screen's thread that hangs, fails the run
-// instead of holding it forever (exit status 2). A thread of its own, so a
-// hung event loop is caught too. A single page a view has been on for
-// kSlowPageSeconds is said once, with the sockets the process has open:
-// the local server answers at once, so that is a page whose requests wait
-// in the network layer or its pictures' time-outs. The first time, the
-// server is also asked again, through the pages' network and through a new
-// one: whether one host's connections there, that network, or the server
-// is what waits.
+// Fails the run (exit status 2) when a view's page neither finishes, fails
+// nor is left within `stallSeconds`, or when no page at all is gone through
+// for that long (a screen's thread that hangs): a thread of its own, so a
+// hung event loop is caught too. With `keepGoing`, a page that does not end
+// is said and given up on (the run's status is told at its end); a hung
+// screen's thread still ends the run. A page one view has waited on for
+// kSlowPageSeconds is said once, with what its view is at.
 #pragma once
-
-#include <QUrl>
 
 #include <condition_variable>
 #include <mutex>
@@ -25,14 +20,11 @@ class Watchdog
 public:
     static constexpr int kSlowPageSeconds = 25;
 
-    // `askAgain`: an address of the local server that answers at once.
-    Watchdog(const PageFuzzer &fuzzer, int stallSeconds, const QUrl &askAgain);
+    Watchdog(PageFuzzer &fuzzer, int stallSeconds, bool keepGoing);
     ~Watchdog();
 
 private:
-    void watch(const PageFuzzer &fuzzer, int stallSeconds);
-
-    const QUrl m_askAgain;
+    void watch(PageFuzzer &fuzzer, int stallSeconds, bool keepGoing);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -1,45 +1,40 @@
-// The page fuzz: N mutated pages, made from a seed, through a few web views
+// The page fuzz: N hostile pages, made from a seed, through a few web views
 // in one process (see README.md).
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
-//            [--turn-limit MS] [--every N] [--picture-cache MB] [--big] [--pictures]
-//            [--quit-at-random]
-//            [--abort-on TEXT] [--dump K]
+//            [--turn-limit MS] [--every N] [--quit-at-random] [--keep-going]
+//            [--trace] [--abort-on TEXT] [--dump K]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
-// page made no progress for --stall seconds (120); 3 Qt said a network reply
-// was ended twice ("must only be called once"); 4 a turn of the screen's
-// thread took more than --turn-limit ms of CPU (250). A crash is the crash's.
+// page neither finished, failed nor was left for --stall seconds (120), or
+// no page went through for that long; 3 a view stopped loading without
+// telling its delegate an end (or showed its error untold); 4 a turn of the
+// screen's thread was held past --turn-limit ms (250); 5 the process
+// outlived its quit by 2 s. A crash is the crash's.
+#include "EngineProcesses.h"
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
+#include "QuitDeadline.h"
 #include "TurnWatch.h"
 #include "Watchdog.h"
 
 #include "HostilePages.h"
-#include "ProcessMemory.h"
 
 #include "platform/sys/ExitStatus.h"
-#include "platform/ui/PageWorkers.h"
-#include "platform/ui/ScreenTurn.h"
-#include "platform/ui/WebPageLoader.h"
-#include "platform/ui/WebPictureLoader.h"
+#include "platform/ui/WebView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
-#include <malloc.h>
 #include <time.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +50,6 @@ struct Said
     std::mutex mutex;
     std::map<QString, int> counts;
     QByteArray abortOn;
-    std::atomic<bool> endedTwice{false};
     const pagefuzz::PageFuzzer *fuzzer = nullptr;
 };
 
@@ -65,29 +59,22 @@ Said &said()
     return instance;
 }
 
-// The warning Qt gives when one network reply is finished with an error
-// twice: the run that ended in a corrupted heap began with it.
-constexpr const char *kEndedTwice = "must only be called once";
-
-QString pagesText(const pagefuzz::PageFuzzer *fuzzer)
+void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    return fuzzer ? fuzzer->pagesUnderWayText() : QString();
-}
-
-// The network reply the UI thread is handing an event to, if any: Qt's
-// warnings about a reply name neither the reply nor its address.
-thread_local QPointer<QNetworkReply> replyInHand;
-
-class ReplyWatch : public QObject
-{
-public:
-    bool eventFilter(QObject *receiver, QEvent *event) override
-    {
-        if (event->type() == QEvent::MetaCall)
-            replyInHand = qobject_cast<QNetworkReply *>(receiver);
-        return false;
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    Said &s = said();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // Each distinct message printed once, with the pages the views were on.
+    int &count = s.counts[message.left(300)];
+    if (++count == 1)
+        std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s\n",
+                     s.fuzzer ? qPrintable(s.fuzzer->pagesUnderWayText()) : "", qPrintable(message.left(300)));
+    if (type == QtFatalMsg || (!s.abortOn.isEmpty() && message.contains(QString::fromUtf8(s.abortOn)))) {
+        std::fflush(stderr);
+        std::abort();
     }
-};
+}
 
 // Times each event the screen's thread handles at the top of its loop, for
 // the turn watch to name the longest of a long turn.
@@ -103,14 +90,13 @@ public:
         if (QThread::currentThread() != thread() || m_depth > 0)
             return QApplication::notify(receiver, event);
         ++m_depth;
-        const qint64 from = pagefuzz::TurnWatch::threadCpuNs();
+        const qint64 from = pagefuzz::HeldClock::wallNs();
         const int type = int(event->type());
         const QPointer<QObject> alive(receiver);
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
         if (alive)
-            pagefuzz::TurnWatch::noteEvent(alive, type, pagefuzz::TurnWatch::threadCpuNs() - from,
-                                           ui::ScreenTurn::lastRun());
+            pagefuzz::TurnWatch::noteEvent(alive, type, pagefuzz::HeldClock::wallNs() - from);
         return handled;
     }
 
@@ -118,40 +104,9 @@ private:
     int m_depth = 0;
 };
 
-QString replyText()
-{
-    QNetworkReply *reply = replyInHand.data();
-    if (!reply)
-        return QString();
-    return QStringLiteral(" [reply %1 %2, error %3, finished %4]")
-        .arg(QLatin1String(reply->metaObject()->className()), reply->url().toString().left(200))
-        .arg(int(reply->error()))
-        .arg(reply->isFinished());
-}
-
-void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg || type == QtInfoMsg)
-        return;
-    Said &s = said();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    // Each distinct message printed once, with the pages the views were on.
-    int &count = s.counts[message.left(300)];
-    if (++count == 1)
-        std::fprintf(stderr, "pagefuzz: Qt says (pages %s): %s%s\n", qPrintable(pagesText(s.fuzzer)),
-                     qPrintable(message.left(300)), qPrintable(replyText()));
-    if (message.contains(QLatin1String(kEndedTwice)))
-        s.endedTwice = true;
-    if (type == QtFatalMsg || (!s.abortOn.isEmpty() && message.contains(QString::fromUtf8(s.abortOn)))) {
-        std::fflush(stderr);
-        std::abort();
-    }
-}
-
-// The process's first page, shown before the turns are watched: the first
-// one finds the fonts, makes Qt's caches, starts the network stack and loads
-// the TLS library (its pictures ask the server by https too), costs of the
-// app's start (bench/cold_start), not of any fuzzed page.
+// The process's first page, shown before the turns are watched: it starts
+// the engine (its processes, its profile, the script engine), the app's
+// cost at its first web view, not any fuzzed page's.
 void showFirstPage(const zt::FakeServer &server)
 {
     struct Heard : ui::WebViewDelegate
@@ -190,58 +145,23 @@ bool flag(int argc, char **argv, const char *name)
     return false;
 }
 
-// The process's resident memory, in MB: all of it, its anonymous pages (what
-// the program allocated) and its files' (libraries and fonts mapped in,
-// which the system takes back when it needs them).
-struct Resident
-{
-    double total = 0;
-    double anonymous = 0;
-    double files = 0;
-    // Each page counted once: a font file mapped by every thread that lays
-    // text out in it (Qt opens a face per thread) counts once here, as
-    // often as it is mapped in RSS.
-    double proportional = 0;
-    double proportionalFiles = 0;
-};
-
-Resident residentMb()
-{
-    const QHash<QByteArray, double> status = zt::processMemoryMb("status");
-    const QHash<QByteArray, double> rollup = zt::processMemoryMb("smaps_rollup");
-    Resident resident;
-    resident.total = status.value("VmRSS");
-    resident.anonymous = status.value("RssAnon");
-    resident.files = status.value("RssFile") + status.value("RssShmem");
-    resident.proportional = rollup.value("Pss");
-    resident.proportionalFiles = rollup.value("Pss_File");
-    return resident;
-}
-
-// What the program's allocations hold, in MB, beside what the process has
-// resident: RSS far above it is memory freed but kept by the allocator, not
-// held by the app. Sanitizers have allocators of their own: 0 there.
-double heapInUseMb()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return 0;
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024 * 1024);
-#endif
-}
-
-// A turn's CPU and the pages under way, for the lines below.
+// "12.3 ms (pages 4 5 6)"
 QString turnText(const pagefuzz::TurnWatch::Turn &turn)
 {
-    return QStringLiteral("%1 ms (pages %2)").arg(double(turn.cpuNs) / 1e6, 0, 'f', 1).arg(turn.pages);
+    return QStringLiteral("%1 ms (pages %2)").arg(double(turn.heldNs) / 1e6, 0, 'f', 1).arg(turn.pages);
 }
 
-// Sanitizers slow every allocation, Qt's and fontconfig's too (they go
-// through the sanitizer's malloc), and our own code: one page of pictures
-// took 36 ms of CPU in the plain build and 230 ms under ASan, alone. The
-// limit is the plain build's, scaled by that; it still names a page that
-// holds the screen for good.
+// The memory of the app and the engine, read off the app's turns.
+QString memoryText()
+{
+    return pagefuzz::EngineProcesses::format(
+        pagefuzz::TurnWatch::notTheApps([] { return pagefuzz::EngineProcesses::memory(); }));
+}
+
+// Sanitizers slow our code and every allocation made through their malloc
+// (Qt's too; the engine's processes and its own allocator are not theirs):
+// the limit is the plain build's, scaled by that; it still names a page
+// that holds the screen for good.
 #if defined(__SANITIZE_THREAD__)
 constexpr int kTurnLimitScale = 12;
 #elif defined(__SANITIZE_ADDRESS__)
@@ -253,6 +173,7 @@ constexpr int kTurnLimitScale = 1;
 } // namespace
 
 using pagefuzz::PageFuzzer;
+using pagefuzz::QuitDeadline;
 using pagefuzz::QuitMoment;
 using pagefuzz::TurnWatch;
 using pagefuzz::Watchdog;
@@ -266,16 +187,13 @@ int main(int argc, char **argv)
     const int stall = intArgument(argc, argv, "--stall", 120);
     const int turnLimit = intArgument(argc, argv, "--turn-limit", 250 * kTurnLimitScale);
     const int every = intArgument(argc, argv, "--every", 1000);
-    const int pictureCacheMb = intArgument(argc, argv, "--picture-cache", -1);
-    const bool big = flag(argc, argv, "--big");
-    const bool pictures = flag(argc, argv, "--pictures");
     const bool quitAtRandom = flag(argc, argv, "--quit-at-random");
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
     if (count < 0 || views < 1 || first < 0 || stall < 1 || turnLimit < 1 || every < 1 || (quitAtRandom && count < 1)) {
         std::fprintf(stderr,
                      "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
-                     "[--turn-limit MS] [--every N] [--picture-cache MB] [--big] [--pictures] [--quit-at-random] "
-                     "[--abort-on TEXT] [--dump K]\n");
+                     "[--turn-limit MS] [--every N] [--quit-at-random] [--keep-going] [--trace] [--abort-on TEXT] "
+                     "[--dump K]\n");
         return 1;
     }
 
@@ -301,135 +219,150 @@ int main(int argc, char **argv)
     // The run ends when its pages are done or at its quit moment, never
     // because the last view went with the last page.
     app->setQuitOnLastWindowClosed(false);
-    auto replyWatch = std::make_unique<ReplyWatch>();
-    app->installEventFilter(replyWatch.get());
 
     zt::FakeServer server;
     if (!server.isListening()) {
         std::fprintf(stderr, "pagefuzz: the local server does not listen\n");
         return 1;
     }
-    pagefuzz::FuzzPages::Mix mix;
-    mix.big = big;
-    mix.pictures = pictures;
-    const pagefuzz::FuzzPages pages(seed, server.port(), mix);
+    const pagefuzz::FuzzPages pages(seed, server.port());
     pages.serve(server);
-    server.route("GET", "/first", [port = server.port()](const zt::RecordedRequest &) {
+    server.route("GET", "/first", [](const zt::RecordedRequest &) {
         return zt::Reply::html(QStringLiteral("<h1>页</h1><p>%1 Every day.</p><table border=\"1\"><tr><td>%1</td>"
-                                              "<td><img src=\"/pic/good?k=first\"></td><td><img src=\"https://"
-                                              "127.0.0.1:%2/pic/good?k=first\"></td></tr></table>")
+                                              "<td><img src=\"/pic/good?k=first\"></td></tr></table>"
+                                              "<script>document.title=[1,2,3].map(function(n){return n*2}).join()"
+                                              "</script>")
                                    .arg(zt::hostile::kSentence)
-                                   .arg(port)
                                    .toUtf8());
     });
-    // --dump K: page K's plan, reply and markup, to look at a page a run named.
+    // --dump K: page K's plan, scripts, reply and markup, to look at a page a
+    // run named.
     if (const char *dump = textArgument(argc, argv, "--dump", nullptr)) {
         const int page = std::atoi(dump);
         const pagefuzz::Plan plan = pages.plan(page);
         const zt::Reply reply = pages.pageReply(page);
-        std::printf("page %d: leave %d after %d turns, new view %d, as text %d, scroll %d, stop %d; "
-                    "reply %d %s, gzip %d, cut %lld, dropped %d, delay %d ms\n%s\n",
-                    page, int(plan.leave), plan.turns, plan.newView, plan.asText, plan.scroll, plan.stop, reply.status,
-                    reply.contentType.constData(), reply.gzip, (long long)reply.cut.value_or(-1), reply.drop,
-                    reply.delayMs, qPrintable(pages.markup(page)));
+        QStringList scripts;
+        for (const pagefuzz::PageScripts::Kind kind : pages.scriptKinds(page).list)
+            scripts << QLatin1String(pagefuzz::PageScripts::name(kind));
+        QStringList headers;
+        for (const auto &[name, value] : reply.headers)
+            headers << QString::fromLatin1(name + ": " + value);
+        std::printf("page %d: when %d (turns %d, ms %d, settle %d ms), act %d (reload after a kill %d), scroll %d, "
+                    "new view %d, as text %d, endless %d, bomb %d; scripts: %s; reply %d %s, gzip %d, cut %lld, "
+                    "dropped %d, delay %d ms%s%s\n%s\n",
+                    page, int(plan.when), plan.turns, plan.ms, plan.settleMs, int(plan.act), plan.reloadAfterKill,
+                    plan.scroll, plan.newView, plan.asText, plan.endless, plan.bomb, qPrintable(scripts.join(' ')),
+                    reply.status, reply.contentType.constData(), reply.gzip, (long long)reply.cut.value_or(-1),
+                    reply.drop, reply.delayMs, headers.isEmpty() ? "" : "; ", qPrintable(headers.join("; ")),
+                    qPrintable(pages.markup(page)));
         return 0;
     }
-    if (pictureCacheMb >= 0)
-        ui::WebPictureLoader::setPictureCacheLimit(qint64(pictureCacheMb) * 1024 * 1024);
     auto fuzzing = std::make_unique<PageFuzzer>(pages, server, first, count, views);
     PageFuzzer &fuzzer = *fuzzing;
+    fuzzer.trace(flag(argc, argv, "--trace"));
     {
         std::lock_guard<std::mutex> lock(said().mutex);
         said().fuzzer = &fuzzer;
     }
-    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views%s%s\n", count, first, (unsigned long long)seed, views,
-                big ? ", big pages" : "", pictures ? ", pictures pages" : "");
+    std::printf("pagefuzz: %d pages from %d, seed %llu, %d views\n", count, first, (unsigned long long)seed, views);
     std::fflush(stdout);
 
     QElapsedTimer clock;
     clock.start();
     TurnWatch::Turn worstTurn;
-    // "RSS ... MB (...); PSS ... MB (...)"
-    const auto memoryText = [] {
-        const Resident resident = TurnWatch::notTheApps([] { return residentMb(); });
-        return QString::asprintf("RSS %.0f MB (anonymous %.0f, files %.0f; heap in use %.0f, pictures kept %.0f); "
-                                 "PSS %.0f MB (files %.0f)",
-                                 resident.total, resident.anonymous, resident.files, heapInUseMb(),
-                                 double(ui::WebPictureLoader::pictureCacheBytes()) / (1024 * 1024),
-                                 resident.proportional, resident.proportionalFiles);
-    };
-    // "<n> of <count> pages (...) in <s> s; worst UI turn ...; RSS ..."
-    const auto progressText = [&](const TurnWatch::Turn &turn) {
-        const auto &c = fuzzer.counts();
-        return QString::asprintf("%d of %d pages (shown %d, refused %d, left before either %d) in %.0f s; "
-                                 "worst UI turn %s; %s",
-                                 c.left, count, c.finished, c.failed, c.cut, double(clock.elapsed()) / 1000,
-                                 qPrintable(turnText(turn)), qPrintable(memoryText()));
+    TurnWatch::Turn lastTurn;
+    // "<n> of <count> pages (...) in <s> s"
+    const auto pagesText = [&] {
+        const PageFuzzer::Counts &c = fuzzer.counts();
+        return QString::asprintf("%d of %d pages (finished %d, error shown %d, left before either %d; stopped %d, "
+                                 "reloaded %d, processes ended: by the fuzz %d, by bombs %d, otherwise %d) in %.0f s",
+                                 c.left, count, c.finished, c.failed, c.cut, c.stops, c.reloads, c.kills, c.bombs,
+                                 c.unasked, double(clock.elapsed()) / 1000);
     };
     bool quitting = false;
     int turnsOverLimit = 0;
+    int leftAtLastPrint = 0;
+    QString endMemory;
     {
-        Watchdog watchdog(fuzzer, stall, server.url(QStringLiteral("/first")));
-        TurnWatch turns([&fuzzer] { return pagesText(&fuzzer); }, turnLimit);
+        Watchdog watchdog(fuzzer, stall, flag(argc, argv, "--keep-going"));
+        TurnWatch turns([&fuzzer] { return fuzzer.pagesText(); }, [&fuzzer] { return fuzzer.pagesUnderWayText(); },
+                        turnLimit);
         // Every 1,000 pages (--every): the worst turn among them, and the
         // memory held with the last of them under way.
         QObject::connect(&fuzzer, &PageFuzzer::restDue, [&] {
-            std::printf("pagefuzz: through %s\n", qPrintable(progressText(turns.takeWorstSinceLast())));
+            leftAtLastPrint = fuzzer.counts().left;
+            std::printf("pagefuzz: through %s; worst held turn %s; %s\n", qPrintable(pagesText()),
+                        qPrintable(turnText(turns.takeWorstSinceLast())), qPrintable(memoryText()));
             std::fflush(stdout);
         });
-        // Then the views leave their pages and go, and once the pages' and
-        // pictures' work has wound down, what the app still holds is
-        // printed: the figure of a leak, where the one above also counts
-        // the pages under way.
+        // Then the views leave their pages and go; once the engine's page
+        // processes have settled (gone, or no fewer for a second), what the
+        // app and the engine still hold is printed: the figure of a leak,
+        // where the one above also counts the pages under way.
         fuzzer.restEvery(every);
         QTimer rest;
+        int renderersBefore = -1;
+        QElapsedTimer settled;
+        QElapsedTimer resting;
         QObject::connect(&rest, &QTimer::timeout, [&] {
-            if (ui::WebPageLoader::pagesUnderWay() > 0 || ui::WebPictureLoader::decodesUnderWay() > 0
-                || ui::PageWorkers::pending() > 0)
-                return;
+            const pagefuzz::EngineProcesses::Memory memory
+                = TurnWatch::notTheApps([] { return pagefuzz::EngineProcesses::memory(); });
+            if (memory.renderers != renderersBefore) {
+                renderersBefore = memory.renderers;
+                settled.start();
+            }
+            if (ui::WebView::pagesUnderWay() > 0 || (memory.renderers > 0 && settled.elapsed() < 1000))
+                if (resting.elapsed() < 10000)
+                    return;
             rest.stop();
-            std::printf("pagefuzz: at rest after %d pages: %s; network replies alive: pages %d, pictures %d\n",
-                        fuzzer.counts().left, qPrintable(memoryText()), ui::WebPageLoader::repliesAlive(),
-                        ui::WebPictureLoader::repliesAlive());
+            std::printf("pagefuzz: at rest after %d pages (%.1f s): %s; pages under way %d\n", fuzzer.counts().left,
+                        double(resting.elapsed()) / 1000, qPrintable(pagefuzz::EngineProcesses::format(memory)),
+                        ui::WebView::pagesUnderWay());
             std::fflush(stdout);
             fuzzer.resume();
         });
-        QObject::connect(&fuzzer, &PageFuzzer::resting, &rest, [&rest] { rest.start(50); });
-        // Once every view is gone, the pages' and pictures' workers wind down.
-        // A run that quits at its moment quits then, never earlier by running
-        // out of pages: its quit counts turns, and a fast machine may finish
-        // the last pages within them.
+        QObject::connect(&fuzzer, &PageFuzzer::resting, &rest, [&] {
+            renderersBefore = -1;
+            resting.start();
+            rest.start(100);
+        });
+        // Once every view is gone the run ends; a run that quits at its
+        // moment quits then, never earlier by running out of pages.
         QObject::connect(&fuzzer, &PageFuzzer::allLeft, [&] {
             if (quitAtRandom)
                 return;
-            auto *idle = new QTimer(&*app);
-            QObject::connect(idle, &QTimer::timeout, [&] {
-                if (ui::WebPageLoader::pagesUnderWay() == 0 && ui::WebPictureLoader::decodesUnderWay() == 0)
-                    app->quit();
-            });
-            idle->start(50);
+            lastTurn = turns.takeWorstSinceLast();
+            endMemory = memoryText();
+            app->quit();
         });
-        // Quitting as a user may, whatever is under way: the time it takes is
-        // measured from this line (wall clock) to the process's end.
+        // Quitting as a user may, whatever is under way: the process must end
+        // within 2 s of this line (the wall clock; the local server's stop is
+        // said apart), with the status the run had.
         if (quitAtRandom) {
             const QuitMoment moment = pages.quitMoment(first, count);
             fuzzer.quitAt(moment);
             QObject::connect(&fuzzer, &PageFuzzer::quitNow, &*app, [&, moment] {
+                lastTurn = turns.takeWorstSinceLast();
+                endMemory = memoryText();
                 timespec now{};
                 clock_gettime(CLOCK_REALTIME, &now);
-                std::printf("pagefuzz: quit %d turns after page %d began, pages under way %s, page threads %d, "
-                            "decodes %d; at %lld.%09ld\n",
-                            moment.turns, moment.page, qPrintable(pagesText(&fuzzer)),
-                            ui::WebPageLoader::pagesUnderWay(), ui::WebPictureLoader::decodesUnderWay(),
-                            (long long)now.tv_sec, now.tv_nsec);
+                std::printf("pagefuzz: quit %d ms after page %d began, pages under way %s (loading %d); "
+                            "at %lld.%09ld\n",
+                            moment.ms, moment.page, qPrintable(fuzzer.pagesUnderWayText()),
+                            ui::WebView::pagesUnderWay(), (long long)now.tv_sec, now.tv_nsec);
                 std::fflush(stdout);
+                QuitDeadline::start();
                 quitting = true;
                 app->quit();
             });
         }
         showFirstPage(server);
-        fuzzer.start();
         turns.start();
+        std::printf("pagefuzz: engine started in %.1f s; %s; turn limit %d ms; %s\n", double(clock.elapsed()) / 1000,
+                    qPrintable(memoryText()), turnLimit, qPrintable(turns.method()));
+        std::fflush(stdout);
+        clock.start();
+        fuzzer.start();
         if (count > 0)
             app->exec();
         worstTurn = turns.worst();
@@ -439,22 +372,29 @@ int main(int argc, char **argv)
         std::lock_guard<std::mutex> lock(said().mutex);
         said().fuzzer = nullptr;
     }
-    const QString last = progressText(worstTurn);
-    // The views go, as an app's windows do, then the application; a quit
-    // that cannot wait for a page's thread ends with the status so far.
-    sys::ExitStatus::set(said().endedTwice ? 3 : turnsOverLimit > 0 ? 4 : 0);
+    const QString last = pagesText();
+    const int lastPages = fuzzer.counts().left - leftAtLastPrint;
+    const PageFuzzer::Counts counts = fuzzer.counts();
+    const bool endsUntold = counts.idle > 0 || counts.untold > 0;
+    const int status = counts.stalled > 0 ? 2 : turnsOverLimit > 0 ? 4 : endsUntold ? 3 : 0;
+    // The views go, as an app's windows do, then the application (and the
+    // engine with it); the status is told first, as the app's main does.
+    sys::ExitStatus::set(status);
+    QElapsedTimer ending;
+    ending.start();
     fuzzing.reset();
-    replyWatch.reset();
     app.reset();
-    // The server stands in for the far end: the time it takes to stop (its
-    // connections' keep-alive, a second) is not the app's and is said apart.
+    const qint64 endingMs = ending.elapsed();
+    // The server stands in for the far end: the time it takes to stop is
+    // not the app's and is said apart.
+    QuitDeadline::pause();
     QElapsedTimer stopping;
     stopping.start();
     server.stop();
-    if (quitting)
-        std::printf("pagefuzz: the local server took %lld ms to stop\n", (long long)stopping.elapsed());
+    QuitDeadline::resume();
+    std::printf("pagefuzz: the views and the application went in %lld ms; the local server took %lld ms to stop\n",
+                (long long)endingMs, (long long)stopping.elapsed());
 
-    const bool endedTwice = said().endedTwice;
     int warnings = 0;
     {
         std::lock_guard<std::mutex> lock(said().mutex);
@@ -463,12 +403,18 @@ int main(int argc, char **argv)
             std::printf("pagefuzz: %6d x %s\n", times, qPrintable(message.left(160)));
         }
     }
-    const char *outcome = endedTwice           ? "FAILED (a reply ended twice):"
+    const char *outcome = counts.stalled > 0   ? "FAILED (a page never ended):"
                           : turnsOverLimit > 0 ? "FAILED (a UI turn past the limit):"
+                          : endsUntold         ? "FAILED (a view's end untold):"
                           : quitting           ? "quit:"
                                                : "ok:";
-    std::printf("pagefuzz: %s %s\n", outcome, qPrintable(last));
-    std::printf("pagefuzz: %d Qt warnings; %d UI turns over %d ms\n", warnings, turnsOverLimit, turnLimit);
+    std::printf("pagefuzz: %s %s; worst held turn %s (last %d pages: %s); at the end %s\n", outcome, qPrintable(last),
+                qPrintable(turnText(worstTurn)), lastPages, qPrintable(turnText(lastTurn)), qPrintable(endMemory));
+    std::printf("pagefuzz: %d Qt warnings; %d UI turns over %d ms; %d pages never ended; %d views stopped without "
+                "telling an end; %d ends shown and told apart\n",
+                warnings, turnsOverLimit, turnLimit, counts.stalled, counts.idle, counts.untold);
+    if (quitting)
+        std::printf("pagefuzz: %lld ms from the quit to the end of main\n", (long long)QuitDeadline::elapsedMs());
     std::fflush(stdout);
-    return endedTwice ? 3 : turnsOverLimit > 0 ? 4 : 0;
+    return status;
 }

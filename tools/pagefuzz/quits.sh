@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Quits the page fuzz at random moments, many times over: one run a seed,
 # each quitting at its seed's moment with pages under way, and says how
-# many crashed, how many ended with another status, and how long the quits
-# took (from the quit to the process's end, wall clock, less the time the
-# fuzz's own local server took to stop: it stands in for the far end).
+# many crashed, how many ended with another status (5: the run itself saw
+# its process outlive the quit by 2 s), and how long the quits took (from
+# the quit to the process's end, wall clock, less the time the fuzz's own
+# local server took to stop: it stands in for the far end).
 #
 #   tools/pagefuzz/quits.sh PAGEFUZZ FIRST_SEED LAST_SEED [JOBS] [-- more pagefuzz options]
 #   tools/pagefuzz/quits.sh build/tools/pagefuzz/pagefuzz 1 1000 3
@@ -38,11 +39,9 @@ one() {
   quit=$(sed -n 's/^pagefuzz: quit .*; at \([0-9.]*\)$/\1/p' "$log")
   local ms=-1
   local server
-  server=$(sed -n 's/^pagefuzz: the local server took \([0-9]*\) ms to stop$/\1/p' "$log")
+  server=$(sed -n 's/^pagefuzz: .*the local server took \([0-9]*\) ms to stop$/\1/p' "$log")
   [ -n "$quit" ] && ms=$(echo "($ended - $quit) * 1000 / 1 - ${server:-0}" | bc)
-  local atOnce=0
-  grep -q "the quit ends here" "$log" && atOnce=1
-  echo "$seed $status $ms $atOnce"
+  echo "$seed $status $ms"
   if [ "$status" = 0 ] && [ "$ms" -ge 0 ] && [ "$ms" -lt 2000 ]; then
     rm -f "$log"
   fi
@@ -68,6 +67,5 @@ awk '$2 == 0 && $3 >= 0 { print $3 }' "$results" | sort -n | awk -v slow="$slow"
       printf "quits: quit to end: median %d ms, 90th %d ms, longest %d ms; %d of 2 s or more%s\n",
         t[int((n + 1) / 2)], t[int(n * 0.9 + 0.5)], t[n], slowCount, slow
   }'
-echo "quits: $(awk '$4 == 1' "$results" | wc -l) ended at once, a page's or decode's thread still in a step past the wait"
 echo "quits: logs of the runs above in $logs"
 [ -z "$crashed$failed$unquit$slow" ]

@@ -1,0 +1,33 @@
+// The engine's processes (QtWebEngineProcess: its two zygotes and the
+// pages' renderers and utility processes they fork), found as the processes
+// whose parent chain reaches this one, and the memory of the app and of the
+// engine, each page of memory counted once (PSS).
+#pragma once
+
+#include <QString>
+
+namespace pagefuzz {
+
+class EngineProcesses
+{
+public:
+    struct Memory
+    {
+        double appMb = 0;    // this process
+        double engineMb = 0; // its descendants
+        int processes = 0;
+        int renderers = 0;  // of them, pages' renderers
+        int unreadable = 0; // whose memory could not be read
+        double totalMb() const { return appMb + engineMb; }
+    };
+
+    EngineProcesses() = delete;
+
+    static Memory memory();
+    // Whether `pid` is below this process (so it may be ended).
+    static bool isOurs(qint64 pid);
+    // "PSS app 120 MB, engine 300 MB (5 processes, 3 renderers), total 420 MB"
+    static QString format(const Memory &memory);
+};
+
+} // namespace pagefuzz

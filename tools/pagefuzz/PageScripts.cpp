@@ -1,0 +1,447 @@
+#include "PageScripts.h"
+
+#include "FuzzRandom.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace pagefuzz {
+
+namespace {
+
+QString scripted(const QString &code)
+{
+    return QStringLiteral("<script>") + code + QStringLiteral("</script>");
+}
+
+// Where a script may add what it makes: the body once there is one.
+const QString kRoot = QStringLiteral("(document.body||document.documentElement)");
+
+QString endless(QRandomGenerator &rng)
+{
+    switch (rng.bounded(12)) {
+    case 0:
+        return scripted("while(true){}");
+    case 1:
+        return scripted("for(;;){document.title=Math.random()}");
+    case 2:
+        return scripted("onload=function(){while(true){}}");
+    case 3:
+        return scripted(QStringLiteral("setTimeout(function(){for(;;){}},%1)").arg(between(rng, 0, 1500)));
+    case 4:
+        return scripted("while(true){alert('页')}");
+    case 5:
+        return scripted("while(true){confirm('确定？')||prompt('名字','x')}");
+    case 6:
+        return scripted("while(true){console.log('页',Math.random())}");
+    case 7:
+        return scripted("for(var i=0;;i++){history.replaceState({i:i},'','?loop='+i)}");
+    case 8:
+        // Busy for good, a little at a time: the load itself may finish.
+        return scripted("(function f(){var t=Date.now();while(Date.now()-t<400){}setTimeout(f,0)})()");
+    case 9:
+        // A frame of the page's own process that never ends its load.
+        return QStringLiteral("<iframe src=\"data:text/html,<script>while(true){}</script>\"></iframe>");
+    case 10:
+        return scripted("while(true){location.hash='#'+Math.random()}");
+    default:
+        return scripted("addEventListener('DOMContentLoaded',function(){for(;;){document.body.style.width="
+                        "Math.random()*1000+'px';document.body.offsetWidth}})");
+    }
+}
+
+QString bomb(QRandomGenerator &rng)
+{
+    switch (rng.bounded(6)) {
+    case 0:
+        return scripted("var a=[];for(;;)a.push(new Array(1<<20).fill(Math.random()))");
+    case 1:
+        return scripted("var o=[];for(;;)o.push({a:Math.random(),b:[1,2,3],c:'字'+o.length})");
+    case 2:
+        return scripted("onload=function(){var a=[];for(;;)a.push(new Array(1<<18).fill(0.5))}");
+    case 3:
+        return scripted(QStringLiteral("setTimeout(function(){var a=[];for(;;)a.push(new Array(1<<20).fill(1.5))},%1)")
+                            .arg(between(rng, 0, 1500)));
+    case 4:
+        return scripted("var s=[];for(var i=0;;i++)s.push('字'.repeat(1000)+i)");
+    default:
+        return scripted(
+            "new Worker(URL.createObjectURL(new Blob(['var a=[];for(;;)a.push(new Array(1<<20).fill(1))'])))");
+    }
+}
+
+QString dialogs(QRandomGenerator &rng)
+{
+    const int count = chance(rng, 10) ? between(rng, 1000, 5000) : between(rng, 10, 500);
+    switch (rng.bounded(6)) {
+    case 0:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++){alert(i);confirm('确定？'+i);prompt(i,'x')}").arg(count));
+    case 1:
+        return scripted(QStringLiteral("onload=function(){for(var i=0;i<%1;i++)alert('页'+i)}").arg(count));
+    case 2:
+        return scripted(QStringLiteral("setInterval(function(){alert(1);confirm(2)},%1)").arg(between(rng, 0, 100)));
+    case 3:
+        return scripted("onbeforeunload=function(e){e.returnValue='留下？';return '留下？'}");
+    case 4:
+        return scripted("print()");
+    default:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)alert('字'.repeat(%2))")
+                            .arg(count / 10 + 1)
+                            .arg(between(rng, 1000, 100000)));
+    }
+}
+
+QString windows(QRandomGenerator &rng, const QString &onward, const QString &id)
+{
+    static const QStringList targets
+        = {"about:blank",        "http://nohost.invalid/", "javascript:while(true){}", "data:text/html,<p>窗</p>", "",
+           "http://127.0.0.1:1/"};
+    const QString target = chance(rng, 40) ? onward : pick(rng, targets);
+    const int count = chance(rng, 10) ? between(rng, 200, 2000) : between(rng, 1, 100);
+    switch (rng.bounded(5)) {
+    case 0:
+        return scripted(
+            QStringLiteral("for(var i=0;i<%1;i++){var w=window.open('%2','_blank');if(w)w.document.write('<p>'+i)}")
+                .arg(count)
+                .arg(target));
+    case 1:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)open('','w'+i)").arg(count));
+    case 2:
+        return QStringLiteral("<a id=\"pop%1\" href=\"%2\" target=\"_blank\">弹出</a>").arg(id, target)
+               + scripted(
+                   QStringLiteral("for(var i=0;i<%1;i++)document.getElementById('pop%2').click()").arg(count).arg(id));
+    case 3:
+        return scripted(QStringLiteral("onload=function(){for(var i=0;i<%1;i++)open('%2')}").arg(count).arg(target));
+    default:
+        return QStringLiteral("<form id=\"pf%1\" action=\"%2\" target=\"_blank\"></form>").arg(id, target)
+               + scripted(
+                   QStringLiteral("for(var i=0;i<%1;i++)document.getElementById('pf%2').submit()").arg(count).arg(id));
+    }
+}
+
+QString selfNavigation(QRandomGenerator &rng, const QString &self, const QString &onward, const QString &id, int page,
+                       int hop)
+{
+    static const QStringList elsewhere
+        = {"http://nohost.invalid/", "http://127.0.0.1:1/", "javascript:'<p>x</p>'",  "file:///etc/passwd",
+           "ftp://127.0.0.1/",       "about:blank",         "data:text/html,<p>x</p>"};
+    switch (rng.bounded(13)) {
+    case 0:
+        return scripted("location.reload()");
+    case 1:
+        return scripted("onload=function(){location.reload()}");
+    case 2:
+        return scripted("location.href=location.href");
+    case 3:
+        return scripted("location.replace(location.href)");
+    case 4:
+        return scripted(
+            QStringLiteral("setTimeout(function(){location.href=location.href},%1)").arg(between(rng, 0, 1000)));
+    case 5:
+        return scripted("history.go(0)");
+    case 6: {
+        const int where = int(rng.bounded(4));
+        const QString target = where == 0 ? self : where == 1 ? onward : pick(rng, elsewhere);
+        return scripted(QStringLiteral("location.href='%1'").arg(target));
+    }
+    case 7:
+        return QStringLiteral("<form id=\"sf%1\" action=\"/page\" method=\"get\"><input type=\"hidden\" name=\"n\" "
+                              "value=\"%2\"><input type=\"hidden\" name=\"hop\" value=\"%3\"></form>")
+                   .arg(id)
+                   .arg(page)
+                   .arg(hop)
+               + scripted(QStringLiteral("document.getElementById('sf%1').submit()").arg(id));
+    case 8:
+        return QStringLiteral("<form id=\"sf%1\" action=\"%2\" method=\"post\"><input name=\"q\" value=\"字\"></form>")
+                   .arg(id, self)
+               + scripted(QStringLiteral("document.getElementById('sf%1').submit()").arg(id));
+    case 9:
+        return QStringLiteral("<a id=\"self%1\" href=\"%2\">自己</a>").arg(id, self)
+               + scripted(QStringLiteral("document.getElementById('self%1').click()").arg(id));
+    case 10:
+        return scripted(
+            QStringLiteral("setInterval(function(){location.hash=Math.random()},%1)").arg(between(rng, 0, 50)));
+    case 11:
+        return QStringLiteral("<iframe srcdoc=\"<script>parent.location.reload()</script>\"></iframe>");
+    default:
+        return QStringLiteral("<meta http-equiv=\"refresh\" content=\"0\">");
+    }
+}
+
+// A side for a canvas: ordinary, large, at and past the engine's bounds.
+int canvasSide(QRandomGenerator &rng)
+{
+    static const std::array<int, 11> sides = {0, 1, 300, 2048, 4096, 8000, 16384, 32767, 32768, 100000, -5};
+    return pick(rng, sides);
+}
+
+QString canvas(QRandomGenerator &rng, const QString &id)
+{
+    switch (rng.bounded(4)) {
+    case 0: {
+        int width = canvasSide(rng);
+        int height = canvasSide(rng);
+        // At most 64 M pixels drawn (256 MB): past the engine's bound a
+        // canvas is refused at no cost; within it, it is the machine's.
+        constexpr qint64 kMostPixels = 64LL * 1024 * 1024;
+        if (width > 0 && height > 0 && width <= 32767 && height <= 32767 && qint64(width) * height > kMostPixels)
+            height = int(kMostPixels / width);
+        return QStringLiteral("<canvas id=\"cv%1\" width=\"%2\" height=\"%3\"></canvas>").arg(id).arg(width).arg(height)
+               + scripted(QStringLiteral("(function(){var c=document.getElementById('cv%1');var g=c.getContext('2d');"
+                                         "if(!g)return;g.fillStyle='#3a6';g.fillRect(0,0,c.width,c.height);"
+                                         "g.font='%2px serif';g.fillText('字%1',10,50);try{g.getImageData(0,0,"
+                                         "Math.min(c.width,%3),Math.min(c.height,%3))}catch(e){}})()")
+                              .arg(id)
+                              .arg(between(rng, 1, 3000))
+                              .arg(between(rng, 1, 4096)));
+    }
+    case 1: {
+        // One pass of arg(): "i%<side>" must not be read as a place for the next.
+        const int side = between(rng, 1, 2048);
+        return scripted(
+            QStringLiteral("(function(){var c=document.createElement('canvas');c.width=c.height=%1;"
+                           "var g=c.getContext('2d');for(var i=0;i<%2;i++){g.fillStyle='hsl('+i+',50%,50%)';"
+                           "g.fillRect(i%%1,i*7%%1,50,50)}try{c.toDataURL()}catch(e){}%3.appendChild(c)})()")
+                .arg(QString::number(side), QString::number(between(rng, 1, 5000)), kRoot));
+    }
+    case 2:
+        return QStringLiteral("<canvas width=\"10\" height=\"10\" style=\"width:%1px;height:%2px\"></canvas>")
+            .arg(canvasSide(rng))
+            .arg(canvasSide(rng));
+    default: {
+        const int side = between(rng, 1, 1000);
+        return scripted(
+            QStringLiteral("for(var i=0;i<%1;i++){var c=document.createElement('canvas');c.width=c.height=%2;"
+                           "c.getContext('2d').fillRect(0,0,%2,%2);%3.appendChild(c)}")
+                .arg(between(rng, 1, 40))
+                .arg(side)
+                .arg(kRoot));
+    }
+    }
+}
+
+QString deepDom(QRandomGenerator &rng)
+{
+    static const QStringList tags = {"div", "span", "b", "table", "li", "section", "a", "font"};
+    const int depth = chance(rng, 5)    ? between(rng, 30000, 150000)
+                      : chance(rng, 25) ? between(rng, 3000, 30000)
+                                        : between(rng, 100, 3000);
+    switch (rng.bounded(5)) {
+    case 0:
+        return scripted(QStringLiteral("(function(){var e=%1;for(var i=0;i<%2;i++){var d=document.createElement('%3');"
+                                       "e.appendChild(d);e=d}e.textContent='每天喝八杯水'})()")
+                            .arg(kRoot)
+                            .arg(depth)
+                            .arg(pick(rng, tags)));
+    case 1:
+        return scripted(QStringLiteral("(function(){var f=document.createDocumentFragment();for(var i=0;i<%1;i++){"
+                                       "var p=document.createElement('p');p.textContent='早睡早起'+i;f.appendChild(p)}"
+                                       "%2.appendChild(f)})()")
+                            .arg(depth * 2)
+                            .arg(kRoot));
+    case 2:
+        return scripted(QStringLiteral("%1.insertAdjacentHTML('beforeend','<%2>'.repeat(%3)+'坚持运动')")
+                            .arg(kRoot, pick(rng, tags))
+                            .arg(depth));
+    case 3:
+        return scripted(QStringLiteral("(function(){var e=%1;for(var i=0;i<%2;i++){var d=document.createElement('div');"
+                                       "e.appendChild(d);e=d.attachShadow({mode:'open'})}e.textContent='影'})()")
+                            .arg(kRoot)
+                            .arg(std::min(depth, 3000)));
+    default:
+        return scripted(QStringLiteral("(function(){var l=document.createElement('ul');for(var i=0;i<%1;i++){"
+                                       "var x=document.createElement('li');x.textContent=i;l.appendChild(x)}"
+                                       "%2.appendChild(l);for(var j=0;j<%3;j++)l.appendChild(l.firstChild)})()")
+                            .arg(std::min(depth, 20000))
+                            .arg(kRoot)
+                            .arg(between(rng, 0, 50000)));
+    }
+}
+
+QString floods(QRandomGenerator &rng, int page)
+{
+    switch (rng.bounded(11)) {
+    case 0:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)document.title='标题'+i").arg(between(rng, 100, 100000)));
+    case 1:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)console.log('页',i,{a:i})").arg(between(rng, 100, 20000)));
+    case 2:
+        return scripted(
+            QStringLiteral("for(var i=0;i<%1;i++)history.pushState({i:i},'','?s='+i)").arg(between(rng, 10, 1000)));
+    case 3:
+        return scripted(
+            QStringLiteral("for(var i=0;i<%1;i++)document.write('<p>每天'+i+'</p>')").arg(between(rng, 100, 20000)));
+    case 4:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)postMessage(i,'*')").arg(between(rng, 100, 100000)));
+    case 5:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)location.hash='h'+i").arg(between(rng, 10, 2000)));
+    case 6:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)document.cookie='c'+i+'='+i").arg(between(rng, 10, 2000)));
+    case 7:
+        return scripted(
+            QStringLiteral("for(var i=0;i<%1;i++)try{localStorage.setItem('k'+i,'字'.repeat(500))}catch(e){}")
+                .arg(between(rng, 10, 2000)));
+    case 8:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)fetch('/pic/good?k=f%2-'+i).catch(function(){})")
+                            .arg(between(rng, 10, 200))
+                            .arg(page));
+    case 9:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++){var s=document.createElement('link');s.rel='stylesheet';"
+                                       "s.href='/missing/s'+i+'.css';document.head&&document.head.appendChild(s)}")
+                            .arg(between(rng, 10, 100)));
+    default:
+        return scripted(
+            QStringLiteral("for(var i=0;i<%1;i++){var x=new XMLHttpRequest();x.open('GET','/pic/good?k=x%2-'+i,"
+                           "false);try{x.send()}catch(e){}}")
+                .arg(between(rng, 1, 100))
+                .arg(page));
+    }
+}
+
+QString timers(QRandomGenerator &rng)
+{
+    switch (rng.bounded(5)) {
+    case 0:
+        return scripted(QStringLiteral("setInterval(function(){document.body&&document.body.appendChild("
+                                       "document.createTextNode('字'))},0)"));
+    case 1:
+        return scripted("(function f(){requestAnimationFrame(f);document.title=Date.now()})()");
+    case 2:
+        return scripted(QStringLiteral("for(var i=0;i<%1;i++)setTimeout(function(){},%2)")
+                            .arg(between(rng, 100, 100000))
+                            .arg(between(rng, 0, 2000)));
+    case 3:
+        return scripted(QStringLiteral("setInterval(function(){document.body&&(document.body.innerHTML="
+                                       "'<p>'+Date.now()+'</p>'.repeat(100))},%1)")
+                            .arg(between(rng, 1, 50)));
+    default:
+        return scripted(
+            QStringLiteral("setInterval(function(){scrollTo(0,Math.random()*1e5)},%1)").arg(between(rng, 1, 50)));
+    }
+}
+
+QString frames(QRandomGenerator &rng, const QString &onward)
+{
+    static const QStringList sources = {"about:blank",         "javascript:'<p>框</p>'", "http://nohost.invalid/",
+                                        "http://127.0.0.1:1/", "/missing/frame",         "data:text/html,<p>框</p>"};
+    static const QStringList extras = {"", " sandbox", " sandbox=\"allow-scripts\"", " loading=\"lazy\""};
+    QString html;
+    const int count = between(rng, 1, 4);
+    for (int i = 0; i < count; ++i) {
+        if (chance(rng, 15)) {
+            html += QStringLiteral("<iframe srcdoc=\"<p>框%1</p><script>document.title=%1</script>\"></iframe>").arg(i);
+            continue;
+        }
+        html += QStringLiteral("<iframe src=\"%1\" width=\"%2\" height=\"%3\"%4></iframe>")
+                    .arg(chance(rng, 50) ? onward : pick(rng, sources))
+                    .arg(between(rng, 0, 5000))
+                    .arg(between(rng, 0, 5000))
+                    .arg(pick(rng, extras));
+    }
+    return html;
+}
+
+QString unload(QRandomGenerator &rng)
+{
+    switch (rng.bounded(6)) {
+    case 0:
+        return scripted(QStringLiteral("onunload=function(){var t=Date.now();while(Date.now()-t<%1){}}")
+                            .arg(between(rng, 100, 3000)));
+    case 1:
+        return scripted("onpagehide=function(){while(true){}}");
+    case 2:
+        return scripted("onbeforeunload=function(){while(true){}}");
+    case 3:
+        return scripted("onbeforeunload=function(){for(var i=0;i<1000;i++)alert(i)}");
+    case 4:
+        return scripted("onunload=function(){location.reload()}");
+    default:
+        return scripted("addEventListener('visibilitychange',function(){while(true){}})");
+    }
+}
+
+QString workers(QRandomGenerator &rng)
+{
+    if (chance(rng, 50))
+        return scripted("new Worker(URL.createObjectURL(new Blob(['while(true){}'])))");
+    return scripted(
+        QStringLiteral("var w=new Worker(URL.createObjectURL(new Blob(['for(var i=0;i<%1;i++)postMessage(i)'])));"
+                       "w.onmessage=function(e){document.title=e.data}")
+            .arg(between(rng, 100, 100000)));
+}
+
+} // namespace
+
+const char *PageScripts::name(Kind kind)
+{
+    static const char *const names[KindCount]
+        = {"endless",  "bomb",   "busy",   "dialogs", "windows", "self-navigation", "canvas",
+           "deep-dom", "floods", "timers", "frames",  "unload",  "workers"};
+    return kind >= 0 && kind < KindCount ? names[kind] : "?";
+}
+
+PageScripts::Kinds PageScripts::kinds(QRandomGenerator &rng, int hop)
+{
+    // In a hundred: how often each kind is drawn.
+    static const std::array<int, KindCount> weights = {7, 3, 6, 9, 7, 12, 8, 8, 12, 8, 10, 5, 5};
+    Kinds kinds;
+    if (chance(rng, 50))
+        return kinds;
+    const int count = between(rng, 1, 3);
+    for (int i = 0; i < count; ++i) {
+        int draw = int(rng.bounded(100));
+        int kind = 0;
+        while (kind < KindCount - 1 && draw >= weights[size_t(kind)]) {
+            draw -= weights[size_t(kind)];
+            ++kind;
+        }
+        // The pages a page leads to end: they hold no endless loop or bomb.
+        if (hop > 0 && (kind == Endless || kind == Bomb))
+            kind = Busy;
+        kinds.list << Kind(kind);
+    }
+    return kinds;
+}
+
+QString PageScripts::script(Kind kind, QRandomGenerator &rng, const QString &self, const QString &onward, int page,
+                            int hop)
+{
+    const QString id = QStringLiteral("%1x%2").arg(page).arg(rng.bounded(1000000));
+    switch (kind) {
+    case Endless:
+        return endless(rng);
+    case Bomb:
+        return bomb(rng);
+    case Busy:
+        return scripted(
+            QStringLiteral("(function(){var t=Date.now();while(Date.now()-t<%1){}})()").arg(between(rng, 10, 1500)));
+    case Dialogs:
+        return dialogs(rng);
+    case Windows:
+        return windows(rng, onward, id);
+    case SelfNavigation:
+        return selfNavigation(rng, self, onward, id, page, hop);
+    case Canvas:
+        return canvas(rng, id);
+    case DeepDom:
+        return deepDom(rng);
+    case Floods:
+        return floods(rng, page);
+    case Timers:
+        return timers(rng);
+    case Frames:
+        // Frames lead two hops deep at most, so their pages stay few.
+        return hop < 2 ? frames(rng, onward) : scripted("document.title='框'");
+    case Unload:
+        return unload(rng);
+    case Workers:
+        return workers(rng);
+    case KindCount:
+        break;
+    }
+    return QString();
+}
+
+} // namespace pagefuzz
