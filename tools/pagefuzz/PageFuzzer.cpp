@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -321,6 +322,12 @@ void PageFuzzer::traceEngine(size_t index, QWebEnginePage *engine)
                 .arg(info.errorString()));
     });
     connect(engine, &QWebEnginePage::urlChanged, this, [say](const QUrl &url) { say("url " + url.toString()); });
+    connect(engine, &QWebEnginePage::navigationRequested, this, [say](QWebEngineNavigationRequest &request) {
+        say(QStringLiteral("engine navigation (accepted) %1, type %2, main frame %3")
+                .arg(request.url().toString())
+                .arg(int(request.navigationType()))
+                .arg(request.isMainFrame()));
+    });
     connect(engine, &QWebEnginePage::renderProcessTerminated, this,
             [say](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
                 say(QStringLiteral("process ended %1 %2").arg(int(status)).arg(code));
