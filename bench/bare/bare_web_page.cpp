@@ -23,6 +23,8 @@
 //   bench_bare_web_page URL...          each page in turn
 //   bench_bare_web_page --quit URL...   all at once ("loading"), then, told,
 //       quits with status 3 while they load ("quitting <monotonic ns> <pages loading>")
+#include "PageChild.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,133 +64,7 @@ const QByteArray kAppFlags = "--disable-gpu --disable-gpu-compositing --disable-
                              " --disable-component-update --disable-domain-reliability --no-pings"
                              " --js-flags=--max-old-space-size=128";
 
-// This thread's time so far waiting for a CPU, in ms (the second figure of
-// /proc/thread-self/schedstat): a turn holds the thread for its wall time
-// less that.
-class RunQueueWait
-{
-public:
-    RunQueueWait() : m_fd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) { }
-    ~RunQueueWait()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RunQueueWait(const RunQueueWait &) = delete;
-    RunQueueWait &operator=(const RunQueueWait &) = delete;
-
-    double ms() const
-    {
-        char text[128];
-        const ssize_t n = m_fd >= 0 ? ::pread(m_fd, text, sizeof text - 1, 0) : -1;
-        if (n <= 0)
-            return 0;
-        text[n] = 0;
-        unsigned long long onCpu = 0, waited = 0;
-        if (std::sscanf(text, "%llu %llu", &onCpu, &waited) != 2)
-            return 0;
-        return double(waited) / 1.0e6;
-    }
-
-private:
-    int m_fd;
-};
-
-// The first paint of the page's widget that shows the page's content.
-class FirstContent : public QObject
-{
-public:
-    explicit FirstContent(const QElapsedTimer &clock) : m_clock(clock) { }
-
-    void watch(QWidget *widget)
-    {
-        if (widget == m_widget)
-            return;
-        if (m_widget)
-            m_widget->removeEventFilter(this);
-        m_widget = widget;
-        if (m_widget)
-            m_widget->installEventFilter(this);
-    }
-    // After a turn: whether what the widget painted in it shows the content.
-    bool check()
-    {
-        if (m_atMs >= 0 || m_paintedAtMs < 0 || !m_widget)
-            return m_atMs >= 0;
-        m_grabbing = true;
-        const QImage frame = m_widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        m_grabbing = false;
-        if (showsContent(frame))
-            m_atMs = m_paintedAtMs;
-        m_paintedAtMs = -1;
-        return m_atMs >= 0;
-    }
-    double atMs() const { return m_atMs; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Paint && !m_grabbing)
-            m_paintedAtMs = double(m_clock.nsecsElapsed()) / 1.0e6;
-        return false;
-    }
-
-private:
-    // Not one even colour: a blank page is, whatever its background.
-    static bool showsContent(const QImage &frame)
-    {
-        const int width = frame.width() - 20, height = frame.height() - 20;
-        if (width <= 0 || height <= 0)
-            return false;
-        const QRgb first = frame.pixel(0, 0);
-        int differing = 0;
-        for (int y = 0; y < height; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const QRgb p = line[x];
-                if (std::abs(qRed(p) - qRed(first)) + std::abs(qGreen(p) - qGreen(first))
-                        + std::abs(qBlue(p) - qBlue(first)) + std::abs(qAlpha(p) - qAlpha(first))
-                    > 96)
-                    ++differing;
-            }
-        }
-        return differing >= 16;
-    }
-
-    const QElapsedTimer &m_clock;
-    // The engine may replace its widget (a page whose process ended).
-    QPointer<QWidget> m_widget;
-    bool m_grabbing = false;
-    double m_paintedAtMs = -1;
-    double m_atMs = -1;
-};
-
-// Waits for the bench's word (a line on stdin), the event loop running.
-// With the bench gone there is no one to tell: the process ends at once.
-void awaitWord()
-{
-    QEventLoop loop;
-    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&loop] {
-        char c = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-        if (n <= 0)
-            ::_exit(1);
-        if (c == '\n')
-            loop.quit();
-    });
-    loop.exec();
-}
-
-void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void say(const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stdout, format, arguments);
-    va_end(arguments);
-    std::fflush(stdout);
-}
+using namespace pagechild;
 
 // Loads `url` in a fresh view, times it, and closes it when told.
 void loadPage(int index, const QUrl &url)

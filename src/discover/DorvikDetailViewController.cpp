@@ -184,6 +184,9 @@ void DorvikDetailViewController::createPageContent()
         m_textView = new ui::WebView(QRectF(0, y, width, 20));
         m_textView->setDelegate(this);
         m_textView->setScrollEnabled(false);
+        // Told again whenever the text's height changes (its pictures come
+        // in after the load ends).
+        m_textView->onLoadFinished([this](qreal) { webViewDidFinishLoad(m_textView); });
         m_textView->loadHTMLStringBaseURL(m_dorvik->content());
         m_contentView->addSubview(m_textView);
     }

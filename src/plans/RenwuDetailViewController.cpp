@@ -133,8 +133,11 @@ void RenwuDetailViewController::webViewDidFinishLoad(qreal height)
     if (!m_detailsWebView)
         return;
     const QRectF frame = m_detailsWebView->frame();
+    // The measured height is set, not added: a later report moves the line.
     m_detailsWebView->setFrame(QRectF(frame.topLeft(), QSizeF(frame.width(), height)));
-    addLine(m_contentView, frame.y() + height, frame.width());
+    if (!m_detailsLine)
+        m_detailsLine = addLine(m_contentView, 0, frame.width());
+    m_detailsLine->setFrame(QRectF(0, frame.y() + height, frame.width(), ui::View::hairline()));
     qreal bottom = frame.y() + height + ui::View::hairline();
     if (m_joinUserView) {
         m_joinUserView->setFrame(m_joinUserView->frame().translated(0, bottom - m_joinUserView->frame().y()));

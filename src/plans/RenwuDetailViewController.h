@@ -62,4 +62,5 @@ private:
     QPointer<ui::View> m_contentView;
     QPointer<ui::View> m_joinUserView;
     QPointer<ui::WebView> m_detailsWebView;
+    QPointer<ui::View> m_detailsLine;
 };

@@ -291,13 +291,19 @@ void RenwuFangfaDetailViewController::webViewDidFinishLoad(qreal height)
 {
     if (!m_webView || !m_contentView)
         return;
+    // Each report is the whole height: what lies under the introduction
+    // moves by what it changed since the last one.
+    const qreal change = height - m_introductionHeight;
+    m_introductionHeight = height;
     const QRectF frame = m_webView->frame();
     m_webView->setFrame(QRectF(frame.topLeft(), QSizeF(frame.width(), height)));
-    addLine(m_webView, QRectF(0, height - ui::View::hairline(), frame.width(), ui::View::hairline()));
+    if (!m_introductionLine)
+        m_introductionLine = addLine(m_webView, QRectF());
+    m_introductionLine->setFrame(QRectF(0, height - ui::View::hairline(), frame.width(), ui::View::hairline()));
     const QRectF content = m_contentView->frame();
-    m_contentView->setFrame(QRectF(content.topLeft(), QSizeF(content.width(), content.height() + height)));
+    m_contentView->setFrame(QRectF(content.topLeft(), QSizeF(content.width(), content.height() + change)));
     if (m_previewTasksView)
-        m_previewTasksView->setFrame(m_previewTasksView->frame().translated(0, height));
+        m_previewTasksView->setFrame(m_previewTasksView->frame().translated(0, change));
     if (m_scrollView)
         m_scrollView->setContentSize(m_contentView->frame().size());
 }

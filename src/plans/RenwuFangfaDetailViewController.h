@@ -89,5 +89,8 @@ private:
     QPointer<ui::View> m_contentView;
     QPointer<ui::View> m_previewTasksView;
     QPointer<ui::WebView> m_webView;
+    QPointer<ui::View> m_introductionLine;
+    // The introduction's height as last reported (0 before its page is in).
+    qreal m_introductionHeight = 0;
     QPointer<ui::Button> m_startButton;
 };

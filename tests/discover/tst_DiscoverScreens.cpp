@@ -303,8 +303,11 @@ private slots:
         ui::WebView *text = page->textView();
         QTRY_VERIFY_WITH_TIMEOUT(zt::webTextContains(text, QStringLiteral("本期看点")), zt::kWebWaitMs);
         // The text takes its measured height, over the 20 points it starts with.
-        QTRY_VERIFY_WITH_TIMEOUT(text->contentHeight() > 20 && text->frame().height() == text->contentHeight(),
-                                 zt::kWebWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(text->contentHeight() > 20 && text->frame().height() == text->contentHeight(),
+                                  qPrintable(QStringLiteral("the text is %1 high, its page %2")
+                                                 .arg(text->frame().height())
+                                                 .arg(text->contentHeight())),
+                                  zt::kWebWaitMs);
         const qreal height = page->contentView()->frame().height();
         QCOMPARE(height, text->frame().bottom() + 10);
         page->webViewDidFinishLoad(text);

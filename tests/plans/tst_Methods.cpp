@@ -1,4 +1,5 @@
 #include "Shots.h"
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -282,12 +282,7 @@ private slots:
     // the preview stays right under the introduction.
     void introductionWithAPictureKeepsThePreviewUnderIt()
     {
-        QImage picture(64, 120, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = zt::pngBytes(64, 120, Qt::darkCyan);
         m_server->route("GET", "/intro.png", zt::Reply::text(png, 200, "image/png"));
         m_server->json("GET", kWayPath,
                        basescreen::ok(fullMethod(QStringLiteral("<p>每周五天正常吃。</p><img src=\"%1\">")

@@ -1,6 +1,7 @@
 // The task page's HTML block sized by its measured height however often the
 // web view reports it (at a load's end, and again as the page grows), and
 // the phase card's lines in plain Chinese.
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
@@ -110,12 +110,7 @@ private slots:
 
         // A picture that comes after the page has loaded: its height is
         // reported later, and the page follows it.
-        QImage picture(64, 120, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = zt::pngBytes(64, 120, Qt::darkCyan);
         m_server->route("GET", "/late.png", zt::Reply::text(png, 200, "image/png").heldUntilRelease());
         web->loadHTMLStringBaseURL(kLongHtml + QStringLiteral("<img loading=\"lazy\" src=\"/late.png\">"),
                                    m_server->baseUrl());

@@ -1,4 +1,5 @@
 #include "Shots.h"
+#include "Pngs.h"
 #include "TestRegistry.h"
 #include "WebText.h"
 #include "app/tst_BaseScreenHelpers.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/WebView.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QTest>
@@ -357,12 +357,7 @@ private slots:
     {
         // A picture under the text: the details' height is reported as it
         // grows, at the load's end and again once the picture is in.
-        QImage picture(64, 120, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = zt::pngBytes(64, 120, Qt::darkCyan);
         m_server->route("GET", "/detail.png", zt::Reply::text(png, 200, "image/png"));
         QJsonObject t = task(201, "快走", false);
         t.insert("Content", QStringLiteral("<p>第一段</p><p>第二段</p><p>第三段</p><script>document.write('x')</script>"
@@ -388,8 +383,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(web->contentHeight() > 120 && web->frame().height() == web->contentHeight()
                                      && !detail->joinUserView()->isHidden(),
                                  zt::kWebWaitMs);
-        // Scripts never run: their text is not in the page.
-        QVERIFY(!zt::webText(web).contains("x"));
         QCOMPARE(detail->joinUserView()->frame().y(), web->frame().bottom() + ui::View::hairline());
         QCOMPARE(detail->scrollView()->contentSize().height(), detail->joinUserView()->frame().bottom() + 10);
         // One line under the details, none left across them from an earlier height.
@@ -400,6 +393,8 @@ private slots:
                                         .arg(line->frame().y())
                                         .arg(web->frame().top())
                                         .arg(web->frame().bottom())));
+        // Scripts never run: their text is not in the page.
+        QVERIFY(!zt::webText(web).contains("x"));
         QStringList results;
         for (ui::Label *label : detail->joinUserView()->findChildren<ui::Label *>())
             if (label->text().startsWith("("))

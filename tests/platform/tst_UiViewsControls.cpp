@@ -407,6 +407,21 @@ private slots:
         QVERIFY(server.isListening());
         server.route("GET", "/img/wide.png", zt::Reply::text(png(600, 200), 200, "image/png"));
         server.html("GET", "/page", "<html><body><p>第二页</p></body></html>");
+        // Three links side by side, each filling a known box, over a picture
+        // that fits the page's width.
+        const QString links3 = QStringLiteral(
+            "<style>body{margin:0} p{display:flex;margin:0} a{flex:1;height:40px}"
+            " img{display:block;max-width:100%}</style>"
+            "<p><a href=\"javascript:void(document.title='x')\">脚本</a><a href=\"file:///etc/passwd\">文件</a>"
+            "<a href=\"page\">更多</a></p><img src=\"img/wide.png\">");
+        // The same page from the server writes the taps it got (the app's
+        // own HTML runs no script).
+        server.html("GET", "/links",
+                    (links3
+                     + QStringLiteral("<div style=\"height:20px\">点了=<span id=\"taps\">0</span></div>"
+                                      "<script>var taps=0;document.addEventListener('click',function(){"
+                                      "document.getElementById('taps').textContent=++taps},true)</script>"))
+                        .toUtf8());
 
         Links links;
         ui::WebView web(QRectF(0, 0, 320, 50));
@@ -414,16 +429,7 @@ private slots:
         qreal height = -1;
         web.onLoadFinished([&](qreal h) { height = h; });
         web.show();
-        // Three links side by side, each filling a known box, over a picture
-        // that fits the page's width; the page writes the taps it got.
-        const QString html = QStringLiteral(
-            "<style>body{margin:0} p{display:flex;margin:0} a{flex:1;height:40px}"
-            " img{display:block;max-width:100%}</style>"
-            "<p><a href=\"javascript:void(document.title='x')\">脚本</a><a href=\"file:///etc/passwd\">文件</a>"
-            "<a href=\"page\">更多</a></p><img src=\"img/wide.png\">"
-            "<div style=\"height:20px\">点了=<span id=\"taps\">0</span></div>"
-            "<script>var taps=0;document.addEventListener('click',function(){"
-            "document.getElementById('taps').textContent=++taps},true)</script>");
+        const QString html = links3 + QStringLiteral("<div style=\"height:20px\"></div>");
         web.loadHTMLStringBaseURL(html, server.baseUrl());
         QTRY_VERIFY_WITH_TIMEOUT(links.finished >= 1, 30000);
         QTRY_COMPARE(server.requestCount("/img/wide.png"), 1);
@@ -437,6 +443,9 @@ private slots:
         // Only web links reach the delegate, which may refuse them. Each tap
         // is waited for in the page, so the last one asked shows the earlier
         // ones were never asked.
+        web.loadRequest(server.url("/links"));
+        QTRY_COMPARE(links.finished, 2);
+        QTRY_VERIFY(zt::pageTakesFingers(&web));
         const auto tap = [&](int x, int count) {
             zt::tapPage(&web, QPoint(x, 20));
             QTRY_COMPARE(zt::pageValue(&web, QStringLiteral("点了")).toInt(), count);
@@ -449,7 +458,7 @@ private slots:
         QCOMPARE(server.requestCount("/page"), 0);
         links.allow = true;
         zt::tapPage(&web, QPoint(267, 20));
-        QTRY_COMPARE(links.finished, 2);
+        QTRY_COMPARE(links.finished, 3);
         QTRY_VERIFY(zt::pageText(&web).contains("第二页"));
         QCOMPARE(links.asked.size(), 2);
 

@@ -183,12 +183,23 @@ private slots:
         web.loadRequest(server.url("/second.html"));
         QTRY_VERIFY(zt::pageText(&web).contains(QStringLiteral("第二页")));
         QCOMPARE(outcome.failures.size(), 1);
+        // Each load told one end, and the killed page none after its error.
+        QTRY_COMPARE(outcome.finished, 3);
+        QCOMPARE(outcome.started, 3);
     }
 
     // A script that never ends holds its page's process only: the app's
-    // timers go on meanwhile, and the view's end ends the process.
+    // timers go on meanwhile, and leaving the page (the view goes, or the
+    // app loads another page into it) ends the process.
+    void anEndlessScriptHoldsOnlyItsOwnProcess_data()
+    {
+        QTest::addColumn<bool>("viewGoes");
+        QTest::newRow("the view goes") << true;
+        QTest::newRow("the view loads another page") << false;
+    }
     void anEndlessScriptHoldsOnlyItsOwnProcess()
     {
+        QFETCH(bool, viewGoes);
         zt::FakeServer server;
         QVERIFY(server.isListening());
         // The loop starts once the page heard back from the server.
@@ -217,13 +228,14 @@ private slots:
         QTRY_VERIFY(processTicks(pid) - before >= half && ticks >= 20);
         QVERIFY(!web->isShowingError());
 
-        web.reset();
+        if (viewGoes) {
+            web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+            web->show();
+        }
+        web->loadRequest(server.url("/later.html"));
         QTRY_VERIFY2(processEnded(pid), qPrintable(QString(QChar(processState(pid)))));
-
-        ui::WebView later(QRectF(0, 0, 320, 480));
-        later.show();
-        later.loadRequest(server.url("/later.html"));
-        QTRY_VERIFY(zt::pageText(&later).contains(QStringLiteral("之后的页")));
+        QTRY_VERIFY(zt::pageText(web.get()).contains(QStringLiteral("之后的页")));
+        QVERIFY(!web->isShowingError());
     }
 };
 

@@ -92,9 +92,6 @@ private slots:
         QTest::addColumn<QPointF>("scrolled");
         QTest::newRow("up a long way") << QPoint(160, 420) << QPoint(160, 120) << QPointF(0, 300);
         QTest::newRow("up a little") << QPoint(160, 300) << QPoint(160, 240) << QPointF(0, 60);
-        QTest::newRow("dbg1") << QPoint(160, 420) << QPoint(160, 360) << QPointF(0, 60);
-        QTest::newRow("dbg2") << QPoint(160, 300) << QPoint(160, 200) << QPointF(0, 100);
-        QTest::newRow("dbg3") << QPoint(160, 300) << QPoint(160, 150) << QPointF(0, 150);
         QTest::newRow("across a page no wider than the view") << QPoint(40, 300) << QPoint(280, 300) << QPointF();
     }
     void aDragScrollsThePageByTheFingersDistance()
@@ -103,7 +100,6 @@ private slots:
         QFETCH(QPoint, to);
         QFETCH(QPointF, scrolled);
         zt::drag(page(), from, to, 10);
-        QTest::qWait(2000); qDebug() << "DBG" << scrollY();
         QTRY_COMPARE(scrollY(), scrolled.y());
         QCOMPARE(scrollX(), scrolled.x());
         // Back down: the page follows again.
@@ -178,6 +174,8 @@ private slots:
     {
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
+        // The tap after the drag is only asked about: the page stays to be read.
+        m_outcome->allow = false;
         zt::drag(page(), from, to, 10);
         zt::tapPage(m_web.get(), kOnOther);
         QTRY_COMPARE(m_outcome->timesAsked(m_server->url("/other.html")), 1);

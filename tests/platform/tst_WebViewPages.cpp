@@ -19,17 +19,19 @@ namespace {
 constexpr int kBoxHeight = 1234;
 
 // The app's own page: a box of a known height with a picture at a relative
-// address, and `padding` bytes of markup that show nothing. It writes how
-// it is read; a tap on its top band makes the box taller.
+// address, and `padding` bytes of markup that show nothing. It carries a
+// script that would write into it (the app's own HTML runs none); a tap on
+// its box opens what the box holds below it, and the page grows.
 QString ownPage(int padding)
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0}</style></head>"
-                          "<body><div id=\"box\" style=\"height:%1px\" "
-                          "onclick=\"this.style.height='2000px'\"><img src=\"pics/a.png\" width=\"20\" "
-                          "height=\"20\"><p>%2</p><p>模式=<span id=\"mode\"></span></p></div>"
-                          "<script>document.getElementById('mode').textContent=document.compatMode</script>"
-                          "<!--%3--></body></html>")
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0}"
+                          " summary{display:block;height:%1px;list-style:none} details div{height:%2px}"
+                          "</style></head><body><details><summary><img src=\"pics/a.png\" width=\"20\" "
+                          "height=\"20\"><p>%3</p><p id=\"run\"></p></summary><div></div></details>"
+                          "<script>document.getElementById('run').textContent='脚本写的字'</script>"
+                          "<!--%4--></body></html>")
         .arg(kBoxHeight)
+        .arg(2000 - kBoxHeight)
         .arg(zt::kWebSentence, QString(padding, QLatin1Char('x')));
 }
 
@@ -90,8 +92,8 @@ private slots:
         QCOMPARE(outcome.started, 1);
     }
 
-    // A data address carries the short HTML, the app's own scheme the HTML
-    // past 2 MB: either way it reads as the same page.
+    // A data address carries the short HTML, the app's own scheme the long
+    // HTML (over 2 MB here): either way it reads as the same page.
     void ownHtmlSizesToItsContent_data()
     {
         QTest::addColumn<int>("padding");
@@ -123,8 +125,8 @@ private slots:
         QCOMPARE(web.contentHeight(), qreal(kBoxHeight));
         QTRY_COMPARE(server.requestCount("/own/pics/a.png"), 1);
         QTRY_VERIFY(zt::pageText(&web).contains(zt::kWebSentence));
-        // Read as the page asks (its doctype: standards mode).
-        QCOMPARE(zt::pageValue(&web, QStringLiteral("模式")), QStringLiteral("CSS1Compat"));
+        // The server's HTML, as the app shows it, runs no script.
+        QVERIFY(!zt::pageText(&web).contains(QStringLiteral("脚本写的字")));
 
         // Later height changes are told too.
         QTRY_VERIFY(zt::pageTakesFingers(&web));
@@ -145,8 +147,9 @@ private slots:
         web.onLoadFinished([&](qreal height) { heights << height; });
         web.show();
         web.loadHTMLStringBaseURL(QStringLiteral("<style>body{margin:0}</style><a href=\"more.html\" style=\""
-                                                 "display:block;height:100px\">更多</a><div style=\"height:900px\" "
-                                                 "onclick=\"this.style.height='1500px'\"></div>"),
+                                                 "display:block;height:100px\">更多</a><details><summary style=\"display:block;"
+                                                 "height:900px;list-style:none\"></summary>"
+                                                 "<div style=\"height:600px\"></div></details>"),
                                   QUrl(QStringLiteral("http://127.0.0.1:1/docs/")));
         QTRY_VERIFY_WITH_TIMEOUT(links.done(), 30000);
         QTRY_COMPARE(heights.value(heights.size() - 1), 1000.0);

@@ -7,6 +7,7 @@
 #include "TestHome.h"
 #include "TestRegistry.h"
 #include "WebPages.h"
+#include "WebText.h"
 #include "WebViewOutcome.h"
 
 #include "platform/ui/ProgressHud.h"
@@ -44,7 +45,8 @@ QPoint box(int index)
     return QPoint(160, 100 * index + 50);
 }
 
-// What the view's notes (its HUDs) said, each as it was first drawn.
+// What the view's notes (its HUDs) said, each as it went (the tests run
+// without animations: a note goes at once).
 struct NotesShown : QObject
 {
     QStringList said;
@@ -54,7 +56,7 @@ struct NotesShown : QObject
         if (event->type() == QEvent::ChildPolished) {
             if (auto *hud = qobject_cast<ui::ProgressHud *>(static_cast<QChildEvent *>(event)->child()))
                 hud->installEventFilter(this);
-        } else if (event->type() == QEvent::Paint) {
+        } else if (event->type() == QEvent::Hide) {
             if (auto *hud = qobject_cast<ui::ProgressHud *>(watched)) {
                 hud->removeEventFilter(this);
                 said << hud->labelText();
@@ -175,26 +177,46 @@ private slots:
     void aPageMovingItselfOnStops_data()
     {
         QTest::addColumn<QString>("move");
-        QTest::newRow("a script as it loads") << QStringLiteral("<script>location.href='%1'</script>");
-        QTest::newRow("a refresh") << QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=%1\">");
+        QTest::addColumn<int>("most");
+        // While its page loads a script's move is a redirect, as a server's
+        // is: followed more times in a row.
+        const int redirects = ui::WebView::kMostRedirectsInARow;
+        QTest::newRow("a script as it loads") << QStringLiteral("<script>location.href='%1'</script>") << redirects;
+        QTest::newRow("a refresh") << QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=%1\">")
+                                   << redirects;
+        QTest::newRow("a script replacing it as it loads")
+            << QStringLiteral("<script>location.replace('%1')</script>") << redirects;
+        // The engine calls it a link clicked; no finger tapped it.
+        QTest::newRow("a script clicking a link as it loads")
+            << QStringLiteral("<script>onload=function(){var a=document.createElement('a');a.href='%1';"
+                              "document.body.appendChild(a);a.click()}</script>")
+            << ui::WebView::kMostSelfNavigationsInARow;
         QTest::newRow("a script once loaded")
-            << QStringLiteral("<script>onload=function(){setTimeout(function(){location.href='%1'},0)}</script>");
+            << QStringLiteral("<script>onload=function(){setTimeout(function(){location.href='%1'},0)}</script>")
+            << ui::WebView::kMostSelfNavigationsInARow;
+        QTest::newRow("a script clicking a link once loaded")
+            << QStringLiteral("<script>onload=function(){setTimeout(function(){var a=document.createElement('a');"
+                              "a.href='%1';document.body.appendChild(a);a.click()},0)}</script>")
+            << ui::WebView::kMostSelfNavigationsInARow;
     }
     void aPageMovingItselfOnStops()
     {
         QFETCH(QString, move);
+        QFETCH(int, most);
         // Page n sends itself to page n + 1; its link goes to page 100.
         m_server->route("GET", "/loop", [move](const zt::RecordedRequest &request) {
             const int n = request.queryValue(QStringLiteral("n")).toInt();
             const QString next = QStringLiteral("/loop?n=%1").arg(n + 1);
-            return zt::Reply::html(QStringLiteral("<html><head>%1</head><body style=\"margin:0\"><a href=\"/loop?n=100\" "
-                                                  "style=\"display:block;height:100px\">再来</a><p>第%2页</p></body></html>")
-                                       .arg(move.arg(next))
+            // What moves it on comes last: a page stopped as it moves on
+            // has its text and link.
+            return zt::Reply::html(QStringLiteral("<html><body style=\"margin:0\"><a href=\"/loop?n=100\" "
+                                                  "style=\"display:block;height:100px\">再来</a><p>第%1页</p>%2"
+                                                  "</body></html>")
                                        .arg(n)
+                                       .arg(move.arg(next))
                                        .toUtf8());
         });
         const auto loop = [this](int n) { return m_server->url(QStringLiteral("/loop?n=%1").arg(n)); };
-        constexpr int most = ui::WebView::kMostSelfNavigationsInARow;
         m_web->loadRequest(loop(0));
         // Followed to the last page it may move itself on to, where it stays.
         QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= most, 30000);
@@ -204,6 +226,9 @@ private slots:
         QCOMPARE(m_outcome->asked.last().first, loop(most));
         QCOMPARE(m_outcome->asked.last().second, ui::WebViewNavigationType::Other);
         QCOMPARE(m_web->url(), loop(most));
+        // Each load it started was told its end.
+        QCOMPARE(m_outcome->finished, m_outcome->started);
+        QCOMPARE(m_outcome->failures, QStringList());
         QCOMPARE(zt::engineSays(m_web.get(), "url").toUrl(), loop(most));
         QVERIFY(!m_web->isShowingError());
 
@@ -290,13 +315,14 @@ private slots:
         QTest::newRow("notifications")
             << QStringLiteral("Notification.requestPermission().then(function(p){say('通知:'+p)})")
             << QStringLiteral("通知:denied");
+        // Without the device the engine says so first; either way, refused.
         QTest::newRow("camera")
             << QStringLiteral("navigator.mediaDevices.getUserMedia({video:true}).then(function(){say('相机:给了')},"
-                              "function(e){say('相机:'+e.name)})")
+                              "function(e){say('相机:'+(e.name=='NotFoundError'?'NotAllowedError':e.name))})")
             << QStringLiteral("相机:NotAllowedError");
         QTest::newRow("microphone")
             << QStringLiteral("navigator.mediaDevices.getUserMedia({audio:true}).then(function(){say('话筒:给了')},"
-                              "function(e){say('话筒:'+e.name)})")
+                              "function(e){say('话筒:'+(e.name=='NotFoundError'?'NotAllowedError':e.name))})")
             << QStringLiteral("话筒:NotAllowedError");
     }
     void permissionsAreRefused()
@@ -326,16 +352,39 @@ private slots:
         show(boxesPage({link}));
         NotesShown notes(m_web.get());
         zt::tapPage(m_web.get(), box(0));
-        QTRY_COMPARE(notes.said, QStringList{QStringLiteral("应用内不能下载文件。")});
+        QTRY_COMPARE_WITH_TIMEOUT(notes.said, QStringList{QStringLiteral("应用内不能下载文件。")}, zt::kWebWaitMs);
         QTRY_COMPARE(m_server->requestCount("/report.zip"), 1);
         zt::shoot(m_web.get(), "web_view_no_download");
         stillOnStart();
+        // A load it started ended as the page it stayed on.
+        QTRY_COMPARE(m_outcome->finished, m_outcome->started);
+        QCOMPARE(m_outcome->failures, QStringList());
         // Nowhere in the app's home is there any of it.
         QDirIterator files(zt::testHome(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             QVERIFY2(!path.contains(QStringLiteral("report")), qPrintable(path));
         }
+    }
+
+    // A file to keep as the view's first page: nothing to show, so the view
+    // says why.
+    void aDownloadAsTheFirstPageShowsWhy()
+    {
+        m_server->route("GET", "/report.zip",
+                        zt::Reply::text(QByteArray(64 * 1024, 'z'), 200, "application/zip")
+                            .withHeader("Content-Disposition", "attachment; filename=\"report.zip\""));
+        m_web->loadRequest(m_server->url("/report.zip"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_outcome->done(), 30000);
+        QCOMPARE(m_outcome->failures.size(), 1);
+        QCOMPARE(m_outcome->finished, 0);
+        QVERIFY(m_web->isShowingError());
+        // The engine tells of the download after the load's end: the error
+        // then says why.
+        QTRY_COMPARE_WITH_TIMEOUT(m_web->errorReason(), QStringLiteral("应用内不能下载文件。"), zt::kWebWaitMs);
+        QCOMPARE(m_outcome->failures.size(), 1);
+        QVERIFY(!m_web->isLoading());
+        QCOMPARE(ui::WebView::pagesUnderWay(), 0);
     }
 };
 

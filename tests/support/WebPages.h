@@ -11,32 +11,25 @@
 //     zt::tapPage(web, QPoint(160, 50));
 #pragma once
 
+#include "Pixels.h"
 #include "Waits.h"
+#include "WebText.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/WebView.h"
 
-#include <QPointer>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 #include <QVariant>
 
-#include <memory>
-#include <optional>
-
 namespace zt {
 
 // The page's text now, as readText gives it (empty while the view shows its
-// error, or when no answer came within the deadline).
+// error).
 inline QString pageText(const ui::WebView *web)
 {
-    // Shared with the callback: an answer that comes after the view has
-    // gone lands here.
-    const auto answer = std::make_shared<std::optional<QString>>();
-    const QPointer<const ui::WebView> alive(web);
-    web->readText([answer](const QString &text) { *answer = text; });
-    waitFor([&] { return answer->has_value() || !alive; });
-    return answer->value_or(QString());
+    return webText(web);
 }
 
 // What the page wrote into its text after "name=", up to the next white
@@ -53,8 +46,9 @@ inline QString pageValue(const ui::WebView *web, const QString &name)
 // address it shows), "title", "hasSelection".
 inline QWidget *engineView(const ui::WebView *web)
 {
+    // The page shown: one the view has left may still be going away.
     for (QWidget *child : web->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->inherits("QWebEngineView"))
+        if (child->inherits("QWebEngineView") && !child->isHidden())
             return child;
     return nullptr;
 }
@@ -65,12 +59,22 @@ inline QVariant engineSays(const ui::WebView *web, const char *property)
     return view ? view->property(property) : QVariant();
 }
 
-// Whether the view's page has its widget (it comes with the first page) and
-// is shown in a window the finger can reach.
-inline bool pageTakesFingers(const ui::WebView *web)
+// Whether the view shows a page that has drawn something (text on its
+// background): the engine drops touches a page gets before its first
+// drawing.
+inline bool pageDrawn(ui::WebView *web)
+{
+    const QImage image = web->grab().toImage();
+    return !image.isNull() && pixelsApartFrom(image, image.rect(), image.pixelColor(0, 0), 150) > 20;
+}
+
+// Whether the view's page has its widget (it comes with the first page),
+// is shown in a window the finger can reach, and has drawn: ready for the
+// finger.
+inline bool pageTakesFingers(ui::WebView *web)
 {
     QWidget *page = web->pageWidget();
-    return page && page->isVisible() && page->window()->windowHandle();
+    return page && page->isVisible() && page->window()->windowHandle() && pageDrawn(web);
 }
 
 // A still tap at `at` (the view's points) on the page's widget, through

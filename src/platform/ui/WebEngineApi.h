@@ -26,8 +26,10 @@ public:
     virtual void engineLoadProgressed(int percent) = 0;
     // Shown (a server's own error page too), or failed for `reason`.
     virtual void engineLoadEnded(bool ok, const QString &reason) = 0;
-    // Stopped, or left for another load: no failure to show.
-    virtual void engineLoadStopped() = 0;
+    // Ended without a new page: stopped, a download (refused, and told
+    // after this), an empty reply, a navigation refused. `shown`: the
+    // address of the page that stays in view (empty if none came yet).
+    virtual void engineLoadStopped(const QUrl &shown) = 0;
     virtual void engineProcessEnded(const QString &reason) = 0;
     virtual void engineContentHeightChanged(qreal height) = 0;
     virtual bool engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame) = 0;

@@ -15,8 +15,10 @@
 
 namespace ui {
 
-WebFinger::WebFinger(QWidget *engineView, std::function<bool()> enabled)
-    : QObject(engineView), m_engineView(engineView), m_enabled(std::move(enabled))
+WebFinger::WebFinger(QWidget *engineView, std::function<bool()> enabled, std::function<bool()> scrolls,
+                     std::function<void()> tapped)
+    : QObject(engineView), m_engineView(engineView), m_enabled(std::move(enabled)), m_scrolls(std::move(scrolls)),
+      m_tapped(std::move(tapped))
 {
     engineView->installEventFilter(this);
     for (QObject *child : engineView->children())
@@ -84,15 +86,30 @@ bool WebFinger::touch(QWidget *target, QMouseEvent *mouse)
         m_target = target;
         m_pressGlobal = global;
         m_farthest = 0;
+        m_ahead = QPointF();
         send(target, QEvent::TouchBegin, int(QEventPoint::State::Pressed), local, global, at);
         return true;
     case QEvent::MouseMove:
         if (!m_target || !(mouse->buttons() & Qt::LeftButton))
             return false;
-        m_farthest = std::max(m_farthest, std::hypot(global.x() - m_pressGlobal.x(), global.y() - m_pressGlobal.y()));
-        send(m_target, QEvent::TouchUpdate, int(QEventPoint::State::Updated), m_target->mapFromGlobal(global), global,
-             at);
+    {
+        const QPointF moved = global - m_pressGlobal;
+        const qreal distance = std::hypot(moved.x(), moved.y());
+        if (distance >= TapSlop::kSlop && !m_scrolls()) {
+            // A page that does not scroll: a drag is no touch of it at all.
+            send(std::exchange(m_target, nullptr), QEvent::TouchCancel, int(QEventPoint::State::Released), {},
+                 m_pressGlobal, at);
+            return true;
+        }
+        // The engine starts to scroll once the touch has moved its own slop,
+        // and scrolls by what came after: the touch is sent that much
+        // further along, so the page follows the finger from the press on.
+        if (m_farthest < kEngineSlop && distance >= kEngineSlop)
+            m_ahead = moved * (kEngineSlop / distance);
+        m_farthest = std::max(m_farthest, distance);
+        send(m_target, QEvent::TouchUpdate, int(QEventPoint::State::Updated), {}, global + m_ahead, at);
         return true;
+    }
     default: {
         if (!m_target || mouse->button() != Qt::LeftButton)
             return false;
@@ -102,7 +119,9 @@ bool WebFinger::touch(QWidget *target, QMouseEvent *mouse)
         // engine would still call it a tap; the kit never does.
         const bool cancelled = TapSlop::isCancellingRelease(mouse)
             || (m_farthest >= TapSlop::kSlop && m_farthest < kScrollDistance);
-        const QPointF at2 = cancelled ? m_pressGlobal : global;
+        const QPointF at2 = cancelled ? m_pressGlobal : global + m_ahead;
+        if (!cancelled && m_farthest < TapSlop::kSlop && m_tapped)
+            m_tapped();
         send(pressed, cancelled ? QEvent::TouchCancel : QEvent::TouchEnd, int(QEventPoint::State::Released),
              pressed->mapFromGlobal(at2), at2, at);
         return true;

@@ -23,14 +23,19 @@ class WebFinger : public QObject
 public:
     // Watches `engineView` and the widget it draws the page in (made when
     // its first page loads). `enabled` says whether the page takes the
-    // finger now.
-    WebFinger(QWidget *engineView, std::function<bool()> enabled);
+    // finger now, `scrolls` whether a drag may scroll it (if not, a press
+    // that moved past the slop is cancelled); `tapped` hears each tap the
+    // page is given.
+    WebFinger(QWidget *engineView, std::function<bool()> enabled, std::function<bool()> scrolls,
+              std::function<void()> tapped);
 
     // The touch screen the page's touches come from.
     static const QPointingDevice *device();
 
     // Past this a press that moved is a scroll for the page itself.
     static constexpr qreal kScrollDistance = 24;
+    // The engine's own slop, which it never scrolls by.
+    static constexpr qreal kEngineSlop = 15;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,9 +47,13 @@ private:
 
     QPointer<QWidget> m_engineView;
     std::function<bool()> m_enabled;
+    std::function<bool()> m_scrolls;
+    std::function<void()> m_tapped;
     QPointer<QWidget> m_target;
     QPointF m_pressGlobal;
     qreal m_farthest = 0;
+    // How far ahead of the finger its touch is sent (the engine's slop).
+    QPointF m_ahead;
 };
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "platform/sys/Paths.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -21,11 +22,16 @@ namespace ui {
 
 namespace {
 
+// What the engine told each view and what it was told back, for finding a
+// page's trouble by hand: QT_LOGGING_RULES="zelvara.webview.debug=true".
+Q_LOGGING_CATEGORY(lcWebView, "zelvara.webview", QtWarningMsg)
+
 int g_pagesUnderWay = 0;
 
 const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 开头的网页地址。");
 const QString kNoDownloads = QStringLiteral("应用内不能下载文件。");
 const QString kNoEngine = QStringLiteral("无法显示网页。");
+const QString kNothingShown = QStringLiteral("网页没有可以显示的内容。");
 
 bool isWebScheme(const QString &scheme)
 {
@@ -95,7 +101,14 @@ WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
 WebView::~WebView()
 {
     setLoading(false);
+    deleteLeavingPages();
     delete std::exchange(m_engine, nullptr);
+}
+
+void WebView::deleteLeavingPages()
+{
+    for (WebEnginePage *page : std::exchange(m_leavingPages, {}))
+        delete page;
 }
 
 void WebView::engineOpened(const WebEngineApi *api)
@@ -104,17 +117,33 @@ void WebView::engineOpened(const WebEngineApi *api)
         failLoad(kNoEngine);
         return;
     }
-    m_engine = api->makePage(this, this);
+    m_api = api;
+    makePage();
+    if (std::exchange(m_loadWhenOpen, false))
+        loadInEngine();
+}
+
+void WebView::makePage()
+{
+    // The page before goes, and its process with it, once the engine's call
+    // that may have led here has returned.
+    if (WebEnginePage *before = std::exchange(m_engine, nullptr)) {
+        before->view()->hide();
+        m_leavingPages.push_back(before);
+        QTimer::singleShot(0, this, [this] { deleteLeavingPages(); });
+    }
+    m_pageUsed = false;
+    m_engine = m_api->makePage(this, this);
     QWidget *engineView = m_engine->view();
-    new WebFinger(engineView, [this] { return isUserInteractionEnabled(); });
+    new WebFinger(
+        engineView, [this] { return isUserInteractionEnabled(); }, [this] { return m_scrollEnabled; },
+        [this] { ++m_tapsUnspent; });
     // The widget the engine draws the page in comes with its first page.
     engineView->installEventFilter(this);
     engineView->show();
     layoutSubviews();
     if (m_errorView)
         m_errorView->raise();
-    if (std::exchange(m_loadWhenOpen, false))
-        startLoad();
 }
 
 bool WebView::isAllowedScheme(const QUrl &url)
@@ -156,12 +185,10 @@ void WebView::clearWebData()
         api->clearData();
         return;
     }
-    // The engine has not started in this run: its folders go whole.
-    for (const QString &name : {QStringLiteral("/web"), QStringLiteral("/web-cache")}) {
-        QDir folder(sys::Paths::data() + name);
-        if (folder.exists())
-            folder.removeRecursively();
-    }
+    // The engine has not started in this run: its folder goes whole.
+    QDir folder(sys::Paths::data() + QStringLiteral("/web"));
+    if (folder.exists())
+        folder.removeRecursively();
 }
 
 bool WebView::isShowingError() const
@@ -174,7 +201,6 @@ void WebView::loadRequest(const QUrl &url)
     m_url = url;
     m_isOwnHtml = false;
     m_html.clear();
-    m_selfNavigationsInARow = 0;
     if (!isAllowedScheme(url) || url.host().isEmpty()) {
         m_loadWhenOpen = false;
         if (m_engine)
@@ -190,13 +216,11 @@ void WebView::loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl)
     m_url = baseUrl;
     m_isOwnHtml = true;
     m_html = html;
-    m_selfNavigationsInARow = 0;
     startLoad();
 }
 
 void WebView::reload()
 {
-    m_selfNavigationsInARow = 0;
     if (m_isOwnHtml || isAllowedScheme(m_url))
         startLoad();
 }
@@ -205,6 +229,10 @@ void WebView::startLoad()
 {
     hideError();
     m_finishedOnce = false;
+    m_beforeLoad.reset();
+    m_selfNavigationsInARow = 0;
+    m_redirectsInARow = 0;
+    m_tapsUnspent = 0;
     setLoading(true);
     const QPointer<WebView> self(this);
     if (m_delegate)
@@ -215,6 +243,17 @@ void WebView::startLoad()
         m_loadWhenOpen = true;
         return;
     }
+    loadInEngine();
+}
+
+void WebView::loadInEngine()
+{
+    // The app leaves the page it showed for another: in a page of its own,
+    // so nothing of the last one (a script that never yields, in the
+    // process a page of the same site would share) holds up the next.
+    if (m_pageUsed)
+        makePage();
+    m_pageUsed = true;
     m_appLoadPending = true;
     if (m_isOwnHtml)
         m_engine->setHtml(m_html, m_url);
@@ -241,6 +280,14 @@ void WebView::setLoading(bool loading)
 
 bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame)
 {
+    const bool go = decideNavigation(url, kind, isMainFrame);
+    qCDebug(lcWebView) << this << "navigation" << url.toString().left(200) << int(kind) << isMainFrame << "->" << go
+                       << "self" << m_selfNavigationsInARow << "redirects" << m_redirectsInARow;
+    return go;
+}
+
+bool WebView::decideNavigation(const QUrl &url, EngineNavigation kind, bool isMainFrame)
+{
     const QString scheme = url.scheme().toLower();
     if (!isMainFrame) {
         // Frames inside a page: web pages and what the page made itself.
@@ -257,10 +304,13 @@ bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool 
     }
     if (!isWebScheme(scheme))
         return false;
+    // The engine calls every navigation a script starts once its page has
+    // loaded a link clicked; only her tap is one.
     WebViewNavigationType asked = WebViewNavigationType::Other;
     switch (kind) {
     case EngineNavigation::LinkClicked:
-        asked = WebViewNavigationType::LinkClicked;
+        if (m_tapsUnspent > 0)
+            asked = WebViewNavigationType::LinkClicked;
         break;
     case EngineNavigation::FormSubmitted:
         asked = WebViewNavigationType::FormSubmitted;
@@ -274,13 +324,21 @@ bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool 
     default:
         break;
     }
-    // A page that moves itself on (a script, a refresh) is followed a few
-    // times in a row at most; a tap starts the count again.
-    const bool bySelf = kind != EngineNavigation::LinkClicked && kind != EngineNavigation::Redirect
-        && kind != EngineNavigation::Typed;
-    if (kind == EngineNavigation::LinkClicked)
+    // A page that moves itself on (a script, a refresh, a link its script
+    // clicked) is followed a few times in a row at most, and redirects (the
+    // server's, or a script's while the page loads) a few more; her tap
+    // starts both counts again.
+    const bool tapped = kind == EngineNavigation::LinkClicked && m_tapsUnspent > 0;
+    const bool redirect = kind == EngineNavigation::Redirect;
+    const bool bySelf = !tapped && !redirect;
+    if (tapped) {
+        --m_tapsUnspent;
         m_selfNavigationsInARow = 0;
+        m_redirectsInARow = 0;
+    }
     if (bySelf && m_selfNavigationsInARow >= kMostSelfNavigationsInARow)
+        return false;
+    if (redirect && m_redirectsInARow >= kMostRedirectsInARow)
         return false;
     const QPointer<WebView> self(this);
     if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequestNavigationType(this, url, asked))
@@ -289,11 +347,13 @@ bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool 
         return false;
     if (bySelf)
         ++m_selfNavigationsInARow;
-    if (kind != EngineNavigation::Redirect) {
-        m_url = url;
-        m_isOwnHtml = false;
-        m_html.clear();
-    }
+    if (redirect)
+        ++m_redirectsInARow;
+    if (!m_beforeLoad)
+        m_beforeLoad = Shown{m_url, m_html, m_isOwnHtml};
+    m_url = url;
+    m_isOwnHtml = false;
+    m_html.clear();
     return true;
 }
 
@@ -318,6 +378,11 @@ void WebView::engineNewWindowRequested(const QUrl &url, bool userInitiated)
 
 void WebView::engineDownloadRefused()
 {
+    qCDebug(lcWebView) << this << "download refused";
+    // The engine tells of the download after the load it ended: an error
+    // for want of a page then says why.
+    if (isShowingError() && m_errorReason == kNothingShown)
+        showError(kNoDownloads);
     if (!isVisible())
         return;
     ProgressHud *hud = ProgressHud::showHUDAddedToAnimated(this, true);
@@ -328,10 +393,17 @@ void WebView::engineDownloadRefused()
 
 void WebView::engineLoadStarted()
 {
+    qCDebug(lcWebView) << this << "load started; loading" << m_loading;
     hideError();
     m_finishedOnce = false;
-    setLoading(true);
+    m_pageUsed = true;
     engineLoadProgressed(0);
+    if (m_loading)
+        return;
+    // The page moved on by itself, or by her tap.
+    setLoading(true);
+    if (m_delegate)
+        m_delegate->webViewDidStartLoad(this);
 }
 
 void WebView::engineLoadProgressed(int percent)
@@ -343,7 +415,13 @@ void WebView::engineLoadProgressed(int percent)
 
 void WebView::engineLoadEnded(bool ok, const QString &reason)
 {
+    qCDebug(lcWebView) << this << "load ended" << ok << reason << "; loading" << m_loading;
+    // Each load ends once: a load the app stopped, or one whose process
+    // ended (its error told), has nothing more to tell.
+    if (!m_loading)
+        return;
     setLoading(false);
+    m_beforeLoad.reset();
     if (!ok) {
         failLoad(reason);
         return;
@@ -357,13 +435,33 @@ void WebView::engineLoadEnded(bool ok, const QString &reason)
         m_finished(m_contentHeight);
 }
 
-void WebView::engineLoadStopped()
+void WebView::engineLoadStopped(const QUrl &shown)
 {
-    setLoading(false);
+    qCDebug(lcWebView) << this << "load stopped; loading" << m_loading << "shown" << shown.toString().left(200);
+    if (!m_loading)
+        return;
+    // No new page came (a download refused, an empty reply, a navigation
+    // refused): the page shown stays, and the load ends as shown; with none
+    // to show, as failed.
+    if (shown.isEmpty()) {
+        failLoad(kNothingShown);
+        return;
+    }
+    // What a page it moved on to (and no further) left in view, or what
+    // was there before it moved at all.
+    if (m_beforeLoad && (!isWebScheme(shown.scheme().toLower()) || shown == m_beforeLoad->url)) {
+        m_url = m_beforeLoad->url;
+        m_html = m_beforeLoad->html;
+        m_isOwnHtml = m_beforeLoad->isOwnHtml;
+    } else if (m_beforeLoad) {
+        m_url = shown;
+    }
+    engineLoadEnded(true, QString());
 }
 
 void WebView::engineProcessEnded(const QString &reason)
 {
+    qCDebug(lcWebView) << this << "process ended" << reason;
     failLoad(reason);
 }
 
@@ -412,6 +510,8 @@ void WebView::readText(std::function<void(const QString &)> callback) const
 void WebView::setScrollEnabled(bool enabled)
 {
     m_scrollEnabled = enabled;
+    // A view that does not scroll leaves a drag to what scrolls around it.
+    setProperty("ui_claimsDrags", enabled);
     followInteraction();
 }
 

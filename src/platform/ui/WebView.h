@@ -23,6 +23,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -89,6 +91,8 @@ public:
     static bool isAllowedScheme(const QUrl &url);
     // Page-started navigations followed one after another, at most.
     static constexpr int kMostSelfNavigationsInARow = 5;
+    // Redirects followed one after another, at most.
+    static constexpr int kMostRedirectsInARow = 20;
 
     // What the error says, over its reason.
     static QString errorTitle();
@@ -115,7 +119,10 @@ private:
     class ErrorView;
 
     void engineOpened(const WebEngineApi *api);
+    void makePage();
+    void deleteLeavingPages();
     void startLoad();
+    void loadInEngine();
     void showError(const QString &reason);
     void hideError();
     void setLoading(bool loading);
@@ -126,14 +133,17 @@ private:
     void engineLoadStarted() override;
     void engineLoadProgressed(int percent) override;
     void engineLoadEnded(bool ok, const QString &reason) override;
-    void engineLoadStopped() override;
+    void engineLoadStopped(const QUrl &shown) override;
     void engineProcessEnded(const QString &reason) override;
     void engineContentHeightChanged(qreal height) override;
     bool engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame) override;
+    bool decideNavigation(const QUrl &url, EngineNavigation kind, bool isMainFrame);
     void engineNewWindowRequested(const QUrl &url, bool userInitiated) override;
     void engineDownloadRefused() override;
 
+    const WebEngineApi *m_api = nullptr;
     WebEnginePage *m_engine = nullptr;
+    std::vector<WebEnginePage *> m_leavingPages;
     ErrorView *m_errorView = nullptr;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
@@ -142,16 +152,31 @@ private:
     // The app's own HTML, kept for a reload.
     QString m_html;
     bool m_isOwnHtml = false;
+    // What was shown before the page moved on in the load under way: kept
+    // again if the load ends without a new page.
+    struct Shown
+    {
+        QUrl url;
+        QString html;
+        bool isOwnHtml = false;
+    };
+    std::optional<Shown> m_beforeLoad;
     // Asked for before the engine was open: loaded once it is.
     bool m_loadWhenOpen = false;
     // The app's own load or the address it asked for: allowed without the
     // delegate, once.
     bool m_appLoadPending = false;
     bool m_loading = false;
+    // The engine's page has been given a load (the next one the app asks
+    // for gets a fresh page).
+    bool m_pageUsed = false;
     bool m_finishedOnce = false;
     bool m_scrollEnabled = true;
     int m_percent = 0;
     int m_selfNavigationsInARow = 0;
+    int m_redirectsInARow = 0;
+    // Her taps on the page not yet matched by a link it followed.
+    int m_tapsUnspent = 0;
     qreal m_contentHeight = 0;
     QString m_errorReason;
 };

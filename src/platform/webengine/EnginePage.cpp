@@ -14,16 +14,44 @@
 #include <QWebEngineProfile>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <map>
+
+#include <signal.h>
 
 namespace ui {
 
 namespace {
 
-// A data address carries at most this much of the app's own HTML
-// (QWebEnginePage::setHtml's limit, 2 MB, less room for its own wrapping);
-// longer HTML goes through the app's own scheme.
-constexpr qsizetype kMostDataAddressBytes = 2 * 1024 * 1024 - 64 * 1024;
+// The app's own HTML up to this many bytes goes as a data address
+// (QWebEnginePage::setHtml); longer HTML through the app's own scheme, since
+// percent-encoding and handing over a long address is done on the screen's
+// thread (half a megabyte held it 0.2-0.3 s), and setHtml stops at 2 MB.
+constexpr qsizetype kMostDataAddressBytes = 32 * 1024;
+
+// The page processes of the live pages, with how many pages each shows: a
+// process no page needs any more is ended, hung or not.
+std::map<qint64, int> &pagesOfProcess()
+{
+    static std::map<qint64, int> pages;
+    return pages;
+}
+
+void countProcess(qint64 pid, int change)
+{
+    if (pid <= 0)
+        return;
+    auto &pages = pagesOfProcess();
+    if ((pages[pid] += change) <= 0)
+        pages.erase(pid);
+}
+
+bool processNeeded(qint64 pid)
+{
+    return pagesOfProcess().count(pid) > 0;
+}
 
 const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 开头的网页地址。");
 const QString kConnectionLost = QStringLiteral("网络连接中断，网页没有完整收到，请稍后再试。");
@@ -106,7 +134,13 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        return m_owner->m_host->engineShouldNavigate(url, navigationOf(type), isMainFrame);
+        const bool ownHtml = std::exchange(m_owner->m_ownHtmlPending, false);
+        const bool accepted = m_owner->m_host->engineShouldNavigate(url, navigationOf(type), isMainFrame);
+        // Scripts run in pages from the web, never in the app's own HTML,
+        // which carries what the server was sent by others.
+        if (accepted && isMainFrame)
+            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !ownHtml);
+        return accepted;
     }
     // New windows are asked for through newWindowRequested; none is made.
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
@@ -133,6 +167,10 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
     m_view->setPage(m_page);
 
     QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_host->engineLoadStarted(); });
+    QObject::connect(m_page, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
+        countProcess(std::exchange(m_pid, pid), -1);
+        countProcess(pid, 1);
+    });
     QObject::connect(m_page, &QWebEnginePage::loadProgress, this,
                      [this](int percent) { m_host->engineLoadProgressed(percent); });
     QObject::connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
@@ -147,7 +185,12 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
                                     reasonFor(info));
             break;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
-            m_host->engineLoadStopped();
+        {
+            // The address of the page shown: none (or a blank one) before
+            // any page came.
+            const QUrl shown = m_page->url();
+            m_host->engineLoadStopped(shown == QUrl(QStringLiteral("about:blank")) ? QUrl() : shown);
+        }
             break;
         default:
             break;
@@ -157,6 +200,8 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
                      [this](const QSizeF &size) { m_host->engineContentHeightChanged(size.height()); });
     QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                         // Gone: its number may soon be another process's.
+                         countProcess(std::exchange(m_pid, 0), -1);
                          if (status == QWebEnginePage::NormalTerminationStatus)
                              return;
                          m_host->engineProcessEnded(status == QWebEnginePage::KilledTerminationStatus ? kPageKilled
@@ -195,10 +240,15 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
 EnginePage::~EnginePage()
 {
     forgetOwnPage();
-    // The view lets go of the page, then the page goes, and its process
-    // with it.
+    const qint64 pid = std::exchange(m_pid, 0);
+    countProcess(pid, -1);
+    // The view lets go of the page, then the page goes.
     delete m_view;
     delete m_page;
+    // Its process too, at once: a page whose script never yields would not
+    // end when asked, and would keep a core and its memory.
+    if (pid > 0 && !processNeeded(pid))
+        ::kill(pid_t(pid), SIGKILL);
 }
 
 QWidget *EnginePage::view()
@@ -209,6 +259,7 @@ QWidget *EnginePage::view()
 void EnginePage::load(const QUrl &url)
 {
     forgetOwnPage();
+    m_ownHtmlPending = false;
     m_page->load(url);
 }
 
@@ -216,9 +267,10 @@ void EnginePage::setHtml(const QString &html, const QUrl &baseUrl)
 {
     forgetOwnPage();
     const QUrl base = baseUrl.isValid() && !baseUrl.isEmpty() ? baseUrl : QUrl(QStringLiteral("about:blank"));
-    // A data address carries the page percent-encoded: up to three bytes a
-    // byte of UTF-8.
-    if (html.size() * 3 * 3 < kMostDataAddressBytes || html.toUtf8().size() * 3 < kMostDataAddressBytes) {
+    m_ownHtmlPending = true;
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    // Up to three bytes of UTF-8 a character.
+    if (html.size() * 3 <= kMostDataAddressBytes || html.toUtf8().size() <= kMostDataAddressBytes) {
         m_page->setHtml(html, base);
         return;
     }

@@ -40,6 +40,9 @@ private:
     QPointer<QWebEngineView> m_view;
     Page *m_page = nullptr;
     QUrl m_ownPageUrl;
+    // The app's own HTML is the next navigation: it runs no script.
+    bool m_ownHtmlPending = false;
+    qint64 m_pid = 0;
 };
 
 } // namespace ui

@@ -1,9 +1,12 @@
 #include "WebEngine.h"
 
+#include "EnginePage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -15,6 +18,8 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -58,6 +63,9 @@ private:
 
 QWebEngineProfile *g_profile = nullptr;
 OwnPages *g_ownPages = nullptr;
+// The folder of g_profile's session under WebEngine::storageRoot(): a new
+// one at each logout.
+int g_generation = 0;
 
 void appendToEnvironment(const char *name, const QByteArray &value)
 {
@@ -163,15 +171,61 @@ QString dataFolder()
 
 } // namespace
 
-QString WebEngine::storagePath()
+QString WebEngine::storageRoot()
 {
     return dataFolder() + QStringLiteral("/web");
 }
 
-QString WebEngine::cachePath()
+QString WebEngine::sessionPath()
 {
-    return dataFolder() + QStringLiteral("/web-cache");
+    return g_generation > 0 ? storageRoot() + QLatin1Char('/') + QString::number(g_generation) : QString();
 }
+
+namespace {
+
+// The session the app left last time (the highest numbered folder), and
+// nothing else of the engine's in the app's data folder: what an older
+// session left, or a logout could not remove while its pages were open.
+int keepLastSession()
+{
+    QDir root(WebEngine::storageRoot());
+    int last = 0;
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        last = std::max(last, name.toInt());
+    for (const QFileInfo &entry : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && last > 0 && entry.fileName() == QString::number(last))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    return std::max(last, 1);
+}
+
+// A profile for the session in folder `generation`: cookies, site storage
+// and the HTTP cache there, and every setting of the app's.
+QWebEngineProfile *makeProfile(int generation)
+{
+    const QString folder = WebEngine::storageRoot() + QLatin1Char('/') + QString::number(generation);
+    auto *profile = new QWebEngineProfile(QStringLiteral("zelvara-%1").arg(generation), qApp);
+    profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
+    profile->setCachePath(folder + QStringLiteral("/cache"));
+    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    profile->setHttpCacheMaximumSize(int(WebEngine::kHttpCacheBytes));
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    profile->setSpellCheckEnabled(false);
+    profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9,en;q=0.8"));
+    // Pages cannot set cookies for other sites.
+    profile->cookieStore()->setCookieFilter(
+        [](const QWebEngineCookieStore::FilterRequest &request) { return !request.thirdParty; });
+    applySettings(profile->settings());
+    profile->installUrlSchemeHandler(WebEngine::ownScheme(), g_ownPages);
+    EnginePage::refuseDownloads(profile);
+    return profile;
+}
+
+} // namespace
 
 bool WebEngine::isStarted()
 {
@@ -184,20 +238,9 @@ QWebEngineProfile *WebEngine::profile()
         return g_profile;
     prepareEngine();
     g_previousHandler = qInstallMessageHandler(startMessages);
-    g_profile = new QWebEngineProfile(QStringLiteral("zelvara"), qApp);
-    g_profile->setPersistentStoragePath(storagePath());
-    g_profile->setCachePath(cachePath());
-    g_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-    g_profile->setHttpCacheMaximumSize(int(kHttpCacheBytes));
-    g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    g_profile->setSpellCheckEnabled(false);
-    g_profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9,en;q=0.8"));
-    // Pages cannot set cookies for other sites.
-    g_profile->cookieStore()->setCookieFilter(
-        [](const QWebEngineCookieStore::FilterRequest &request) { return !request.thirdParty; });
-    applySettings(g_profile->settings());
-    g_ownPages = new OwnPages(g_profile);
-    g_profile->installUrlSchemeHandler(ownScheme(), g_ownPages);
+    g_ownPages = new OwnPages(qApp);
+    g_generation = keepLastSession();
+    g_profile = makeProfile(g_generation);
     qInstallMessageHandler(g_previousHandler);
     return g_profile;
 }
@@ -206,9 +249,17 @@ void WebEngine::clearData()
 {
     if (!g_profile)
         return;
+    // A new session in a folder of its own, and the last one's folder gone
+    // whole: cookies, site storage, the HTTP cache, visited links. (The
+    // engine's own clearHttpCache held every later load here, and it has no
+    // way to clear site storage.) Pages still open keep the last session
+    // until they close; its profile stays until the app quits, since its
+    // pages may.
+    const QString last = sessionPath();
     g_profile->cookieStore()->deleteAllCookies();
-    g_profile->clearHttpCache();
     g_profile->clearAllVisitedLinks();
+    g_profile = makeProfile(++g_generation);
+    QDir(last).removeRecursively();
 }
 
 QUrl WebEngine::keepOwnPage(const QString &html, const QUrl &baseUrl)

@@ -24,13 +24,15 @@ public:
     static QWebEngineProfile *profile();
     static bool isStarted();
 
-    // Forgets every web session of the running engine: cookies, the HTTP
-    // cache and visited links.
+    // Forgets every web session of the running engine: cookies, site
+    // storage, the HTTP cache and visited links. Later pages start a new
+    // session.
     static void clearData();
-    // Where the profile keeps cookies and site storage, and its HTTP cache:
-    // the app's data folder (QStandardPaths' AppDataLocation).
-    static QString storagePath();
-    static QString cachePath();
+    // Where the sessions are kept (in the app's data folder, QStandardPaths'
+    // AppDataLocation): a numbered folder each, its cookies and site
+    // storage, and its HTTP cache. Only the current one is kept.
+    static QString storageRoot();
+    static QString sessionPath();
     static constexpr qint64 kHttpCacheBytes = 50 * 1024 * 1024;
     // The bound of a page's script heap, in MB.
     static constexpr int kScriptHeapMb = 128;

@@ -9,11 +9,6 @@ namespace {
 
 ui::WebEnginePage *makePage(ui::WebEnginePageHost *host, QWidget *parent)
 {
-    static bool started = false;
-    if (!started) {
-        started = true;
-        ui::EnginePage::refuseDownloads(ui::WebEngine::profile());
-    }
     return new ui::EnginePage(host, parent);
 }
 
