@@ -202,7 +202,8 @@ void DorvikDetailViewController::sizeText()
 
 void DorvikDetailViewController::webViewDidFinishLoad(ui::WebView *webView)
 {
-    if (webView != m_textView || !m_contentView)
+    // Not yet measured: told again once it is.
+    if (webView != m_textView || !m_contentView || webView->contentHeight() <= 0)
         return;
     m_textHeight = webView->contentHeight();
     QRectF frame = webView->frame();

@@ -108,22 +108,20 @@ private slots:
         QCOMPARE(longer.joinTop, first.joinTop + grow);
         QCOMPARE(longer.contentHeight, first.contentHeight + grow);
 
-        // A picture that comes after the page has loaded: its height is
-        // reported later, and the page follows it.
+        // A picture that comes late: the page waits for it (the app's own
+        // HTML runs no script, so no picture of it loads lazily), and the
+        // height it ends with has the picture in.
         const QByteArray png = zt::pngBytes(64, 120, Qt::darkCyan);
         m_server->route("GET", "/late.png", zt::Reply::text(png, 200, "image/png").heldUntilRelease());
-        web->loadHTMLStringBaseURL(kLongHtml + QStringLiteral("<img loading=\"lazy\" src=\"/late.png\">"),
-                                   m_server->baseUrl());
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount("/late.png") == 1 && !web->isLoading(), zt::kWebWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), zt::kWebWaitMs);
-        const Layout before = layoutOf(page);
-        QVERIFY(before.webHeight < first.webHeight + 120);
+        web->loadHTMLStringBaseURL(kLongHtml + QStringLiteral("<img src=\"/late.png\">"), m_server->baseUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount("/late.png") == 1, zt::kWebWaitMs);
+        QVERIFY(web->isLoading());
         m_server->release();
         QTRY_VERIFY_WITH_TIMEOUT(settled() && web->contentHeight() >= first.webHeight + 120, zt::kWebWaitMs);
         const Layout after = layoutOf(page);
-        const qreal added = after.webHeight - before.webHeight;
-        QCOMPARE(after.joinTop, before.joinTop + added);
-        QCOMPARE(after.contentHeight, before.contentHeight + added);
+        const qreal added = after.webHeight - first.webHeight;
+        QCOMPARE(after.joinTop, first.joinTop + added);
+        QCOMPARE(after.contentHeight, first.contentHeight + added);
     }
 
     // A 28-day cycle with a 5-day period: the phases start on days 0, 5, 12

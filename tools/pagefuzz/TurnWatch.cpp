@@ -162,14 +162,14 @@ void TurnWatch::turnEnds()
     }
 }
 
-void TurnWatch::noteEvent(const QObject *receiver, int type, qint64 wallNs)
+void TurnWatch::noteEvent(const char *receiverClass, const QString &receiverName, int type, qint64 wallNs)
 {
     if (wallNs <= s_longestEventNs)
         return;
     s_longestEventNs = wallNs;
     s_longestEventType = type;
-    s_longestEventClass = receiver->metaObject()->className();
-    s_longestEventName = receiver->objectName();
+    s_longestEventClass = receiverClass;
+    s_longestEventName = receiverName;
 }
 
 void TurnWatch::noteCall(const char *call, int page, qint64 wallNs)

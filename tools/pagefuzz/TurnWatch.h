@@ -71,7 +71,8 @@ public:
 
     // An event the screen's thread handled at the top of its loop and the
     // wall time it took: a turn past the limit names its longest.
-    static void noteEvent(const QObject *receiver, int type, qint64 wallNs);
+    // `receiver` as it was before the event (it may be gone, or going, after).
+    static void noteEvent(const char *receiverClass, const QString &receiverName, int type, qint64 wallNs);
     // The same for a call the fuzz made to a web view ("~WebView", page 12).
     static void noteCall(const char *call, int page, qint64 wallNs);
 

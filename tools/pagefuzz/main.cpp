@@ -92,11 +92,12 @@ public:
         ++m_depth;
         const qint64 from = pagefuzz::HeldClock::wallNs();
         const int type = int(event->type());
-        const QPointer<QObject> alive(receiver);
+        // Read now: the event may delete its receiver (or start to).
+        const char *receiverClass = receiver->metaObject()->className();
+        const QString receiverName = receiver->objectName();
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
-        if (alive)
-            pagefuzz::TurnWatch::noteEvent(alive, type, pagefuzz::HeldClock::wallNs() - from);
+        pagefuzz::TurnWatch::noteEvent(receiverClass, receiverName, type, pagefuzz::HeldClock::wallNs() - from);
         return handled;
     }
 

@@ -53,6 +53,8 @@ public:
     virtual void stop() = 0;
     virtual void readText(std::function<void(const QString &)> callback) = 0;
     virtual qint64 renderProcessPid() const = 0;
+    // Her finger tapped the page.
+    virtual void tapped() = 0;
 };
 
 struct WebEngineApi

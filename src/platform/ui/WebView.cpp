@@ -133,11 +133,16 @@ void WebView::makePage()
         QTimer::singleShot(0, this, [this] { deleteLeavingPages(); });
     }
     m_pageUsed = false;
+    m_hasPage = false;
     m_engine = m_api->makePage(this, this);
     QWidget *engineView = m_engine->view();
     new WebFinger(
         engineView, [this] { return isUserInteractionEnabled(); }, [this] { return m_scrollEnabled; },
-        [this] { ++m_tapsUnspent; });
+        [this] {
+            ++m_tapsUnspent;
+            if (m_engine)
+                m_engine->tapped();
+        });
     // The widget the engine draws the page in comes with its first page.
     engineView->installEventFilter(this);
     engineView->show();
@@ -426,12 +431,15 @@ void WebView::engineLoadEnded(bool ok, const QString &reason)
         failLoad(reason);
         return;
     }
+    m_hasPage = true;
     m_finishedOnce = true;
     engineLoadProgressed(100);
     const QPointer<WebView> self(this);
     if (m_delegate)
         m_delegate->webViewDidFinishLoad(this);
-    if (self && m_finished)
+    // A height not yet measured is told when it is: a view sized to 0 would
+    // never be laid out to measure it.
+    if (self && m_finished && m_contentHeight > 0)
         m_finished(m_contentHeight);
 }
 
@@ -443,12 +451,13 @@ void WebView::engineLoadStopped(const QUrl &shown)
     // No new page came (a download refused, an empty reply, a navigation
     // refused): the page shown stays, and the load ends as shown; with none
     // to show, as failed.
-    if (shown.isEmpty()) {
+    if (shown.isEmpty() && !m_hasPage) {
         failLoad(kNothingShown);
         return;
     }
     // What a page it moved on to (and no further) left in view, or what
-    // was there before it moved at all.
+    // was there before it moved at all (the app's own HTML has no address
+    // of its own).
     if (m_beforeLoad && (!isWebScheme(shown.scheme().toLower()) || shown == m_beforeLoad->url)) {
         m_url = m_beforeLoad->url;
         m_html = m_beforeLoad->html;
@@ -462,6 +471,7 @@ void WebView::engineLoadStopped(const QUrl &shown)
 void WebView::engineProcessEnded(const QString &reason)
 {
     qCDebug(lcWebView) << this << "process ended" << reason;
+    m_hasPage = false;
     failLoad(reason);
 }
 
@@ -493,6 +503,7 @@ void WebView::hideError()
 
 void WebView::engineContentHeightChanged(qreal height)
 {
+    qCDebug(lcWebView) << this << "content height" << height;
     m_contentHeight = std::max<qreal>(height, 0);
     if (m_isOwnHtml && m_finishedOnce && !m_loading && m_finished)
         m_finished(m_contentHeight);

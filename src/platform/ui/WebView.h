@@ -168,8 +168,9 @@ private:
     bool m_appLoadPending = false;
     bool m_loading = false;
     // The engine's page has been given a load (the next one the app asks
-    // for gets a fresh page).
+    // for gets a fresh page), and has shown one.
     bool m_pageUsed = false;
+    bool m_hasPage = false;
     bool m_finishedOnce = false;
     bool m_scrollEnabled = true;
     int m_percent = 0;

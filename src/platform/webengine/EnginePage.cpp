@@ -17,7 +17,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include <signal.h>
 
@@ -52,6 +54,17 @@ bool processNeeded(qint64 pid)
 {
     return pagesOfProcess().count(pid) > 0;
 }
+
+// The live pages, and the one she tapped last: a download names no page the
+// app may ask for (the engine's QWebEngineDownloadRequest::page() crashes
+// when its page has gone), so its page is found by what it asked for.
+std::vector<EnginePage *> &livePages()
+{
+    static std::vector<EnginePage *> pages;
+    return pages;
+}
+
+EnginePage *g_lastTapped = nullptr;
 
 const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 开头的网页地址。");
 const QString kConnectionLost = QStringLiteral("网络连接中断，网页没有完整收到，请稍后再试。");
@@ -136,6 +149,8 @@ protected:
     {
         const bool ownHtml = std::exchange(m_owner->m_ownHtmlPending, false);
         const bool accepted = m_owner->m_host->engineShouldNavigate(url, navigationOf(type), isMainFrame);
+        if (accepted && isMainFrame)
+            m_owner->m_lastNavigation = url;
         // Scripts run in pages from the web, never in the app's own HTML,
         // which carries what the server was sent by others.
         if (accepted && isMainFrame)
@@ -159,6 +174,7 @@ private:
 
 EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
 {
+    livePages().push_back(this);
     m_view = new QWebEngineView(parent);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setFocusPolicy(Qt::NoFocus);
@@ -239,6 +255,10 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
 
 EnginePage::~EnginePage()
 {
+    auto &live = livePages();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_lastTapped == this)
+        g_lastTapped = nullptr;
     forgetOwnPage();
     const qint64 pid = std::exchange(m_pid, 0);
     countProcess(pid, -1);
@@ -294,6 +314,11 @@ void EnginePage::readText(std::function<void(const QString &)> callback)
     m_page->toPlainText([callback](const QString &text) { callback(text); });
 }
 
+void EnginePage::tapped()
+{
+    g_lastTapped = this;
+}
+
 qint64 EnginePage::renderProcessPid() const
 {
     return m_page->renderProcessPid();
@@ -303,8 +328,13 @@ void EnginePage::refuseDownloads(QWebEngineProfile *profile)
 {
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         download->cancel();
-        QWebEnginePage *page = download->page();
-        if (auto *owner = page ? dynamic_cast<EnginePage *>(page->parent()) : nullptr)
+        // The page that went to its address, else (a link marked to
+        // download goes nowhere) the page she tapped last.
+        EnginePage *owner = g_lastTapped;
+        for (EnginePage *page : livePages())
+            if (page->m_lastNavigation == download->url())
+                owner = page;
+        if (owner)
             owner->m_host->engineDownloadRefused();
     });
 }

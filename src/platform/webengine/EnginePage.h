@@ -25,6 +25,7 @@ public:
     void stop() override;
     void readText(std::function<void(const QString &)> callback) override;
     qint64 renderProcessPid() const override;
+    void tapped() override;
 
     WebEnginePageHost *host() const { return m_host; }
     // Downloads are the profile's: each is refused, and the page that asked
@@ -43,6 +44,8 @@ private:
     // The app's own HTML is the next navigation: it runs no script.
     bool m_ownHtmlPending = false;
     qint64 m_pid = 0;
+    // The address of the last navigation of the page's own that went ahead.
+    QUrl m_lastNavigation;
 };
 
 } // namespace ui
