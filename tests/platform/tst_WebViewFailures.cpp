@@ -237,6 +237,26 @@ private slots:
         QTRY_VERIFY(zt::pageText(web.get()).contains(QStringLiteral("之后的页")));
         QVERIFY(!web->isShowingError());
     }
+
+    // A page whose script never yields as it loads never ends its load by
+    // itself: the view gives it up once it has not moved on for a while,
+    // its delegate told once, and the app runs on.
+    void aLoadThatNeverMovesOnIsGivenUp()
+    {
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.html("GET", "/stuck.html", "<p>卡住</p><script>while(true){}</script><p>之后</p>");
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setDelegate(&outcome);
+        web.show();
+        web.loadRequest(server.url("/stuck.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 90000);
+        QCOMPARE(outcome.finished + outcome.failures.size(), 1);
+        QVERIFY(!web.isLoading());
+        QCOMPARE(ui::WebView::pagesUnderWay(), 0);
+        QCOMPARE(web.isShowingError(), !outcome.failures.isEmpty());
+    }
 };
 
 ZELVARA_TEST(WebViewFailuresTest)

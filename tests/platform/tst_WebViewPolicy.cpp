@@ -231,6 +231,10 @@ private slots:
         QCOMPARE(m_outcome->failures, QStringList());
         QCOMPARE(zt::engineSays(m_web.get(), "url").toUrl(), loop(most));
         QVERIFY(!m_web->isShowingError());
+        // A page that moves on once loaded tries once more, refused (a load
+        // of its own, begun and ended), before her tap.
+        if (QByteArray(QTest::currentDataTag()).endsWith("once loaded"))
+            QTRY_VERIFY(m_outcome->started == most + 2 && m_outcome->finished == m_outcome->started);
 
         // A tap starts the count again.
         QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));

@@ -83,7 +83,10 @@ class FuzzApplication : public QApplication
 public:
     using QApplication::QApplication;
 
-    bool notify(QObject *receiver, QEvent *event) override
+    // The engine's own objects (Chromium, built without RTTI) get events
+    // here too: UBSan's vptr check cannot read their types, so it is off for
+    // this one function, which only asks a receiver its class name.
+    __attribute__((no_sanitize("vptr"))) bool notify(QObject *receiver, QEvent *event) override
     {
         // Other threads' events are not the screen's turns (and m_depth is
         // the screen's thread's alone).

@@ -32,6 +32,12 @@ const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 
 const QString kNoDownloads = QStringLiteral("应用内不能下载文件。");
 const QString kNoEngine = QStringLiteral("无法显示网页。");
 const QString kNothingShown = QStringLiteral("网页没有可以显示的内容。");
+const QString kStalled = QStringLiteral("网页很久没有加载完，已停止加载。");
+
+// A load that has not moved on for this long is given up: a page whose
+// script never yields as it loads (or one that never lets itself be left)
+// would keep the view loading for good.
+constexpr int kStallMs = 30000;
 
 bool isWebScheme(const QString &scheme)
 {
@@ -277,10 +283,40 @@ void WebView::stopLoading()
 
 void WebView::setLoading(bool loading)
 {
+    if (loading)
+        watchStall();
+    else if (m_stallTimer)
+        m_stallTimer->stop();
     if (m_loading == loading)
         return;
     m_loading = loading;
     g_pagesUnderWay += loading ? 1 : -1;
+}
+
+void WebView::watchStall()
+{
+    if (!m_stallTimer) {
+        m_stallTimer = new QTimer(this);
+        m_stallTimer->setSingleShot(true);
+        m_stallTimer->setInterval(kStallMs);
+        connect(m_stallTimer, &QTimer::timeout, this, [this] { giveUpLoad(); });
+    }
+    m_stallTimer->start();
+}
+
+void WebView::giveUpLoad()
+{
+    qCDebug(lcWebView) << this << "load stalled at" << m_percent;
+    if (!m_loading || !m_engine)
+        return;
+    m_engine->stop();
+    if (!m_loading)
+        return;
+    // What came of it stays in view; with nothing to show, the view says so.
+    if (m_hasPage || m_percent >= 100)
+        engineLoadEnded(true, QString());
+    else
+        failLoad(kStalled);
 }
 
 bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame)
@@ -413,6 +449,8 @@ void WebView::engineLoadStarted()
 
 void WebView::engineLoadProgressed(int percent)
 {
+    if (m_loading && percent != m_percent)
+        watchStall();
     m_percent = std::clamp(percent, 0, 100);
     if (m_progress)
         m_progress(m_percent);

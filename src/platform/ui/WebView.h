@@ -20,6 +20,7 @@
 #include "WebEngineApi.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -120,6 +121,8 @@ private:
 
     void engineOpened(const WebEngineApi *api);
     void makePage();
+    void watchStall();
+    void giveUpLoad();
     void deleteLeavingPages();
     void startLoad();
     void loadInEngine();
@@ -144,6 +147,7 @@ private:
     const WebEngineApi *m_api = nullptr;
     WebEnginePage *m_engine = nullptr;
     std::vector<WebEnginePage *> m_leavingPages;
+    QTimer *m_stallTimer = nullptr;
     ErrorView *m_errorView = nullptr;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
