@@ -142,13 +142,7 @@ void loadPage(int index, const QUrl &url)
     Ending ending;
     ending.clock = &clock;
     std::unique_ptr<ui::WebView> web;
-    const auto held = [&runQueue](auto &&work) {
-        const double waited = runQueue.ms();
-        QElapsedTimer turn;
-        turn.start();
-        work();
-        return double(turn.nsecsElapsed()) / 1.0e6 - (runQueue.ms() - waited);
-    };
+    const auto held = [&runQueue](auto &&work) { return runQueue.heldMs(work); };
     // Making the view counts too. The turn that starts the engine (its
     // module open, the first page made) is told apart as well.
     double worstHeldMs = 0, engineTurnMs = -1, worstOtherMs = 0;

@@ -50,6 +50,17 @@ public:
         return double(waited) / 1.0e6;
     }
 
+    // How long `work` held the thread: its wall time less what it waited
+    // for a CPU meanwhile.
+    template <class Work> double heldMs(Work &&work) const
+    {
+        const double waited = ms();
+        QElapsedTimer turn;
+        turn.start();
+        work();
+        return double(turn.nsecsElapsed()) / 1.0e6 - (ms() - waited);
+    }
+
 private:
     int m_fd;
 };

@@ -75,13 +75,7 @@ void loadPage(int index, const QUrl &url)
     std::unique_ptr<QWebEngineView> view;
     double finishedMs = -1;
     bool ok = false;
-    const auto held = [&runQueue](auto &&work) {
-        const double waited = runQueue.ms();
-        QElapsedTimer turn;
-        turn.start();
-        work();
-        return double(turn.nsecsElapsed()) / 1.0e6 - (runQueue.ms() - waited);
-    };
+    const auto held = [&runQueue](auto &&work) { return runQueue.heldMs(work); };
     clock.start();
     const double startTurnMs = held([&] {
         view = std::make_unique<QWebEngineView>();
