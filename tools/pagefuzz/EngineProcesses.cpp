@@ -83,16 +83,25 @@ double pssMb(const std::string &process)
     return double(std::strtoll(rollup.c_str() + at + 5, nullptr, 10)) / 1024;
 }
 
+qint64 g_leftOut = 0;
+
 } // namespace
+
+void EngineProcesses::leaveOut(qint64 pid)
+{
+    g_leftOut = pid;
+}
 
 bool EngineProcesses::isOurs(qint64 pid)
 {
-    if (pid <= 1)
+    if (pid <= 1 || pid == g_leftOut)
         return false;
     const qint64 self = ::getpid();
     qint64 at = pid;
     for (int depth = 0; depth < 64 && at > 1; ++depth) {
         at = parentOf(at);
+        if (at == g_leftOut)
+            return false;
         if (at == self)
             return true;
     }
@@ -106,7 +115,8 @@ EngineProcesses::Memory EngineProcesses::memory()
     const qint64 self = ::getpid();
     const auto parentOfPid = parents();
     for (const auto &[pid, parent] : parentOfPid) {
-        if (!reaches(pid, self, parentOfPid))
+        if (!reaches(pid, self, parentOfPid)
+            || (g_leftOut > 0 && (pid == g_leftOut || reaches(pid, g_leftOut, parentOfPid))))
             continue;
         ++memory.processes;
         // The engine starts two zygotes; a page's renderer is forked by the

@@ -24,6 +24,9 @@ public:
     EngineProcesses() = delete;
 
     static Memory memory();
+    // A process of the fuzz's own below this one (its pages' server), and
+    // its descendants, are neither the app's nor the engine's.
+    static void leaveOut(qint64 pid);
     // Whether `pid` is below this process (so it may be ended).
     static bool isOurs(qint64 pid);
     // "PSS app 120 MB, engine 300 MB (5 processes, 3 renderers), total 420 MB"

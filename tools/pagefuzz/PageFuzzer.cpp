@@ -124,8 +124,8 @@ struct PageFuzzer::Slot
     qint64 pid = 0;
 };
 
-PageFuzzer::PageFuzzer(const FuzzPages &pages, zt::FakeServer &server, int first, int count, int views)
-    : m_pages(pages), m_server(server), m_first(first), m_count(count)
+PageFuzzer::PageFuzzer(const FuzzPages &pages, const QUrl &baseUrl, int first, int count, int views)
+    : m_pages(pages), m_baseUrl(baseUrl), m_first(first), m_count(count)
 {
     for (int i = 0; i < views; ++i) {
         auto slot = std::make_unique<Slot>();
@@ -250,10 +250,10 @@ void PageFuzzer::next(size_t index)
                                          : std::function<void()>());
     if (plan.asText) {
         const QString html = TurnWatch::notTheApps([&] { return m_pages.markup(page); });
-        timed("loadHTMLStringBaseURL", page, [&] { slot.view->loadHTMLStringBaseURL(html, m_server.baseUrl()); });
+        timed("loadHTMLStringBaseURL", page, [&] { slot.view->loadHTMLStringBaseURL(html, m_baseUrl); });
     } else {
         timed("loadRequest", page,
-              [&] { slot.view->loadRequest(m_server.baseUrl().resolved(QUrl(FuzzPages::pagePath(page)))); });
+              [&] { slot.view->loadRequest(m_baseUrl.resolved(QUrl(FuzzPages::pagePath(page)))); });
     }
     if (m_quit && m_quit->page == page) {
         QTimer::singleShot(m_quit->ms, this, [this] { emit quitNow(); });
@@ -562,7 +562,6 @@ void PageFuzzer::leave(size_t index)
         ++m_counts.failed;
     else
         ++m_counts.cut;
-    m_server.clearRequests(); // a long run keeps no record of them
     ++m_progress;
     QTimer::singleShot(0, this, [this, index] { next(index); });
 }

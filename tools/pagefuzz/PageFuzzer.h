@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -59,8 +60,8 @@ public:
         const char *step = "";
     };
 
-    // Pages first .. first + count - 1 of `pages`, served by `server`.
-    PageFuzzer(const FuzzPages &pages, zt::FakeServer &server, int first, int count, int views);
+    // Pages first .. first + count - 1 of `pages`, served at `baseUrl`.
+    PageFuzzer(const FuzzPages &pages, const QUrl &baseUrl, int first, int count, int views);
     ~PageFuzzer() override;
 
     void start();
@@ -120,7 +121,7 @@ private:
     void say(size_t slot, const QString &what) const;
 
     const FuzzPages &m_pages;
-    zt::FakeServer &m_server;
+    QUrl m_baseUrl;
     int m_first;
     int m_count;
     int m_issued = 0;

@@ -15,10 +15,10 @@
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
 #include "QuitDeadline.h"
+#include "ServerProcess.h"
 #include "TurnWatch.h"
 #include "Watchdog.h"
 
-#include "HostilePages.h"
 
 #include "platform/sys/ExitStatus.h"
 #include "platform/ui/WebView.h"
@@ -111,7 +111,7 @@ private:
 // The process's first page, shown before the turns are watched: it starts
 // the engine (its processes, its profile, the script engine), the app's
 // cost at its first web view, not any fuzzed page's.
-void showFirstPage(const zt::FakeServer &server)
+void showFirstPage(const pagefuzz::ServerProcess &server)
 {
     struct Heard : ui::WebViewDelegate
     {
@@ -218,27 +218,20 @@ int main(int argc, char **argv)
     }
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
-    // Ended before the server below, as an app's end comes without one.
+    // The pages' server, forked before any thread starts; it outlives the
+    // application, as an app's end comes without the far end's.
+    pagefuzz::ServerProcess server(seed);
+    if (!server.isListening()) {
+        std::fprintf(stderr, "pagefuzz: the local server does not listen\n");
+        return 1;
+    }
+    pagefuzz::EngineProcesses::leaveOut(server.pid());
     std::optional<FuzzApplication> app(std::in_place, argc, argv);
     // The run ends when its pages are done or at its quit moment, never
     // because the last view went with the last page.
     app->setQuitOnLastWindowClosed(false);
 
-    zt::FakeServer server;
-    if (!server.isListening()) {
-        std::fprintf(stderr, "pagefuzz: the local server does not listen\n");
-        return 1;
-    }
     const pagefuzz::FuzzPages pages(seed, server.port());
-    pages.serve(server);
-    server.route("GET", "/first", [](const zt::RecordedRequest &) {
-        return zt::Reply::html(QStringLiteral("<h1>页</h1><p>%1 Every day.</p><table border=\"1\"><tr><td>%1</td>"
-                                              "<td><img src=\"/pic/good?k=first\"></td></tr></table>"
-                                              "<script>document.title=[1,2,3].map(function(n){return n*2}).join()"
-                                              "</script>")
-                                   .arg(zt::hostile::kSentence)
-                                   .toUtf8());
-    });
     // --dump K: page K's plan, scripts, reply and markup, to look at a page a
     // run named.
     if (const char *dump = textArgument(argc, argv, "--dump", nullptr)) {
@@ -261,7 +254,7 @@ int main(int argc, char **argv)
                     qPrintable(pages.markup(page)));
         return 0;
     }
-    auto fuzzing = std::make_unique<PageFuzzer>(pages, server, first, count, views);
+    auto fuzzing = std::make_unique<PageFuzzer>(pages, server.baseUrl(), first, count, views);
     PageFuzzer &fuzzer = *fuzzing;
     fuzzer.trace(flag(argc, argv, "--trace"));
     {
