@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,6 +113,9 @@ EngineProcesses::Memory EngineProcesses::memory()
 {
     Memory memory;
     memory.appMb = std::max(0.0, pssMb("self"));
+    const struct mallinfo2 heap = ::mallinfo2();
+    memory.heapInUseMb = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
+    memory.heapFreeMb = double(heap.fordblks) / (1024 * 1024);
     const qint64 self = ::getpid();
     const auto parentOfPid = parents();
     for (const auto &[pid, parent] : parentOfPid) {
@@ -139,9 +143,10 @@ EngineProcesses::Memory EngineProcesses::memory()
 
 QString EngineProcesses::format(const Memory &memory)
 {
-    return QString::asprintf("PSS app %.0f MB, engine %.0f MB (%d processes, %d renderers%s), total %.0f MB",
-                             memory.appMb, memory.engineMb, memory.processes, memory.renderers,
-                             memory.unreadable > 0 ? ", some unreadable" : "", memory.totalMb());
+    return QString::asprintf("PSS app %.0f MB (heap %.0f MB in use, %.0f MB free), engine %.0f MB (%d processes, "
+                             "%d renderers%s), total %.0f MB",
+                             memory.appMb, memory.heapInUseMb, memory.heapFreeMb, memory.engineMb, memory.processes,
+                             memory.renderers, memory.unreadable > 0 ? ", some unreadable" : "", memory.totalMb());
 }
 
 } // namespace pagefuzz

@@ -13,7 +13,12 @@ class EngineProcesses
 public:
     struct Memory
     {
-        double appMb = 0;    // this process
+        double appMb = 0; // this process
+        // Of it, the C heap (every malloc arena): what is allocated, and what
+        // was freed but is still held from the system. A leak grows the
+        // first; the second is the arenas keeping freed memory.
+        double heapInUseMb = 0;
+        double heapFreeMb = 0;
         double engineMb = 0; // its descendants
         int processes = 0;
         int renderers = 0;  // of them, pages' renderers
@@ -29,7 +34,8 @@ public:
     static void leaveOut(qint64 pid);
     // Whether `pid` is below this process (so it may be ended).
     static bool isOurs(qint64 pid);
-    // "PSS app 120 MB, engine 300 MB (5 processes, 3 renderers), total 420 MB"
+    // "PSS app 120 MB (heap 40 MB in use, 60 MB free), engine 300 MB (5
+    // processes, 3 renderers), total 420 MB"
     static QString format(const Memory &memory);
 };
 

@@ -44,8 +44,7 @@ void routeFirstPage(zt::FakeServer &server)
             routeFirstPage(server);
             port = server.port();
         }
-        while (::write(toParent, &port, sizeof port) < 0 && errno == EINTR) {
-        }
+        while (::write(toParent, &port, sizeof port) < 0 && errno == EINTR) { }
         ::close(toParent);
         pollfd watch{lifeline, POLLIN, 0};
         while (port > 0) {
@@ -93,8 +92,7 @@ ServerProcess::ServerProcess(quint64 seed)
     }
     int port = 0;
     ssize_t got;
-    while ((got = ::read(toParent[0], &port, sizeof port)) < 0 && errno == EINTR) {
-    }
+    while ((got = ::read(toParent[0], &port, sizeof port)) < 0 && errno == EINTR) { }
     ::close(toParent[0]);
     if (got == ssize_t(sizeof port) && port > 0)
         m_port = port;
@@ -125,8 +123,7 @@ void ServerProcess::stop()
     }
     if (m_pid > 0) {
         int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
         m_pid = -1;
     }
 }

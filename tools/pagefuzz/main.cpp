@@ -19,7 +19,6 @@
 #include "TurnWatch.h"
 #include "Watchdog.h"
 
-
 #include "platform/sys/ExitStatus.h"
 #include "platform/ui/WebView.h"
 
