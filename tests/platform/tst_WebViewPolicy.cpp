@@ -28,11 +28,11 @@ enum class By { Link, Script, App };
 // ("听到", through say()).
 QByteArray boxesPage(const QStringList &boxes, const QString &more = QString())
 {
-    QString page = QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0} .box{display:block;"
-        "height:100px}</style><script>var taps=0;document.addEventListener('click',function(){"
-        "document.getElementById('taps').textContent=++taps},true);"
-        "function say(t){document.getElementById('said').textContent=t}</script></head><body>");
+    QString page
+        = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0} .box{display:block;"
+                         "height:100px}</style><script>var taps=0;document.addEventListener('click',function(){"
+                         "document.getElementById('taps').textContent=++taps},true);"
+                         "function say(t){document.getElementById('said').textContent=t}</script></head><body>");
     page += boxes.join(QString());
     page += QStringLiteral("<p>%1</p><p>点了=<span id=\"taps\">0</span> 听到=<span id=\"said\"></span></p>%2"
                            "</body></html>")
@@ -84,7 +84,7 @@ class WebViewPolicyTest : public QObject
         m_web->loadRequest(m_server->url("/start.html"));
         QTRY_VERIFY_WITH_TIMEOUT(m_outcome->done(), 30000);
         QCOMPARE(m_outcome->failures, QStringList());
-        QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(m_web.get()), zt::kWebWaitMs);
         m_outcome->finished = 0;
         m_outcome->started = 0;
     }
@@ -92,7 +92,7 @@ class WebViewPolicyTest : public QObject
     // The page it began with, as it was.
     void stillOnStart()
     {
-        QTRY_VERIFY(!m_web->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_web->isLoading(), zt::kWebWaitMs);
         QVERIFY(!m_web->isShowingError());
         QCOMPARE(m_web->url(), m_server->url("/start.html"));
         QCOMPARE(zt::engineSays(m_web.get(), "url").toUrl(), m_server->url("/start.html"));
@@ -126,12 +126,10 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<By>("by");
-        const QString addresses[] = {QStringLiteral("javascript:void(document.title='脚本')"),
-                                     QStringLiteral("file:///etc/passwd"),
-                                     QStringLiteral("data:text/html,<p>数据页</p>"),
-                                     QStringLiteral("weixin://dl/scan"),
-                                     QStringLiteral("intent://scan/#Intent;scheme=zxing;end"),
-                                     QStringLiteral("zelvara-page://page/1")};
+        const QString addresses[]
+            = {QStringLiteral("javascript:void(document.title='脚本')"), QStringLiteral("file:///etc/passwd"),
+               QStringLiteral("data:text/html,<p>数据页</p>"),           QStringLiteral("weixin://dl/scan"),
+               QStringLiteral("intent://scan/#Intent;scheme=zxing;end"), QStringLiteral("zelvara-page://page/1")};
         for (const QString &address : addresses) {
             const QString scheme = address.section(QLatin1Char(':'), 0, 0);
             QTest::addRow("%s, a link", qPrintable(scheme)) << address << By::Link;
@@ -161,11 +159,12 @@ private slots:
                         QStringLiteral("<a class=\"box\" href=\"after.html\">之后</a>")}));
         m_outcome->allow = false;
         zt::tapPage(m_web.get(), box(by == By::Link ? 0 : 1));
-        QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"),
+                                  zt::kWebWaitMs);
         // The next tap's link is asked about after anything the first one
         // started.
         zt::tapPage(m_web.get(), box(2));
-        QTRY_COMPARE(m_outcome->asked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->asked.size(), 1, zt::kWebWaitMs);
         QCOMPARE(m_outcome->askedUrls(), QList<QUrl>{m_server->url("/after.html")});
         stillOnStart();
         QCOMPARE(m_outcome->failures, QStringList());
@@ -182,8 +181,7 @@ private slots:
         // is: followed more times in a row.
         const int redirects = ui::WebView::kMostRedirectsInARow;
         QTest::newRow("a script as it loads") << QStringLiteral("<script>location.href='%1'</script>") << redirects;
-        QTest::newRow("a refresh") << QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=%1\">")
-                                   << redirects;
+        QTest::newRow("a refresh") << QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=%1\">") << redirects;
         QTest::newRow("a script replacing it as it loads")
             << QStringLiteral("<script>location.replace('%1')</script>") << redirects;
         // The engine calls it a link clicked; no finger tapped it.
@@ -220,7 +218,9 @@ private slots:
         m_web->loadRequest(loop(0));
         // Followed to the last page it may move itself on to, where it stays.
         QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= most, 30000);
-        QTRY_VERIFY(!m_web->isLoading() && zt::pageText(m_web.get()).contains(QStringLiteral("第%1页").arg(most)));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_web->isLoading()
+                                     && zt::pageText(m_web.get()).contains(QStringLiteral("第%1页").arg(most)),
+                                 zt::kWebWaitMs);
         QCOMPARE(m_server->requestCount("/loop"), most + 1);
         QCOMPARE(m_outcome->asked.size(), most);
         QCOMPARE(m_outcome->asked.last().first, loop(most));
@@ -234,14 +234,16 @@ private slots:
         // A page that moves on once loaded tries once more, refused (a load
         // of its own, begun and ended), before her tap.
         if (QByteArray(QTest::currentDataTag()).endsWith("once loaded"))
-            QTRY_VERIFY(m_outcome->started == most + 2 && m_outcome->finished == m_outcome->started);
+            QTRY_VERIFY_WITH_TIMEOUT(m_outcome->started == most + 2 && m_outcome->finished == m_outcome->started,
+                                     zt::kWebWaitMs);
 
         // A tap starts the count again.
-        QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(m_web.get()), zt::kWebWaitMs);
         zt::tapPage(m_web.get(), QPoint(160, 50));
-        QTRY_VERIFY(m_outcome->asked.size() >= 2 * most + 1);
-        QTRY_VERIFY(!m_web->isLoading()
-                    && zt::pageText(m_web.get()).contains(QStringLiteral("第%1页").arg(100 + most)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= 2 * most + 1, zt::kWebWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_web->isLoading()
+                                     && zt::pageText(m_web.get()).contains(QStringLiteral("第%1页").arg(100 + most)),
+                                 zt::kWebWaitMs);
         QCOMPARE(m_server->requestCount("/loop"), 2 * (most + 1));
         QCOMPARE(m_outcome->asked.size(), 2 * most + 1);
         QCOMPARE(m_outcome->asked.value(most).first, loop(100));
@@ -254,7 +256,8 @@ private slots:
     void aTappedNewWindowOpensInThisView_data()
     {
         QTest::addColumn<QString>("opener");
-        QTest::newRow("a link to a new window") << QStringLiteral("<a class=\"box\" href=\"after.html\" target=\"_blank\">新窗口</a>");
+        QTest::newRow("a link to a new window")
+            << QStringLiteral("<a class=\"box\" href=\"after.html\" target=\"_blank\">新窗口</a>");
         QTest::newRow("a script on a tap")
             << QStringLiteral("<div class=\"box\" onclick=\"window.open('after.html')\">新窗口</div>");
     }
@@ -263,7 +266,7 @@ private slots:
         QFETCH(QString, opener);
         show(boxesPage({opener}));
         zt::tapPage(m_web.get(), box(0));
-        QTRY_VERIFY(zt::pageText(m_web.get()).contains(QStringLiteral("之后")));
+        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(m_web.get()).contains(QStringLiteral("之后")), zt::kWebWaitMs);
         QCOMPARE(m_outcome->asked.size(), 1);
         QCOMPARE(m_outcome->asked.first().first, m_server->url("/after.html"));
         QCOMPARE(m_outcome->asked.first().second, ui::WebViewNavigationType::LinkClicked);
@@ -277,7 +280,7 @@ private slots:
         m_server->clearRequests();
         show(boxesPage({opener}));
         zt::tapPage(m_web.get(), box(0));
-        QTRY_COMPARE(m_outcome->asked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->asked.size(), 1, zt::kWebWaitMs);
         stillOnStart();
         QCOMPARE(m_server->requestCount("/after.html"), 0);
     }
@@ -300,7 +303,7 @@ private slots:
                                           "for(var i=0;i<%1;i++)window.open('popup.html?'+i);"
                                           "location.href='after.html'},0)}</script>")
                                .arg(windows)));
-        QTRY_COMPARE(m_outcome->asked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->asked.size(), 1, zt::kWebWaitMs);
         QCOMPARE(m_outcome->askedUrls(), QList<QUrl>{m_server->url("/after.html")});
         stillOnStart();
         QCOMPARE(m_server->requestCount("/popup.html"), 0);
@@ -312,22 +315,22 @@ private slots:
     {
         QTest::addColumn<QString>("ask");
         QTest::addColumn<QString>("heard");
-        QTest::newRow("where she is")
-            << QStringLiteral("navigator.geolocation.getCurrentPosition(function(){say('位置:给了')},"
-                              "function(e){say('位置:拒绝'+e.code)})")
-            << QStringLiteral("位置:拒绝1");
-        QTest::newRow("notifications")
-            << QStringLiteral("Notification.requestPermission().then(function(p){say('通知:'+p)})")
-            << QStringLiteral("通知:denied");
+        QTest::newRow("where she is") << QStringLiteral(
+            "navigator.geolocation.getCurrentPosition(function(){say('位置:给了')},"
+            "function(e){say('位置:拒绝'+e.code)})")
+                                      << QStringLiteral("位置:拒绝1");
+        QTest::newRow("notifications") << QStringLiteral(
+            "Notification.requestPermission().then(function(p){say('通知:'+p)})")
+                                       << QStringLiteral("通知:denied");
         // Without the device the engine says so first; either way, refused.
-        QTest::newRow("camera")
-            << QStringLiteral("navigator.mediaDevices.getUserMedia({video:true}).then(function(){say('相机:给了')},"
-                              "function(e){say('相机:'+(e.name=='NotFoundError'?'NotAllowedError':e.name))})")
-            << QStringLiteral("相机:NotAllowedError");
-        QTest::newRow("microphone")
-            << QStringLiteral("navigator.mediaDevices.getUserMedia({audio:true}).then(function(){say('话筒:给了')},"
-                              "function(e){say('话筒:'+(e.name=='NotFoundError'?'NotAllowedError':e.name))})")
-            << QStringLiteral("话筒:NotAllowedError");
+        QTest::newRow("camera") << QStringLiteral(
+            "navigator.mediaDevices.getUserMedia({video:true}).then(function(){say('相机:给了')},"
+            "function(e){say('相机:'+(e.name=='NotFoundError'?'NotAllowedError':e.name))})")
+                                << QStringLiteral("相机:NotAllowedError");
+        QTest::newRow("microphone") << QStringLiteral(
+            "navigator.mediaDevices.getUserMedia({audio:true}).then(function(){say('话筒:给了')},"
+            "function(e){say('话筒:'+(e.name=='NotFoundError'?'NotAllowedError':e.name))})")
+                                    << QStringLiteral("话筒:NotAllowedError");
     }
     void permissionsAreRefused()
     {
@@ -335,7 +338,7 @@ private slots:
         QFETCH(QString, heard);
         show(boxesPage({QStringLiteral("<div class=\"box\" onclick=\"%1\">问</div>").arg(ask.toHtmlEscaped())}));
         zt::tapPage(m_web.get(), box(0));
-        QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("听到")), heard);
+        QTRY_COMPARE_WITH_TIMEOUT(zt::pageValue(m_web.get(), QStringLiteral("听到")), heard, zt::kWebWaitMs);
         stillOnStart();
     }
 
@@ -357,11 +360,11 @@ private slots:
         NotesShown notes(m_web.get());
         zt::tapPage(m_web.get(), box(0));
         QTRY_COMPARE_WITH_TIMEOUT(notes.said, QStringList{QStringLiteral("应用内不能下载文件。")}, zt::kWebWaitMs);
-        QTRY_COMPARE(m_server->requestCount("/report.zip"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("/report.zip"), 1, zt::kWebWaitMs);
         zt::shoot(m_web.get(), "web_view_no_download");
         stillOnStart();
         // A load it started ended as the page it stayed on.
-        QTRY_COMPARE(m_outcome->finished, m_outcome->started);
+        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->finished, m_outcome->started, zt::kWebWaitMs);
         QCOMPARE(m_outcome->failures, QStringList());
         // Nowhere in the app's home is there any of it.
         QDirIterator files(zt::testHome(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
