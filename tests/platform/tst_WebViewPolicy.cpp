@@ -177,30 +177,37 @@ private slots:
     {
         QTest::addColumn<QString>("move");
         QTest::addColumn<int>("most");
+        // Whether the last page, once loaded, tries once more: refused, a
+        // load of its own, begun and ended.
+        QTest::addColumn<bool>("triesOnceMore");
         // While its page loads a script's move is a redirect, as a server's
         // is: followed more times in a row.
         const int redirects = ui::WebView::kMostRedirectsInARow;
-        QTest::newRow("a script as it loads") << QStringLiteral("<script>location.href='%1'</script>") << redirects;
-        QTest::newRow("a refresh") << QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=%1\">") << redirects;
+        const int selfMoves = ui::WebView::kMostSelfNavigationsInARow;
+        QTest::newRow("a script as it loads")
+            << QStringLiteral("<script>location.href='%1'</script>") << redirects << false;
+        QTest::newRow("a refresh") << QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=%1\">") << redirects
+                                   << true;
         QTest::newRow("a script replacing it as it loads")
-            << QStringLiteral("<script>location.replace('%1')</script>") << redirects;
+            << QStringLiteral("<script>location.replace('%1')</script>") << redirects << false;
         // The engine calls it a link clicked; no finger tapped it.
         QTest::newRow("a script clicking a link as it loads")
             << QStringLiteral("<script>onload=function(){var a=document.createElement('a');a.href='%1';"
                               "document.body.appendChild(a);a.click()}</script>")
-            << ui::WebView::kMostSelfNavigationsInARow;
+            << selfMoves << false;
         QTest::newRow("a script once loaded")
             << QStringLiteral("<script>onload=function(){setTimeout(function(){location.href='%1'},0)}</script>")
-            << ui::WebView::kMostSelfNavigationsInARow;
+            << selfMoves << true;
         QTest::newRow("a script clicking a link once loaded")
             << QStringLiteral("<script>onload=function(){setTimeout(function(){var a=document.createElement('a');"
                               "a.href='%1';document.body.appendChild(a);a.click()},0)}</script>")
-            << ui::WebView::kMostSelfNavigationsInARow;
+            << selfMoves << true;
     }
     void aPageMovingItselfOnStops()
     {
         QFETCH(QString, move);
         QFETCH(int, most);
+        QFETCH(bool, triesOnceMore);
         // Page n sends itself to page n + 1; its link goes to page 100.
         m_server->route("GET", "/loop", [move](const zt::RecordedRequest &request) {
             const int n = request.queryValue(QStringLiteral("n")).toInt();
@@ -215,12 +222,17 @@ private slots:
                                        .toUtf8());
         });
         const auto loop = [this](int n) { return m_server->url(QStringLiteral("/loop?n=%1").arg(n)); };
+        // Where it stays: its last page shown and every load it started
+        // ended, after the refused try where there is one. The text is read
+        // first, as reading it handles events that may start that try.
+        const auto stays = [&](int page, int runs) {
+            const bool shown = zt::pageText(m_web.get()).contains(QStringLiteral("第%1页").arg(page));
+            return shown && (!triesOnceMore || m_outcome->started >= runs * (most + 2))
+                   && m_outcome->finished == m_outcome->started && !m_web->isLoading();
+        };
         m_web->loadRequest(loop(0));
         // Followed to the last page it may move itself on to, where it stays.
-        QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= most, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_web->isLoading()
-                                     && zt::pageText(m_web.get()).contains(QStringLiteral("第%1页").arg(most)),
-                                 zt::kWebWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= most && stays(most, 1), zt::kWebWaitMs);
         QCOMPARE(m_server->requestCount("/loop"), most + 1);
         QCOMPARE(m_outcome->asked.size(), most);
         QCOMPARE(m_outcome->asked.last().first, loop(most));
@@ -231,19 +243,11 @@ private slots:
         QCOMPARE(m_outcome->failures, QStringList());
         QCOMPARE(zt::engineSays(m_web.get(), "url").toUrl(), loop(most));
         QVERIFY(!m_web->isShowingError());
-        // A page that moves on once loaded tries once more, refused (a load
-        // of its own, begun and ended), before her tap.
-        if (QByteArray(QTest::currentDataTag()).endsWith("once loaded"))
-            QTRY_VERIFY_WITH_TIMEOUT(m_outcome->started == most + 2 && m_outcome->finished == m_outcome->started,
-                                     zt::kWebWaitMs);
 
         // A tap starts the count again.
         QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(m_web.get()), zt::kWebWaitMs);
         zt::tapPage(m_web.get(), QPoint(160, 50));
-        QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= 2 * most + 1, zt::kWebWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_web->isLoading()
-                                     && zt::pageText(m_web.get()).contains(QStringLiteral("第%1页").arg(100 + most)),
-                                 zt::kWebWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= 2 * most + 1 && stays(100 + most, 2), zt::kWebWaitMs);
         QCOMPARE(m_server->requestCount("/loop"), 2 * (most + 1));
         QCOMPARE(m_outcome->asked.size(), 2 * most + 1);
         QCOMPARE(m_outcome->asked.value(most).first, loop(100));
