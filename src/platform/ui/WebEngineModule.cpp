@@ -1,5 +1,7 @@
 #include "WebEngineModule.h"
 
+#include "platform/sys/HandOff.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +59,8 @@ QStringList candidates()
     QStringList paths;
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(&candidates), &info) && info.dli_fname)
-        paths << QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libzelvara-web.so");
+        paths << QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()
+                     + QStringLiteral("/libzelvara-web.so");
     const QString built = QString::fromLocal8Bit(ZELVARA_WEB_MODULE);
     if (!built.isEmpty())
         paths << built;
@@ -118,8 +121,9 @@ void open()
         }
         if (!api && failure.isEmpty())
             failure = QStringLiteral("libzelvara-web.so not found");
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [api, failure] { opened(api, failure); }, Qt::QueuedConnection);
+        // What the library's loading wrote is the screen's thread's to read.
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  sys::handedOff([api, failure] { opened(api, failure); }), Qt::QueuedConnection);
     }).detach();
 }
 
