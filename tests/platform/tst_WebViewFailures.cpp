@@ -134,7 +134,7 @@ private slots:
 
         pressReload(&web);
         QCOMPARE(outcome.started, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.finished + outcome.failures.size() == 2, zt::kWebWaitMs);
+        QTRY_VERIFY(outcome.finished + outcome.failures.size() == 2);
         if (!answersAgain) {
             QCOMPARE(outcome.failures, (QStringList{reason, reason}));
             QVERIFY(web.isShowingError());
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(outcome.finished, 1);
         QVERIFY(!web.isShowingError());
         QCOMPARE(web.errorReason(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(&web).contains(QStringLiteral("全文完")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(&web).contains(QStringLiteral("全文完")));
         QCOMPARE(server.requestCount("/article.html"), 2);
     }
 
@@ -162,29 +162,29 @@ private slots:
         web.show();
         web.loadRequest(server.url("/first.html"));
         QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(&web).contains(QStringLiteral("第一页")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(&web).contains(QStringLiteral("第一页")));
         const qint64 pid = web.renderProcessPid();
         QVERIFY(pid > 0);
         QVERIFY(pid != QCoreApplication::applicationPid());
 
         QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(web.isShowingError(), zt::kWebWaitMs);
+        QTRY_VERIFY(web.isShowingError());
         QVERIFY(!web.errorReason().isEmpty());
         QCOMPARE(outcome.failures, QStringList{web.errorReason()});
         QVERIFY(!web.isLoading());
         zt::shoot(&web, "web_view_killed");
 
         pressReload(&web);
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(&web).contains(QStringLiteral("第一页")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(&web).contains(QStringLiteral("第一页")));
         QVERIFY(!web.isShowingError());
         QVERIFY(web.renderProcessPid() > 0);
         QVERIFY(web.renderProcessPid() != pid);
 
         web.loadRequest(server.url("/second.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(&web).contains(QStringLiteral("第二页")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(&web).contains(QStringLiteral("第二页")));
         QCOMPARE(outcome.failures.size(), 1);
         // Each load told one end, and the killed page none after its error.
-        QTRY_COMPARE_WITH_TIMEOUT(outcome.finished, 3, zt::kWebWaitMs);
+        QTRY_COMPARE(outcome.finished, 3);
         QCOMPARE(outcome.started, 3);
     }
 
@@ -213,7 +213,7 @@ private slots:
         web->show();
         web->loadRequest(server.url("/busy.html"));
         QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/go"), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(server.requestCount("/go"), 1);
         const qint64 pid = web->renderProcessPid();
         QVERIFY(pid > 0);
 
@@ -225,7 +225,7 @@ private slots:
         // screen's thread went on.
         const qint64 before = processTicks(pid);
         const qint64 half = ::sysconf(_SC_CLK_TCK) / 2;
-        QTRY_VERIFY_WITH_TIMEOUT(processTicks(pid) - before >= half && ticks >= 20, zt::kWebWaitMs);
+        QTRY_VERIFY(processTicks(pid) - before >= half && ticks >= 20);
         QVERIFY(!web->isShowingError());
 
         if (viewGoes) {
@@ -234,7 +234,7 @@ private slots:
         }
         web->loadRequest(server.url("/later.html"));
         QTRY_VERIFY2(processEnded(pid), qPrintable(QString(QChar(processState(pid)))));
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(web.get()).contains(QStringLiteral("之后的页")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(web.get()).contains(QStringLiteral("之后的页")));
         QVERIFY(!web->isShowingError());
     }
 

@@ -72,9 +72,8 @@ private slots:
         m_web->loadRequest(m_server->url("/tall.html"));
         QTRY_VERIFY_WITH_TIMEOUT(m_outcome->done(), 30000);
         QCOMPARE(m_outcome->failures, QStringList());
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(m_web.get()), zt::kWebWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(zt::pageValue(m_web.get(), QStringLiteral("滚到")), QStringLiteral("0"),
-                                  zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));
+        QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("滚到")), QStringLiteral("0"));
     }
 
     void cleanup()
@@ -101,12 +100,12 @@ private slots:
         QFETCH(QPoint, to);
         QFETCH(QPointF, scrolled);
         zt::drag(page(), from, to, 10);
-        QTRY_COMPARE_WITH_TIMEOUT(scrollY(), scrolled.y(), zt::kWebWaitMs);
+        QTRY_COMPARE(scrollY(), scrolled.y());
         QCOMPARE(scrollX(), scrolled.x());
         // Back down: the page follows again.
         if (scrolled.y() > 0) {
             zt::drag(page(), to, to + QPoint(0, 40), 10);
-            QTRY_COMPARE_WITH_TIMEOUT(scrollY(), scrolled.y() - 40, zt::kWebWaitMs);
+            QTRY_COMPARE(scrollY(), scrolled.y() - 40);
         }
         QVERIFY(m_outcome->asked.isEmpty());
     }
@@ -126,10 +125,10 @@ private slots:
     void aTapOnALinkAsksTheDelegateAndFollowsIt()
     {
         zt::tapPage(m_web.get(), kOnNext);
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->asked.size(), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->asked.size(), 1);
         QCOMPARE(m_outcome->asked.first().first, m_server->url("/next.html"));
         QCOMPARE(m_outcome->asked.first().second, ui::WebViewNavigationType::LinkClicked);
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(m_web.get()).contains(QStringLiteral("第二页")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(m_web.get()).contains(QStringLiteral("第二页")));
         QCOMPARE(m_server->requestCount("/next.html"), 1);
         QCOMPARE(m_web->url(), m_server->url("/next.html"));
         QCOMPARE(m_outcome->finished, 2);
@@ -159,7 +158,7 @@ private slots:
         // Taps reach the page in order: once the tap on the other link was
         // asked about, a tap of the press above would have been too.
         zt::tapPage(m_web.get(), kOnOther);
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->timesAsked(m_server->url("/other.html")), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->timesAsked(m_server->url("/other.html")), 1);
         QCOMPARE(m_outcome->timesAsked(m_server->url("/next.html")), taps ? 1 : 0);
         QCOMPARE(m_server->requestCount("/next.html"), 0);
     }
@@ -179,7 +178,7 @@ private slots:
         m_outcome->allow = false;
         zt::drag(page(), from, to, 10);
         zt::tapPage(m_web.get(), kOnOther);
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->timesAsked(m_server->url("/other.html")), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->timesAsked(m_server->url("/other.html")), 1);
         QCOMPARE(zt::pageValue(m_web.get(), QStringLiteral("选中")), QStringLiteral("0"));
         QCOMPARE(zt::engineSays(m_web.get(), "hasSelection"), QVariant(false));
     }
@@ -191,12 +190,12 @@ private slots:
         m_web->setScrollEnabled(false);
         zt::drag(page(), QPoint(160, 380), QPoint(160, 120), 10);
         zt::tapPage(m_web.get(), kOnOther);
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->timesAsked(m_server->url("/other.html")), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->timesAsked(m_server->url("/other.html")), 1);
         QCOMPARE(scrollY(), 0.0);
         // On again, the same drag scrolls.
         m_web->setScrollEnabled(true);
         zt::drag(page(), QPoint(160, 380), QPoint(160, 120), 10);
-        QTRY_COMPARE_WITH_TIMEOUT(scrollY(), 260.0, zt::kWebWaitMs);
+        QTRY_COMPARE(scrollY(), 260.0);
     }
 };
 

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(outcome.failures, QStringList());
         QVERIFY(!web.isShowingError());
 
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(&web).contains(QStringLiteral("脚本文件写的字")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(&web).contains(QStringLiteral("脚本文件写的字")));
         const QString text = zt::pageText(&web);
         QVERIFY2(text.contains(zt::kWebSentence), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("页内脚本写的字")), qPrintable(text));
@@ -121,17 +121,17 @@ private slots:
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(web.url(), base);
         // The height may come with the load or just after it.
-        QTRY_COMPARE_WITH_TIMEOUT(heights.value(heights.size() - 1), qreal(kBoxHeight), zt::kWebWaitMs);
+        QTRY_COMPARE(heights.value(heights.size() - 1), qreal(kBoxHeight));
         QCOMPARE(web.contentHeight(), qreal(kBoxHeight));
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/own/pics/a.png"), 1, zt::kWebWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(&web).contains(zt::kWebSentence), zt::kWebWaitMs);
+        QTRY_COMPARE(server.requestCount("/own/pics/a.png"), 1);
+        QTRY_VERIFY(zt::pageText(&web).contains(zt::kWebSentence));
         // The server's HTML, as the app shows it, runs no script.
         QVERIFY(!zt::pageText(&web).contains(QStringLiteral("脚本写的字")));
 
         // Later height changes are told too.
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(&web), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageTakesFingers(&web));
         zt::tapPage(&web, QPoint(160, 100));
-        QTRY_COMPARE_WITH_TIMEOUT(heights.value(heights.size() - 1), 2000.0, zt::kWebWaitMs);
+        QTRY_COMPARE(heights.value(heights.size() - 1), 2000.0);
         QCOMPARE(web.contentHeight(), 2000.0);
         zt::shoot(&web, QStringLiteral("web_view_own_html_%1").arg(padding ? "long" : "short"));
     }
@@ -153,15 +153,14 @@ private slots:
                            "<div style=\"height:600px\"></div></details>"),
             QUrl(QStringLiteral("http://127.0.0.1:1/docs/")));
         QTRY_VERIFY_WITH_TIMEOUT(links.done(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(heights.value(heights.size() - 1), 1000.0, zt::kWebWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(&web), zt::kWebWaitMs);
+        QTRY_COMPARE(heights.value(heights.size() - 1), 1000.0);
+        QTRY_VERIFY(zt::pageTakesFingers(&web));
 
         zt::tapPage(&web, QPoint(160, 50));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            links.askedUrls(), QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:1/docs/more.html"))}, zt::kWebWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!web.isLoading(), zt::kWebWaitMs);
+        QTRY_COMPARE(links.askedUrls(), QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:1/docs/more.html"))});
+        QTRY_VERIFY(!web.isLoading());
         zt::tapPage(&web, QPoint(160, 300));
-        QTRY_COMPARE_WITH_TIMEOUT(heights.value(heights.size() - 1), 1600.0, zt::kWebWaitMs);
+        QTRY_COMPARE(heights.value(heights.size() - 1), 1600.0);
         QCOMPARE(web.contentHeight(), 1600.0);
         QCOMPARE(links.failures, QStringList());
         QVERIFY(!web.isShowingError());

@@ -84,7 +84,7 @@ class WebViewPolicyTest : public QObject
         m_web->loadRequest(m_server->url("/start.html"));
         QTRY_VERIFY_WITH_TIMEOUT(m_outcome->done(), 30000);
         QCOMPARE(m_outcome->failures, QStringList());
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(m_web.get()), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));
         m_outcome->finished = 0;
         m_outcome->started = 0;
     }
@@ -92,7 +92,7 @@ class WebViewPolicyTest : public QObject
     // The page it began with, as it was.
     void stillOnStart()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_web->isLoading(), zt::kWebWaitMs);
+        QTRY_VERIFY(!m_web->isLoading());
         QVERIFY(!m_web->isShowingError());
         QCOMPARE(m_web->url(), m_server->url("/start.html"));
         QCOMPARE(zt::engineSays(m_web.get(), "url").toUrl(), m_server->url("/start.html"));
@@ -159,12 +159,11 @@ private slots:
                         QStringLiteral("<a class=\"box\" href=\"after.html\">之后</a>")}));
         m_outcome->allow = false;
         zt::tapPage(m_web.get(), box(by == By::Link ? 0 : 1));
-        QTRY_COMPARE_WITH_TIMEOUT(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"),
-                                  zt::kWebWaitMs);
+        QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"));
         // The next tap's link is asked about after anything the first one
         // started.
         zt::tapPage(m_web.get(), box(2));
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->asked.size(), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->asked.size(), 1);
         QCOMPARE(m_outcome->askedUrls(), QList<QUrl>{m_server->url("/after.html")});
         stillOnStart();
         QCOMPARE(m_outcome->failures, QStringList());
@@ -245,7 +244,7 @@ private slots:
         QVERIFY(!m_web->isShowingError());
 
         // A tap starts the count again.
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageTakesFingers(m_web.get()), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));
         zt::tapPage(m_web.get(), QPoint(160, 50));
         QTRY_VERIFY_WITH_TIMEOUT(m_outcome->asked.size() >= 2 * most + 1 && stays(100 + most, 2), zt::kWebWaitMs);
         QCOMPARE(m_server->requestCount("/loop"), 2 * (most + 1));
@@ -270,7 +269,7 @@ private slots:
         QFETCH(QString, opener);
         show(boxesPage({opener}));
         zt::tapPage(m_web.get(), box(0));
-        QTRY_VERIFY_WITH_TIMEOUT(zt::pageText(m_web.get()).contains(QStringLiteral("之后")), zt::kWebWaitMs);
+        QTRY_VERIFY(zt::pageText(m_web.get()).contains(QStringLiteral("之后")));
         QCOMPARE(m_outcome->asked.size(), 1);
         QCOMPARE(m_outcome->asked.first().first, m_server->url("/after.html"));
         QCOMPARE(m_outcome->asked.first().second, ui::WebViewNavigationType::LinkClicked);
@@ -284,7 +283,7 @@ private slots:
         m_server->clearRequests();
         show(boxesPage({opener}));
         zt::tapPage(m_web.get(), box(0));
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->asked.size(), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->asked.size(), 1);
         stillOnStart();
         QCOMPARE(m_server->requestCount("/after.html"), 0);
     }
@@ -307,7 +306,7 @@ private slots:
                                           "for(var i=0;i<%1;i++)window.open('popup.html?'+i);"
                                           "location.href='after.html'},0)}</script>")
                                .arg(windows)));
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->asked.size(), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->asked.size(), 1);
         QCOMPARE(m_outcome->askedUrls(), QList<QUrl>{m_server->url("/after.html")});
         stillOnStart();
         QCOMPARE(m_server->requestCount("/popup.html"), 0);
@@ -342,7 +341,7 @@ private slots:
         QFETCH(QString, heard);
         show(boxesPage({QStringLiteral("<div class=\"box\" onclick=\"%1\">问</div>").arg(ask.toHtmlEscaped())}));
         zt::tapPage(m_web.get(), box(0));
-        QTRY_COMPARE_WITH_TIMEOUT(zt::pageValue(m_web.get(), QStringLiteral("听到")), heard, zt::kWebWaitMs);
+        QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("听到")), heard);
         stillOnStart();
     }
 
@@ -364,11 +363,11 @@ private slots:
         NotesShown notes(m_web.get());
         zt::tapPage(m_web.get(), box(0));
         QTRY_COMPARE_WITH_TIMEOUT(notes.said, QStringList{QStringLiteral("应用内不能下载文件。")}, zt::kWebWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("/report.zip"), 1, zt::kWebWaitMs);
+        QTRY_COMPARE(m_server->requestCount("/report.zip"), 1);
         zt::shoot(m_web.get(), "web_view_no_download");
         stillOnStart();
         // A load it started ended as the page it stayed on.
-        QTRY_COMPARE_WITH_TIMEOUT(m_outcome->finished, m_outcome->started, zt::kWebWaitMs);
+        QTRY_COMPARE(m_outcome->finished, m_outcome->started);
         QCOMPARE(m_outcome->failures, QStringList());
         // Nowhere in the app's home is there any of it.
         QDirIterator files(zt::testHome(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
