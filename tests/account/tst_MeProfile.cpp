@@ -240,9 +240,12 @@ private slots:
         const QImage old = picture(46, 46, Qt::green);
         info->face()->setImage(ui::Image(old));
 
+        // The upload's answer waits until the picked picture has been seen.
+        m_server->hold();
         info->handleFaceButtonClickEvent();
         topSheet()->pressButtonAtIndex(1);
         QTRY_COMPARE(info->face()->image().qimage().pixelColor(0, 0), QColor(Qt::blue));
+        m_server->release();
         QTRY_VERIFY(topAlert());
         QCOMPARE(info->face()->image().qimage(), old);
         if (refusedByServer)
@@ -299,11 +302,10 @@ private slots:
         const zt::RecordedRequest put = m_server->requests(kUserInfo).value(0);
         QCOMPARE(put.method, QByteArray("PUT"));
         // Every field, in the server's order.
-        QCOMPARE(put.formItems, (QList<QPair<QString, QString>>{{"Sex", "男"},
-                                                                {"Area1", "浙江"},
-                                                                {"Area2", "杭州"},
-                                                                {"Birthday", "1990-03-05"},
-                                                                {"Height", "165"}}));
+        QCOMPARE(
+            put.formItems,
+            (QList<QPair<QString, QString>>{
+                {"Sex", "男"}, {"Area1", "浙江"}, {"Area2", "杭州"}, {"Birthday", "1990-03-05"}, {"Height", "165"}}));
         QVERIFY(edit->backRefresh());
     }
 

@@ -201,9 +201,12 @@ class CutRepliesTest : public QObject
                 QTRY_VERIFY2_WITH_TIMEOUT(web.contentHeight() >= 120, qPrintable(where), zt::kWebWaitMs);
             } else if (shows == Shows::NoPicture) {
                 // Laid out (past the view's 20 points): a line and no picture.
-                QTRY_VERIFY2_WITH_TIMEOUT(web.contentHeight() > 20, qPrintable(where), zt::kWebWaitMs);
-                QVERIFY2(web.contentHeight() < 120,
-                         qPrintable(QStringLiteral("%1: a page %2 high").arg(where).arg(web.contentHeight())));
+                // A picture whose bytes all came before its reply was found
+                // short may be drawn for a moment until the engine drops it.
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    web.contentHeight() > 20 && web.contentHeight() < 120,
+                    qPrintable(QStringLiteral("%1: a page %2 high").arg(where).arg(web.contentHeight())),
+                    zt::kWebWaitMs);
             }
             if (round == 1 || shows == Shows::NoPicture)
                 QVERIFY2(m_server->requestCount(url.path()) > asked, qPrintable(where + " sent no request"));

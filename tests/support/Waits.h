@@ -13,7 +13,11 @@
 // has them through TestRegistry.h.
 #pragma once
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -32,21 +36,40 @@ inline int waitMs()
     return ms;
 }
 
-// Whether `done` came true within the shared deadline, the events handled
-// meanwhile.
-template <class Predicate> bool waitFor(Predicate done)
+// Whether `done` came true within `ms` (the shared deadline unless
+// longer), the events handled meanwhile in a real event loop: it sleeps
+// only when no event is due, so work another process hands this thread (a
+// page's engine, a server's reply) is handled as it comes, never a sleep
+// late as QTest::qWaitFor's passes would be. `done` is read every 5 ms.
+template <class Predicate> bool waitFor(Predicate done, int ms = 0)
 {
-    return QTest::qWaitFor(done, waitMs());
+    const int deadlineMs = std::max(waitMs(), ms);
+    QDeadlineTimer deadline(deadlineMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    bool came = false;
+    const auto check = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QTest::currentTestFailed() || deadline.hasExpired() || (came = bool(done())))
+            loop.quit();
+    };
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start();
+    loop.exec();
+    return came || bool(done());
 }
 
 } // namespace zt
 
-// Polls every 50 ms up to the shared deadline, or `atLeast` ms when that is
-// longer; stops early once the test failed.
+// Waits in a real event loop (zt::waitFor) up to the shared deadline, or
+// `atLeast` ms when that is longer; stops early once the test failed.
 #define ZT_TRY_LOOP_AT_LEAST(expr, atLeast)                                                                            \
     {                                                                                                                  \
-        const int zt_try_timeout = std::max<int>(::zt::waitMs(), (atLeast));                                           \
-        QTRY_LOOP_IMPL((expr), zt_try_timeout, 50)                                                                     \
+        ::zt::waitFor([&]() -> bool { return bool(expr); }, (atLeast));                                                \
     }
 #define ZT_TRY_LOOP(expr) ZT_TRY_LOOP_AT_LEAST(expr, 0)
 
