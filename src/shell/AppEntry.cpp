@@ -5,6 +5,7 @@
 #include "shell/ZelvaraAppDelegate.h"
 
 #include "platform/sys/Config.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,9 @@ ZELVARA_APP_DOOR QWidget *zelvara_app_start(int *status)
     if (const QString folder = sys::Config::value(kShots); !folder.isEmpty())
         run->pictures = std::make_unique<WindowPictures>(&run->delegate, folder);
     *status = 0;
+    // The browser engine starts once her first screen has settled, so that
+    // the first page she opens waits on nothing.
+    ui::WebView::allowEngineWarmUp(true);
     return AppStart::launch(run->delegate);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/RootTabBarController.h"
 
 #include "app/records/UserState.h"
+#include "app/store/CurrentUser.h"
 #include "app/store/SaveData.h"
 #include "app/util/Function.h"
 #include "shell/ZelvaraAppDelegate.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -60,6 +62,11 @@ RootTabBarController *RootTabBarController::enter(bool checkLockscreen, ui::View
     tabs->setCheckLockscreen(checkLockscreen);
     window->setRootViewController(tabs);
     window->makeKeyAndVisible();
+    // Logged in, web pages can be reached from here on: the engine starts at
+    // the first still moment, never while she logs in or the launch picture
+    // shows.
+    if (CurrentUser::hasTicket())
+        ui::WebView::startEngineWhenSettled(tabs);
     return tabs;
 }
 

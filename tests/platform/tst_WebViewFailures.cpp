@@ -12,6 +12,7 @@
 #include "platform/ui/WebView.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -246,12 +247,15 @@ private slots:
         zt::FakeServer server;
         QVERIFY(server.isListening());
         server.html("GET", "/stuck.html", "<p>卡住</p><script>while(true){}</script><p>之后</p>");
+        // Given up sooner than in the app: the rule is the same.
+        ui::WebView::setStallMs(3000);
+        const auto restore = qScopeGuard([] { ui::WebView::setStallMs(0); });
         zt::WebViewOutcome outcome;
         ui::WebView web(QRectF(0, 0, 320, 480));
         web.setDelegate(&outcome);
         web.show();
         web.loadRequest(server.url("/stuck.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 90000);
+        QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.finished + outcome.failures.size(), 1);
         QVERIFY(!web.isLoading());
         QCOMPARE(ui::WebView::pagesUnderWay(), 0);

@@ -183,6 +183,31 @@ private slots:
         QCOMPARE(zt::engineSays(m_web.get(), "hasSelection"), QVariant(false));
     }
 
+    // The app's own HTML (a show's player box: one link on its line) selects
+    // nothing under a drag either, along the link or over the space below.
+    void aDragOnTheAppsOwnHtmlSelectsNothing()
+    {
+        m_outcome->allow = false;
+        ui::WebView box(QRectF(0, 0, 320, 120));
+        zt::WebViewOutcome outcome;
+        outcome.allow = false;
+        box.setDelegate(&outcome);
+        box.show();
+        box.loadHTMLStringBaseURL(
+            QStringLiteral("<!DOCTYPE html><p style='font-size:24px'><a href='%1'>播放这一集的视频</a></p>")
+                .arg(m_server->url("/play").toString()));
+        QTRY_VERIFY(outcome.done());
+        QTRY_VERIFY(zt::pageTakesFingers(&box));
+        // A drag on the other view first, as she reads a show's text.
+        zt::drag(page(), QPoint(10, 250), QPoint(310, 250), 10);
+        zt::drag(box.pageWidget(), QPoint(300, 30), QPoint(5, 30), 10);
+        zt::drag(box.pageWidget(), QPoint(5, 100), QPoint(300, 20), 10);
+        zt::tapPage(m_web.get(), kOnOther);
+        QTRY_COMPARE(m_outcome->timesAsked(m_server->url("/other.html")), 1);
+        QCOMPARE(zt::engineSays(&box, "hasSelection"), QVariant(false));
+        QCOMPARE(zt::engineSays(m_web.get(), "hasSelection"), QVariant(false));
+    }
+
     // A view whose scrolling is off keeps its page where it is.
     void aDragOnAViewNotScrollingMovesNothing()
     {

@@ -55,12 +55,21 @@ public:
     virtual qint64 renderProcessPid() const = 0;
     // Her finger tapped the page.
     virtual void tapped() = 0;
+    // How many things the page has handed the screen's thread so far (a
+    // title, an address, a console line, a frame's navigation, ...): what a
+    // page flooding the app is counted by.
+    virtual quint64 traffic() const = 0;
+    // Ends the page's process at once (SIGKILL): the view then hears
+    // engineProcessEnded.
+    virtual void endProcess() = 0;
 };
 
 struct WebEngineApi
 {
-    // Starts the engine with the first page.
+    // Starts the engine with the first page, or before it (start).
     WebEnginePage *(*makePage)(WebEnginePageHost *host, QWidget *parent);
+    void (*start)();
+    bool (*isStarted)();
     // Forgets every web session of the running engine.
     void (*clearData)();
 };

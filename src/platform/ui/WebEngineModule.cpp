@@ -41,7 +41,7 @@ QtMessageHandler g_previousHandler = nullptr;
 
 // The engine's library, loaded into an application already running, would
 // say once that it was "initialized from a plugin" had no shared GL context
-// been made (shareGlContext): should that come, the line alone is dropped
+// been given (shareGlContext): should that come, the line alone is dropped
 // while the module opens.
 void openingMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -82,17 +82,17 @@ void opened(const WebEngineApi *api, const QString &failure)
             waiter.then(api);
 }
 
-// The engine reads the application's shared GL context when it starts; an
-// application that links it has one made before it begins, one that opens
-// it later (this one) makes it here, once, on the screen's thread. Pages
-// draw in software: the context only has to be there.
+// The engine reads the format of the application's shared GL context when
+// it starts, and an application that links it has one made before it
+// begins; one that opens it later (this one) gives it one here. Pages draw
+// in software, so the engine never draws with it: the context is never
+// created (creating one held the screen's thread up to 2 s on an X server).
 void shareGlContext()
 {
     if (qt_gl_global_share_context())
         return;
     auto *context = new QOpenGLContext(QCoreApplication::instance());
     context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
     qt_gl_set_global_share_context(context);
 }
 
@@ -149,6 +149,11 @@ void WebEngineModule::whenOpen(QObject *context, std::function<void(const WebEng
 const WebEngineApi *WebEngineModule::api()
 {
     return g_api;
+}
+
+bool WebEngineModule::isEngineStarted()
+{
+    return g_api && g_api->isStarted();
 }
 
 QString WebEngineModule::failure()

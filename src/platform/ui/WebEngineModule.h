@@ -25,6 +25,9 @@ public:
     static void whenOpen(QObject *context, std::function<void(const WebEngineApi *)> then);
     // The table, or nullptr before the module is open.
     static const WebEngineApi *api();
+    // Whether the engine itself has started (the module open, and a page
+    // made or the engine started ahead of one).
+    static bool isEngineStarted();
     // Why the module could not be opened (empty while it could).
     static QString failure();
 };

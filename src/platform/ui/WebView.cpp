@@ -2,13 +2,18 @@
 
 #include "Button.h"
 #include "Font.h"
+#include "IdleMoment.h"
+#include "ImageView.h"
 #include "Label.h"
+#include "PageGuard.h"
 #include "ProgressHud.h"
 #include "WebEngineModule.h"
 #include "WebFinger.h"
 
+#include "platform/sys/Memory.h"
 #include "platform/sys/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QEvent>
@@ -33,11 +38,12 @@ const QString kNoDownloads = QStringLiteral("应用内不能下载文件。");
 const QString kNoEngine = QStringLiteral("无法显示网页。");
 const QString kNothingShown = QStringLiteral("网页没有可以显示的内容。");
 const QString kStalled = QStringLiteral("网页很久没有加载完，已停止加载。");
+const QString kTooMuch = QStringLiteral("网页占用的资源太多，已被停止。");
 
-// A load that has not moved on for this long is given up: a page whose
+// A load that has not moved on for kStallMs is given up: a page whose
 // script never yields as it loads (or one that never lets itself be left)
 // would keep the view loading for good.
-constexpr int kStallMs = 30000;
+int g_stallMs = 0;
 
 bool isWebScheme(const QString &scheme)
 {
@@ -106,6 +112,8 @@ WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
 
 WebView::~WebView()
 {
+    PageGuard::forget(this);
+    m_progress = nullptr;
     setLoading(false);
     deleteLeavingPages();
     delete std::exchange(m_engine, nullptr);
@@ -140,7 +148,10 @@ void WebView::makePage()
     }
     m_pageUsed = false;
     m_hasPage = false;
+    m_drewSinceLoad = false;
+    m_endingReason.clear();
     m_engine = m_api->makePage(this, this);
+    PageGuard::watch(this);
     QWidget *engineView = m_engine->view();
     new WebFinger(
         engineView, [this] { return isUserInteractionEnabled(); }, [this] { return m_scrollEnabled; },
@@ -153,6 +164,8 @@ void WebView::makePage()
     engineView->installEventFilter(this);
     engineView->show();
     layoutSubviews();
+    if (m_pictureView)
+        m_pictureView->raise();
     if (m_errorView)
         m_errorView->raise();
 }
@@ -188,6 +201,61 @@ QWidget *WebView::pageWidget() const
         return nullptr;
     QWidget *view = m_engine->view();
     return view->focusProxy() ? view->focusProxy() : nullptr;
+}
+
+quint64 WebView::engineTraffic() const
+{
+    return m_engine ? m_engine->traffic() : 0;
+}
+
+void WebView::startEngine()
+{
+    WebEngineModule::whenOpen(QCoreApplication::instance(), [](const WebEngineApi *api) {
+        if (api)
+            api->start();
+    });
+}
+
+namespace {
+
+bool g_warmUpAllowed = false;
+
+bool shortOfMemory()
+{
+    const qint64 available = sys::Memory::availableBytes();
+    return available >= 0 && available < qint64(WebView::kWarmUpLeastFreeMb) * 1024 * 1024;
+}
+
+} // namespace
+
+void WebView::allowEngineWarmUp(bool allowed)
+{
+    g_warmUpAllowed = allowed;
+}
+
+void WebView::startEngineWhenSettled(QObject *context)
+{
+    if (!g_warmUpAllowed || isEngineStarted())
+        return;
+    // The engine's library opens on a thread of its own at one still
+    // moment; the engine starts on the screen's thread at the next.
+    IdleMoment::after(kSettledMs, context, [context] {
+        if (shortOfMemory())
+            return;
+        WebEngineModule::whenOpen(context, [context](const WebEngineApi *api) {
+            if (!api)
+                return;
+            IdleMoment::after(kSettledMs / 5, context, [api] {
+                if (!shortOfMemory())
+                    api->start();
+            });
+        });
+    });
+}
+
+bool WebView::isEngineStarted()
+{
+    return WebEngineModule::isEngineStarted();
 }
 
 void WebView::clearWebData()
@@ -239,6 +307,7 @@ void WebView::reload()
 void WebView::startLoad()
 {
     hideError();
+    hideStalledPicture();
     m_finishedOnce = false;
     m_beforeLoad.reset();
     m_selfNavigationsInARow = 0;
@@ -291,6 +360,12 @@ void WebView::setLoading(bool loading)
         return;
     m_loading = loading;
     g_pagesUnderWay += loading ? 1 : -1;
+    // However it ended (its error too), the load's progress is at its end.
+    if (!loading) {
+        m_percent = 100;
+        if (m_progress)
+            m_progress(m_percent);
+    }
 }
 
 void WebView::watchStall()
@@ -298,25 +373,76 @@ void WebView::watchStall()
     if (!m_stallTimer) {
         m_stallTimer = new QTimer(this);
         m_stallTimer->setSingleShot(true);
-        m_stallTimer->setInterval(kStallMs);
+        m_stallTimer->setInterval(g_stallMs > 0 ? g_stallMs : kStallMs);
         connect(m_stallTimer, &QTimer::timeout, this, [this] { giveUpLoad(); });
     }
     m_stallTimer->start();
 }
 
+void WebView::setStallMs(int ms)
+{
+    g_stallMs = std::max(ms, 0);
+}
+
 void WebView::giveUpLoad()
 {
-    qCDebug(lcWebView) << this << "load stalled at" << m_percent;
+    qCDebug(lcWebView) << this << "load stalled at" << m_percent << "drew" << m_drewSinceLoad;
     if (!m_loading || !m_engine)
         return;
     m_engine->stop();
     if (!m_loading)
         return;
-    // What came of it stays in view; with nothing to show, the view says so.
-    if (m_hasPage || m_percent >= 100)
+    // What came of it stays in view, as it was drawn, with nothing to show,
+    // the view says so; either way its process, which may be spinning on
+    // the page for good, ends.
+    if (m_hasPage || m_drewSinceLoad || m_percent >= 100) {
+        showStalledPicture();
         engineLoadEnded(true, QString());
-    else
+    } else {
         failLoad(kStalled);
+    }
+    m_endingReason = kStalled;
+    if (m_engine)
+        m_engine->endProcess();
+}
+
+void WebView::endPageForResources()
+{
+    if (!m_engine)
+        return;
+    hideStalledPicture();
+    m_endingReason = kTooMuch;
+    m_engine->endProcess();
+}
+
+bool WebView::isShowingStalledPage() const
+{
+    return m_pictureView && !m_pictureView->isHidden();
+}
+
+void WebView::showStalledPicture()
+{
+    QWidget *page = m_engine ? m_engine->view() : nullptr;
+    if (!page)
+        return;
+    const QPixmap picture = page->grab();
+    if (!m_pictureView) {
+        m_pictureView = new ImageView(this);
+        m_pictureView->setContentMode(ContentMode::TopLeft);
+        m_pictureView->setBackgroundColor(Qt::white);
+    }
+    m_pictureView->setImage(Image(picture.toImage(), picture.devicePixelRatio()));
+    m_pictureView->setFrame(bounds());
+    m_pictureView->setHidden(false);
+    m_pictureView->raise();
+    if (m_errorView)
+        m_errorView->raise();
+}
+
+void WebView::hideStalledPicture()
+{
+    if (m_pictureView)
+        m_pictureView->setHidden(true);
 }
 
 bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame)
@@ -333,7 +459,7 @@ bool WebView::decideNavigation(const QUrl &url, EngineNavigation kind, bool isMa
     if (!isMainFrame) {
         // Frames inside a page: web pages and what the page made itself.
         return isWebScheme(scheme) || scheme == QLatin1String("about") || scheme == QLatin1String("data")
-            || scheme == QLatin1String("blob");
+               || scheme == QLatin1String("blob");
     }
     if (std::exchange(m_appLoadPending, false)
         && (kind == EngineNavigation::Typed || kind == EngineNavigation::Other)) {
@@ -410,7 +536,7 @@ void WebView::engineNewWindowRequested(const QUrl &url, bool userInitiated)
             return;
         if (self->m_delegate
             && !self->m_delegate->webViewShouldStartLoadWithRequestNavigationType(self, url,
-                                                                                 WebViewNavigationType::LinkClicked))
+                                                                                  WebViewNavigationType::LinkClicked))
             return;
         if (self)
             self->loadRequest(url);
@@ -436,6 +562,8 @@ void WebView::engineLoadStarted()
 {
     qCDebug(lcWebView) << this << "load started; loading" << m_loading;
     hideError();
+    m_drewSinceLoad = false;
+    watchPageWidget();
     m_finishedOnce = false;
     m_pageUsed = true;
     engineLoadProgressed(0);
@@ -449,6 +577,7 @@ void WebView::engineLoadStarted()
 
 void WebView::engineLoadProgressed(int percent)
 {
+    watchPageWidget();
     if (m_loading && percent != m_percent)
         watchStall();
     m_percent = std::clamp(percent, 0, 100);
@@ -508,9 +637,14 @@ void WebView::engineLoadStopped(const QUrl &shown)
 
 void WebView::engineProcessEnded(const QString &reason)
 {
-    qCDebug(lcWebView) << this << "process ended" << reason;
+    const QString ending = std::exchange(m_endingReason, QString());
+    qCDebug(lcWebView) << this << "process ended" << reason << "ending" << ending;
     m_hasPage = false;
-    failLoad(reason);
+    // A load given up keeps what it showed (or its error): its process was
+    // ended on purpose.
+    if (ending == kStalled && (isShowingStalledPage() || isShowingError()))
+        return;
+    failLoad(ending.isEmpty() ? reason : ending);
 }
 
 void WebView::failLoad(const QString &reason)
@@ -582,10 +716,25 @@ void WebView::followInteraction()
         child->setAttribute(Qt::WA_TransparentForMouseEvents, through);
 }
 
+// The widget that draws the page (made with the page's first load): what it
+// paints tells that the page drew.
+void WebView::watchPageWidget()
+{
+    QWidget *page = pageWidget();
+    if (!page || page == m_pageWidget)
+        return;
+    m_pageWidget = page;
+    page->installEventFilter(this);
+}
+
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_engine && watched == m_engine->view() && event->type() == QEvent::ChildAdded)
+    if (m_engine && watched == m_engine->view() && event->type() == QEvent::ChildAdded) {
         followInteraction();
+        watchPageWidget();
+    }
+    if (event->type() == QEvent::Paint && m_loading && watched == pageWidget() && m_contentHeight > 0)
+        m_drewSinceLoad = true;
     return View::eventFilter(watched, event);
 }
 
@@ -595,6 +744,8 @@ void WebView::layoutSubviews()
         m_engine->view()->setGeometry(QRect(QPoint(0, 0), size()));
     if (m_errorView)
         m_errorView->setFrame(bounds());
+    if (m_pictureView)
+        m_pictureView->setFrame(bounds());
     followInteraction();
 }
 

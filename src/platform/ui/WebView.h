@@ -29,6 +29,7 @@
 
 namespace ui {
 
+class ImageView;
 class WebView;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
@@ -94,6 +95,10 @@ public:
     static constexpr int kMostSelfNavigationsInARow = 5;
     // Redirects followed one after another, at most.
     static constexpr int kMostRedirectsInARow = 20;
+    // A load that has not moved on for this long is given up.
+    static constexpr int kStallMs = 30000;
+    // Another wait than kStallMs (tests); 0 restores it.
+    static void setStallMs(int ms);
 
     // What the error says, over its reason.
     static QString errorTitle();
@@ -109,6 +114,24 @@ public:
 
     // Forgets every web session (at logout).
     static void clearWebData();
+    // Starts the browser engine ahead of the first web view, once (a no-op
+    // once it runs): its start is a long turn of the screen's thread.
+    static void startEngine();
+    static bool isEngineStarted();
+    // Starts it at the first moment the screen has been still for a while
+    // (IdleMoment), unless `context` is gone by then or the device is
+    // short of memory; only where it is allowed (the app allows it once it
+    // has started: tests and tools start no engine unasked).
+    static void startEngineWhenSettled(QObject *context);
+    static void allowEngineWarmUp(bool allowed);
+    // How still, and how much memory the device must have free.
+    static constexpr int kSettledMs = 1500;
+    static constexpr int kWarmUpLeastFreeMb = 1024;
+
+    // What the page has handed the screen's thread so far (PageGuard).
+    quint64 engineTraffic() const;
+    // Whether the view shows the picture of a page whose load was given up.
+    bool isShowingStalledPage() const;
 
     void layoutSubviews() override;
 
@@ -117,8 +140,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class PageGuard;
     class ErrorView;
 
+    // The page took more than it may (PageGuard): its process ends and the
+    // view says so.
+    void endPageForResources();
+    void showStalledPicture();
+    void hideStalledPicture();
+    void watchPageWidget();
     void engineOpened(const WebEngineApi *api);
     void makePage();
     void watchStall();
@@ -149,6 +179,9 @@ private:
     std::vector<WebEnginePage *> m_leavingPages;
     QTimer *m_stallTimer = nullptr;
     ErrorView *m_errorView = nullptr;
+    // What the page showed when its load was given up, over the page.
+    ImageView *m_pictureView = nullptr;
+    QPointer<QWidget> m_pageWidget;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
     std::function<void(int)> m_progress;
@@ -176,6 +209,11 @@ private:
     bool m_pageUsed = false;
     bool m_hasPage = false;
     bool m_finishedOnce = false;
+    // The page drew in the load under way (its widget painted since the
+    // load began).
+    bool m_drewSinceLoad = false;
+    // Why the view ended its page's process itself, told when it has ended.
+    QString m_endingReason;
     bool m_scrollEnabled = true;
     int m_percent = 0;
     int m_selfNavigationsInARow = 0;

@@ -3,6 +3,7 @@
 #include "WebEngine.h"
 
 #include <QAuthenticator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
@@ -134,6 +135,20 @@ EngineNavigation navigationOf(QWebEnginePage::NavigationType type)
     }
 }
 
+// The app's own HTML selects nothing under her finger (a drag scrolls, a
+// tap follows a link): a rule of its own, after the doctype when there is
+// one so the page keeps its mode.
+QString withoutSelection(const QString &html)
+{
+    static const QString rule = QStringLiteral("<style>*{-webkit-user-select:none;user-select:none}</style>");
+    static const QRegularExpression doctype(QStringLiteral(R"(^\s*<!doctype[^>]*>)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = doctype.match(html);
+    if (!match.hasMatch())
+        return rule + html;
+    return html.left(match.capturedEnd()) + rule + html.mid(match.capturedEnd());
+}
+
 } // namespace
 
 // The engine's page, each of its questions answered by the view.
@@ -147,14 +162,17 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
+        ++m_owner->m_traffic;
         const bool ownHtml = std::exchange(m_owner->m_ownHtmlPending, false);
         const bool accepted = m_owner->m_host->engineShouldNavigate(url, navigationOf(type), isMainFrame);
         if (accepted && isMainFrame)
             m_owner->m_lastNavigation = url;
         // Scripts run in pages from the web, never in the app's own HTML,
         // which carries what the server was sent by others.
-        if (accepted && isMainFrame)
+        if (accepted && isMainFrame) {
             settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !ownHtml);
+            m_owner->setBackground(ownHtml);
+        }
         return accepted;
     }
     // New windows are asked for through newWindowRequested; none is made.
@@ -162,11 +180,23 @@ protected:
     QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override { return {}; }
     // A phone's web view without a dialog delegate: alerts, confirms and
     // prompts show nothing (a flood of them holds nothing either).
-    void javaScriptAlert(const QUrl &, const QString &) override { }
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
-    // A page's console is the page's business, not the app's log.
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override { }
+    void javaScriptAlert(const QUrl &, const QString &) override { ++m_owner->m_traffic; }
+    bool javaScriptConfirm(const QUrl &, const QString &) override
+    {
+        ++m_owner->m_traffic;
+        return false;
+    }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override
+    {
+        ++m_owner->m_traffic;
+        return false;
+    }
+    // A page's console is the page's business, not the app's log (its
+    // script's console is silenced before the page runs: WebEngine).
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override
+    {
+        ++m_owner->m_traffic;
+    }
 
 private:
     EnginePage *m_owner;
@@ -179,8 +209,21 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setFocusPolicy(Qt::NoFocus);
     m_page = new Page(this);
-    m_page->setBackgroundColor(Qt::transparent);
     m_view->setPage(m_page);
+
+    // What the page hands the screen's thread, counted (traffic()).
+    const auto count = [this] { ++m_traffic; };
+    QObject::connect(m_page, &QWebEnginePage::titleChanged, this, count);
+    QObject::connect(m_page, &QWebEnginePage::urlChanged, this, count);
+    QObject::connect(m_page, &QWebEnginePage::loadProgress, this, count);
+    QObject::connect(m_page, &QWebEnginePage::contentsSizeChanged, this, count);
+    QObject::connect(m_page, &QWebEnginePage::scrollPositionChanged, this, count);
+    QObject::connect(m_page, &QWebEnginePage::iconUrlChanged, this, count);
+    QObject::connect(m_page, &QWebEnginePage::linkHovered, this, count);
+    QObject::connect(m_page, &QWebEnginePage::selectionChanged, this, count);
+    QObject::connect(m_page, &QWebEnginePage::recentlyAudibleChanged, this, count);
+    QObject::connect(m_page, &QWebEnginePage::newWindowRequested, this, count);
+    QObject::connect(m_page, &QWebEnginePage::featurePermissionRequested, this, count);
 
     QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_host->engineLoadStarted(); });
     QObject::connect(m_page, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
@@ -197,17 +240,14 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
         case QWebEngineLoadingInfo::LoadFailedStatus:
             // A server's error status with its own page is that page, as a
             // phone shows it.
-            m_host->engineLoadEnded(info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain,
-                                    reasonFor(info));
+            m_host->engineLoadEnded(info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain, reasonFor(info));
             break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-        {
+        case QWebEngineLoadingInfo::LoadStoppedStatus: {
             // The address of the page shown: none (or a blank one) before
             // any page came.
             const QUrl shown = m_page->url();
             m_host->engineLoadStopped(shown == QUrl(QStringLiteral("about:blank")) ? QUrl() : shown);
-        }
-            break;
+        } break;
         default:
             break;
         }
@@ -221,7 +261,7 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
                          if (status == QWebEnginePage::NormalTerminationStatus)
                              return;
                          m_host->engineProcessEnded(status == QWebEnginePage::KilledTerminationStatus ? kPageKilled
-                                                                                                    : kPageCrashed);
+                                                                                                      : kPageCrashed);
                      });
     QObject::connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
         m_host->engineNewWindowRequested(request.requestedUrl(), request.isUserInitiated());
@@ -245,10 +285,9 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
     });
     QObject::connect(m_page, &QWebEnginePage::authenticationRequired, this,
                      [](const QUrl &, QAuthenticator *authenticator) { *authenticator = QAuthenticator(); });
-    QObject::connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
-                     [](const QUrl &, QAuthenticator *authenticator, const QString &) {
-                         *authenticator = QAuthenticator();
-                     });
+    QObject::connect(
+        m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
+        [](const QUrl &, QAuthenticator *authenticator, const QString &) { *authenticator = QAuthenticator(); });
     QObject::connect(m_page, &QWebEnginePage::selectClientCertificate, this,
                      [](QWebEngineClientCertificateSelection selection) { selection.selectNone(); });
 }
@@ -280,15 +319,18 @@ void EnginePage::load(const QUrl &url)
 {
     forgetOwnPage();
     m_ownHtmlPending = false;
+    setBackground(false);
     m_page->load(url);
 }
 
-void EnginePage::setHtml(const QString &html, const QUrl &baseUrl)
+void EnginePage::setHtml(const QString &given, const QUrl &baseUrl)
 {
     forgetOwnPage();
+    const QString html = withoutSelection(given);
     const QUrl base = baseUrl.isValid() && !baseUrl.isEmpty() ? baseUrl : QUrl(QStringLiteral("about:blank"));
     m_ownHtmlPending = true;
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    setBackground(true);
     // Up to three bytes of UTF-8 a character.
     if (html.size() * 3 <= kMostDataAddressBytes || html.toUtf8().size() <= kMostDataAddressBytes) {
         m_page->setHtml(html, base);
@@ -312,6 +354,22 @@ void EnginePage::stop()
 void EnginePage::readText(std::function<void(const QString &)> callback)
 {
     m_page->toPlainText([callback](const QString &text) { callback(text); });
+}
+
+void EnginePage::setBackground(bool ownHtml)
+{
+    // A page with no background of its own reads on white, as in every
+    // browser; the app's own HTML lies on the screen's background.
+    const QColor color = ownHtml ? QColor(Qt::transparent) : QColor(Qt::white);
+    if (m_page->backgroundColor() != color)
+        m_page->setBackgroundColor(color);
+}
+
+void EnginePage::endProcess()
+{
+    const qint64 pid = m_page->renderProcessPid();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
 }
 
 void EnginePage::tapped()

@@ -13,7 +13,8 @@ class QWebEngineView;
 
 namespace ui {
 
-class EnginePage : public QObject, public WebEnginePage
+class EnginePage : public QObject,
+                   public WebEnginePage
 {
 public:
     EnginePage(WebEnginePageHost *host, QWidget *parent);
@@ -26,6 +27,8 @@ public:
     void readText(std::function<void(const QString &)> callback) override;
     qint64 renderProcessPid() const override;
     void tapped() override;
+    quint64 traffic() const override { return m_traffic; }
+    void endProcess() override;
 
     WebEnginePageHost *host() const { return m_host; }
     // Downloads are the profile's: each is refused, and the page that asked
@@ -36,6 +39,7 @@ private:
     class Page;
 
     void forgetOwnPage();
+    void setBackground(bool ownHtml);
 
     WebEnginePageHost *m_host;
     QPointer<QWebEngineView> m_view;
@@ -44,6 +48,7 @@ private:
     // The app's own HTML is the next navigation: it runs no script.
     bool m_ownHtmlPending = false;
     qint64 m_pid = 0;
+    quint64 m_traffic = 0;
     // The address of the last navigation of the page's own that went ahead.
     QUrl m_lastNavigation;
 };

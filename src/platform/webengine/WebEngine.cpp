@@ -11,7 +11,10 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QWebEngineCookieStore>
+#include <QUuid>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -133,8 +136,8 @@ QtMessageHandler g_previousHandler = nullptr;
 
 void startMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const bool engineDump = context.category && qstrcmp(context.category, "qt.webenginecontext") == 0
-        && type == QtInfoMsg;
+    const bool engineDump
+        = context.category && qstrcmp(context.category, "qt.webenginecontext") == 0 && type == QtInfoMsg;
     if (engineDump || message.trimmed() == QLatin1String("No suitable graphics backend found"))
         return;
     if (g_previousHandler)
@@ -158,7 +161,7 @@ QByteArray WebEngine::chromiumFlags()
     return QByteArrayLiteral("--disable-gpu --disable-gpu-compositing --disable-background-networking"
                              " --disable-component-update --disable-domain-reliability --no-pings"
                              " --js-flags=--max-old-space-size=")
-        + QByteArray::number(kScriptHeapMb);
+           + QByteArray::number(kScriptHeapMb);
 }
 
 namespace {
@@ -183,6 +186,22 @@ QString WebEngine::sessionPath()
 
 namespace {
 
+// A page's console goes nowhere in the app: silenced in the page itself,
+// before its own scripts run, so a page logging in a loop hands the app's
+// thread nothing.
+QWebEngineScript silentConsole()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("zelvara-silent-console"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral("(function(){var c=window.console;if(!c)return;var n=function(){};"
+                                        "for(var k in c){if(typeof c[k]==='function'){try{Object.defineProperty(c,k,"
+                                        "{value:n,writable:false,configurable:false});}catch(e){}}}})();"));
+    return script;
+}
+
 // The session the app left last time (the highest numbered folder), and
 // nothing else of the engine's in the app's data folder: what an older
 // session left, or a logout could not remove while its pages were open.
@@ -203,12 +222,36 @@ int keepLastSession()
     return std::max(last, 1);
 }
 
+// Where the engine keeps what a profile named `name` writes before its
+// storage path is set (a media device salt): a folder per name, in the
+// app's data folder.
+QString engineFolder(const QString &name = QString())
+{
+    return dataFolder() + QStringLiteral("/QtWebEngine") + (name.isEmpty() ? QString() : QLatin1Char('/') + name);
+}
+
+constexpr QLatin1String kProfilePrefix("zelvara-");
+
+// What profiles of earlier runs (or of a session logged out of) left in
+// the engine's own folder: none of it is read again.
+void removeEngineFolders(const QString &keep)
+{
+    QDir root(engineFolder());
+    for (const QString &name :
+         root.entryList({QString(kProfilePrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (name != keep)
+            QDir(root.filePath(name)).removeRecursively();
+}
+
 // A profile for the session in folder `generation`: cookies, site storage
-// and the HTTP cache there, and every setting of the app's.
+// and the HTTP cache there, and every setting of the app's. Its name is new
+// each time, so no session reads what another's left under the name (a
+// media device salt).
 QWebEngineProfile *makeProfile(int generation)
 {
     const QString folder = WebEngine::storageRoot() + QLatin1Char('/') + QString::number(generation);
-    auto *profile = new QWebEngineProfile(QStringLiteral("zelvara-%1").arg(generation), qApp);
+    const QString name = QString(kProfilePrefix) + QUuid::createUuid().toString(QUuid::Id128);
+    auto *profile = new QWebEngineProfile(name, qApp);
     profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
     profile->setCachePath(folder + QStringLiteral("/cache"));
     profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
@@ -220,6 +263,7 @@ QWebEngineProfile *makeProfile(int generation)
     profile->cookieStore()->setCookieFilter(
         [](const QWebEngineCookieStore::FilterRequest &request) { return !request.thirdParty; });
     applySettings(profile->settings());
+    profile->scripts()->insert(silentConsole());
     profile->installUrlSchemeHandler(WebEngine::ownScheme(), g_ownPages);
     EnginePage::refuseDownloads(profile);
     return profile;
@@ -240,6 +284,7 @@ QWebEngineProfile *WebEngine::profile()
     g_previousHandler = qInstallMessageHandler(startMessages);
     g_ownPages = new OwnPages(qApp);
     g_generation = keepLastSession();
+    removeEngineFolders(QString());
     g_profile = makeProfile(g_generation);
     qInstallMessageHandler(g_previousHandler);
     return g_profile;
@@ -260,6 +305,7 @@ void WebEngine::clearData()
     g_profile->clearAllVisitedLinks();
     g_profile = makeProfile(++g_generation);
     QDir(last).removeRecursively();
+    removeEngineFolders(g_profile->storageName());
 }
 
 QUrl WebEngine::keepOwnPage(const QString &html, const QUrl &baseUrl)

@@ -12,12 +12,22 @@ ui::WebEnginePage *makePage(ui::WebEnginePageHost *host, QWidget *parent)
     return new ui::EnginePage(host, parent);
 }
 
+void start()
+{
+    ui::WebEngine::profile();
+}
+
+bool isStarted()
+{
+    return ui::WebEngine::isStarted();
+}
+
 void clearData()
 {
     ui::WebEngine::clearData();
 }
 
-const ui::WebEngineApi kApi{&makePage, &clearData};
+const ui::WebEngineApi kApi{&makePage, &start, &isStarted, &clearData};
 
 } // namespace
 

@@ -1,0 +1,79 @@
+#include "Memory.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QThreadPool>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace sys {
+
+namespace {
+
+std::atomic<bool> g_trimming{false};
+std::atomic<int> g_trimsDone{0};
+
+// The second field of /proc/<pid>/statm, in pages.
+qint64 residentOf(const QByteArray &path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.read(128).split(' ');
+    if (fields.size() < 2)
+        return 0;
+    static const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
+    return fields.at(1).toLongLong() * pageBytes;
+}
+
+} // namespace
+
+qint64 Memory::residentBytes(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    return residentOf("/proc/" + QByteArray::number(pid) + "/statm");
+}
+
+qint64 Memory::ownResidentBytes()
+{
+    return residentOf("/proc/self/statm");
+}
+
+qint64 Memory::availableBytes()
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(256);
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        bool ok = false;
+        const qint64 kb = fields.size() >= 2 ? fields.at(1).toLongLong(&ok) : 0;
+        return ok ? kb * 1024 : -1;
+    }
+    return -1;
+}
+
+void Memory::trimHeap()
+{
+    if (g_trimming.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] {
+        ::malloc_trim(0);
+        g_trimsDone.fetch_add(1);
+        g_trimming.store(false);
+    });
+}
+
+int Memory::trimsDone()
+{
+    return g_trimsDone.load();
+}
+
+} // namespace sys

@@ -1,0 +1,195 @@
+#include "PageGuard.h"
+
+#include "WebView.h"
+
+#include "platform/sys/Memory.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPageGuard, "zelvara.pageguard", QtWarningMsg)
+
+constexpr qint64 kMb = 1024 * 1024;
+// How often the pages are looked at: more often once one is past half its
+// bound, so a page growing fast is caught near it.
+constexpr int kTickMs = 200;
+constexpr int kNearTickMs = 50;
+constexpr int kWindowMs = 1000;
+
+// The sanitizer build's allocator keeps freed memory in quarantine: the
+// app's own heap grows by that much on any busy page.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kAllocatorSlackMb = 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kAllocatorSlackMb = 1024;
+#else
+constexpr int kAllocatorSlackMb = 0;
+#endif
+#else
+constexpr int kAllocatorSlackMb = 0;
+#endif
+
+} // namespace
+
+PageGuard::PageGuard()
+{
+    m_timer.setInterval(kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_restTimer.setSingleShot(true);
+    m_restTimer.setInterval(kRestMs);
+    connect(&m_restTimer, &QTimer::timeout, this, [this] { rest(); });
+}
+
+PageGuard &PageGuard::instance()
+{
+    static PageGuard *guard = new PageGuard;
+    return *guard;
+}
+
+void PageGuard::watch(WebView *view)
+{
+    PageGuard &guard = instance();
+    for (const Watched &watched : guard.m_watched)
+        if (watched.view == view)
+            return;
+    if (guard.m_watched.empty()) {
+        guard.m_restTimer.stop();
+        guard.m_appBaseline = sys::Memory::ownResidentBytes();
+        guard.m_available = sys::Memory::availableBytes();
+        guard.m_window.start();
+        guard.m_sinceTick.start();
+        guard.m_timer.start(kTickMs);
+    }
+    Watched watched;
+    watched.view = view;
+    watched.windowTraffic = watched.tickTraffic = view->engineTraffic();
+    guard.m_watched.push_back(watched);
+}
+
+void PageGuard::forget(WebView *view)
+{
+    PageGuard &guard = instance();
+    auto &list = guard.m_watched;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [view](const Watched &watched) { return !watched.view || watched.view == view; }),
+               list.end());
+    if (list.empty() && guard.m_timer.isActive()) {
+        guard.m_timer.stop();
+        guard.m_restTimer.start();
+    }
+}
+
+qint64 PageGuard::pageBoundBytes(qint64 residentBytes)
+{
+    const PageGuard &guard = instance();
+    const qint64 bound = qint64(guard.m_pageBoundMb > 0 ? guard.m_pageBoundMb : kPageBoundMb) * kMb;
+    if (guard.m_available < 0)
+        return bound;
+    // What the page holds, and what the device can spare besides its
+    // reserve.
+    const qint64 spare = residentBytes + guard.m_available - qint64(kDeviceReserveMb) * kMb;
+    return std::min(bound, std::max(spare, std::min(bound, qint64(kLeastPageBoundMb) * kMb)));
+}
+
+void PageGuard::setPageBoundMb(int mb)
+{
+    instance().m_pageBoundMb = std::max(mb, 0);
+}
+
+void PageGuard::setAppGrowthMb(int mb)
+{
+    instance().m_appGrowthMb = std::max(mb, 0);
+}
+
+void PageGuard::tick()
+{
+    const qint64 sinceTick = m_sinceTick.restart();
+    const bool held = sinceTick > m_timer.interval() + kHeldTurnMs;
+    const qint64 windowMs = m_window.elapsed();
+    const bool windowEnded = windowMs >= kWindowMs;
+    if (windowEnded) {
+        m_window.restart();
+        m_available = sys::Memory::availableBytes();
+    }
+    bool near = false;
+    for (Watched &watched : m_watched) {
+        WebView *view = watched.view;
+        if (!view)
+            continue;
+        const qint64 pid = view->renderProcessPid();
+        const qint64 resident = sys::Memory::residentBytes(pid);
+        const qint64 bound = pageBoundBytes(resident);
+        if (pid > 0 && resident > bound) {
+            qCDebug(lcPageGuard) << view << "page holds" << resident / kMb << "MB, bound" << bound / kMb;
+            endPage(view, "memory");
+            continue;
+        }
+        near = near || resident > bound / 2;
+        checkTraffic(watched, view->engineTraffic(), held, windowEnded, windowMs);
+    }
+    // The app's own heap, grown past its bound: the page handing it the most.
+    const qint64 growth = sys::Memory::ownResidentBytes() - m_appBaseline;
+    const qint64 growthBound = qint64((m_appGrowthMb > 0 ? m_appGrowthMb : kMostAppGrowthMb) + kAllocatorSlackMb) * kMb;
+    if (growth > growthBound) {
+        Watched *busiest = nullptr;
+        for (Watched &watched : m_watched)
+            if (watched.view && watched.view->renderProcessPid() > 0 && (!busiest || watched.rate > busiest->rate))
+                busiest = &watched;
+        if (busiest && busiest->rate > 0) {
+            qCDebug(lcPageGuard) << busiest->view << "app grew" << growth / kMb << "MB";
+            endPage(busiest->view, "app heap");
+        }
+        // What it held is the app's from here on.
+        m_appBaseline = sys::Memory::ownResidentBytes();
+    }
+    const int interval = near ? kNearTickMs : kTickMs;
+    if (m_timer.isActive() && m_timer.interval() != interval)
+        m_timer.setInterval(interval);
+}
+
+void PageGuard::checkTraffic(Watched &watched, quint64 traffic, bool held, bool windowEnded, qint64 windowMs)
+{
+    const quint64 sinceTick = traffic - watched.tickTraffic;
+    watched.tickTraffic = traffic;
+    // A held turn with the page's traffic in it.
+    if (held && sinceTick * 1000 / kMostTrafficPerSecond > quint64(kTickMs))
+        ++watched.heldTurns;
+    else if (sinceTick == 0)
+        watched.heldTurns = 0;
+    if (windowEnded) {
+        watched.rate = double(traffic - watched.windowTraffic) * 1000.0 / double(std::max<qint64>(windowMs, 1));
+        watched.windowTraffic = traffic;
+        watched.hotSeconds = watched.rate > kMostTrafficPerSecond ? watched.hotSeconds + 1 : 0;
+    }
+    if (watched.hotSeconds >= kHotSecondsToEnd || watched.heldTurns >= 2) {
+        qCDebug(lcPageGuard) << watched.view << "floods the app:" << watched.rate << "a second," << watched.heldTurns
+                             << "held turns";
+        endPage(watched.view, "traffic");
+    }
+}
+
+void PageGuard::endPage(WebView *view, const char *why)
+{
+    for (Watched &watched : m_watched)
+        if (watched.view == view) {
+            watched.hotSeconds = 0;
+            watched.heldTurns = 0;
+            watched.rate = 0;
+        }
+    qCInfo(lcPageGuard, "a page took too much (%s): ended", why);
+    view->endPageForResources();
+}
+
+void PageGuard::rest()
+{
+    if (m_watched.empty())
+        sys::Memory::trimHeap();
+}
+
+} // namespace ui

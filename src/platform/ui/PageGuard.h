@@ -1,0 +1,82 @@
+// What a web page may take of the device, as a phone's system bounds it:
+// each page's process its memory, and the app's own thread and heap what
+// the page hands them. A page past a bound is ended (its process killed)
+// and its view says so with "重新加载"; the app and every other page run on.
+//
+// - Memory: a page's process may hold kPageBoundMb resident, or less when
+//   that would leave the device less than kDeviceReserveMb free.
+// - Traffic: a page that hands the screen's thread more than
+//   kMostTrafficPerSecond things a second (titles, addresses, frames, ...)
+//   for kHotSecondsToEnd seconds in a row, or that holds it while doing
+//   so, floods the app.
+// - The app's heap: grown kMostAppGrowthMb past what it held when the
+//   first page opened, the page handing it the most is ended.
+// Once no page is open the app's freed heap goes back to the system.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+namespace ui {
+
+class WebView;
+
+class PageGuard : public QObject
+{
+public:
+    static constexpr int kPageBoundMb = 1280;
+    static constexpr int kDeviceReserveMb = 512;
+    // Never less than this, however short the device.
+    static constexpr int kLeastPageBoundMb = 384;
+    static constexpr int kMostTrafficPerSecond = 1000;
+    static constexpr int kHotSecondsToEnd = 2;
+    static constexpr int kMostAppGrowthMb = 256;
+    // A turn of the screen's thread this much late, with a page's traffic
+    // in it, counts as held by that page.
+    static constexpr int kHeldTurnMs = 500;
+    // At rest this long with no page open, the freed heap is trimmed.
+    static constexpr int kRestMs = 3000;
+
+    static void watch(WebView *view);
+    static void forget(WebView *view);
+
+    // What a page's process of `residentBytes` may hold now.
+    static qint64 pageBoundBytes(qint64 residentBytes = 0);
+    // Bounds other than the ones above (tests, the bench); 0 restores one.
+    static void setPageBoundMb(int mb);
+    static void setAppGrowthMb(int mb);
+
+private:
+    struct Watched
+    {
+        QPointer<WebView> view;
+        quint64 windowTraffic = 0;
+        quint64 tickTraffic = 0;
+        int hotSeconds = 0;
+        int heldTurns = 0;
+        double rate = 0;
+    };
+
+    PageGuard();
+    static PageGuard &instance();
+    void tick();
+    void checkTraffic(Watched &watched, quint64 traffic, bool held, bool windowEnded, qint64 windowMs);
+    void endPage(WebView *view, const char *why);
+    void rest();
+
+    std::vector<Watched> m_watched;
+    QTimer m_timer;
+    QTimer m_restTimer;
+    QElapsedTimer m_window;
+    QElapsedTimer m_sinceTick;
+    qint64 m_appBaseline = 0;
+    qint64 m_available = -1;
+    int m_pageBoundMb = 0;
+    int m_appGrowthMb = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,320 @@
+// What a page may take: a page past its memory bound, or one flooding the
+// app's thread with what it hands it, is ended with the view's error while
+// other pages stay shown; a load given up keeps what it drew and ends its
+// process; a page with no background lies on white; a new session has an
+// engine folder of its own.
+#include "FakeServer.h"
+#include "Shots.h"
+#include "TestRegistry.h"
+#include "WebPages.h"
+#include "WebViewOutcome.h"
+
+#include "platform/sys/Memory.h"
+#include "platform/ui/PageGuard.h"
+#include "platform/ui/WebView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kTooMuch = QStringLiteral("网页占用的资源太多，已被停止。");
+const QString kStalled = QStringLiteral("网页很久没有加载完，已停止加载。");
+
+// A bound the bombs below pass quickly, far above what a plain page takes.
+constexpr int kTestBoundMb = 512;
+constexpr qint64 kMb = 1024 * 1024;
+
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    const char state = end > 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
+    return state == 0 || state == 'Z' || state == 'X';
+}
+
+// The engine's folders of the app's profiles (one per session).
+QStringList engineFolders()
+{
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/QtWebEngine";
+    return QDir(root).entryList({QStringLiteral("zelvara-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+bool sanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// Shows a page in a view of its own and waits until its text is in.
+struct ShownPage
+{
+    ShownPage(const QUrl &address, const QString &shows)
+    {
+        web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        web->setDelegate(&outcome);
+        web->show();
+        web->loadRequest(address);
+        ok = zt::waitFor([&] { return outcome.done(); }) && outcome.failures.isEmpty()
+             && zt::waitFor([&] { return zt::pageText(web.get()).contains(shows); });
+    }
+    zt::WebViewOutcome outcome;
+    std::unique_ptr<ui::WebView> web;
+    bool ok = false;
+};
+
+} // namespace
+
+class WebViewBoundsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        ui::PageGuard::setPageBoundMb(0);
+        ui::WebView::setStallMs(0);
+    }
+
+    // A page's process past its memory bound is ended, whatever holds the
+    // memory, and the view says so with "重新加载"; a page in another view
+    // stays shown, its process running.
+    void aPagePastItsMemoryBoundIsEnded_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        // Memory outside the script heap's own bound, touched so it is
+        // resident, a little more each turn.
+        QTest::newRow("array buffers") << QByteArray(
+            "var kept=[];function more(){for(var i=0;i<4;i++){var b=new ArrayBuffer(16<<20);"
+            "new Uint8Array(b).fill(7);kept.push(b);}setTimeout(more,0);}more();");
+        QTest::newRow("canvases") << QByteArray(
+            "var kept=[];function more(){var c=document.createElement('canvas');c.width=4096;c.height=4096;"
+            "var g=c.getContext('2d');g.fillStyle='#f0a';g.fillRect(0,0,4096,4096);kept.push(c);"
+            "setTimeout(more,0);}more();");
+    }
+    void aPagePastItsMemoryBoundIsEnded()
+    {
+        QFETCH(QByteArray, script);
+        ui::PageGuard::setPageBoundMb(kTestBoundMb);
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.html("GET", "/calm.html", "<p>安静的一页</p>");
+        server.html("GET", "/bomb.html", "<p>越来越大</p><script>onload=function(){" + script + "}</script>");
+
+        ShownPage calm(server.url("/calm.html"), QStringLiteral("安静的一页"));
+        QVERIFY(calm.ok);
+        const qint64 calmPid = calm.web->renderProcessPid();
+        QVERIFY(calmPid > 0);
+
+        zt::WebViewOutcome outcome;
+        ui::WebView bomb(QRectF(0, 0, 320, 480));
+        bomb.setDelegate(&outcome);
+        bomb.show();
+        bomb.loadRequest(server.url("/bomb.html"));
+        QTRY_VERIFY(bomb.renderProcessPid() > 0 && bomb.renderProcessPid() != calmPid);
+        const qint64 bombPid = bomb.renderProcessPid();
+        QTRY_VERIFY(bomb.isShowingError());
+        QCOMPARE(bomb.errorReason(), kTooMuch);
+        QVERIFY(zt::reloadButton(&bomb));
+        QTRY_VERIFY(processEnded(bombPid));
+        QVERIFY(!bomb.isLoading());
+        zt::shoot(&bomb, "web_view_past_its_bound");
+
+        QVERIFY(!calm.web->isShowingError());
+        QVERIFY(!processEnded(calmPid));
+        QTRY_VERIFY(zt::pageText(calm.web.get()).contains(QStringLiteral("安静的一页")));
+        QVERIFY(calm.outcome.failures.isEmpty());
+    }
+
+    // A page handing the app's thread more than it can take (its title
+    // changed in a loop, errors poured into its console) is ended with the
+    // error, and once it is gone the app's memory comes back.
+    void aPageFloodingTheAppIsEnded_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("its title") << QByteArray(
+            "var n=0;function more(){for(var i=0;i<2000;i++)document.title='第'+(n++)+'次';setTimeout(more,0);}"
+            "more();");
+        // Errors no script catches reach the console however it is
+        // silenced.
+        QTest::newRow("errors in its console")
+            << QByteArray("function more(){for(var i=0;i<500;i++)setTimeout(function(){throw new Error('x')},0);"
+                          "setTimeout(more,0);}more();");
+    }
+    void aPageFloodingTheAppIsEnded()
+    {
+        QFETCH(QByteArray, script);
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.html("GET", "/calm.html", "<p>安静的一页</p>");
+        server.html("GET", "/flood.html", "<p>说个不停</p><script>onload=function(){" + script + "}</script>");
+        // The engine started, then what the app holds at rest.
+        {
+            ShownPage first(server.url("/calm.html"), QStringLiteral("安静的一页"));
+            QVERIFY(first.ok);
+        }
+        const int trims = sys::Memory::trimsDone();
+        QTRY_VERIFY(sys::Memory::trimsDone() > trims);
+        const qint64 before = sys::Memory::ownResidentBytes();
+
+        {
+            zt::WebViewOutcome outcome;
+            ui::WebView flood(QRectF(0, 0, 320, 480));
+            flood.setDelegate(&outcome);
+            flood.show();
+            flood.loadRequest(server.url("/flood.html"));
+            QTRY_VERIFY(flood.isShowingError());
+            QCOMPARE(flood.errorReason(), kTooMuch);
+            QVERIFY(flood.engineTraffic() > quint64(ui::PageGuard::kMostTrafficPerSecond));
+            zt::shoot(&flood, "web_view_flood_ended");
+        }
+        // The sanitizer's allocator keeps what is freed in its quarantine.
+        if (sanitized())
+            return;
+        const int floodTrims = sys::Memory::trimsDone();
+        QTRY_VERIFY(sys::Memory::trimsDone() > floodTrims);
+        const qint64 after = sys::Memory::ownResidentBytes();
+        QVERIFY2(after <= before + 100 * kMb,
+                 qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before / kMb).arg(after / kMb)));
+    }
+
+    // A page logging in a loop hands the app's thread nothing: its console
+    // is silenced in the page itself.
+    void aPageLoggingInALoopHandsTheAppNothing()
+    {
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.html("GET", "/chatty.html",
+                    "<p id=t>记录中</p><script>onload=function(){for(var i=0;i<200000;i++)console.log('第'+i+'行');"
+                    "console.error('错');document.getElementById('t').textContent='记完了';}</script>");
+        ShownPage chatty(server.url("/chatty.html"), QStringLiteral("记完了"));
+        QVERIFY(chatty.ok);
+        QVERIFY2(chatty.web->engineTraffic() < 1000, qPrintable(QString::number(chatty.web->engineTraffic())));
+        QVERIFY(!chatty.web->isShowingError());
+    }
+
+    // A load given up (it stopped moving on) keeps what it drew, as it was
+    // drawn, with no error; one that drew nothing shows the error. Either
+    // way its process ends and the progress is at its end.
+    void aStalledLoadKeepsWhatItDrew_data()
+    {
+        QTest::addColumn<bool>("drew");
+        QTest::newRow("a page that drew") << true;
+        QTest::newRow("a page that drew nothing") << false;
+    }
+    void aStalledLoadKeepsWhatItDrew()
+    {
+        QFETCH(bool, drew);
+        ui::WebView::setStallMs(1500);
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        // Its picture never comes, and its script spins once it has drawn.
+        server.html("GET", "/drew.html",
+                    "<body style='margin:0'><h1 style='font-size:60px'>看得见的字</h1><img src='/never.png'>"
+                    "<script>setTimeout(function(){while(true){}},300)</script></body>");
+        server.route("GET", "/never.png", zt::Reply::html("").heldUntilRelease());
+        server.route("GET", "/never.html", zt::Reply::html("<p>永远不来</p>").heldUntilRelease());
+
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setBackgroundColor(QColor(0xf5, 0xf0, 0xe6));
+        web.setDelegate(&outcome);
+        int lastProgress = -1;
+        web.onProgress([&](int percent) { lastProgress = percent; });
+        web.show();
+        web.loadRequest(server.url(drew ? "/drew.html" : "/never.html"));
+        if (drew)
+            QTRY_VERIFY(zt::pageDrawn(&web));
+        QTRY_VERIFY(web.renderProcessPid() > 0);
+        const qint64 pid = web.renderProcessPid();
+        QTRY_VERIFY(outcome.done());
+        QVERIFY(!web.isLoading());
+        QCOMPARE(lastProgress, 100);
+        QTRY_VERIFY(processEnded(pid));
+        if (drew) {
+            QVERIFY(outcome.failures.isEmpty());
+            QVERIFY(!web.isShowingError());
+            QVERIFY(web.isShowingStalledPage());
+            QVERIFY(zt::pageDrawn(&web));
+        } else {
+            QCOMPARE(outcome.failures, QStringList{kStalled});
+            QVERIFY(web.isShowingError());
+        }
+        zt::shoot(&web, drew ? "web_view_stalled_drawn" : "web_view_stalled_empty");
+        server.release();
+    }
+
+    // A page with no background of its own lies on white, as in every
+    // browser; the app's own HTML on the view's background.
+    void aPageWithNoBackgroundIsOnWhite_data()
+    {
+        QTest::addColumn<bool>("ownHtml");
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("a page from the web") << false << QColor(Qt::white);
+        QTest::newRow("the app's own HTML") << true << QColor(0xf5, 0xf0, 0xe6);
+    }
+    void aPageWithNoBackgroundIsOnWhite()
+    {
+        QFETCH(bool, ownHtml);
+        QFETCH(QColor, ground);
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        const QByteArray page = "<p style='margin:0;font-size:40px'>字</p>";
+        server.html("GET", "/plain.html", page);
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setBackgroundColor(QColor(0xf5, 0xf0, 0xe6));
+        web.setDelegate(&outcome);
+        web.show();
+        if (ownHtml)
+            web.loadHTMLStringBaseURL(QString::fromUtf8(page), server.url("/"));
+        else
+            web.loadRequest(server.url("/plain.html"));
+        QTRY_VERIFY(outcome.done());
+        QTRY_VERIFY(zt::pageDrawn(&web));
+        QTRY_COMPARE(web.grab().toImage().pixelColor(300, 400), ground);
+    }
+
+    // Each session's profile has an engine folder of its own: a logout
+    // removes the last one's (and what the engine kept there), and no
+    // later session reads it.
+    void aNewSessionHasAnEngineFolderOfItsOwn()
+    {
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.html("GET", "/one.html", "<p>一</p>");
+        {
+            ShownPage page(server.url("/one.html"), QStringLiteral("一"));
+            QVERIFY(page.ok);
+        }
+        const QStringList first = engineFolders();
+        QCOMPARE(first.size(), 1);
+        ui::WebView::clearWebData();
+        {
+            ShownPage page(server.url("/one.html"), QStringLiteral("一"));
+            QVERIFY(page.ok);
+        }
+        const QStringList second = engineFolders();
+        QCOMPARE(second.size(), 1);
+        QVERIFY(second != first);
+    }
+};
+
+ZELVARA_TEST(WebViewBoundsTest)
+#include "tst_WebViewBounds.moc"
