@@ -126,10 +126,13 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<By>("by");
-        const QString addresses[]
-            = {QStringLiteral("javascript:void(document.title='脚本')"), QStringLiteral("file:///etc/passwd"),
-               QStringLiteral("data:text/html,<p>数据页</p>"),           QStringLiteral("weixin://dl/scan"),
-               QStringLiteral("intent://scan/#Intent;scheme=zxing;end"), QStringLiteral("zelvara-page://page/1")};
+        const QString addresses[] = {QStringLiteral("javascript:void(document.title='脚本')"),
+                                     QStringLiteral("file:///etc/passwd"),
+                                     QStringLiteral("data:text/html,<p>数据页</p>"),
+                                     QStringLiteral("weixin://dl/scan"),
+                                     QStringLiteral("intent://scan/#Intent;scheme=zxing;end"),
+                                     QStringLiteral("zelvara-page://page/1"),
+                                     QStringLiteral("about:blank")};
         for (const QString &address : addresses) {
             const QString scheme = address.section(QLatin1Char(':'), 0, 0);
             QTest::addRow("%s, a link", qPrintable(scheme)) << address << By::Link;
@@ -159,7 +162,14 @@ private slots:
                         QStringLiteral("<a class=\"box\" href=\"after.html\">之后</a>")}));
         m_outcome->allow = false;
         zt::tapPage(m_web.get(), box(by == By::Link ? 0 : 1));
-        QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"));
+        if (address == QLatin1String("about:blank")) {
+            // The engine goes there before asking: refused once there, the
+            // page the view shows comes back.
+            QTRY_VERIFY(m_server->requestCount("/start.html") == 2 && !m_web->isLoading()
+                        && zt::pageTakesFingers(m_web.get()));
+        } else {
+            QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"));
+        }
         // The next tap's link is asked about after anything the first one
         // started.
         zt::tapPage(m_web.get(), box(2));

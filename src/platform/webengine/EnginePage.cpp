@@ -3,6 +3,8 @@
 #include "WebEngine.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWebEngineCertificateError>
@@ -67,6 +69,33 @@ std::vector<EnginePage *> &livePages()
 
 EnginePage *g_lastTapped = nullptr;
 
+// When the process started (field 22 of /proc/<pid>/stat), so that a number
+// taken again by another process is never mistaken for it; 0 when gone.
+qint64 startedAt(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.read(1024);
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // Fields after the name start at the third: starttime is the 22nd.
+    return fields.size() > 19 ? fields.at(19).toLongLong() : 0;
+}
+
+// How long a left page's process may take to end by itself.
+constexpr int kLeftProcessMs = 3000;
+
+void endLater(qint64 pid)
+{
+    const qint64 started = startedAt(pid);
+    if (started == 0)
+        return;
+    QTimer::singleShot(kLeftProcessMs, QCoreApplication::instance(), [pid, started] {
+        if (!processNeeded(pid) && startedAt(pid) == started)
+            ::kill(pid_t(pid), SIGKILL);
+    });
+}
+
 const QString kUnsupportedAddress = QStringLiteral("只能打开 http 和 https 开头的网页地址。");
 const QString kConnectionLost = QStringLiteral("网络连接中断，网页没有完整收到，请稍后再试。");
 const QString kNoConnection = QStringLiteral("通信故障，请检查网络是否打开。");
@@ -76,6 +105,8 @@ const QString kTimedOut = QStringLiteral("服务器很久没有回应，请稍�
 const QString kCertificate = QStringLiteral("网站的安全证书无效，无法安全打开。");
 const QString kPageCrashed = QStringLiteral("网页出错，已停止显示。");
 const QString kPageKilled = QStringLiteral("网页占用的资源太多，已被停止。");
+const QString kNothingShown = QStringLiteral("网页没有可以显示的内容。");
+constexpr int kMostBlankReturns = 2;
 
 // Chromium's network error numbers (net/base/net_error_list.h), as she
 // reads them.
@@ -163,6 +194,13 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         ++m_owner->m_traffic;
+        if (isMainFrame) {
+            m_owner->m_decided = true;
+            // Back to the page the view still shows, after an address it
+            // refused had come without asking (refuseUndecided).
+            if (std::exchange(m_owner->m_returning, false))
+                return true;
+        }
         const bool ownHtml = std::exchange(m_owner->m_ownHtmlPending, false);
         const bool accepted = m_owner->m_host->engineShouldNavigate(url, navigationOf(type), isMainFrame);
         if (accepted && isMainFrame)
@@ -235,14 +273,17 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
     QObject::connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            m_host->engineLoadEnded(true, QString());
+            if (std::exchange(m_decided, false) || !refuseUndecided(info.url()))
+                m_host->engineLoadEnded(true, QString());
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
             // A server's error status with its own page is that page, as a
             // phone shows it.
+            m_decided = false;
             m_host->engineLoadEnded(info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain, reasonFor(info));
             break;
         case QWebEngineLoadingInfo::LoadStoppedStatus: {
+            m_decided = false;
             // The address of the page shown: none (or a blank one) before
             // any page came.
             const QUrl shown = m_page->url();
@@ -304,10 +345,14 @@ EnginePage::~EnginePage()
     // The view lets go of the page, then the page goes.
     delete m_view;
     delete m_page;
-    // Its process too, at once: a page whose script never yields would not
-    // end when asked, and would keep a core and its memory.
+    // The engine ends the page's process by itself, off the screen's
+    // thread; one still there a little later (a script that never yields
+    // does not end when asked) is killed. Not at once: killing a process
+    // the engine still holds makes it ask the zygote for the end's status
+    // on the screen's thread, a wait of up to a second while the zygote
+    // starts the next page's process.
     if (pid > 0 && !processNeeded(pid))
-        ::kill(pid_t(pid), SIGKILL);
+        endLater(pid);
 }
 
 QWidget *EnginePage::view()
@@ -319,6 +364,7 @@ void EnginePage::load(const QUrl &url)
 {
     forgetOwnPage();
     m_ownHtmlPending = false;
+    m_blankRefusals = 0;
     setBackground(false);
     m_page->load(url);
 }
@@ -327,6 +373,7 @@ void EnginePage::setHtml(const QString &given, const QUrl &baseUrl)
 {
     forgetOwnPage();
     const QString html = withoutSelection(given);
+    m_blankRefusals = 0;
     const QUrl base = baseUrl.isValid() && !baseUrl.isEmpty() ? baseUrl : QUrl(QStringLiteral("about:blank"));
     m_ownHtmlPending = true;
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -356,6 +403,31 @@ void EnginePage::readText(std::function<void(const QString &)> callback)
     m_page->toPlainText([callback](const QString &text) { callback(text); });
 }
 
+// The engine asks nothing of a page going to about:blank (a link, a
+// script): it comes to the view's decision once there, like any other
+// address, and the page the view shows comes back when refused.
+bool EnginePage::refuseUndecided(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String("about") || m_host->engineShouldNavigate(url, EngineNavigation::Other, true))
+        return false;
+    // A page that goes there again each time it is back (its script, as
+    // it loads) is not brought back for good.
+    if (++m_blankRefusals > kMostBlankReturns) {
+        m_host->engineLoadEnded(false, kNothingShown);
+        return true;
+    }
+    // Back to the page the view shows, loaded again: the engine's history
+    // skips a page left without a tap, so going back may go nowhere.
+    const QUrl shown = m_lastNavigation;
+    if (shown.scheme() != QLatin1String("http") && shown.scheme() != QLatin1String("https")) {
+        m_host->engineLoadStopped(QUrl());
+        return true;
+    }
+    m_returning = true;
+    QTimer::singleShot(0, this, [this, shown] { m_page->load(shown); });
+    return true;
+}
+
 void EnginePage::setBackground(bool ownHtml)
 {
     // A page with no background of its own reads on white, as in every
@@ -374,6 +446,7 @@ void EnginePage::endProcess()
 
 void EnginePage::tapped()
 {
+    m_blankRefusals = 0;
     g_lastTapped = this;
 }
 

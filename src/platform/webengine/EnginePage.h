@@ -40,6 +40,7 @@ private:
 
     void forgetOwnPage();
     void setBackground(bool ownHtml);
+    bool refuseUndecided(const QUrl &url);
 
     WebEnginePageHost *m_host;
     QPointer<QWebEngineView> m_view;
@@ -49,6 +50,11 @@ private:
     bool m_ownHtmlPending = false;
     qint64 m_pid = 0;
     quint64 m_traffic = 0;
+    // A navigation of the main frame was put to the view in the load under
+    // way; the next one goes back to the page the view shows.
+    bool m_decided = false;
+    bool m_returning = false;
+    int m_blankRefusals = 0;
     // The address of the last navigation of the page's own that went ahead.
     QUrl m_lastNavigation;
 };
