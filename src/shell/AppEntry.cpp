@@ -25,6 +25,7 @@ namespace {
 
 const QString kExitAfterFirstFrame = QString::fromLatin1(kExitAfterFirstFrameKey);
 const QString kShots = QStringLiteral("SHOTS");
+const QString kWebWarmUp = QStringLiteral("WEB_WARMUP");
 constexpr int kShotIntervalMs = 500;
 
 // Running without a screen (-platform offscreen): a picture of the window
@@ -74,6 +75,9 @@ void declareKeys()
                          QStringLiteral("1: print \"zelvara: launch screen\" when the launch picture has painted "
                                         "and \"zelvara: first frame\" when the app's window has, with the "
                                         "peak memory, then quit (start-up measurements)"));
+    sys::Config::declare(kWebWarmUp, QStringLiteral("1"),
+                         QStringLiteral("0: the browser engine starts with the first web page, not at the first "
+                                        "still moment after login"));
     sys::Config::declare(kShots, QString(),
                          QStringLiteral("a folder: the app saves a numbered picture of its window there whenever "
                                         "it changes (for runs without a screen)"));
@@ -130,7 +134,7 @@ ZELVARA_APP_DOOR QWidget *zelvara_app_start(int *status)
     *status = 0;
     // The browser engine starts once her first screen has settled, so that
     // the first page she opens waits on nothing.
-    ui::WebView::allowEngineWarmUp(true);
+    ui::WebView::allowEngineWarmUp(sys::Config::value(kWebWarmUp) != QLatin1String("0"));
     return AppStart::launch(run->delegate);
 }
 
