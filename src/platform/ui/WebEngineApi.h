@@ -62,6 +62,10 @@ public:
     // Ends the page's process at once (SIGKILL): the view then hears
     // engineProcessEnded.
     virtual void endProcess() = 0;
+    // The view leaves the page for good: it goes, at once or (a page of
+    // many frames, whose going would hold the screen's thread in one turn)
+    // its frames first, a few each turn; its host hears nothing more.
+    virtual void retire() = 0;
 };
 
 struct WebEngineApi

@@ -116,13 +116,14 @@ WebView::~WebView()
     m_progress = nullptr;
     setLoading(false);
     deleteLeavingPages();
-    delete std::exchange(m_engine, nullptr);
+    if (WebEnginePage *page = std::exchange(m_engine, nullptr))
+        page->retire();
 }
 
 void WebView::deleteLeavingPages()
 {
     for (WebEnginePage *page : std::exchange(m_leavingPages, {}))
-        delete page;
+        page->retire();
 }
 
 void WebView::engineOpened(const WebEngineApi *api)

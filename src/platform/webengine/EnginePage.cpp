@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QTimer>
+#include <QWebEngineScript>
+#include <QWidget>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFileSystemAccessRequest>
@@ -69,14 +72,24 @@ std::vector<EnginePage *> &livePages()
 
 EnginePage *g_lastTapped = nullptr;
 
-// When the process started (field 22 of /proc/<pid>/stat), so that a number
-// taken again by another process is never mistaken for it; 0 when gone.
+// The pages letting go of their frames (EnginePage::retire).
+std::vector<EnginePage *> &retiringPages()
+{
+    static std::vector<EnginePage *> pages;
+    return pages;
+}
+
+// When the engine's page process started (field 22 of /proc/<pid>/stat),
+// so that a number taken again by another process is never mistaken for
+// it; 0 when gone or no page process of the engine's.
 qint64 startedAt(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray line = stat.read(1024);
+    if (!line.contains("(QtWebEngineProc"))
+        return 0;
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     // Fields after the name start at the third: starttime is the 22nd.
     return fields.size() > 19 ? fields.at(19).toLongLong() : 0;
@@ -205,6 +218,8 @@ protected:
         const bool accepted = m_owner->m_host->engineShouldNavigate(url, navigationOf(type), isMainFrame);
         if (accepted && isMainFrame)
             m_owner->m_lastNavigation = url;
+        if (accepted && !isMainFrame)
+            ++m_owner->m_frames;
         // Scripts run in pages from the web, never in the app's own HTML,
         // which carries what the server was sent by others.
         if (accepted && isMainFrame) {
@@ -263,11 +278,11 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
     QObject::connect(m_page, &QWebEnginePage::newWindowRequested, this, count);
     QObject::connect(m_page, &QWebEnginePage::featurePermissionRequested, this, count);
 
-    QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_host->engineLoadStarted(); });
-    QObject::connect(m_page, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
-        countProcess(std::exchange(m_pid, pid), -1);
-        countProcess(pid, 1);
+    QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        followProcess();
+        m_host->engineLoadStarted();
     });
+    QObject::connect(m_page, &QWebEnginePage::renderProcessPidChanged, this, [this] { followProcess(); });
     QObject::connect(m_page, &QWebEnginePage::loadProgress, this,
                      [this](int percent) { m_host->engineLoadProgressed(percent); });
     QObject::connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
@@ -335,11 +350,14 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
 
 EnginePage::~EnginePage()
 {
+    auto &retiring = retiringPages();
+    retiring.erase(std::remove(retiring.begin(), retiring.end(), this), retiring.end());
     auto &live = livePages();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (g_lastTapped == this)
         g_lastTapped = nullptr;
     forgetOwnPage();
+    followProcess();
     const qint64 pid = std::exchange(m_pid, 0);
     countProcess(pid, -1);
     // The view lets go of the page, then the page goes.
@@ -435,6 +453,106 @@ void EnginePage::setBackground(bool ownHtml)
     const QColor color = ownHtml ? QColor(Qt::transparent) : QColor(Qt::white);
     if (m_page->backgroundColor() != color)
         m_page->setBackgroundColor(color);
+}
+
+namespace {
+
+// Tells nothing to no view: a retired page's.
+class NoHost : public WebEnginePageHost
+{
+public:
+    void engineLoadStarted() override { }
+    void engineLoadProgressed(int) override { }
+    void engineLoadEnded(bool, const QString &) override { }
+    void engineLoadStopped(const QUrl &) override { }
+    void engineProcessEnded(const QString &) override { }
+    void engineContentHeightChanged(qreal) override { }
+    bool engineShouldNavigate(const QUrl &, EngineNavigation, bool) override { return false; }
+    void engineNewWindowRequested(const QUrl &, bool) override { }
+    void engineDownloadRefused() override { }
+};
+
+NoHost g_noHost;
+
+// A page with more frames than this goes frame by frame; one with fewer at
+// once (a hundred frames cost the screen's thread some 25 ms to let go).
+constexpr int kFramesToRetireAtOnce = 40;
+// Frames taken off in a turn, and how long a page may take to let go of
+// them (its script may never yield) before it goes whole.
+constexpr int kFramesATurn = 25;
+constexpr int kMostRetireMs = 3000;
+
+// The one widget holding the views of retiring pages, never shown; what
+// is left of them goes as the app quits.
+QWidget *retiredViews()
+{
+    static QPointer<QWidget> holder;
+    if (!holder) {
+        holder = new QWidget;
+        holder->setAttribute(Qt::WA_DontShowOnScreen);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            for (EnginePage *page : std::vector<EnginePage *>(retiringPages()))
+                delete page;
+            delete holder.data();
+        });
+    }
+    return holder;
+}
+
+} // namespace
+
+// The engine does not always tell of a page's first process
+// (renderProcessPidChanged): it is read again where it matters.
+void EnginePage::followProcess()
+{
+    const qint64 pid = m_page->renderProcessPid();
+    if (pid == m_pid)
+        return;
+    countProcess(std::exchange(m_pid, pid), -1);
+    countProcess(pid, 1);
+}
+
+void EnginePage::retire()
+{
+    followProcess();
+    m_host = &g_noHost;
+    // Frames the engine asked about are counted; about:blank ones are not,
+    // so any page whose script can still run is asked how many it has. One
+    // whose process has ended has none left, and the app's own HTML runs no
+    // script.
+    if ((m_frames <= kFramesToRetireAtOnce && !m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
+        || m_pid <= 0) {
+        delete this;
+        return;
+    }
+    // Its frames go first, a few a turn, each one's going told the screen's
+    // thread as a task of its own; the page itself last.
+    m_page->triggerAction(QWebEnginePage::Stop);
+    m_view->hide();
+    m_view->setParent(retiredViews());
+    retiringPages().push_back(this);
+    QTimer::singleShot(kMostRetireMs, this, [this] { delete this; });
+    takeFramesOff();
+}
+
+void EnginePage::takeFramesOff()
+{
+    static const QString script
+        = QStringLiteral("(function(){var f=document.querySelectorAll('iframe,frame');var n=Math.min(f.length,%1);"
+                         "for(var i=0;i<n;i++)f[i].remove();return f.length-n;})()")
+              .arg(kFramesATurn);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [self = QPointer<EnginePage>(this)](const QVariant &left) {
+                              if (!self)
+                                  return;
+                              if (left.toInt() > 0)
+                                  QTimer::singleShot(0, self, [self] {
+                                      if (self)
+                                          self->takeFramesOff();
+                                  });
+                              else
+                                  QTimer::singleShot(0, self, [self] { delete self.data(); });
+                          });
 }
 
 void EnginePage::endProcess()

@@ -29,6 +29,7 @@ public:
     void tapped() override;
     quint64 traffic() const override { return m_traffic; }
     void endProcess() override;
+    void retire() override;
 
     WebEnginePageHost *host() const { return m_host; }
     // Downloads are the profile's: each is refused, and the page that asked
@@ -40,6 +41,8 @@ private:
 
     void forgetOwnPage();
     void setBackground(bool ownHtml);
+    void takeFramesOff();
+    void followProcess();
     bool refuseUndecided(const QUrl &url);
 
     WebEnginePageHost *m_host;
@@ -50,6 +53,8 @@ private:
     bool m_ownHtmlPending = false;
     qint64 m_pid = 0;
     quint64 m_traffic = 0;
+    // Navigations of the page's frames that went ahead (retire()).
+    int m_frames = 0;
     // A navigation of the main frame was put to the view in the load under
     // way; the next one goes back to the page the view shows.
     bool m_decided = false;
