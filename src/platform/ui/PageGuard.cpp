@@ -4,9 +4,12 @@
 
 #include "platform/sys/Memory.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
+
+#include <signal.h>
 
 namespace ui {
 
@@ -19,7 +22,7 @@ constexpr qint64 kMb = 1024 * 1024;
 // bound, so a page growing fast is caught near it.
 constexpr int kTickMs = 200;
 constexpr int kNearTickMs = 50;
-constexpr int kWindowMs = 1000;
+constexpr int kWindowMs = 500;
 
 // The sanitizer build's allocator keeps freed memory in quarantine: the
 // app's own heap grows by that much on any busy page.
@@ -43,7 +46,10 @@ PageGuard::PageGuard()
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
     m_restTimer.setSingleShot(true);
     m_restTimer.setInterval(kRestMs);
-    connect(&m_restTimer, &QTimer::timeout, this, [this] { rest(); });
+    connect(&m_restTimer, &QTimer::timeout, this, [this] {
+        if (m_watched.empty() && m_left.empty())
+            sys::Memory::trimHeap();
+    });
 }
 
 PageGuard &PageGuard::instance()
@@ -79,9 +85,19 @@ void PageGuard::forget(WebView *view)
     list.erase(std::remove_if(list.begin(), list.end(),
                               [view](const Watched &watched) { return !watched.view || watched.view == view; }),
                list.end());
-    if (list.empty() && guard.m_timer.isActive()) {
-        guard.m_timer.stop();
-        guard.m_restTimer.start();
+    guard.rest();
+}
+
+void PageGuard::watchLeft(qint64 pid)
+{
+    PageGuard &guard = instance();
+    if (pid <= 0 || std::find(guard.m_left.begin(), guard.m_left.end(), pid) != guard.m_left.end())
+        return;
+    guard.m_left.push_back(pid);
+    if (!guard.m_timer.isActive()) {
+        guard.m_sinceTick.start();
+        guard.m_window.start();
+        guard.m_timer.start(kTickMs);
     }
 }
 
@@ -141,13 +157,17 @@ void PageGuard::tick()
         for (Watched &watched : m_watched)
             if (watched.view && watched.view->renderProcessPid() > 0 && (!busiest || watched.rate > busiest->rate))
                 busiest = &watched;
-        if (busiest && busiest->rate > 0) {
+        // Only a page handing it a good deal is to blame: the app grows
+        // for its own reasons too.
+        if (busiest && busiest->rate >= kMostTrafficPerSecond / 10) {
             qCDebug(lcPageGuard) << busiest->view << "app grew" << growth / kMb << "MB";
             endPage(busiest->view, "app heap");
         }
         // What it held is the app's from here on.
         m_appBaseline = sys::Memory::ownResidentBytes();
     }
+    checkLeft();
+    rest();
     const int interval = near ? kNearTickMs : kTickMs;
     if (m_timer.isActive() && m_timer.interval() != interval)
         m_timer.setInterval(interval);
@@ -165,9 +185,9 @@ void PageGuard::checkTraffic(Watched &watched, quint64 traffic, bool held, bool 
     if (windowEnded) {
         watched.rate = double(traffic - watched.windowTraffic) * 1000.0 / double(std::max<qint64>(windowMs, 1));
         watched.windowTraffic = traffic;
-        watched.hotSeconds = watched.rate > kMostTrafficPerSecond ? watched.hotSeconds + 1 : 0;
+        watched.hotWindows = watched.rate > kMostTrafficPerSecond ? watched.hotWindows + 1 : 0;
     }
-    if (watched.hotSeconds >= kHotSecondsToEnd || watched.heldTurns >= 2) {
+    if (watched.hotWindows >= kHotWindowsToEnd || watched.heldTurns >= 2) {
         qCDebug(lcPageGuard) << watched.view << "floods the app:" << watched.rate << "a second," << watched.heldTurns
                              << "held turns";
         endPage(watched.view, "traffic");
@@ -178,7 +198,7 @@ void PageGuard::endPage(WebView *view, const char *why)
 {
     for (Watched &watched : m_watched)
         if (watched.view == view) {
-            watched.hotSeconds = 0;
+            watched.hotWindows = 0;
             watched.heldTurns = 0;
             watched.rate = 0;
         }
@@ -186,10 +206,45 @@ void PageGuard::endPage(WebView *view, const char *why)
     view->endPageForResources();
 }
 
+// With no page left to watch, the guard rests: the app's freed heap goes
+// back to the system once it has been at rest a while.
 void PageGuard::rest()
 {
-    if (m_watched.empty())
-        sys::Memory::trimHeap();
+    if (!m_watched.empty() || !m_left.empty() || !m_timer.isActive())
+        return;
+    m_timer.stop();
+    m_restTimer.start();
+}
+
+namespace {
+
+// Whether `pid` is still one of the engine's page processes (its number is
+// never taken for another's).
+bool isPageProcess(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) && comm.read(64).startsWith("QtWebEngineProc");
+}
+
+} // namespace
+
+void PageGuard::checkLeft()
+{
+    for (auto it = m_left.begin(); it != m_left.end();) {
+        const qint64 pid = *it;
+        const qint64 resident = isPageProcess(pid) ? sys::Memory::residentBytes(pid) : 0;
+        if (resident == 0) {
+            it = m_left.erase(it);
+            continue;
+        }
+        if (resident > pageBoundBytes(resident)) {
+            qCDebug(lcPageGuard) << "a left page's process" << pid << "holds" << resident / kMb << "MB: ended";
+            ::kill(pid_t(pid), SIGKILL);
+            it = m_left.erase(it);
+            continue;
+        }
+        ++it;
+    }
 }
 
 } // namespace ui

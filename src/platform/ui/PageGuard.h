@@ -7,8 +7,7 @@
 //   that would leave the device less than kDeviceReserveMb free.
 // - Traffic: a page that hands the screen's thread more than
 //   kMostTrafficPerSecond things a second (titles, addresses, frames, ...)
-//   for kHotSecondsToEnd seconds in a row, or that holds it while doing
-//   so, floods the app.
+//   for a second, or that holds it while doing so, floods the app.
 // - The app's heap: grown kMostAppGrowthMb past what it held when the
 //   first page opened, the page handing it the most is ended.
 // Once no page is open the app's freed heap goes back to the system.
@@ -33,7 +32,8 @@ public:
     // Never less than this, however short the device.
     static constexpr int kLeastPageBoundMb = 384;
     static constexpr int kMostTrafficPerSecond = 1000;
-    static constexpr int kHotSecondsToEnd = 2;
+    // Half-second windows in a row past that rate.
+    static constexpr int kHotWindowsToEnd = 2;
     static constexpr int kMostAppGrowthMb = 256;
     // A turn of the screen's thread this much late, with a page's traffic
     // in it, counts as held by that page.
@@ -43,6 +43,9 @@ public:
 
     static void watch(WebView *view);
     static void forget(WebView *view);
+    // A page's process its view has left: watched on until it is gone (the
+    // engine ends it a little later), and ended past its bound meanwhile.
+    static void watchLeft(qint64 pid);
 
     // What a page's process of `residentBytes` may hold now.
     static qint64 pageBoundBytes(qint64 residentBytes = 0);
@@ -56,7 +59,7 @@ private:
         QPointer<WebView> view;
         quint64 windowTraffic = 0;
         quint64 tickTraffic = 0;
-        int hotSeconds = 0;
+        int hotWindows = 0;
         int heldTurns = 0;
         double rate = 0;
     };
@@ -68,7 +71,10 @@ private:
     void endPage(WebView *view, const char *why);
     void rest();
 
+    void checkLeft();
+
     std::vector<Watched> m_watched;
+    std::vector<qint64> m_left;
     QTimer m_timer;
     QTimer m_restTimer;
     QElapsedTimer m_window;

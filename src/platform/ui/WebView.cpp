@@ -112,6 +112,8 @@ WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
 
 WebView::~WebView()
 {
+    if (m_engine)
+        PageGuard::watchLeft(m_engine->renderProcessPid());
     PageGuard::forget(this);
     m_progress = nullptr;
     setLoading(false);
@@ -143,6 +145,7 @@ void WebView::makePage()
     // The page before goes, and its process with it, once the engine's call
     // that may have led here has returned.
     if (WebEnginePage *before = std::exchange(m_engine, nullptr)) {
+        PageGuard::watchLeft(before->renderProcessPid());
         before->view()->hide();
         m_leavingPages.push_back(before);
         QTimer::singleShot(0, this, [this] { deleteLeavingPages(); });
