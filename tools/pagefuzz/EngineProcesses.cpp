@@ -74,17 +74,46 @@ bool reaches(qint64 pid, qint64 ancestor, const std::unordered_map<qint64, qint6
     return false;
 }
 
+// A field of its smaps_rollup ("Pss", "Pss_File") in MB, or -1.
+double rollupMb(const std::string &rollup, const char *field)
+{
+    const std::string name = std::string("\n") + field + ":";
+    const size_t at = rollup.find(name);
+    if (at == std::string::npos)
+        return -1;
+    return double(std::strtoll(rollup.c_str() + at + name.size(), nullptr, 10)) / 1024;
+}
+
 // Its "Pss:" in MB, or -1 when it cannot be read.
 double pssMb(const std::string &process)
 {
-    const std::string rollup = readProcFile("/proc/" + process + "/smaps_rollup");
-    const size_t at = rollup.find("\nPss:");
-    if (at == std::string::npos)
-        return -1;
-    return double(std::strtoll(rollup.c_str() + at + 5, nullptr, 10)) / 1024;
+    return rollupMb(readProcFile("/proc/" + process + "/smaps_rollup"), "Pss");
 }
 
 qint64 g_leftOut = 0;
+
+// The engine's processes (below this one, the page server's aside), with
+// their parents.
+std::vector<std::pair<qint64, qint64>> engineProcesses(const std::unordered_map<qint64, qint64> &parentOfPid)
+{
+    std::vector<std::pair<qint64, qint64>> processes;
+    const qint64 self = ::getpid();
+    for (const auto &[pid, parent] : parentOfPid)
+        if (reaches(pid, self, parentOfPid)
+            && !(g_leftOut > 0 && (pid == g_leftOut || reaches(pid, g_leftOut, parentOfPid))))
+            processes.emplace_back(pid, parent);
+    return processes;
+}
+
+// The engine starts two zygotes; a page's renderer is forked by the one
+// whose command line lacks "--no-zygote-sandbox" (the other forks utility
+// processes), and keeps its command line.
+bool isRenderer(qint64 pid, qint64 parent)
+{
+    return parent != ::getpid()
+           && readProcFile("/proc/" + std::to_string(pid) + "/cmdline", 8192).find("--no-zygote-sandbox")
+                  == std::string::npos;
+}
 
 } // namespace
 
@@ -112,23 +141,15 @@ bool EngineProcesses::isOurs(qint64 pid)
 EngineProcesses::Memory EngineProcesses::memory()
 {
     Memory memory;
-    memory.appMb = std::max(0.0, pssMb("self"));
+    const std::string own = readProcFile("/proc/self/smaps_rollup");
+    memory.appMb = std::max(0.0, rollupMb(own, "Pss"));
+    memory.appFileMb = std::max(0.0, rollupMb(own, "Pss_File"));
     const struct mallinfo2 heap = ::mallinfo2();
     memory.heapInUseMb = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
     memory.heapFreeMb = double(heap.fordblks) / (1024 * 1024);
-    const qint64 self = ::getpid();
-    const auto parentOfPid = parents();
-    for (const auto &[pid, parent] : parentOfPid) {
-        if (!reaches(pid, self, parentOfPid)
-            || (g_leftOut > 0 && (pid == g_leftOut || reaches(pid, g_leftOut, parentOfPid))))
-            continue;
+    for (const auto &[pid, parent] : engineProcesses(parents())) {
         ++memory.processes;
-        // The engine starts two zygotes; a page's renderer is forked by the
-        // one whose command line lacks "--no-zygote-sandbox" (the other forks
-        // utility processes), and keeps its command line.
-        if (parent != self
-            && readProcFile("/proc/" + std::to_string(pid) + "/cmdline", 8192).find("--no-zygote-sandbox")
-                   == std::string::npos)
+        if (isRenderer(pid, parent))
             ++memory.renderers;
         const double mb = pssMb(std::to_string(pid));
         if (mb >= 0)
@@ -141,12 +162,22 @@ EngineProcesses::Memory EngineProcesses::memory()
     return memory;
 }
 
+std::vector<qint64> EngineProcesses::renderers()
+{
+    std::vector<qint64> pids;
+    for (const auto &[pid, parent] : engineProcesses(parents()))
+        if (isRenderer(pid, parent))
+            pids.push_back(pid);
+    return pids;
+}
+
 QString EngineProcesses::format(const Memory &memory)
 {
-    return QString::asprintf("PSS app %.0f MB (heap %.0f MB in use, %.0f MB free), engine %.0f MB (%d processes, "
-                             "%d renderers%s), total %.0f MB",
-                             memory.appMb, memory.heapInUseMb, memory.heapFreeMb, memory.engineMb, memory.processes,
-                             memory.renderers, memory.unreadable > 0 ? ", some unreadable" : "", memory.totalMb());
+    return QString::asprintf("PSS app %.0f MB (files %.0f MB; heap %.0f MB in use, %.0f MB free), engine %.0f MB (%d "
+                             "processes, %d renderers%s), total %.0f MB",
+                             memory.appMb, memory.appFileMb, memory.heapInUseMb, memory.heapFreeMb, memory.engineMb,
+                             memory.processes, memory.renderers, memory.unreadable > 0 ? ", some unreadable" : "",
+                             memory.totalMb());
 }
 
 } // namespace pagefuzz

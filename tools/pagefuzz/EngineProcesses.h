@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace pagefuzz {
 
 class EngineProcesses
@@ -14,6 +16,9 @@ public:
     struct Memory
     {
         double appMb = 0; // this process
+        // Of it, what maps files (the libraries' code and data read in,
+        // shared with the engine's processes): the rest is its own memory.
+        double appFileMb = 0;
         // Of it, the C heap (every malloc arena): what is allocated, and what
         // was freed but is still held from the system. A leak grows the
         // first; the second is the arenas keeping freed memory.
@@ -24,18 +29,21 @@ public:
         int renderers = 0;  // of them, pages' renderers
         int unreadable = 0; // whose memory could not be read
         double totalMb() const { return appMb + engineMb; }
+        double appOwnMb() const { return appMb - appFileMb; }
     };
 
     EngineProcesses() = delete;
 
     static Memory memory();
+    // The pages' renderers among them.
+    static std::vector<qint64> renderers();
     // A process of the fuzz's own below this one (its pages' server), and
     // its descendants, are neither the app's nor the engine's.
     static void leaveOut(qint64 pid);
     // Whether `pid` is below this process (so it may be ended).
     static bool isOurs(qint64 pid);
-    // "PSS app 120 MB (heap 40 MB in use, 60 MB free), engine 300 MB (5
-    // processes, 3 renderers), total 420 MB"
+    // "PSS app 120 MB (files 50 MB; heap 40 MB in use, 60 MB free), engine
+    // 300 MB (5 processes, 3 renderers), total 420 MB"
     static QString format(const Memory &memory);
 };
 

@@ -78,12 +78,19 @@ Plan FuzzPages::plan(int page) const
     plan.scroll = chance(rng, 25);
     plan.newView = chance(rng, 40);
     plan.asText = chance(rng, 10);
+    // Drawn for every page after the rest (so the draws above stay each
+    // page's own): long enough for the guard's two seconds of a flood.
+    plan.guardMs = between(rng, 3000, 10000);
     const PageScripts::Kinds scripts = scriptKinds(page);
-    plan.endless = scripts.endless();
+    plan.greedy = scripts.greedy();
+    plan.endless = scripts.endless() || plan.greedy;
     plan.bomb = scripts.bomb();
-    // A page that may never end is not waited for.
-    if (plan.endless && plan.when == Plan::WhenDone)
+    // A page that may never end is not waited for; a greedy one is, for
+    // the guard's end, up to guardMs.
+    if (plan.endless && plan.when == Plan::WhenDone && !plan.greedy)
         plan.when = Plan::AfterMs;
+    if (!plan.greedy)
+        plan.guardMs = 0;
     return plan;
 }
 

@@ -45,6 +45,13 @@ struct Plan
     // A script of the page grows the script heap past its bound: the page's
     // process is ended by the engine.
     bool bomb = false;
+    // A script of the page grows its process outside the script heap, or
+    // floods the app's thread, without end: the app's page guard is to end
+    // it with the view's error. Such a page is endless too; when its plan
+    // waits for its end, it waits for that error, up to `guardMs` from the
+    // page's start, then acts.
+    bool greedy = false;
+    int guardMs = 0;
 };
 
 // When a run quits: this many milliseconds after `page` was given to its view.

@@ -4,7 +4,9 @@
 #include "HeldClock.h"
 #include "TurnWatch.h"
 
+#include "platform/sys/Memory.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PageGuard.h"
 #include "platform/ui/WebView.h"
 
 #include <QTest>
@@ -122,7 +124,29 @@ struct PageFuzzer::Slot
     qint64 idleSinceMs = -1;
     // The page's process, as last told.
     qint64 pid = 0;
+    // The plan's act has come (a greedy page's may come two ways).
+    bool acted = false;
+    // Its load ended without the guard's error: the guard's end is awaited.
+    bool guarding = false;
+    // The fuzz ended the page's process: the view says of it what it says
+    // of the guard's ends.
+    bool killedByFuzz = false;
+    // The guard ended the page (and why, as it said).
+    bool guardEnded = false;
+    QString guardWhy;
+    // The error its view last showed.
+    QString error;
+    qint64 startedMs = 0;
+    qint64 guardEndedMs = 0;
+    // The most its process held.
+    qint64 mostResident = 0;
 };
+
+const QString &PageFuzzer::guardError()
+{
+    static const QString text = QStringLiteral("网页占用的资源太多，已被停止。");
+    return text;
+}
 
 PageFuzzer::PageFuzzer(const FuzzPages &pages, const QUrl &baseUrl, int first, int count, int views)
     : m_pages(pages), m_baseUrl(baseUrl), m_first(first), m_count(count)
@@ -197,6 +221,11 @@ void PageFuzzer::next(size_t index)
     slot.onEnd = nullptr;
     slot.awaitingSinceMs = -1;
     slot.finished = slot.failed = false;
+    slot.acted = slot.guarding = slot.guardEnded = slot.killedByFuzz = false;
+    slot.guardWhy.clear();
+    slot.error.clear();
+    slot.mostResident = 0;
+    slot.startedMs = nowMs();
     if (m_issued >= m_count) {
         timed("~WebView", slot.page.load(), [&] { slot.view.reset(); });
         setPage(slot, -1);
@@ -244,10 +273,15 @@ void PageFuzzer::next(size_t index)
         slot.attached = false;
         attach(index);
     }
-    awaitEnd(index, "loading",
-             plan.when == Plan::WhenDone ? std::function<void()>(
-                 [this, index] { after(index, m_slots[index]->plan.settleMs, [this, index] { act(index); }); })
-                                         : std::function<void()>());
+    std::function<void()> onEnd;
+    if (plan.when == Plan::WhenDone && plan.greedy) {
+        // Its load's end, then the guard's, up to guardMs from here.
+        onEnd = [this, index] { awaitGuard(index); };
+        after(index, plan.guardMs, [this, index] { act(index); });
+    } else if (plan.when == Plan::WhenDone) {
+        onEnd = [this, index] { after(index, m_slots[index]->plan.settleMs, [this, index] { act(index); }); };
+    }
+    awaitEnd(index, "loading", std::move(onEnd));
     if (plan.asText) {
         const QString html = TurnWatch::notTheApps([&] { return m_pages.markup(page); });
         timed("loadHTMLStringBaseURL", page, [&] { slot.view->loadHTMLStringBaseURL(html, m_baseUrl); });
@@ -292,8 +326,12 @@ void PageFuzzer::attach(size_t index)
                 processEnded(index, int(status), exitCode);
             });
     connect(engine, &QWebEnginePage::renderProcessPidChanged, this, [this, index](qint64 pid) {
-        if (pid > 0)
-            m_slots[index]->pid = pid;
+        if (pid <= 0)
+            return;
+        m_slots[index]->pid = pid;
+        if (m_pagesOfPids.size() > 1000)
+            m_pagesOfPids.clear();
+        m_pagesOfPids[pid] = m_slots[index]->page.load();
     });
     if (m_trace)
         traceEngine(index, engine);
@@ -369,6 +407,14 @@ void PageFuzzer::heard(size_t index, quint64, bool finished)
                      "pagefuzz: FAILED: page %d: its delegate is told of a failure, but the view shows no error\n",
                      slot.page.load());
     }
+    if (!finished && slot.view && slot.view->errorReason() == guardError() && !slot.killedByFuzz && !slot.guardEnded) {
+        ++m_counts.guardEnds;
+        slot.guardEnded = true;
+        slot.guardEndedMs = nowMs();
+        slot.guardWhy = m_whyGuardEnded ? m_whyGuardEnded() : QString();
+    }
+    if (!finished && slot.view)
+        slot.error = slot.view->errorReason();
     slot.toldWait = slot.wait;
     const quint64 wait = slot.wait;
     QTimer::singleShot(0, this, [this, index, wait, finished] { ended(index, wait, finished); });
@@ -389,10 +435,15 @@ void PageFuzzer::ended(size_t index, quint64 wait, bool finished)
 
 void PageFuzzer::watchEnds()
 {
+    TurnWatch::notTheApps([this] { sampleProcesses(); });
     const qint64 now = nowMs();
     for (size_t i = 0; i < m_slots.size(); ++i) {
         Slot &slot = *m_slots[i];
         attach(i);
+        if (slot.guarding && slot.view && slot.view->isShowingError()) {
+            act(i);
+            continue;
+        }
         if (!slot.view || slot.awaitingSinceMs.load() < 0) {
             slot.idleSinceMs = -1;
             continue;
@@ -451,9 +502,86 @@ void PageFuzzer::afterTurns(size_t index, int turns, std::function<void()> then)
     });
 }
 
+void PageFuzzer::awaitGuard(size_t index)
+{
+    Slot &slot = *m_slots[index];
+    if (!slot.view || slot.view->isShowingError()) {
+        act(index);
+        return;
+    }
+    // Not a wait for an end the watchdog sees: guardMs ends it.
+    slot.guarding = true;
+    slot.step = "guarded";
+}
+
+void PageFuzzer::sampleProcesses()
+{
+    // The renderers of pages left too (a page's process may outlive its
+    // view a while), listed once a second.
+    if (m_ticks++ % 10 == 0)
+        m_renderers = EngineProcesses::renderers();
+    const qint64 now = nowMs();
+    for (auto &[pid, over] : m_over)
+        over.seen = false;
+    const auto sample = [&](qint64 pid, Slot *slot) {
+        if (pid <= 0)
+            return;
+        Over &over = m_over[pid];
+        if (over.seen)
+            return;
+        over.seen = true;
+        if (slot && slot->page.load() >= 0)
+            over.page = slot->page.load();
+        else if (const auto known = m_pagesOfPids.find(pid); over.page < 0 && known != m_pagesOfPids.end())
+            over.page = known->second;
+        const qint64 resident = sys::Memory::residentBytes(pid);
+        const qint64 bound = ui::PageGuard::pageBoundBytes(resident);
+        if (slot)
+            slot->mostResident = std::max(slot->mostResident, resident);
+        if (resident > m_mostResident) {
+            m_mostResident = resident;
+            m_mostResidentPage = over.page;
+            m_mostResidentBound = bound;
+        }
+        if (resident * 100 <= bound * (100 + kOverBoundPercent)) {
+            over.sinceMs = -1;
+            return;
+        }
+        if (over.sinceMs < 0)
+            over.sinceMs = now;
+        if (now - over.sinceMs > kOverBoundMs && !over.said) {
+            over.said = true;
+            ++m_counts.overBound;
+            const int page = over.page;
+            QString whose = page >= 0 ? QStringLiteral("page %1's process").arg(page)
+                                      : QStringLiteral("a process no view showed");
+            if (!slot && page >= 0)
+                whose += QStringLiteral(" (the page left, no view shows it)");
+            std::fprintf(stderr,
+                         "pagefuzz: FAILED: %s (process %lld) has held more than its bound by over %d %% for %.1f s: "
+                         "%lld MB, its bound %lld MB; its scripts: %s; error shown %d; pages under way: %s\n",
+                         qPrintable(whose), (long long)pid, kOverBoundPercent, double(now - over.sinceMs) / 1000,
+                         (long long)(resident >> 20), (long long)(bound >> 20),
+                         page >= 0 ? qPrintable(scriptNames(m_pages.scriptKinds(page))) : "?",
+                         slot && slot->view ? int(slot->view->isShowingError()) : -1, qPrintable(pagesUnderWayText()));
+            std::fflush(stderr);
+        }
+    };
+    for (auto &slot : m_slots)
+        if (slot->view)
+            sample(slot->view->renderProcessPid(), slot.get());
+    for (const qint64 pid : m_renderers)
+        sample(pid, nullptr);
+    for (auto it = m_over.begin(); it != m_over.end();)
+        it = it->second.seen ? std::next(it) : m_over.erase(it);
+}
+
 void PageFuzzer::act(size_t index)
 {
     Slot &slot = *m_slots[index];
+    if (std::exchange(slot.acted, true))
+        return;
+    slot.guarding = false;
     if (!slot.view) {
         leave(index);
         return;
@@ -482,6 +610,7 @@ void PageFuzzer::reload(size_t index, std::function<void()> then)
 {
     Slot &slot = *m_slots[index];
     ++m_counts.reloads;
+    slot.killedByFuzz = false;
     // A page that may never end is left a while after, ended or not.
     if (slot.plan.endless) {
         awaitEnd(index, "reloading", nullptr);
@@ -514,6 +643,7 @@ void PageFuzzer::kill(size_t index)
     }
     ++m_counts.kills;
     slot.pid = pid;
+    slot.killedByFuzz = true;
     m_killed.push_back(pid);
     if (m_killed.size() > 64)
         m_killed.erase(m_killed.begin());
@@ -562,8 +692,40 @@ void PageFuzzer::leave(size_t index)
         ++m_counts.failed;
     else
         ++m_counts.cut;
+    if (slot.plan.greedy)
+        sayGreedy(slot);
     ++m_progress;
     QTimer::singleShot(0, this, [this, index] { next(index); });
+}
+
+void PageFuzzer::sayGreedy(const Slot &slot)
+{
+    const int page = slot.page.load();
+    const PageScripts::Kinds kinds = m_pages.scriptKinds(page);
+    Greedy &greedy = kinds.memoryBomb() ? m_memoryBombs : m_endlessFloods;
+    ++greedy.pages;
+    greedy.mostResident = std::max(greedy.mostResident, slot.mostResident);
+    QString how;
+    if (slot.guardEnded) {
+        ++greedy.byGuard;
+        how = QStringLiteral("ended by the guard (%1) %2 s into it")
+                  .arg(slot.guardWhy.isEmpty() ? QStringLiteral("?") : slot.guardWhy)
+                  .arg(double(slot.guardEndedMs - slot.startedMs) / 1000, 0, 'f', 1);
+    } else if (slot.finished) {
+        ++greedy.finished;
+        how = QStringLiteral("finished");
+    } else if (slot.failed) {
+        ++greedy.otherError;
+        how = QStringLiteral("error shown: ") + slot.error;
+    } else {
+        ++greedy.cut;
+        how = QStringLiteral("left before either");
+    }
+    std::printf("pagefuzz: page %d (%s; plan: when %d, act %d): %s; left %.1f s into it, its process held at most "
+                "%lld MB\n",
+                page, qPrintable(scriptNames(kinds)), int(slot.plan.when), int(slot.plan.act), qPrintable(how),
+                double(nowMs() - slot.startedMs) / 1000, (long long)(slot.mostResident >> 20));
+    std::fflush(stdout);
 }
 
 void PageFuzzer::processEnded(size_t index, int status, int exitCode)
@@ -572,6 +734,9 @@ void PageFuzzer::processEnded(size_t index, int status, int exitCode)
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
     if (std::find(m_killed.begin(), m_killed.end(), slot.pid) != m_killed.end())
+        return;
+    // The guard's (counted as its error is told, heard()).
+    if (status == QWebEnginePage::KilledTerminationStatus && slot.view && slot.view->errorReason() == guardError())
         return;
     if (slot.plan.bomb) {
         ++m_counts.bombs;

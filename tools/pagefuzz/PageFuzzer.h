@@ -7,7 +7,9 @@
 //
 // A page ends when its load finishes or its view shows the view's error, or
 // when it is left. What each view waits for, and since when, is readable
-// from any thread: the watchdog fails a page that never ends.
+// from any thread: the watchdog fails a page that never ends. Every 100 ms
+// it reads what each page's process holds against the app's bound for it
+// (ui::PageGuard), the processes of pages left too.
 #pragma once
 
 #include "FuzzPages.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QWebEnginePage;
@@ -42,13 +45,36 @@ public:
         int cut = 0;      // left before either
         int stops = 0;
         int reloads = 0;
-        int kills = 0;   // page processes ended by the fuzz
-        int bombs = 0;   // page processes a bomb page's script heap ended
-        int unasked = 0; // page processes that ended otherwise (a crash of the engine's)
-        int untold = 0;  // ends the view showed and told apart (an error untold, a failure unshown)
-        int idle = 0;    // views that stopped loading without telling an end
-        int stalled = 0; // pages given up on (giveUp())
+        int kills = 0;     // page processes ended by the fuzz
+        int bombs = 0;     // page processes a bomb page's script heap ended
+        int unasked = 0;   // page processes that ended otherwise (a crash of the engine's)
+        int untold = 0;    // ends the view showed and told apart (an error untold, a failure unshown)
+        int idle = 0;      // views that stopped loading without telling an end
+        int stalled = 0;   // pages given up on (giveUp())
+        int guardEnds = 0; // pages the app's guard ended (its error shown)
+        int overBound = 0; // page processes held past their bound (kOverBoundPercent, kOverBoundMs)
     };
+
+    // How the pages of a greedy kind (PageScripts::greedy()) went.
+    struct Greedy
+    {
+        int pages = 0;
+        int byGuard = 0;         // its error "too much" shown
+        int finished = 0;        // otherwise, whose load finished
+        int otherError = 0;      // otherwise, whose view showed another error
+        int cut = 0;             // left before either
+        qint64 mostResident = 0; // the most any of their processes held
+    };
+
+    // A page's process over its bound (ui::PageGuard::pageBoundBytes()) by
+    // more than this for longer than that is one the guard missed: it ends
+    // such a page within a tick or two of its own.
+    static constexpr int kOverBoundPercent = 10;
+    static constexpr int kOverBoundMs = 2000;
+    // What the view's error says of a page whose process was killed: the
+    // guard's ends (and any other kill but the fuzz's own, which the fuzz
+    // tells apart).
+    static const QString &guardError();
 
     // Where a view is with its page, for the watchdog.
     struct Waiting
@@ -72,6 +98,16 @@ public:
     // quitNow() is said at `moment` (once).
     void quitAt(QuitMoment moment) { m_quit = moment; }
     const Counts &counts() const { return m_counts; }
+    const Greedy &memoryBombs() const { return m_memoryBombs; }
+    const Greedy &endlessFloods() const { return m_endlessFloods; }
+    // The most any page's process held, on which page (-1: one no view
+    // showed any more), and its bound then.
+    qint64 mostResident() const { return m_mostResident; }
+    int mostResidentPage() const { return m_mostResidentPage; }
+    qint64 mostResidentBound() const { return m_mostResidentBound; }
+    // Asked, on the screen's thread, why the guard ended the page it has
+    // just ended (from what it said).
+    void whyGuardEnded(std::function<QString()> why) { m_whyGuardEnded = std::move(why); }
     // The page each view is on (-1: none); read from any thread.
     std::vector<int> pagesUnderWay() const;
     // The same as text: "12 - 14" ("-": a view on no page); any thread.
@@ -111,6 +147,9 @@ private:
     void after(size_t slot, int ms, std::function<void()> then);
     void afterTurns(size_t slot, int turns, std::function<void()> then);
     void act(size_t slot);
+    void awaitGuard(size_t slot);
+    void sampleProcesses();
+    void sayGreedy(const Slot &slot);
     void reload(size_t slot, std::function<void()> then);
     void kill(size_t slot);
     void drag(size_t slot);
@@ -132,6 +171,29 @@ private:
     std::optional<QuitMoment> m_quit;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::vector<qint64> m_killed;
+    Greedy m_memoryBombs;
+    Greedy m_endlessFloods;
+    // Each page process's time over its bound (the wall clock in ms when
+    // it passed it, -1: within it) and whether it was said.
+    struct Over
+    {
+        qint64 sinceMs = -1;
+        bool said = false;
+        bool seen = false;
+        // The last page a view showed in it (-1: none seen).
+        int page = -1;
+    };
+    std::unordered_map<qint64, Over> m_over;
+    // The engine's renderers, listed now and then: those of pages left too.
+    std::vector<qint64> m_renderers;
+    // The page each process a view was told of was last for (a process may
+    // go on once its view has gone, unsampled before).
+    std::unordered_map<qint64, int> m_pagesOfPids;
+    int m_ticks = 0;
+    qint64 m_mostResident = 0;
+    int m_mostResidentPage = -1;
+    qint64 m_mostResidentBound = 0;
+    std::function<QString()> m_whyGuardEnded;
     QString m_pagesText;
     bool m_trace = false;
     std::atomic<int> m_progress{0};

@@ -372,35 +372,187 @@ QString workers(QRandomGenerator &rng)
             .arg(between(rng, 100, 100000)));
 }
 
+// Where a greedy script runs: as the page is parsed (a loop that never
+// yields holds its load for good), at its load, once its markup is read,
+// or from a timer after it.
+QString placed(QRandomGenerator &rng, const QString &code)
+{
+    switch (rng.bounded(4)) {
+    case 0:
+        return scripted(code);
+    case 1:
+        return scripted(QStringLiteral("onload=function(){%1}").arg(code));
+    case 2:
+        return scripted(QStringLiteral("addEventListener('DOMContentLoaded',function(){%1})").arg(code));
+    default:
+        // One pass of arg(): the code's own "%" must not be read as a place.
+        return scripted(
+            QStringLiteral("setTimeout(function(){%1},%2)").arg(code, QString::number(between(rng, 0, 1500))));
+    }
+}
+
+// Memory the script heap's bound does not hold back (buffers, canvases,
+// the DOM, pictures), each piece touched so it is resident, grown until
+// something ends the page: its process's bound, which the app's guard keeps.
+QString memoryBomb(QRandomGenerator &rng)
+{
+    switch (rng.bounded(8)) {
+    case 0:
+        return placed(rng, QStringLiteral("var k=[];for(;;){var b=new ArrayBuffer(%1<<20);new Uint8Array(b).fill(7);"
+                                          "k.push(b)}")
+                               .arg(between(rng, 1, 64)));
+    case 1:
+        return placed(rng, QStringLiteral("var k=[];(function more(){for(var i=0;i<%1;i++){var b=new ArrayBuffer("
+                                          "%2<<20);new Uint8Array(b).fill(i+1);k.push(b)}setTimeout(more,0)})()")
+                               .arg(between(rng, 1, 8))
+                               .arg(between(rng, 1, 32)));
+    case 2:
+        // Only one value a memory page: each page touched, no more.
+        return placed(rng, QStringLiteral("var k=[];(function more(){var u=new Float64Array(%1<<17);for(var j=0;"
+                                          "j<u.length;j+=512)u[j]=j;k.push(u);setTimeout(more,%2)})()")
+                               .arg(between(rng, 1, 64))
+                               .arg(between(rng, 0, 20)));
+    case 3: {
+        // Canvases drawn on and kept, some of them on the page.
+        const int side = between(rng, 1024, 8192);
+        return placed(rng, QStringLiteral("var k=[];(function more(){var c=document.createElement('canvas');c.width=%1;"
+                                          "c.height=%2;var g=c.getContext('2d');if(g){g.fillStyle='hsl('+k.length*37+"
+                                          "',60%,50%)';g.fillRect(0,0,c.width,c.height);g.fillText(k.length,20,20)}"
+                                          "k.push(c);if(%3)%4.appendChild(c);setTimeout(more,0)})()")
+                               .arg(side)
+                               .arg(std::min(8192, int(64LL * 1024 * 1024 / side)))
+                               .arg(chance(rng, 50) ? QStringLiteral("true") : QStringLiteral("false"), kRoot));
+    }
+    case 4: {
+        // A DOM that grows without end: elements with long attributes and
+        // text, laid out or hidden, by the thousand a turn or never yielding.
+        static const QStringList tags = {"div", "p", "span", "li", "td"};
+        const QString add = QStringLiteral("var d=document.createElement('%1');d.setAttribute('data-n','字'.repeat(%2)"
+                                           "+i);d.textContent='每天喝八杯水'+i;%3")
+                                .arg(pick(rng, tags))
+                                .arg(between(rng, 100, 4000))
+                                .arg(chance(rng, 50) ? QStringLiteral("d.hidden=true;") : QString());
+        if (chance(rng, 30))
+            return placed(rng, QStringLiteral("for(var i=0;;i++){%1%2.appendChild(d)}").arg(add, kRoot));
+        return placed(rng, QStringLiteral("var i=0;(function more(){var f=document.createDocumentFragment();"
+                                          "for(var n=0;n<%1;n++,i++){%2f.appendChild(d)}%3.appendChild(f);"
+                                          "setTimeout(more,0)})()")
+                               .arg(QString::number(between(rng, 200, 3000)), add, kRoot));
+    }
+    case 5: {
+        // Pictures made without end and kept: decoded bitmaps, or their
+        // pixels read back.
+        const int side = between(rng, 512, 4096);
+        const QString keep
+            = chance(rng, 50) ? QStringLiteral("createImageBitmap(c).then(function(b){k.push(b);more()},function(){})")
+                              : QStringLiteral("k.push(g.getImageData(0,0,c.width,c.height));setTimeout(more,0)");
+        return placed(rng, QStringLiteral("var k=[];var c=document.createElement('canvas');c.width=c.height=%1;"
+                                          "var g=c.getContext('2d');(function more(){g.fillStyle='hsl('+k.length*29+"
+                                          "',70%,40%)';g.fillRect(0,0,c.width,c.height);%2})()")
+                               .arg(QString::number(side), keep));
+    }
+    case 6: {
+        // Pictures made without end, shown from blobs (which the browser
+        // side of the engine, the app's process, keeps).
+        const int side = between(rng, 256, 2048);
+        return placed(rng,
+                      QStringLiteral("var n=0;var c=document.createElement('canvas');c.width=c.height=%1;"
+                                     "var g=c.getContext('2d');(function more(){g.fillStyle='hsl('+(n++*47)+"
+                                     "',70%,40%)';g.fillRect(0,0,c.width,c.height);g.fillText(Math.random(),10,20);"
+                                     "c.toBlob(function(b){if(!b)return;var i=new Image();i.src=URL.createObjectURL(b);"
+                                     "%2.appendChild(i);more()})})()")
+                          .arg(QString::number(side), kRoot));
+    }
+    default:
+        // The pixels themselves as blobs, kept.
+        return placed(rng, QStringLiteral("var k=[];var c=document.createElement('canvas');c.width=c.height=%1;"
+                                          "var g=c.getContext('2d');(function more(){g.fillRect(0,0,9,9);"
+                                          "k.push(new Blob([g.getImageData(0,0,c.width,c.height).data]));"
+                                          "setTimeout(more,0)})()")
+                               .arg(between(rng, 256, 2048)));
+    }
+}
+
+// What a page hands the app's thread, without end: titles, history
+// entries, errors no script catches; and console lines, which the app
+// silences in the page so they hand it nothing.
+QString endlessFlood(QRandomGenerator &rng)
+{
+    const QString many = QString::number(between(rng, 200, 3000));
+    switch (rng.bounded(9)) {
+    case 0:
+        return placed(rng, QStringLiteral("for(var i=0;;i++)console.log('第'+i+'行',{i:i})"));
+    case 1:
+        return placed(rng, QStringLiteral("setInterval(function(){for(var i=0;i<%1;i++){console.log(i);"
+                                          "console.error('错',i);console.table([i])}},0)")
+                               .arg(many));
+    case 2:
+        return placed(rng, QStringLiteral("(function more(){for(var i=0;i<%1;i++)setTimeout(function(){throw new "
+                                          "Error('错'+Math.random())},0);setTimeout(more,0)})()")
+                               .arg(many));
+    case 3:
+        return placed(rng, QStringLiteral("(function more(){for(var i=0;i<%1;i++)Promise.reject(new Error('拒'+i));"
+                                          "setTimeout(more,0)})()")
+                               .arg(many));
+    case 4:
+        return placed(rng, QStringLiteral("for(var i=0;;i++)document.title='标题'+i"));
+    case 5:
+        return placed(rng, QStringLiteral("(function more(){for(var i=0;i<%1;i++)document.title='第'+Math.random();"
+                                          "setTimeout(more,0)})()")
+                               .arg(many));
+    case 6:
+        return placed(rng, QStringLiteral("for(var i=0;;i++)history.pushState({i:i},'','?p='+i)"));
+    case 7:
+        return placed(rng, QStringLiteral("setInterval(function(){for(var i=0;i<%1;i++)history.replaceState({i:i},'',"
+                                          "'?r='+Math.random())},0)")
+                               .arg(many));
+    default:
+        return placed(rng, QStringLiteral("(function more(){for(var i=0;i<%1;i++){document.title=i;history.pushState("
+                                          "null,'','#'+i);location.hash='h'+i}setTimeout(more,0)})()")
+                               .arg(many));
+    }
+}
+
 } // namespace
 
 const char *PageScripts::name(Kind kind)
 {
     static const char *const names[KindCount]
-        = {"endless",  "bomb",   "busy",   "dialogs", "windows", "self-navigation", "canvas",
-           "deep-dom", "floods", "timers", "frames",  "unload",  "workers"};
+        = {"endless", "bomb",   "busy",   "dialogs", "windows", "self-navigation", "canvas",       "deep-dom",
+           "floods",  "timers", "frames", "unload",  "workers", "memory-bomb",     "endless-flood"};
     return kind >= 0 && kind < KindCount ? names[kind] : "?";
 }
 
 PageScripts::Kinds PageScripts::kinds(QRandomGenerator &rng, int hop)
 {
-    // In a hundred: how often each kind is drawn.
-    static const std::array<int, KindCount> weights = {7, 3, 6, 9, 7, 12, 8, 8, 12, 8, 10, 5, 5};
+    // In a hundred: how often each kind is drawn (the greedy kinds apart).
+    constexpr int kDrawn = MemoryBomb;
+    static const std::array<int, kDrawn> weights = {7, 3, 6, 9, 7, 12, 8, 8, 12, 8, 10, 5, 5};
     Kinds kinds;
-    if (chance(rng, 50))
-        return kinds;
-    const int count = between(rng, 1, 3);
-    for (int i = 0; i < count; ++i) {
-        int draw = int(rng.bounded(100));
-        int kind = 0;
-        while (kind < KindCount - 1 && draw >= weights[size_t(kind)]) {
-            draw -= weights[size_t(kind)];
-            ++kind;
+    if (!chance(rng, 50)) {
+        const int count = between(rng, 1, 3);
+        for (int i = 0; i < count; ++i) {
+            int draw = int(rng.bounded(100));
+            int kind = 0;
+            while (kind < kDrawn - 1 && draw >= weights[size_t(kind)]) {
+                draw -= weights[size_t(kind)];
+                ++kind;
+            }
+            // The pages a page leads to end: they hold no endless loop or bomb.
+            if (hop > 0 && (kind == Endless || kind == Bomb))
+                kind = Busy;
+            kinds.list << Kind(kind);
         }
-        // The pages a page leads to end: they hold no endless loop or bomb.
-        if (hop > 0 && (kind == Endless || kind == Bomb))
-            kind = Busy;
-        kinds.list << Kind(kind);
+    }
+    // A few pages in a hundred grow their process or flood the app for
+    // good, with or without other scripts; drawn after the rest, so every
+    // other page keeps its scripts.
+    if (hop == 0) {
+        const int greedy = int(rng.bounded(100));
+        if (greedy < kMemoryBombPercent)
+            kinds.list << MemoryBomb;
+        else if (greedy < kMemoryBombPercent + kEndlessFloodPercent)
+            kinds.list << EndlessFlood;
     }
     return kinds;
 }
@@ -438,6 +590,10 @@ QString PageScripts::script(Kind kind, QRandomGenerator &rng, const QString &sel
         return unload(rng);
     case Workers:
         return workers(rng);
+    case MemoryBomb:
+        return memoryBomb(rng);
+    case EndlessFlood:
+        return endlessFlood(rng);
     case KindCount:
         break;
     }

@@ -10,7 +10,9 @@
 // no page went through for that long; 3 a view stopped loading without
 // telling its delegate an end (or showed its error untold); 4 a turn of the
 // screen's thread was held past --turn-limit ms (250); 5 the process
-// outlived its quit by 2 s. A crash is the crash's.
+// outlived its quit by 2 s; 6 a page's process held more than its bound by
+// over 10 % for over 2 s; 7 the app's PSS at rest grew more than 50 MB past
+// its figure at rest after the engine's start. A crash is the crash's.
 #include "EngineProcesses.h"
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
@@ -20,12 +22,16 @@
 #include "Watchdog.h"
 
 #include "platform/sys/ExitStatus.h"
+#include "platform/sys/Memory.h"
+#include "platform/ui/PageGuard.h"
 #include "platform/ui/WebView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,9 +43,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -50,6 +58,11 @@ struct Said
     std::map<QString, int> counts;
     QByteArray abortOn;
     const pagefuzz::PageFuzzer *fuzzer = nullptr;
+    // Why the app's page guard ended pages, as it said it (the screen's
+    // thread, just before it ends the page's process): the latest first
+    // taken, and how often each.
+    std::deque<std::pair<QString, qint64>> guardWhys;
+    std::map<QString, int> guardCounts;
 };
 
 Said &said()
@@ -58,8 +71,20 @@ Said &said()
     return instance;
 }
 
-void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+constexpr char kGuardCategory[] = "zelvara.pageguard";
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    // "a page took too much (memory): ended"
+    if (type == QtInfoMsg && context.category && !std::strcmp(context.category, kGuardCategory)) {
+        const qsizetype open = message.indexOf(QLatin1Char('('));
+        const qsizetype close = message.indexOf(QLatin1Char(')'), open);
+        const QString why = open >= 0 && close > open ? message.mid(open + 1, close - open - 1) : message;
+        std::lock_guard<std::mutex> lock(said().mutex);
+        said().guardWhys.emplace_back(why, pagefuzz::HeldClock::wallNs() / 1000000);
+        ++said().guardCounts[why];
+        return;
+    }
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
     Said &s = said();
@@ -154,12 +179,120 @@ QString turnText(const pagefuzz::TurnWatch::Turn &turn)
     return QStringLiteral("%1 ms (pages %2)").arg(double(turn.heldNs) / 1e6, 0, 'f', 1).arg(turn.pages);
 }
 
+// Why the guard ended the page whose end is told now: the oldest reason
+// it gave in the last few seconds (its pages end in the order it ends them).
+QString takeGuardWhy()
+{
+    std::lock_guard<std::mutex> lock(said().mutex);
+    auto &whys = said().guardWhys;
+    const qint64 now = pagefuzz::HeldClock::wallNs() / 1000000;
+    while (!whys.empty() && now - whys.front().second > 5000)
+        whys.pop_front();
+    if (whys.empty())
+        return QString();
+    const QString why = whys.front().first;
+    whys.pop_front();
+    return why;
+}
+
 // The memory of the app and the engine, read off the app's turns.
+pagefuzz::EngineProcesses::Memory memoryNow()
+{
+    return pagefuzz::TurnWatch::notTheApps([] { return pagefuzz::EngineProcesses::memory(); });
+}
+
 QString memoryText()
 {
-    return pagefuzz::EngineProcesses::format(
-        pagefuzz::TurnWatch::notTheApps([] { return pagefuzz::EngineProcesses::memory(); }));
+    return pagefuzz::EngineProcesses::format(memoryNow());
 }
+
+// Waits for the app at rest, polling on the screen's thread: no page
+// loading, the engine's renderers gone (or no fewer for a second), and the
+// app's freed heap given back once since the wait began (the app trims it
+// ui::PageGuard::kRestMs after its last web view went; a figure before that
+// counts what the allocator merely keeps); kMostMs at most. Then `then`.
+class RestWait
+{
+public:
+    static constexpr int kMostMs = 15000;
+    struct Rested
+    {
+        pagefuzz::EngineProcesses::Memory memory;
+        bool trimmed = false;
+        double seconds = 0;
+    };
+
+    RestWait()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    }
+    void start(std::function<void(const Rested &)> then)
+    {
+        m_then = std::move(then);
+        m_trims = sys::Memory::trimsDone();
+        m_renderers = -1;
+        m_resting.start();
+        m_timer.start(100);
+    }
+
+private:
+    void poll()
+    {
+        const int renderers
+            = pagefuzz::TurnWatch::notTheApps([] { return int(pagefuzz::EngineProcesses::renderers().size()); });
+        if (renderers != m_renderers) {
+            m_renderers = renderers;
+            m_settled.start();
+        }
+        const bool settled = ui::WebView::pagesUnderWay() == 0 && (renderers == 0 || m_settled.elapsed() >= 1000);
+        const bool trimmed = sys::Memory::trimsDone() > m_trims;
+        if ((!settled || !trimmed) && m_resting.elapsed() < kMostMs)
+            return;
+        m_timer.stop();
+        Rested rested;
+        rested.memory = memoryNow();
+        rested.trimmed = trimmed;
+        rested.seconds = double(m_resting.elapsed()) / 1000;
+        if (auto then = std::exchange(m_then, nullptr))
+            then(rested);
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_settled;
+    QElapsedTimer m_resting;
+    int m_renderers = -1;
+    int m_trims = 0;
+    std::function<void(const Rested &)> m_then;
+};
+
+// The memory per stretch of pages: with the last of them open, and at rest.
+struct MemoryRow
+{
+    int pages = 0;
+    pagefuzz::EngineProcesses::Memory underWay;
+    pagefuzz::EngineProcesses::Memory atRest;
+    bool trimmed = false;
+};
+
+void printTable(const std::vector<MemoryRow> &rows)
+{
+    std::printf("pagefuzz: memory by pages, PSS in MB; open: as the last pages went (at 0: the first page, which "
+                "started the engine); at rest: no page open, the app's heap trimmed; own: the app's less what maps "
+                "files; growth: of its own since the first row\n");
+    std::printf("pagefuzz: %7s | %6s %6s %6s | %6s %6s %6s %6s %6s %6s %4s %6s | %6s\n", "pages", "app", "engine",
+                "total", "app", "files", "own", "in use", "free", "engine", "rend", "total", "growth");
+    for (const MemoryRow &row : rows)
+        std::printf("pagefuzz: %7d | %6.0f %6.0f %6.0f | %6.0f %6.0f %6.0f %6.0f %6.0f %6.0f %4d %6.0f | %+6.0f%s\n",
+                    row.pages, row.underWay.appMb, row.underWay.engineMb, row.underWay.totalMb(), row.atRest.appMb,
+                    row.atRest.appFileMb, row.atRest.appOwnMb(), row.atRest.heapInUseMb, row.atRest.heapFreeMb,
+                    row.atRest.engineMb, row.atRest.renderers, row.atRest.totalMb(),
+                    row.atRest.appOwnMb() - rows.front().atRest.appOwnMb(), row.trimmed ? "" : " (no trim)");
+}
+
+// The app's own PSS at rest (less what maps files: the libraries' pages,
+// whose share moves with whatever else on the machine maps them) may grow
+// this much past its figure at rest after the engine's start.
+constexpr double kMostAppGrowthMb = 50;
 
 // Sanitizers slow our code and every allocation made through their malloc
 // (Qt's too; the engine's processes and its own allocator are not theirs):
@@ -217,6 +350,8 @@ int main(int argc, char **argv)
     }
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
+    // The guard says why it ends a page (recordMessage()).
+    QLoggingCategory::setFilterRules(QStringLiteral("%1.info=true").arg(QLatin1String(kGuardCategory)));
     // The pages' server, forked before any thread starts; it outlives the
     // application, as an app's end comes without the far end's.
     pagefuzz::ServerProcess server(seed);
@@ -244,18 +379,19 @@ int main(int argc, char **argv)
         for (const auto &[name, value] : reply.headers)
             headers << QString::fromLatin1(name + ": " + value);
         std::printf("page %d: when %d (turns %d, ms %d, settle %d ms), act %d (reload after a kill %d), scroll %d, "
-                    "new view %d, as text %d, endless %d, bomb %d; scripts: %s; reply %d %s, gzip %d, cut %lld, "
-                    "dropped %d, delay %d ms%s%s\n%s\n",
+                    "new view %d, as text %d, endless %d, bomb %d, greedy %d (guard's end awaited %d ms); "
+                    "scripts: %s; reply %d %s, gzip %d, cut %lld, dropped %d, delay %d ms%s%s\n%s\n",
                     page, int(plan.when), plan.turns, plan.ms, plan.settleMs, int(plan.act), plan.reloadAfterKill,
-                    plan.scroll, plan.newView, plan.asText, plan.endless, plan.bomb, qPrintable(scripts.join(' ')),
-                    reply.status, reply.contentType.constData(), reply.gzip, (long long)reply.cut.value_or(-1),
-                    reply.drop, reply.delayMs, headers.isEmpty() ? "" : "; ", qPrintable(headers.join("; ")),
-                    qPrintable(pages.markup(page)));
+                    plan.scroll, plan.newView, plan.asText, plan.endless, plan.bomb, plan.greedy, plan.guardMs,
+                    qPrintable(scripts.join(' ')), reply.status, reply.contentType.constData(), reply.gzip,
+                    (long long)reply.cut.value_or(-1), reply.drop, reply.delayMs, headers.isEmpty() ? "" : "; ",
+                    qPrintable(headers.join("; ")), qPrintable(pages.markup(page)));
         return 0;
     }
     auto fuzzing = std::make_unique<PageFuzzer>(pages, server.baseUrl(), first, count, views);
     PageFuzzer &fuzzer = *fuzzing;
     fuzzer.trace(flag(argc, argv, "--trace"));
+    fuzzer.whyGuardEnded(takeGuardWhy);
     {
         std::lock_guard<std::mutex> lock(said().mutex);
         said().fuzzer = &fuzzer;
@@ -279,6 +415,34 @@ int main(int argc, char **argv)
     int turnsOverLimit = 0;
     int leftAtLastPrint = 0;
     QString endMemory;
+    // A row per rest (--every), the first at rest after the engine's start
+    // (the baseline of the app's growth: what the engine costs the app is
+    // not the pages'), the last at rest after the last page.
+    std::vector<MemoryRow> rows;
+    int appGrowths = 0;
+    RestWait restWait;
+    // "at rest after 1000 pages (3.4 s): PSS ...; the app's heap trimmed, the app +12 MB since the engine's start"
+    const auto sayRest = [&](const RestWait::Rested &rested, MemoryRow row) {
+        row.atRest = rested.memory;
+        row.trimmed = rested.trimmed;
+        rows.push_back(row);
+        const double growth = rested.memory.appOwnMb() - rows.front().atRest.appOwnMb();
+        std::printf("pagefuzz: at rest after %d pages (%.1f s): %s; pages under way %d; %s, the app's own %+.0f MB "
+                    "since the engine's start\n",
+                    row.pages, rested.seconds, qPrintable(pagefuzz::EngineProcesses::format(rested.memory)),
+                    ui::WebView::pagesUnderWay(),
+                    rested.trimmed ? "the app's heap trimmed" : "no trim of the app's heap came", growth);
+        if (growth > kMostAppGrowthMb) {
+            ++appGrowths;
+            std::fprintf(stderr,
+                         "pagefuzz: FAILED: the app's own PSS (less files) at rest after %d pages is %.0f MB, %.0f MB "
+                         "past its %.0f MB at rest after the engine's start (at most %.0f)\n",
+                         row.pages, rested.memory.appOwnMb(), growth, rows.front().atRest.appOwnMb(), kMostAppGrowthMb);
+            std::fflush(stderr);
+        }
+        std::fflush(stdout);
+    };
+    MemoryRow stretch;
     {
         Watchdog watchdog(fuzzer, stall, flag(argc, argv, "--keep-going"));
         TurnWatch turns([&fuzzer] { return fuzzer.pagesText(); }, [&fuzzer] { return fuzzer.pagesUnderWayText(); },
@@ -287,49 +451,36 @@ int main(int argc, char **argv)
         // memory held with the last of them under way.
         QObject::connect(&fuzzer, &PageFuzzer::restDue, [&] {
             leftAtLastPrint = fuzzer.counts().left;
+            stretch.underWay = memoryNow();
             std::printf("pagefuzz: through %s; worst held turn %s; %s\n", qPrintable(pagesText()),
-                        qPrintable(turnText(turns.takeWorstSinceLast())), qPrintable(memoryText()));
+                        qPrintable(turnText(turns.takeWorstSinceLast())),
+                        qPrintable(pagefuzz::EngineProcesses::format(stretch.underWay)));
             std::fflush(stdout);
         });
-        // Then the views leave their pages and go; once the engine's page
-        // processes have settled (gone, or no fewer for a second), what the
-        // app and the engine still hold is printed: the figure of a leak,
-        // where the one above also counts the pages under way.
+        // Then the views leave their pages and go; at rest (RestWait), what
+        // the app and the engine still hold is printed: the figure of a
+        // leak, where the one above also counts the pages under way.
         fuzzer.restEvery(every);
-        QTimer rest;
-        int renderersBefore = -1;
-        QElapsedTimer settled;
-        QElapsedTimer resting;
-        QObject::connect(&rest, &QTimer::timeout, [&] {
-            const pagefuzz::EngineProcesses::Memory memory
-                = TurnWatch::notTheApps([] { return pagefuzz::EngineProcesses::memory(); });
-            if (memory.renderers != renderersBefore) {
-                renderersBefore = memory.renderers;
-                settled.start();
-            }
-            if (ui::WebView::pagesUnderWay() > 0 || (memory.renderers > 0 && settled.elapsed() < 1000))
-                if (resting.elapsed() < 10000)
-                    return;
-            rest.stop();
-            std::printf("pagefuzz: at rest after %d pages (%.1f s): %s; pages under way %d\n", fuzzer.counts().left,
-                        double(resting.elapsed()) / 1000, qPrintable(pagefuzz::EngineProcesses::format(memory)),
-                        ui::WebView::pagesUnderWay());
-            std::fflush(stdout);
-            fuzzer.resume();
+        QObject::connect(&fuzzer, &PageFuzzer::resting, [&] {
+            restWait.start([&](const RestWait::Rested &rested) {
+                stretch.pages = fuzzer.counts().left;
+                sayRest(rested, stretch);
+                fuzzer.resume();
+            });
         });
-        QObject::connect(&fuzzer, &PageFuzzer::resting, &rest, [&] {
-            renderersBefore = -1;
-            resting.start();
-            rest.start(100);
-        });
-        // Once every view is gone the run ends; a run that quits at its
-        // moment quits then, never earlier by running out of pages.
+        // Once every view is gone the run ends, at rest; a run that quits at
+        // its moment quits then, never earlier by running out of pages.
         QObject::connect(&fuzzer, &PageFuzzer::allLeft, [&] {
             if (quitAtRandom)
                 return;
             lastTurn = turns.takeWorstSinceLast();
-            endMemory = memoryText();
-            app->quit();
+            stretch.underWay = memoryNow();
+            endMemory = pagefuzz::EngineProcesses::format(stretch.underWay);
+            restWait.start([&](const RestWait::Rested &rested) {
+                stretch.pages = fuzzer.counts().left;
+                sayRest(rested, stretch);
+                app->quit();
+            });
         });
         // Quitting as a user may, whatever is under way: the process must end
         // within 2 s of this line (the wall clock; the local server's stop is
@@ -354,9 +505,19 @@ int main(int argc, char **argv)
         }
         showFirstPage(server);
         turns.start();
+        stretch.underWay = memoryNow();
         std::printf("pagefuzz: engine started in %.1f s; %s; turn limit %d ms; %s\n", double(clock.elapsed()) / 1000,
-                    qPrintable(memoryText()), turnLimit, qPrintable(turns.method()));
+                    qPrintable(pagefuzz::EngineProcesses::format(stretch.underWay)), turnLimit,
+                    qPrintable(turns.method()));
         std::fflush(stdout);
+        if (count > 0) {
+            QEventLoop resting;
+            restWait.start([&](const RestWait::Rested &rested) {
+                sayRest(rested, stretch);
+                resting.quit();
+            });
+            resting.exec();
+        }
         clock.start();
         fuzzer.start();
         if (count > 0)
@@ -372,7 +533,12 @@ int main(int argc, char **argv)
     const int lastPages = fuzzer.counts().left - leftAtLastPrint;
     const PageFuzzer::Counts counts = fuzzer.counts();
     const bool endsUntold = counts.idle > 0 || counts.untold > 0;
-    const int status = counts.stalled > 0 ? 2 : turnsOverLimit > 0 ? 4 : endsUntold ? 3 : 0;
+    const int status = counts.stalled > 0     ? 2
+                       : turnsOverLimit > 0   ? 4
+                       : endsUntold           ? 3
+                       : counts.overBound > 0 ? 6
+                       : appGrowths > 0       ? 7
+                                              : 0;
     // The views go, as an app's windows do, then the application (and the
     // engine with it); the status is told first, as the app's main does.
     sys::ExitStatus::set(status);
@@ -399,16 +565,43 @@ int main(int argc, char **argv)
             std::printf("pagefuzz: %6d x %s\n", times, qPrintable(message.left(160)));
         }
     }
-    const char *outcome = counts.stalled > 0   ? "FAILED (a page never ended):"
-                          : turnsOverLimit > 0 ? "FAILED (a UI turn past the limit):"
-                          : endsUntold         ? "FAILED (a view's end untold):"
-                          : quitting           ? "quit:"
-                                               : "ok:";
+    const char *outcome = counts.stalled > 0     ? "FAILED (a page never ended):"
+                          : turnsOverLimit > 0   ? "FAILED (a UI turn past the limit):"
+                          : endsUntold           ? "FAILED (a view's end untold):"
+                          : counts.overBound > 0 ? "FAILED (a page's process past its bound):"
+                          : appGrowths > 0       ? "FAILED (the app's memory at rest grew):"
+                          : quitting             ? "quit:"
+                                                 : "ok:";
+    if (!rows.empty())
+        printTable(rows);
+    // The pages that grow their process or flood the app for good, and how
+    // they went.
+    const auto greedyText = [](const char *what, const PageFuzzer::Greedy &greedy) {
+        return QString::asprintf("%d %s (ended by the guard %d, finished %d, another error %d, left before either "
+                                 "%d; a process of theirs held at most %lld MB)",
+                                 greedy.pages, what, greedy.byGuard, greedy.finished, greedy.otherError, greedy.cut,
+                                 (long long)(greedy.mostResident >> 20));
+    };
+    QStringList guardWhys;
+    {
+        std::lock_guard<std::mutex> lock(said().mutex);
+        for (const auto &[why, times] : said().guardCounts)
+            guardWhys << QStringLiteral("%1 %2").arg(why).arg(times);
+    }
+    std::printf("pagefuzz: %s; %s; the guard ended %d pages (%s); the most a page's process held: %lld MB (page %d, "
+                "its bound %lld MB)\n",
+                qPrintable(greedyText("memory-bomb pages", fuzzer.memoryBombs())),
+                qPrintable(greedyText("endless-flood pages", fuzzer.endlessFloods())), counts.guardEnds,
+                guardWhys.isEmpty() ? "none" : qPrintable(guardWhys.join(QStringLiteral(", "))),
+                (long long)(fuzzer.mostResident() >> 20), fuzzer.mostResidentPage(),
+                (long long)(fuzzer.mostResidentBound() >> 20));
     std::printf("pagefuzz: %s %s; worst held turn %s (last %d pages: %s); at the end %s\n", outcome, qPrintable(last),
                 qPrintable(turnText(worstTurn)), lastPages, qPrintable(turnText(lastTurn)), qPrintable(endMemory));
     std::printf("pagefuzz: %d Qt warnings; %d UI turns over %d ms; %d pages never ended; %d views stopped without "
-                "telling an end; %d ends shown and told apart\n",
-                warnings, turnsOverLimit, turnLimit, counts.stalled, counts.idle, counts.untold);
+                "telling an end; %d ends shown and told apart; %d page processes past their bound by over %d %% for "
+                "%d s; %d rests with the app's PSS over %.0f MB past its first\n",
+                warnings, turnsOverLimit, turnLimit, counts.stalled, counts.idle, counts.untold, counts.overBound,
+                PageFuzzer::kOverBoundPercent, PageFuzzer::kOverBoundMs / 1000, appGrowths, kMostAppGrowthMb);
     if (quitting)
         std::printf("pagefuzz: %lld ms from the quit to the end of main\n", (long long)QuitDeadline::elapsedMs());
     std::fflush(stdout);
