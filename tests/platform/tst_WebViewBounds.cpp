@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -179,9 +180,11 @@ private slots:
             flood.setDelegate(&outcome);
             flood.show();
             flood.loadRequest(server.url("/flood.html"));
-            QTRY_VERIFY(flood.isShowingError());
+            // Ended for what it handed the app: its traffic, seen as it grew.
+            quint64 traffic = 0;
+            QTRY_VERIFY((traffic = std::max(traffic, flood.engineTraffic()), flood.isShowingError()));
             QCOMPARE(flood.errorReason(), kTooMuch);
-            QVERIFY(flood.engineTraffic() > quint64(ui::PageGuard::kMostTrafficPerSecond));
+            QVERIFY(traffic > quint64(ui::PageGuard::kMostTrafficPerSecond));
             zt::shoot(&flood, "web_view_flood_ended");
         }
         // The sanitizer's allocator keeps what is freed in its quarantine.

@@ -646,9 +646,14 @@ void WebView::engineProcessEnded(const QString &reason)
     m_hasPage = false;
     // A load given up keeps what it showed (or its error): its process was
     // ended on purpose.
-    if (ending == kStalled && (isShowingStalledPage() || isShowingError()))
-        return;
-    failLoad(ending.isEmpty() ? reason : ending);
+    const QPointer<WebView> self(this);
+    if (ending != kStalled || (!isShowingStalledPage() && !isShowingError()))
+        failLoad(ending.isEmpty() ? reason : ending);
+    // A page the view ended lets go of all it held in the app too (what the
+    // engine composed of it went on growing behind the error): a fresh page
+    // waits for the next load.
+    if (self && !ending.isEmpty() && m_api)
+        makePage();
 }
 
 void WebView::failLoad(const QString &reason)
