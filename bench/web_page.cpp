@@ -8,11 +8,18 @@
 //   38,000 emoji in links; 12 KB of emoji paragraphs at line-height 0px; a
 //   3 MB page of paragraphs.
 // Each view runs in a child process driven step by step: this program with
-// --view-child for the app's view, the bare program for the engine's, the
-// two kinds interleaved so both see the same machine. Each case is a fresh
-// process's first page in turn, and the two cases after it follow in the
-// same process as later pages (each address made unique, so no cache
-// answers). For each page the child reports:
+// --view-child for the app's view, the bare program for the engine's. Each
+// case is a fresh process's first page in turn, and the two cases after it
+// follow in the same process as later pages (each address made unique, so
+// no cache answers). Every case's first page is loaded by four children, in
+// an order that turns with the runs and cases so both kinds see the same
+// machine: the app's and the bare engine's, each once with its engine cold
+// (it starts with the first view) and once warm (started ahead, as the app
+// starts it at a still moment: the app's child calls
+// ui::WebView::startEngine(), the bare one makes the engine's default
+// profile, what the app's start makes its own of; each then runs its loop
+// until the engine has started and the screen has been still for a second,
+// and only then makes its first view). For each page the child reports:
 //  - the first paint of the page's widget (WebView::pageWidget(), the bare
 //    view's focus proxy) that shows the page's content: grabbed after the
 //    turn it painted in, not one even colour;
@@ -20,30 +27,60 @@
 //  - the worst turn of its event loop while the page loads, making the view
 //    included, counted as held: wall time less the time the thread waited
 //    for a CPU (/proc/thread-self/schedstat), so a busy machine does not
-//    count against the code. On a first page the turn that started the
-//    engine is also told apart (the app's view opens the engine's module on
-//    a thread, then starts the engine in one turn; the bare engine starts
-//    as its first view is made), with the worst turn besides it.
+//    count against the code. On a cold engine's first page the turn that
+//    started the engine is told apart (the app's view opens the engine's
+//    module on a thread, then starts the engine in one turn; the bare
+//    engine starts as its first view is made), with the worst turn besides
+//    it.
 // Between steps this process weighs the child: the proportional memory (Pss
 // of smaps_rollup) of the child and of every QtWebEngineProcess under it,
-// before the first page, with each page open, and (once a run) 30 s after
-// its last view closed, when no page's process may be left. Then a child of
-// each kind loads the five heavy pages at once and quits while they load:
-// the time from its quit to its end, and whether its exit status came
-// through. The bare program keeps its own copy of the app's switches; each
-// child tells the switches its engine started with, and they must match.
+// before the first page, with each page open, and (once a run, in the warm
+// children of the last case) 30 s after its last view closed, when no
+// page's process may be left. The residue is weighed warm: the engine's
+// library and start are then in the figure before on both sides (the bare
+// program maps the library as it starts, the app only with its engine), so
+// what is left over is what the pages left. Then a child of each kind loads
+// the five heavy pages at once and quits while they load: the time from its
+// quit to its end, and whether its exit status came through. The bare
+// program keeps its own copy of the app's switches; each child tells the
+// switches its engine started with, and they must match.
 //
-// Targets (the app's figures, medians over the runs; the bare engine's are
-// the yardstick): first page, first paint and load end at most 1.3 times the
-// bare engine's, later pages at most 1.2 times; the worst held turn while a
-// page loads under 50 ms, for each case; at most 300 MB with a page open;
-// 30 s after the last view closed no page process left and within 60 MB of
-// the figure before the first page; a quit with pages loading ends the
-// process within 2 s, with its status. Prints a table of each figure (app
-// and bare, median and worst), its bound and PASS or FAIL, and exits 1 when
-// a bound is missed, except with --smoke (one child of each kind loading
-// every case once, smaller heavy pages, no waits), which only walks the
-// paths and fails when one breaks.
+// Then pages past a bound, each in a fresh app child (--bound-child) with
+// its engine warm: 6 GB of ArrayBuffers, filled; canvases of 30000 x 8000
+// px drawn on, one after another (one alone holds about 1 GB, under the
+// bound); a storm of 3,000 boxes turning and changing their blurs and
+// shadows for good; a 10 MB documentation page. The child tells its page's
+// process and the bound ui::PageGuard holds it to; this process weighs that
+// process's resident memory (/proc/<pid>/statm, as the guard does) every
+// 20 ms until the view shows its error, or the 10 MB page's text is all
+// there, or a while after the load ended. The app's own process is weighed
+// before the page and at that end. The bare engine loads each for its
+// figure only (nothing ends its pages: it is left once well past the bound).
+//
+// Bounds (the app's figures, medians over the runs; the bare engine's in the
+// same run are the yardstick):
+//  - first page, cold or warm: first paint and load end at most 1.3 times
+//    the bare engine's, cold or warm alike; later pages at most 1.2 times;
+//  - cold: the turn that started the engine at most 1.1 times the bare
+//    engine's, and the worst turn besides it under 50 ms; warm: the first
+//    page's worst held turn under 50 ms; later pages' worst turn under 50 ms;
+//  - with a page open, at most 1.1 times the bare engine's Pss;
+//  - 30 s after the last view closed no page process left, and the residue
+//    over the figure before at most the bare engine's residue + 30 MB;
+//  - a quit with pages loading ends the process within 2 s, with its status;
+//  - pages past a bound, in every run: the buffers and the canvases ended
+//    with the view's error ("网页占用的资源太多，已被停止。"); the storm
+//    too, or, should it stay under the bound, its peak told ("not ended:
+//    peak N MB under the bound") and no failure; the 10 MB page shown (no
+//    error, load ended, its last heading in its text); for each, the page's
+//    process never more than 10% over its bound for more than 2 s, and the
+//    app's own Pss at most 60 MB over its figure before the page.
+// Prints a table of each figure (app and bare, median and worst), its bound
+// and PASS or FAIL, and exits 1 when a bound is missed, except with --smoke
+// (a cold and a warm child of each kind, the cold ones loading every case
+// once, the warm ones their first page; smaller heavy pages, each page past
+// a bound small and under a bound of 384 MB; no waits), which only walks
+// the paths and fails when one breaks.
 //
 //   build/bench/bench_web_page [--smoke] [--runs N]   (3 runs by default)
 #include "BenchSupport.h"
@@ -51,6 +88,8 @@
 #include "FakeServer.h"
 
 #include "platform/sys/ExitStatus.h"
+#include "platform/sys/Memory.h"
+#include "platform/ui/PageGuard.h"
 #include "platform/ui/WebEngineModule.h"
 #include "platform/ui/WebView.h"
 
@@ -64,6 +103,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -97,11 +137,34 @@ constexpr int kLaterPages = 2;
 
 constexpr double kFirstPageRatio = 1.3;
 constexpr double kLaterPageRatio = 1.2;
+constexpr double kEngineTurnRatio = 1.1;
 constexpr double kHeldTurnMs = 50;
-constexpr double kPageOpenMb = 300;
-constexpr double kReleasedMb = 60;
+constexpr double kPageOpenRatio = 1.1;
+constexpr double kResidueOverBareMb = 30;
 constexpr int kReleaseWaitMs = 30000;
 constexpr double kQuitMs = 2000;
+// How still the screen is before a warm child's first view (smoke: barely).
+constexpr int kStillMs = 1000;
+constexpr int kSmokeStillMs = 50;
+// Pages past a bound: how often the page's process is weighed, how far and
+// how long it may be over its bound, and how much the app itself may grow.
+constexpr int kSampleMs = 20;
+constexpr double kOverBoundShare = 0.1;
+constexpr double kOverBoundMs = 2000;
+constexpr double kAppGrowthMb = 60;
+// A page that should be ended is given this long after its load ended (the
+// storm: its engine's own process grows some 20 to 30 s in); the whole case
+// at most kMostBoundWaitMs. The bare engine's page, which nothing ends, is
+// left once it holds kBareStopShare of the bound.
+constexpr int kBombWatchMs = 60000;
+constexpr int kStormWatchMs = 40000;
+constexpr double kBareStopShare = 1.5;
+constexpr int kSmokeWatchMs = 1000;
+constexpr int kMostBoundWaitMs = 240000;
+// What the view says of a page ended at a bound (its errorReason()).
+const QString kTooMuch = QStringLiteral("网页占用的资源太多，已被停止。");
+// The smoke's bound: small pages pass it quickly.
+constexpr int kSmokeBoundMb = ui::PageGuard::kLeastPageBoundMb;
 
 qint64 monotonicNs()
 {
@@ -187,15 +250,101 @@ void loadPage(int index, const QUrl &url)
     awaitWord();
 }
 
-int runViewChild(const std::vector<QUrl> &urls)
+int runViewChild(const std::vector<QUrl> &urls, bool warm, int stillMs)
 {
-    say("ready\n");
+    const double warmTurnMs
+        = warm ? startEngineAhead(&ui::WebView::startEngine, &ui::WebView::isEngineStarted, stillMs) : -1;
+    say("ready %.3f\n", warmTurnMs);
     awaitWord();
     for (size_t i = 0; i < urls.size(); ++i)
         loadPage(int(i), urls[i]);
     // The switches the engine started with, for the bench to hold against
     // the bare engine's.
     say("flags %s\n", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").constData());
+    return 0;
+}
+
+// One page past a bound, or near one, in a fresh view of a warm engine
+// (what the app holds before it is then the app's alone). Tells the page's
+// process and its bound as soon as it has one, so the bench can sample it,
+// and ends once the view shows its error, or, with `text`, once the load
+// has ended and the page's text holds it; else `watchMs` after the load
+// ended.
+// Why the app's guard ended a page, as it logs it ("a page took too much
+// (memory): ended"): memory, the app's heap or traffic.
+QByteArray g_guardWhy = "-";
+QtMessageHandler g_previousHandler = nullptr;
+
+void guardMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && !std::strcmp(context.category, "zelvara.pageguard")) {
+        const qsizetype open = message.indexOf(QLatin1Char('(')), close = message.indexOf(QLatin1Char(')'));
+        if (open >= 0 && close > open)
+            g_guardWhy = message.mid(open + 1, close - open - 1).toUtf8().replace(' ', '-');
+        return;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs, int stillMs)
+{
+    if (boundMb > 0)
+        ui::PageGuard::setPageBoundMb(boundMb);
+    QLoggingCategory::setFilterRules(QStringLiteral("zelvara.pageguard.info=true"));
+    g_previousHandler = qInstallMessageHandler(guardMessages);
+    const double warmTurnMs = startEngineAhead(&ui::WebView::startEngine, &ui::WebView::isEngineStarted, stillMs);
+    say("ready %.3f\n", warmTurnMs);
+    awaitWord();
+    QElapsedTimer clock;
+    clock.start();
+    Ending ending;
+    ending.clock = &clock;
+    auto web = std::make_unique<ui::WebView>(QRectF(0, 0, kWidth, kHeight));
+    web->setDelegate(&ending);
+    web->show();
+    web->loadRequest(url);
+    // The text comes later, maybe after the view is gone.
+    struct Reading
+    {
+        bool underWay = false;
+        bool found = false;
+    };
+    const auto reading = std::make_shared<Reading>();
+    qint64 pid = 0;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const qint64 now = web->renderProcessPid();
+        if (now > 0 && now != pid) {
+            pid = now;
+            say("page %lld %lld\n", static_cast<long long>(pid),
+                static_cast<long long>(ui::PageGuard::pageBoundBytes() / (1024 * 1024)));
+        }
+        const bool loaded = ending.atMs >= 0;
+        if (web->isShowingError() || reading->found || clock.elapsed() > kMostBoundWaitMs
+            || (loaded && double(clock.elapsed()) - ending.atMs > watchMs))
+            loop.quit();
+        else if (loaded && !text.isEmpty() && !reading->underWay) {
+            reading->underWay = true;
+            web->readText([reading, text](const QString &shown) {
+                reading->underWay = false;
+                reading->found = shown.contains(text);
+            });
+        }
+    });
+    poll.start(10);
+    loop.exec();
+    poll.stop();
+    say("ended %d %d %d %.3f %lld %s %s\n", web->isShowingError() ? 1 : 0, ending.atMs >= 0 ? 1 : 0,
+        reading->found ? 1 : 0, ending.atMs, static_cast<long long>(pid), g_guardWhy.constData(),
+        web->errorReason().toUtf8().constData());
+    awaitWord();
+    web->setDelegate(nullptr);
+    web.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    say("closed 0\n");
+    awaitWord();
     return 0;
 }
 
@@ -392,6 +541,88 @@ QByteArray paragraphs(qsizetype size)
     return page + "</body></html>";
 }
 
+// The text of the last section's heading of a documentation page: there
+// once the whole page has been read.
+QString lastHeading(const QByteArray &page)
+{
+    const qsizetype at = page.lastIndexOf("<h2 id=");
+    const qsizetype from = page.indexOf('>', at) + 1;
+    return QString::fromUtf8(page.mid(from, page.indexOf("</h2>", from) - from));
+}
+
+// `totalMb` of ArrayBuffers in 64 MB pieces, each filled so it is resident,
+// a piece a turn, all kept: outside the script heap's own bound.
+QByteArray arrayBuffers(int totalMb)
+{
+    return kHead
+           + "<title>缓冲</title></head><body><p id=\"held\">0 MB</p><script>var kept=[],mb=0;"
+             "function more(){if(mb>="
+           + QByteArray::number(totalMb)
+           + ")return;var b=new ArrayBuffer(64<<20);"
+             "new Uint8Array(b).fill((mb&254)+1);kept.push(b);mb+=64;"
+             "document.getElementById('held').textContent=mb+' MB';setTimeout(more,0);}onload=more;"
+             "</script></body></html>";
+}
+
+// Canvases `width` px wide, each drawn on whole (a fill, a gradient, text)
+// and shown, one a turn, `count` of them. One 30000 x 8000 canvas alone
+// holds about 1 GB, under the page's bound: the next ones take it past.
+QByteArray canvases(int width, int height, int count)
+{
+    const QByteArray w = QByteArray::number(width), h = QByteArray::number(height);
+    return kHead
+           + "<title>画布</title></head><body><p>画布</p><script>var kept=[];function more(){"
+             "if(kept.length>="
+           + QByteArray::number(count)
+           + ")return;var c=document.createElement('canvas');"
+             "c.width="
+           + w + ";c.height=" + h
+           + ";var g=c.getContext('2d');if(!g)return;"
+             "g.fillStyle='#fafafa';g.fillRect(0,0,"
+           + w + "," + h
+           + ");"
+             "var grad=g.createLinearGradient(0,0,"
+           + w + "," + h
+           + ");grad.addColorStop(0,'#f0a');"
+             "grad.addColorStop(1,'#0af');g.fillStyle=grad;g.fillRect(0,0,"
+           + w + "," + h
+           + "/2);"
+             "g.fillStyle='#333';g.font='200px sans-serif';for(var x=0;x<"
+           + w
+           + ";x+=2000)"
+             "g.fillText('画布 '+kept.length,x,"
+           + h
+           + "*3/4);document.body.appendChild(c);kept.push(c);"
+             "setTimeout(more,0);}onload=more;</script></body></html>";
+}
+
+// Thousands of boxes over a long page, each turning, growing and changing
+// its filter for good, with big box-shadows and blurs: every one a layer
+// of its own, drawn anew each frame.
+QByteArray cssStorm(int count)
+{
+    QByteArray page
+        = kHead
+          + "<title>动画</title><style>body{margin:0;background:#fff}.b{position:absolute;width:160px;"
+            "height:160px;border-radius:24px;background:linear-gradient(45deg,#f0a,#0af);box-shadow:0 0 "
+            "80px 40px rgba(255,0,128,.5),0 0 160px 80px rgba(0,128,255,.4);filter:blur(6px) drop-shadow(0 "
+            "0 40px #0f0);will-change:transform,filter;animation:spin 1.3s linear infinite,hue 2.1s "
+            "ease-in-out infinite alternate}@keyframes spin{from{transform:rotate(0) scale(1)}50%{transform:"
+            "rotate(180deg) scale(3)}to{transform:rotate(360deg) scale(1)}}@keyframes hue{from{filter:"
+            "blur(2px) hue-rotate(0deg) drop-shadow(0 0 20px #0f0)}to{filter:blur(12px) hue-rotate(360deg) "
+            "drop-shadow(0 0 60px #f00)}}</style></head><body>";
+    quint32 state = 4242;
+    const auto next = [&state](int bound) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 8) % quint32(bound));
+    };
+    for (int i = 0; i < count; ++i)
+        page += "<div class=\"b\" style=\"left:" + QByteArray::number(next(kWidth + 80) - 80)
+                + "px;top:" + QByteArray::number(next(3000)) + "px;animation-delay:-" + QByteArray::number(next(2000))
+                + "ms,-" + QByteArray::number(next(2000)) + "ms\">" + QByteArray::number(i) + "</div>";
+    return page + "</body></html>";
+}
+
 // An address on this machine that refuses at once: a port just given up.
 QUrl refusingAddress()
 {
@@ -500,6 +731,7 @@ struct ViewRun
 {
     bool ok = false;
     QString error;
+    double warmTurnMs = -1; // the longest turn starting the engine ahead, if it was
     double beforeMb = 0;
     std::vector<Load> loads;
     double releasedMb = -1;
@@ -580,8 +812,10 @@ ViewRun runViewChild(const QString &program, const QStringList &arguments, const
     };
     if (!child.started())
         return fail(QStringLiteral("did not start"));
-    if (child.line(60000) != "ready")
+    const QList<QByteArray> ready = child.line(180000).split(' ');
+    if (ready.size() < 2 || ready.at(0) != "ready")
         return fail(QStringLiteral("never ready"));
+    run.warmTurnMs = ready.at(1).toDouble();
     run.beforeMb = totalPssMb(child.pid());
     child.goOn();
     for (int i = 0; i < pages; ++i) {
@@ -629,6 +863,141 @@ ViewRun runViewChild(const QString &program, const QStringList &arguments, const
         return fail(QStringLiteral("did not end"));
     if (child.process().exitStatus() != QProcess::NormalExit || child.process().exitCode() != 0)
         return fail(QStringLiteral("ended with status %1").arg(child.process().exitCode()));
+    run.ok = true;
+    return run;
+}
+
+struct BoundRun
+{
+    bool ok = false;
+    QString error;
+    bool errorShown = false;
+    bool loadEnded = false;
+    bool textFound = false;
+    QString reason;
+    QString why; // the app's guard's reason to end it, "-" for none
+    double loadMs = -1;
+    double boundMb = 0;                     // the page's bound, as the app's guard has it
+    double peakMb = 0;                      // the page's process, resident
+    double overMs = 0;                      // the longest it stayed over the bound by more than kOverBoundShare
+    double appBeforeMb = 0, appAfterMb = 0; // the app's own process (Pss)
+    double exitMs = -1;                     // from its view closed to its process's end
+};
+
+// A bound child: its page's process weighed every kSampleMs from here
+// (/proc/<pid>/statm, as the app's guard weighs it) until the child is done.
+BoundRun runBoundChild(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    BoundRun run;
+    Child child(program, arguments, environment);
+    const auto fail = [&](const QString &what) {
+        run.error = what + QStringLiteral("\n") + child.errorTail();
+        return run;
+    };
+    if (!child.started())
+        return fail(QStringLiteral("did not start"));
+    if (!child.line(180000).startsWith("ready"))
+        return fail(QStringLiteral("never ready"));
+    run.appBeforeMb = pssMb(child.pid());
+    child.goOn();
+    QProcess &process = child.process();
+    qint64 pid = 0;
+    QElapsedTimer clock;
+    clock.start();
+    double overSince = -1;
+    QList<QByteArray> ended;
+    while (ended.isEmpty()) {
+        while (process.canReadLine()) {
+            const QList<QByteArray> fields = process.readLine().trimmed().split(' ');
+            if (fields.at(0) == "page" && fields.size() >= 3) {
+                pid = fields.at(1).toLongLong();
+                run.boundMb = fields.at(2).toDouble();
+            } else if (fields.at(0) == "ended" && fields.size() >= 7) {
+                ended = fields;
+            }
+        }
+        if (!ended.isEmpty())
+            break;
+        if (process.state() == QProcess::NotRunning)
+            return fail(QStringLiteral("ended before its page did"));
+        if (clock.elapsed() > kMostBoundWaitMs + 60000)
+            return fail(QStringLiteral("never told its page's end"));
+        const double residentMb = double(sys::Memory::residentBytes(pid)) / (1024 * 1024);
+        const double nowMs = double(clock.nsecsElapsed()) / 1.0e6;
+        run.peakMb = std::max(run.peakMb, residentMb);
+        if (run.boundMb > 0 && residentMb > run.boundMb * (1 + kOverBoundShare)) {
+            if (overSince < 0)
+                overSince = nowMs;
+            run.overMs = std::max(run.overMs, nowMs - overSince);
+        } else {
+            overSince = -1;
+        }
+        process.waitForReadyRead(kSampleMs);
+    }
+    run.errorShown = ended.at(1) == "1";
+    run.loadEnded = ended.at(2) == "1";
+    run.textFound = ended.at(3) == "1";
+    run.loadMs = ended.at(4).toDouble();
+    run.why = QString::fromUtf8(ended.at(6));
+    run.reason = QString::fromUtf8(ended.mid(7).join(' '));
+    run.appAfterMb = pssMb(child.pid());
+    child.goOn();
+    if (!child.line(60000).startsWith("closed"))
+        return fail(QStringLiteral("never closed its view"));
+    child.goOn();
+    QElapsedTimer ending;
+    ending.start();
+    if (!process.waitForFinished(kMostBoundWaitMs))
+        return fail(QStringLiteral("still running long after its view closed"));
+    run.exitMs = double(ending.nsecsElapsed()) / 1.0e6;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return fail(QStringLiteral("ended %1 %2")
+                        .arg(process.exitStatus() == QProcess::NormalExit ? "with status" : "by signal")
+                        .arg(process.exitCode()));
+    run.ok = true;
+    return run;
+}
+
+// The bare engine on the same page, for its figure: nothing ends its page,
+// so its process is weighed for as long as the app's child watched its own,
+// or until it is well past the bound (it would take the machine's memory).
+BoundRun runBareBoundChild(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                           int watchMs, double stopMb)
+{
+    BoundRun run;
+    Child child(program, arguments, environment);
+    const auto fail = [&](const QString &what) {
+        run.error = what + QStringLiteral(" (bare)\n") + child.errorTail();
+        return run;
+    };
+    if (!child.started())
+        return fail(QStringLiteral("did not start"));
+    if (!child.line(180000).startsWith("ready"))
+        return fail(QStringLiteral("never ready"));
+    run.appBeforeMb = pssMb(child.pid());
+    child.goOn();
+    const QList<QByteArray> loaded = child.line(kMostBoundWaitMs).split(' ');
+    if (loaded.size() < 11 || loaded.at(0) != "loaded")
+        return fail(QStringLiteral("never loaded"));
+    run.loadMs = loaded.at(4).toDouble();
+    run.loadEnded = loaded.at(8) == "1";
+    const qint64 pid = loaded.at(7).toLongLong();
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        run.peakMb = std::max(run.peakMb, double(sys::Memory::residentBytes(pid)) / (1024 * 1024));
+        QThread::msleep(kSampleMs);
+    } while (clock.elapsed() < watchMs && run.peakMb < stopMb);
+    run.appAfterMb = pssMb(child.pid());
+    child.goOn();
+    if (!child.line(60000).startsWith("closed"))
+        return fail(QStringLiteral("never closed its view"));
+    child.goOn();
+    QElapsedTimer ending;
+    ending.start();
+    if (!child.line(60000).startsWith("flags") || !child.process().waitForFinished(kMostBoundWaitMs))
+        return fail(QStringLiteral("did not end"));
+    run.exitMs = double(ending.nsecsElapsed()) / 1.0e6;
     run.ok = true;
     return run;
 }
@@ -685,19 +1054,44 @@ QuitRun runQuitChild(const QString &program, const QStringList &arguments, const
 // ---- The table -------------------------------------------------------------
 
 enum Kind { App, Bare };
+// Whether the child's engine started with its first view or ahead of it.
+enum Warmth { Cold, Warm };
+
+struct FirstFigures
+{
+    std::vector<double> paint, finished, held;
+    std::vector<double> engineTurn, otherHeld; // a cold engine's start, and the worst turn besides it
+};
 
 struct CaseFigures
 {
-    std::vector<double> firstPaint, firstFinished, laterPaint, laterFinished, firstHeld, laterHeld, openMb;
-    std::vector<double> engineTurn, firstOtherHeld; // first pages
+    FirstFigures first[2]; // by Warmth
+    std::vector<double> laterPaint, laterFinished, laterHeld, openMb;
 };
 
 struct Figures
 {
     std::vector<CaseFigures> cases;
-    std::vector<double> startTurn, gone, releasedDelta, pagesLeft, before;
+    std::vector<double> startTurn, warmTurn, gone, releasedDelta, pagesLeft;
+    std::vector<double> before[2]; // by Warmth
     std::vector<double> quitMs, statusKept, quitLoading, engineLeft;
     std::set<QByteArray> flags;
+};
+
+// A page past a bound, or near one, in the app alone: the bare engine has
+// no bound to end it.
+struct BoundCase
+{
+    enum Expect {
+        Ended,       // ended at its bound, with the view's error
+        EndedOrPeak, // the same, or it stays under the bound: its peak told
+        Shown,       // shown whole, no error
+    };
+    QString name;
+    QString path;
+    Expect expect;
+    QString text; // Shown: what the page's text holds once read whole
+    int watchMs;
 };
 
 bool g_met = true;
@@ -724,7 +1118,7 @@ QString spread(const std::vector<double> &values, QString (*unit)(double))
 
 void row(const QString &name, const QString &app, const QString &bare, const QString &bound, const QString &result)
 {
-    std::printf("  %-46s %-22s %-22s %-15s %s\n", qPrintable(name), qPrintable(app), qPrintable(bare),
+    std::printf("  %-50s %-22s %-22s %-18s %s\n", qPrintable(name), qPrintable(app), qPrintable(bare),
                 qPrintable(bound), qPrintable(result));
 }
 
@@ -734,15 +1128,16 @@ QString verdict(bool pass, const QString &figure = QString())
     return (figure.isEmpty() ? QString() : figure + QLatin1Char(' ')) + (pass ? "PASS" : "FAIL");
 }
 
-// The app's time against the bare engine's, medians.
-void ratioRow(const QString &name, const std::vector<double> &app, const std::vector<double> &bare, double bound)
+// The app's figure against the bare engine's, medians.
+void ratioRow(const QString &name, const std::vector<double> &app, const std::vector<double> &bare, double bound,
+              QString (*unit)(double) = ms)
 {
     // A page never painted or never loaded counts -1: no figure to weigh.
     const bool missing = app.empty() || bare.empty() || *std::min_element(app.begin(), app.end()) < 0
                          || *std::min_element(bare.begin(), bare.end()) < 0;
     const double b = bench::median(bare);
     const double ratio = b > 0 ? bench::median(app) / b : 0;
-    row(name, spread(app, ms), spread(bare, ms), QStringLiteral("<= %1x bare").arg(bound, 0, 'f', 1),
+    row(name, spread(app, unit), spread(bare, unit), QStringLiteral("<= %1x bare").arg(bound, 0, 'f', 1),
         verdict(!missing && ratio <= bound, QStringLiteral("%1x").arg(ratio, 0, 'f', 2)));
 }
 
@@ -752,23 +1147,40 @@ int main(int argc, char **argv)
 {
     const bool smoke = bench::isSmoke(argc, argv);
     std::vector<QUrl> urls;
-    enum class Role { Bench, View, Quit } role = Role::Bench;
+    enum class Role { Bench, View, Quit, Bound } role = Role::Bench;
     int runs = smoke ? 1 : 3;
+    bool warm = false;
+    int stillMs = kStillMs, boundMb = 0, watchMs = kBombWatchMs;
+    QString text;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--view-child"))
             role = Role::View;
         else if (!std::strcmp(argv[i], "--quit-child"))
             role = Role::Quit;
-        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--bound-child"))
+            role = Role::Bound;
+        else if (!std::strcmp(argv[i], "--warm"))
+            warm = true;
+        else if (!std::strcmp(argv[i], "--still-ms") && i + 1 < argc)
+            stillMs = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--bound-mb") && i + 1 < argc)
+            boundMb = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--watch-ms") && i + 1 < argc)
+            watchMs = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--text") && i + 1 < argc)
+            text = QString::fromUtf8(argv[++i]);
         else if (!std::strncmp(argv[i], "http", 4))
             urls.emplace_back(QString::fromUtf8(argv[i]));
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
     }
     const auto home = bench::prepareProcess();
     if (role != Role::Bench) {
         QApplication app(argc, argv);
         if (role == Role::View)
-            return runViewChild(urls);
+            return runViewChild(urls, warm, stillMs);
+        if (role == Role::Bound)
+            return urls.empty() ? 2 : runBoundChild(urls.front(), text, boundMb, watchMs, stillMs);
         return runQuitChild(app, urls);
     }
 
@@ -802,11 +1214,37 @@ int main(int argc, char **argv)
         cases.push_back({QStringLiteral("%1 (%2 KB)").arg(c.name).arg(double(page.size()) / 1024, 0, 'f', 0), c.path});
     }
     const int caseCount = int(cases.size());
+
+    // The pages past a bound, smaller in a smoke run, under a smaller bound.
+    const int bufferMb = smoke ? 1024 : 6 * 1024;
+    const int canvasHeight = smoke ? 1000 : 8000;
+    const int stormBoxes = smoke ? 200 : 3000;
+    const QByteArray longDocs = documentationPage(smoke ? 1024 * 1024 : 10 * 1024 * 1024);
+    const std::vector<std::pair<BoundCase, QByteArray>> boundServed = {
+        {{QStringLiteral("%1 GB of ArrayBuffers").arg(bufferMb / 1024), QStringLiteral("/buffers"), BoundCase::Ended,
+          QString(), smoke ? kSmokeWatchMs : kBombWatchMs},
+         arrayBuffers(bufferMb)},
+        {{QStringLiteral("canvases of 30000 x %1 px, up to 6").arg(canvasHeight), QStringLiteral("/canvases"),
+          BoundCase::Ended, QString(), smoke ? kSmokeWatchMs : kBombWatchMs},
+         canvases(30000, canvasHeight, 6)},
+        {{QStringLiteral("CSS animation storm, %1 boxes").arg(stormBoxes), QStringLiteral("/storm"),
+          BoundCase::EndedOrPeak, QString(), smoke ? kSmokeWatchMs : kStormWatchMs},
+         cssStorm(stormBoxes)},
+        {{QStringLiteral("documentation page (%1 MB)").arg(double(longDocs.size()) / (1024 * 1024), 0, 'f', 0),
+          QStringLiteral("/long-docs"), BoundCase::Shown, lastHeading(longDocs), smoke ? kSmokeWatchMs : kBombWatchMs},
+         longDocs},
+    };
+    std::vector<BoundCase> boundCases;
+    for (const auto &[c, page] : boundServed) {
+        server.route("GET", c.path, zt::Reply::text(page, 200, "text/html; charset=utf-8").encodedAs("identity"));
+        boundCases.push_back(c);
+    }
+
     // Each load its own address: neither the app's disk cache nor the
     // engine's memory one answers a page twice.
     int loadNumber = 0;
-    const auto address = [&](int c) {
-        return server.url(cases[size_t(c)].path).toString() + QStringLiteral("?load=%1").arg(++loadNumber);
+    const auto address = [&](const QString &path) {
+        return server.url(path).toString() + QStringLiteral("?load=%1").arg(++loadNumber);
     };
 
     // A child of either kind: its program, its arguments after `role` (the
@@ -824,14 +1262,16 @@ int main(int argc, char **argv)
             arguments.prepend(QStringLiteral("--quit"));
         return std::make_tuple(bare, arguments, bareEnvironment);
     };
+    const QStringList still{QStringLiteral("--still-ms"), QString::number(smoke ? kSmokeStillMs : kStillMs)};
     std::printf("web_page: the app's web view against the bare engine, each page in a fresh %dx%d view; "
-                "%d run%s, each child's first page in a fresh process%s\n",
+                "%d run%s, each child's first page in a fresh process, its engine cold or warm%s\n",
                 kWidth, kHeight, runs, runs == 1 ? "" : "s", smoke ? " (smoke: smaller heavy pages, no waits)" : "");
     std::fflush(stdout);
 
     Figures figures[2];
     for (Figures &f : figures)
         f.cases.resize(size_t(caseCount));
+    std::vector<std::vector<BoundRun>> boundRuns(boundCases.size()), bareBoundRuns(boundCases.size());
     bool broke = false;
     // Each case in turn as a fresh process's first page (a smoke run: the first).
     std::vector<int> firsts{0};
@@ -839,61 +1279,85 @@ int main(int argc, char **argv)
         firsts.push_back(c);
     for (int r = 0; r < runs && !broke; ++r) {
         for (const int first : firsts) {
-            for (const int k : {(r + first) % 2, 1 - (r + first) % 2}) {
-                const Kind kind = Kind(k);
-                QStringList arguments;
-                // Its first page, then the next cases as later pages (every
-                // case in a smoke run).
-                std::vector<int> order{first};
-                for (int later = 1; later <= (smoke ? caseCount - 1 : kLaterPages); ++later)
-                    order.push_back((first + later) % caseCount);
-                for (const int c : order)
-                    arguments << address(c);
-                const QTemporaryDir home;
-                const auto [program, childArguments, childEnvironment] = child(kind, "--view-child", arguments, home);
-                const bool releaseWait = !smoke && first == caseCount - 1;
-                const ViewRun run
-                    = runViewChild(program, childArguments, childEnvironment, int(order.size()), releaseWait, smoke);
-                server.clearRequests();
-                if (!run.ok) {
-                    std::fprintf(stderr, "run %d, first page %d: %s\n", r + 1, first, qPrintable(run.error));
-                    broke = true;
-                    break;
-                }
-                Figures &f = figures[kind];
-                for (size_t i = 0; i < run.loads.size(); ++i) {
-                    const Load &load = run.loads[i];
-                    CaseFigures &c = f.cases[size_t(order[i])];
-                    if (!load.ok) {
-                        std::fprintf(stderr, "%s: %s did not load\n", kind == App ? "app" : "bare",
-                                     qPrintable(cases[size_t(order[i])].name));
+            // Cold and warm, app and bare, in an order that turns with the
+            // runs and cases, so none is always first on the machine.
+            const int flip = (r + first) % 2;
+            for (const Warmth warmth : r % 2 ? std::vector<Warmth>{Warm, Cold} : std::vector<Warmth>{Cold, Warm}) {
+                for (const int k : {flip, 1 - flip}) {
+                    const Kind kind = Kind(k);
+                    // Its first page, then the next cases as later pages (a
+                    // smoke run: every case in its cold children; a warm
+                    // engine changes only the first page).
+                    std::vector<int> order{first};
+                    const int laterPages = smoke ? (warmth == Cold ? caseCount - 1 : 0) : kLaterPages;
+                    for (int later = 1; later <= laterPages; ++later)
+                        order.push_back((first + later) % caseCount);
+                    QStringList arguments = still;
+                    if (warmth == Warm)
+                        arguments << QStringLiteral("--warm");
+                    for (const int c : order)
+                        arguments << address(cases[size_t(c)].path);
+                    const QTemporaryDir home;
+                    const auto [program, childArguments, childEnvironment]
+                        = child(kind, "--view-child", arguments, home);
+                    // The residue is weighed in warm children: the engine's
+                    // library and start are in the figure before on both
+                    // sides, so what is left is what the pages left.
+                    const bool releaseWait = !smoke && warmth == Warm && first == caseCount - 1;
+                    const ViewRun run = runViewChild(program, childArguments, childEnvironment, int(order.size()),
+                                                     releaseWait, smoke);
+                    server.clearRequests();
+                    if (!run.ok) {
+                        std::fprintf(stderr, "run %d, first page %d: %s\n", r + 1, first, qPrintable(run.error));
                         broke = true;
+                        break;
                     }
-                    (i == 0 ? c.firstPaint : c.laterPaint).push_back(load.paintMs);
-                    (i == 0 ? c.firstFinished : c.laterFinished).push_back(load.finishedMs);
-                    (i == 0 ? c.firstHeld : c.laterHeld).push_back(load.heldMs);
-                    if (i == 0) {
-                        c.engineTurn.push_back(load.engineTurnMs);
-                        c.firstOtherHeld.push_back(load.otherHeldMs);
+                    Figures &f = figures[kind];
+                    for (size_t i = 0; i < run.loads.size(); ++i) {
+                        const Load &load = run.loads[i];
+                        CaseFigures &c = f.cases[size_t(order[i])];
+                        if (!load.ok) {
+                            std::fprintf(stderr, "%s: %s did not load\n", kind == App ? "app" : "bare",
+                                         qPrintable(cases[size_t(order[i])].name));
+                            broke = true;
+                        }
+                        if (i == 0) {
+                            FirstFigures &firstPage = c.first[warmth];
+                            firstPage.paint.push_back(load.paintMs);
+                            firstPage.finished.push_back(load.finishedMs);
+                            firstPage.held.push_back(load.heldMs);
+                            if (warmth == Cold) {
+                                firstPage.engineTurn.push_back(load.engineTurnMs);
+                                firstPage.otherHeld.push_back(load.otherHeldMs);
+                                f.startTurn.push_back(load.startTurnMs);
+                            }
+                        } else {
+                            c.laterPaint.push_back(load.paintMs);
+                            c.laterFinished.push_back(load.finishedMs);
+                            c.laterHeld.push_back(load.heldMs);
+                        }
+                        c.openMb.push_back(load.openMb);
+                        if (load.goneMs >= 0)
+                            f.gone.push_back(load.goneMs);
                     }
-                    c.openMb.push_back(load.openMb);
-                    if (i == 0)
-                        f.startTurn.push_back(load.startTurnMs);
-                    if (load.goneMs >= 0)
-                        f.gone.push_back(load.goneMs);
+                    f.before[warmth].push_back(run.beforeMb);
+                    if (warmth == Warm)
+                        f.warmTurn.push_back(run.warmTurnMs);
+                    f.flags.insert(run.flags);
+                    if (warmth == Warm && (releaseWait || smoke)) {
+                        f.releasedDelta.push_back(run.releasedMb - run.beforeMb);
+                        f.pagesLeft.push_back(run.pagesLeft);
+                    }
+                    std::printf("run %d, %s, %s engine, first page %s: first paint %s, loaded %s; %.0f MB before, "
+                                "%.0f MB at the end%s\n",
+                                r + 1, kind == App ? "app " : "bare", warmth == Warm ? "warm" : "cold",
+                                qPrintable(cases[size_t(first)].name), qPrintable(ms(run.loads[0].paintMs)),
+                                qPrintable(ms(run.loads[0].finishedMs)), run.beforeMb, run.releasedMb,
+                                releaseWait ? " (30 s after the last view closed)" : "");
+                    std::fflush(stdout);
                 }
-                f.before.push_back(run.beforeMb);
-                f.flags.insert(run.flags);
-                if (releaseWait || smoke) {
-                    f.releasedDelta.push_back(run.releasedMb - run.beforeMb);
-                    f.pagesLeft.push_back(run.pagesLeft);
-                }
-                std::printf("run %d, %s, first page %s: first paint %s, loaded %s; %.0f MB before, %.0f MB at the "
-                            "end%s\n",
-                            r + 1, kind == App ? "app " : "bare", qPrintable(cases[size_t(first)].name),
-                            qPrintable(ms(run.loads[0].paintMs)), qPrintable(ms(run.loads[0].finishedMs)), run.beforeMb,
-                            run.releasedMb, releaseWait ? " (30 s after the last view closed)" : "");
-                std::fflush(stdout);
+                if (broke)
+                    break;
             }
             if (broke)
                 break;
@@ -905,7 +1369,7 @@ int main(int argc, char **argv)
             const Kind kind = Kind(k);
             QStringList arguments;
             for (int c = 1; c < caseCount; ++c)
-                arguments << address(c);
+                arguments << address(cases[size_t(c)].path);
             const QTemporaryDir home;
             const auto [program, childArguments, childEnvironment] = child(kind, "--quit-child", arguments, home);
             const QuitRun run = runQuitChild(program, childArguments, childEnvironment);
@@ -924,6 +1388,55 @@ int main(int argc, char **argv)
                         kind == App ? "app " : "bare", run.loading, run.quitMs, run.status);
             std::fflush(stdout);
         }
+        if (broke)
+            break;
+        // The pages past a bound, each in a fresh app child.
+        for (size_t b = 0; b < boundCases.size(); ++b) {
+            const BoundCase &c = boundCases[b];
+            QStringList arguments = still;
+            arguments << QStringLiteral("--watch-ms") << QString::number(c.watchMs);
+            if (smoke)
+                arguments << QStringLiteral("--bound-mb") << QString::number(kSmokeBoundMb);
+            if (!c.text.isEmpty())
+                arguments << QStringLiteral("--text") << c.text;
+            arguments << address(c.path);
+            const QTemporaryDir home;
+            const auto [program, childArguments, childEnvironment] = child(App, "--bound-child", arguments, home);
+            const BoundRun run = runBoundChild(program, childArguments, childEnvironment);
+            server.clearRequests();
+            if (!run.ok) {
+                std::fprintf(stderr, "run %d, %s: %s\n", r + 1, qPrintable(c.name), qPrintable(run.error));
+                broke = true;
+                break;
+            }
+            boundRuns[b].push_back(run);
+            std::printf("run %d, app , %s: %s; page process at most %.0f MB (its bound %.0f MB), %.0f ms over it "
+                        "by %.0f%%; the app %+.0f MB\n",
+                        r + 1, qPrintable(c.name),
+                        run.errorShown ? qPrintable(QStringLiteral("ended (%1: %2)").arg(run.why, run.reason))
+                                       : qPrintable(QStringLiteral("shown, loaded %1").arg(ms(run.loadMs))),
+                        run.peakMb, run.boundMb, run.overMs, kOverBoundShare * 100, run.appAfterMb - run.appBeforeMb);
+            std::fflush(stdout);
+
+            // The bare engine on it, as long as the app's child watched.
+            const double watchedMs = c.expect == BoundCase::Shown ? 0 : c.watchMs;
+            const auto [bareProgram, bareArguments, bareEnvironment]
+                = child(Bare, "--view-child", still + QStringList{QStringLiteral("--warm"), address(c.path)}, home);
+            const BoundRun bareRun = runBareBoundChild(bareProgram, bareArguments, bareEnvironment, int(watchedMs),
+                                                       (run.boundMb > 0 ? run.boundMb : 1) * kBareStopShare);
+            server.clearRequests();
+            if (!bareRun.ok) {
+                std::fprintf(stderr, "run %d, %s: %s\n", r + 1, qPrintable(c.name), qPrintable(bareRun.error));
+                broke = true;
+                break;
+            }
+            bareBoundRuns[b].push_back(bareRun);
+            std::printf("run %d, bare, %s: loaded %s; page process at most %.0f MB%s; the bare program %+.0f MB\n",
+                        r + 1, qPrintable(c.name), qPrintable(ms(bareRun.loadMs)), bareRun.peakMb,
+                        bareRun.peakMb >= run.boundMb * kBareStopShare ? " (left there)" : "",
+                        bareRun.appAfterMb - bareRun.appBeforeMb);
+            std::fflush(stdout);
+        }
     }
     if (broke) {
         std::printf("web_page: a child broke, no table\n");
@@ -938,16 +1451,25 @@ int main(int argc, char **argv)
     for (int c = 0; c < caseCount; ++c) {
         const CaseFigures &ac = a.cases[size_t(c)], &bc = b.cases[size_t(c)];
         std::printf("%s\n", qPrintable(cases[size_t(c)].name));
-        if (!ac.firstPaint.empty()) {
-            ratioRow(QStringLiteral("first page: first paint"), ac.firstPaint, bc.firstPaint, kFirstPageRatio);
-            ratioRow(QStringLiteral("first page: load finished"), ac.firstFinished, bc.firstFinished, kFirstPageRatio);
-            row(QStringLiteral("first page: worst held turn while it loads"), spread(ac.firstHeld, ms),
-                spread(bc.firstHeld, ms), QStringLiteral("< %1 ms").arg(kHeldTurnMs),
-                verdict(bench::median(ac.firstHeld) < kHeldTurnMs));
-            row(QStringLiteral("  of which the turn that started the engine"), spread(ac.engineTurn, ms),
-                spread(bc.engineTurn, ms), QStringLiteral("-"), QStringLiteral("(for reference)"));
-            row(QStringLiteral("  the worst turn besides it"), spread(ac.firstOtherHeld, ms),
-                spread(bc.firstOtherHeld, ms), QStringLiteral("-"), QStringLiteral("(for reference)"));
+        const FirstFigures &aCold = ac.first[Cold], &bCold = bc.first[Cold];
+        if (!aCold.paint.empty()) {
+            ratioRow(QStringLiteral("cold engine, first page: first paint"), aCold.paint, bCold.paint, kFirstPageRatio);
+            ratioRow(QStringLiteral("cold engine, first page: load finished"), aCold.finished, bCold.finished,
+                     kFirstPageRatio);
+            ratioRow(QStringLiteral("cold engine: the turn that started it"), aCold.engineTurn, bCold.engineTurn,
+                     kEngineTurnRatio);
+            row(QStringLiteral("cold engine: the worst turn besides it"), spread(aCold.otherHeld, ms),
+                spread(bCold.otherHeld, ms), QStringLiteral("< %1 ms").arg(kHeldTurnMs),
+                verdict(bench::median(aCold.otherHeld) < kHeldTurnMs));
+        }
+        const FirstFigures &aWarm = ac.first[Warm], &bWarm = bc.first[Warm];
+        if (!aWarm.paint.empty()) {
+            ratioRow(QStringLiteral("warm engine, first page: first paint"), aWarm.paint, bWarm.paint, kFirstPageRatio);
+            ratioRow(QStringLiteral("warm engine, first page: load finished"), aWarm.finished, bWarm.finished,
+                     kFirstPageRatio);
+            row(QStringLiteral("warm engine, first page: worst held turn"), spread(aWarm.held, ms),
+                spread(bWarm.held, ms), QStringLiteral("< %1 ms").arg(kHeldTurnMs),
+                verdict(bench::median(aWarm.held) < kHeldTurnMs));
         }
         if (!ac.laterPaint.empty()) {
             ratioRow(QStringLiteral("later page: first paint"), ac.laterPaint, bc.laterPaint, kLaterPageRatio);
@@ -956,19 +1478,24 @@ int main(int argc, char **argv)
                 spread(bc.laterHeld, ms), QStringLiteral("< %1 ms").arg(kHeldTurnMs),
                 verdict(bench::median(ac.laterHeld) < kHeldTurnMs));
         }
-        row(QStringLiteral("process and engine, the page open (Pss)"), spread(ac.openMb, mb), spread(bc.openMb, mb),
-            QStringLiteral("<= %1 MB").arg(kPageOpenMb), verdict(bench::median(ac.openMb) <= kPageOpenMb));
+        ratioRow(QStringLiteral("process and engine, the page open (Pss)"), ac.openMb, bc.openMb, kPageOpenRatio, mb);
     }
     const QString after = smoke ? QStringLiteral("at once") : QStringLiteral("30 s");
-    std::printf("every view closed\n");
-    row(QStringLiteral("before the first page (Pss)"), spread(a.before, mb), spread(b.before, mb), QStringLiteral("-"),
-        QStringLiteral("(for reference)"));
+    std::printf("every view closed (warm engine)\n");
+    row(QStringLiteral("before the first page, cold engine (Pss)"), spread(a.before[Cold], mb),
+        spread(b.before[Cold], mb), QStringLiteral("-"), QStringLiteral("(for reference)"));
+    row(QStringLiteral("before the first page, warm engine (Pss)"), spread(a.before[Warm], mb),
+        spread(b.before[Warm], mb), QStringLiteral("-"), QStringLiteral("(for reference)"));
     row(QStringLiteral("%1 after: page processes left").arg(after), QString::number(bench::worst(a.pagesLeft)),
         QString::number(bench::worst(b.pagesLeft)), QStringLiteral("0"),
         smoke ? QStringLiteral("(smoke)") : verdict(bench::worst(a.pagesLeft) == 0));
+    const double residue = bench::median(a.releasedDelta), bareResidue = bench::median(b.releasedDelta);
     row(QStringLiteral("%1 after: Pss over the figure before").arg(after), spread(a.releasedDelta, mb),
-        spread(b.releasedDelta, mb), QStringLiteral("<= %1 MB").arg(kReleasedMb),
-        smoke ? QStringLiteral("(smoke)") : verdict(bench::median(a.releasedDelta) <= kReleasedMb));
+        spread(b.releasedDelta, mb), QStringLiteral("<= bare + %1 MB").arg(kResidueOverBareMb),
+        smoke ? QStringLiteral("(smoke)")
+              : verdict(!a.releasedDelta.empty() && !b.releasedDelta.empty()
+                            && residue <= bareResidue + kResidueOverBareMb,
+                        QStringLiteral("%1 MB over bare").arg(residue - bareResidue, 0, 'f', 0)));
     row(QStringLiteral("a view closed to its page process gone"), spread(a.gone, ms), spread(b.gone, ms),
         QStringLiteral("-"), QStringLiteral("(for reference)"));
     std::printf("the engine\n");
@@ -980,8 +1507,10 @@ int main(int argc, char **argv)
     for (const Figures *f : alike ? std::vector<const Figures *>{&a} : std::vector<const Figures *>{&a, &b})
         for (const QByteArray &flags : f->flags)
             std::printf("    %s%s\n", alike ? "" : f == &a ? "app:  " : "bare: ", flags.constData());
-    row(QStringLiteral("first view: the turn that made it and asked"), spread(a.startTurn, ms), spread(b.startTurn, ms),
-        QStringLiteral("-"), QStringLiteral("(for reference: the bare engine starts in it)"));
+    row(QStringLiteral("cold: the turn that made the first view and asked"), spread(a.startTurn, ms),
+        spread(b.startTurn, ms), QStringLiteral("-"), QStringLiteral("(for reference: the bare engine starts in it)"));
+    row(QStringLiteral("warm: the longest turn starting it ahead"), spread(a.warmTurn, ms), spread(b.warmTurn, ms),
+        QStringLiteral("-"), QStringLiteral("(for reference: at a still moment)"));
     std::printf("quit with %.0f pages loading\n", bench::median(a.quitLoading));
     const double quit = bench::median(a.quitMs);
     row(QStringLiteral("quit to the process ended"), spread(a.quitMs, ms), spread(b.quitMs, ms),
@@ -993,6 +1522,61 @@ int main(int argc, char **argv)
         allKept(b.statusKept) ? "yes" : "no", QStringLiteral("every run"), verdict(allKept(a.statusKept)));
     row(QStringLiteral("engine processes left a second after"), QString::number(bench::worst(a.engineLeft)),
         QString::number(bench::worst(b.engineLeft)), QStringLiteral("-"), QStringLiteral("(for reference)"));
+
+    // Pages past a bound: every run must hold, so the worst run is told.
+    std::printf("pages past a bound, in the app alone (the bare engine's figures for reference: nothing ends its "
+                "pages), each in a fresh child, its engine warm%s\n",
+                smoke ? qPrintable(QStringLiteral("; a bound of %1 MB").arg(kSmokeBoundMb)) : "");
+    const QString none = QStringLiteral("-");
+    const auto gated = [smoke](bool pass) { return smoke ? QStringLiteral("(smoke)") : verdict(pass); };
+    for (size_t i = 0; i < boundCases.size(); ++i) {
+        const BoundCase &c = boundCases[i];
+        std::printf("%s\n", qPrintable(c.name));
+        // Every run must hold: the bounds are on the worst.
+        std::vector<double> peak[2], over, growth[2], loadMs[2], exitMs[2], bound;
+        bool allEnded = true, allShown = true;
+        QStringList whys;
+        for (const BoundRun &run : boundRuns[i]) {
+            over.push_back(run.overMs);
+            bound.push_back(run.boundMb);
+            allEnded = allEnded && run.errorShown && run.reason == kTooMuch;
+            allShown = allShown && !run.errorShown && run.loadEnded && run.textFound;
+            if (run.errorShown && !whys.contains(run.why))
+                whys << (run.reason == kTooMuch ? run.why : run.reason);
+        }
+        for (const Kind kind : {App, Bare})
+            for (const BoundRun &run : kind == App ? boundRuns[i] : bareBoundRuns[i]) {
+                peak[kind].push_back(run.peakMb);
+                growth[kind].push_back(run.appAfterMb - run.appBeforeMb);
+                loadMs[kind].push_back(run.loadMs);
+                exitMs[kind].push_back(run.exitMs);
+            }
+        const double boundMb = bound.empty() ? 0 : *std::min_element(bound.begin(), bound.end());
+        const QString ended = whys.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes (%1)").arg(whys.join(", "));
+        if (c.expect == BoundCase::Shown) {
+            row(QStringLiteral("shown: no error, load ended, its last heading there"), allShown ? "yes" : "no", none,
+                QStringLiteral("shown"), gated(allShown));
+            row(QStringLiteral("load finished"), spread(loadMs[App], ms), spread(loadMs[Bare], ms), none,
+                QStringLiteral("(for reference)"));
+        } else if (c.expect == BoundCase::EndedOrPeak && !allEnded && bench::worst(peak[App]) <= boundMb) {
+            row(QStringLiteral("ended with the view's error"), ended, QStringLiteral("no bound"),
+                QStringLiteral("the error"),
+                QStringLiteral("not ended: peak %1 MB under the bound").arg(bench::worst(peak[App]), 0, 'f', 0));
+        } else {
+            row(QStringLiteral("ended with the view's error"), ended, QStringLiteral("no bound"),
+                QStringLiteral("the error"), gated(allEnded));
+        }
+        row(QStringLiteral("page process: peak resident (its bound %1)").arg(mb(boundMb)), spread(peak[App], mb),
+            spread(peak[Bare], mb), none, QStringLiteral("(for reference)"));
+        row(QStringLiteral("page process: longest over the bound by %1%").arg(kOverBoundShare * 100, 0, 'f', 0),
+            spread(over, ms), none, QStringLiteral("<= %1 ms").arg(kOverBoundMs),
+            gated(bench::worst(over) <= kOverBoundMs));
+        row(QStringLiteral("its own process's Pss over the figure before"), spread(growth[App], mb),
+            spread(growth[Bare], mb), QStringLiteral("<= %1 MB").arg(kAppGrowthMb),
+            gated(bench::worst(growth[App]) <= kAppGrowthMb));
+        row(QStringLiteral("its view closed to its process's end"), spread(exitMs[App], ms), spread(exitMs[Bare], ms),
+            none, QStringLiteral("(for reference)"));
+    }
     bench::printPeakMemory("web_page (this process)");
     std::printf("web_page: %s\n", g_met ? "every bound met" : "a bound NOT met");
     return smoke || g_met ? 0 : 1;

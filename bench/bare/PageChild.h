@@ -1,9 +1,12 @@
 // What a child of bench_web_page measures of its view, the same in the
 // app's child (bench/web_page.cpp) and the bare engine's
-// (bench/bare/bare_web_page.cpp), and how it talks to the bench. Qt alone:
-// the bare program links nothing of the app's.
+// (bench/bare/bare_web_page.cpp), how it starts its engine ahead of the
+// first view, and how it talks to the bench. Qt alone: the bare program
+// links nothing of the app's.
 #pragma once
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -11,14 +14,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace pagechild {
 
@@ -134,6 +140,70 @@ private:
     double m_paintedAtMs = -1;
     double m_atMs = -1;
 };
+
+// Runs the event loop until the screen has been still for `quietMs`: no
+// touch, key or wheel, nothing drawn anew (what ui::IdleMoment calls still).
+class Stillness : public QObject
+{
+public:
+    void wait(int quietMs)
+    {
+        QEventLoop loop;
+        m_quiet.setSingleShot(true);
+        m_quiet.setInterval(quietMs);
+        QObject::connect(&m_quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QCoreApplication::instance()->installEventFilter(this);
+        m_quiet.start();
+        loop.exec();
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::UpdateRequest:
+        case QEvent::Paint:
+            m_quiet.start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QTimer m_quiet;
+};
+
+// Starts the engine ahead of the first view, as the app does at a still
+// moment: `start`, then the event loop until `started`, then until the
+// screen is still for `quietMs`. The longest turn the thread held meanwhile
+// (the one that started the engine), or -1 when it never started.
+inline double startEngineAhead(const std::function<void()> &start, const std::function<bool()> &started, int quietMs)
+{
+    const RunQueueWait runQueue;
+    double worstMs = runQueue.heldMs(start);
+    QElapsedTimer waited;
+    waited.start();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    while (!started() && waited.elapsed() < 120000) {
+        bool busy = false;
+        worstMs = std::max(worstMs, runQueue.heldMs([&] { busy = dispatcher->processEvents(QEventLoop::AllEvents); }));
+        if (!busy)
+            ::usleep(200);
+    }
+    if (!started())
+        return -1;
+    Stillness().wait(quietMs);
+    return worstMs;
+}
 
 // Waits for the bench's word (a line on stdin), the event loop running.
 // With the bench gone there is no one to tell: the process ends at once.

@@ -14,13 +14,17 @@
 //    page loaded, making the view included (wall time less the time it
 //    waited for a CPU, from /proc/thread-self/schedstat); the turn that
 //    started the engine (here: making the first view) is told apart too;
+//  - with --warm, the engine starts before the first view, as the app's
+//    child starts it (ui::WebView::startEngine): the default profile made
+//    (what the app's start makes is its profile), then the screen still for
+//    a moment; "ready" tells the longest turn that took (-1 when cold);
 //  - it prints a line after each step ("ready", "loaded ...", "closed ...")
 //    and waits for a line on stdin before the next, so the bench can weigh
 //    its memory and its engine's processes in between; at the end, the
 //    switches its engine started with ("flags ..."), which the bench holds
 //    against the app's.
 //
-//   bench_bare_web_page URL...          each page in turn
+//   bench_bare_web_page [--warm] [--still-ms N] URL...   each page in turn
 //   bench_bare_web_page --quit URL...   all at once ("loading"), then, told,
 //       quits with status 3 while they load ("quitting <monotonic ns> <pages loading>")
 #include "PageChild.h"
@@ -37,6 +41,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <fcntl.h>
@@ -66,8 +71,9 @@ const QByteArray kAppFlags = "--disable-gpu --disable-gpu-compositing --disable-
 
 using namespace pagechild;
 
-// Loads `url` in a fresh view, times it, and closes it when told.
-void loadPage(int index, const QUrl &url)
+// Loads `url` in a fresh view, times it, and closes it when told; the
+// first view of a cold engine starts it.
+void loadPage(int index, const QUrl &url, bool engineStarted)
 {
     const RunQueueWait runQueue;
     QElapsedTimer clock;
@@ -89,11 +95,12 @@ void loadPage(int index, const QUrl &url)
         view->show();
         view->load(url);
     });
-    // Making the view counts too. The engine starts with the first view:
+    // Making the view counts too. A cold engine starts with the first view:
     // that turn is told apart as well.
     double worstHeldMs = startTurnMs;
-    const double engineTurnMs = index == 0 ? startTurnMs : -1;
-    double worstOtherMs = index == 0 ? 0 : startTurnMs;
+    const bool startsEngine = index == 0 && !engineStarted;
+    const double engineTurnMs = startsEngine ? startTurnMs : -1;
+    double worstOtherMs = startsEngine ? 0 : startTurnMs;
     int turns = 0;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     // Each turn's paints are looked at after it, loading or not.
@@ -130,11 +137,16 @@ qint64 monotonicNs()
 
 int main(int argc, char **argv)
 {
-    bool quit = false;
+    bool quit = false, warm = false;
+    int stillMs = 1000;
     std::vector<const char *> urls;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quit"))
             quit = true;
+        else if (!std::strcmp(argv[i], "--warm"))
+            warm = true;
+        else if (!std::strcmp(argv[i], "--still-ms") && i + 1 < argc)
+            stillMs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strncmp(argv[i], "http", 4))
             urls.push_back(argv[i]);
     }
@@ -147,10 +159,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     if (!quit) {
-        say("ready\n");
+        bool started = false;
+        const double warmTurnMs = warm ? startEngineAhead(
+                                      [&started] {
+                                          QWebEngineProfile::defaultProfile();
+                                          started = true;
+                                      },
+                                      [&started] { return started; }, stillMs)
+                                       : -1;
+        say("ready %.3f\n", warmTurnMs);
         awaitWord();
         for (size_t i = 0; i < urls.size(); ++i)
-            loadPage(int(i), QUrl(QString::fromUtf8(urls[i])));
+            loadPage(int(i), QUrl(QString::fromUtf8(urls[i])), warm);
         say("flags %s\n", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").constData());
         return 0;
     }
