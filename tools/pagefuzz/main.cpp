@@ -291,7 +291,14 @@ void printTable(const std::vector<MemoryRow> &rows)
 
 // The app's own PSS at rest (less what maps files: the libraries' pages,
 // whose share moves with whatever else on the machine maps them) may grow
-// this much past its figure at rest after the engine's start.
+// this much past its figure at rest after the engine's start. The
+// sanitizers' allocators keep what is freed (in quarantine, in their own
+// caches) and no trim gives it back: their runs do not weigh it.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kWeighsTheApp = false;
+#else
+constexpr bool kWeighsTheApp = true;
+#endif
 constexpr double kMostAppGrowthMb = 50;
 
 // Sanitizers slow our code and every allocation made through their malloc
@@ -432,7 +439,7 @@ int main(int argc, char **argv)
                     row.pages, rested.seconds, qPrintable(pagefuzz::EngineProcesses::format(rested.memory)),
                     ui::WebView::pagesUnderWay(),
                     rested.trimmed ? "the app's heap trimmed" : "no trim of the app's heap came", growth);
-        if (growth > kMostAppGrowthMb) {
+        if (kWeighsTheApp && growth > kMostAppGrowthMb) {
             ++appGrowths;
             std::fprintf(stderr,
                          "pagefuzz: FAILED: the app's own PSS (less files) at rest after %d pages is %.0f MB, %.0f MB "
@@ -539,6 +546,20 @@ int main(int argc, char **argv)
                        : counts.overBound > 0 ? 6
                        : appGrowths > 0       ? 7
                                               : 0;
+    // The pages that grow their process or flood the app for good, and how
+    // they went.
+    const auto greedyText = [](const char *what, const PageFuzzer::Greedy &greedy) {
+        return QString::asprintf("%d %s (ended by the guard %d, finished %d, another error %d, left before either "
+                                 "%d; a process of theirs held at most %lld MB)",
+                                 greedy.pages, what, greedy.byGuard, greedy.finished, greedy.otherError, greedy.cut,
+                                 (long long)(greedy.mostResident >> 20));
+    };
+    // Read before the fuzzer goes with the views.
+    const QString bombsText = greedyText("memory-bomb pages", fuzzer.memoryBombs());
+    const QString floodsText = greedyText("endless-flood pages", fuzzer.endlessFloods());
+    const qint64 mostResident = fuzzer.mostResident();
+    const int mostResidentPage = fuzzer.mostResidentPage();
+    const qint64 mostResidentBound = fuzzer.mostResidentBound();
     // The views go, as an app's windows do, then the application (and the
     // engine with it); the status is told first, as the app's main does.
     sys::ExitStatus::set(status);
@@ -574,14 +595,6 @@ int main(int argc, char **argv)
                                                  : "ok:";
     if (!rows.empty())
         printTable(rows);
-    // The pages that grow their process or flood the app for good, and how
-    // they went.
-    const auto greedyText = [](const char *what, const PageFuzzer::Greedy &greedy) {
-        return QString::asprintf("%d %s (ended by the guard %d, finished %d, another error %d, left before either "
-                                 "%d; a process of theirs held at most %lld MB)",
-                                 greedy.pages, what, greedy.byGuard, greedy.finished, greedy.otherError, greedy.cut,
-                                 (long long)(greedy.mostResident >> 20));
-    };
     QStringList guardWhys;
     {
         std::lock_guard<std::mutex> lock(said().mutex);
@@ -590,11 +603,9 @@ int main(int argc, char **argv)
     }
     std::printf("pagefuzz: %s; %s; the guard ended %d pages (%s); the most a page's process held: %lld MB (page %d, "
                 "its bound %lld MB)\n",
-                qPrintable(greedyText("memory-bomb pages", fuzzer.memoryBombs())),
-                qPrintable(greedyText("endless-flood pages", fuzzer.endlessFloods())), counts.guardEnds,
+                qPrintable(bombsText), qPrintable(floodsText), counts.guardEnds,
                 guardWhys.isEmpty() ? "none" : qPrintable(guardWhys.join(QStringLiteral(", "))),
-                (long long)(fuzzer.mostResident() >> 20), fuzzer.mostResidentPage(),
-                (long long)(fuzzer.mostResidentBound() >> 20));
+                (long long)(mostResident >> 20), mostResidentPage, (long long)(mostResidentBound >> 20));
     std::printf("pagefuzz: %s %s; worst held turn %s (last %d pages: %s); at the end %s\n", outcome, qPrintable(last),
                 qPrintable(turnText(worstTurn)), lastPages, qPrintable(turnText(lastTurn)), qPrintable(endMemory));
     std::printf("pagefuzz: %d Qt warnings; %d UI turns over %d ms; %d pages never ended; %d views stopped without "
