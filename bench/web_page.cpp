@@ -123,6 +123,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -875,6 +876,19 @@ struct BoundRun
     double exitMs = -1;                     // from its view closed to its process's end
 };
 
+// Waits until a bound child is ready and weighs it before its page, then
+// lets it go on; what went wrong, if anything.
+std::optional<QString> readyBoundChild(Child &child, BoundRun &run)
+{
+    if (!child.started())
+        return QStringLiteral("did not start");
+    if (!child.line(180000).startsWith("ready"))
+        return QStringLiteral("never ready");
+    run.appBeforeMb = pssMb(child.pid());
+    child.goOn();
+    return std::nullopt;
+}
+
 // A bound child: its page's process weighed every kSampleMs from here
 // (/proc/<pid>/statm, as the app's guard weighs it) until the child is done.
 BoundRun runBoundChild(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
@@ -885,12 +899,8 @@ BoundRun runBoundChild(const QString &program, const QStringList &arguments, con
         run.error = what + QStringLiteral("\n") + child.errorTail();
         return run;
     };
-    if (!child.started())
-        return fail(QStringLiteral("did not start"));
-    if (!child.line(180000).startsWith("ready"))
-        return fail(QStringLiteral("never ready"));
-    run.appBeforeMb = pssMb(child.pid());
-    child.goOn();
+    if (const std::optional<QString> failed = readyBoundChild(child, run))
+        return fail(*failed);
     QProcess &process = child.process();
     qint64 pid = 0;
     QElapsedTimer clock;
@@ -961,12 +971,8 @@ BoundRun runBareBoundChild(const QString &program, const QStringList &arguments,
         run.error = what + QStringLiteral(" (bare)\n") + child.errorTail();
         return run;
     };
-    if (!child.started())
-        return fail(QStringLiteral("did not start"));
-    if (!child.line(180000).startsWith("ready"))
-        return fail(QStringLiteral("never ready"));
-    run.appBeforeMb = pssMb(child.pid());
-    child.goOn();
+    if (const std::optional<QString> failed = readyBoundChild(child, run))
+        return fail(*failed);
     const QList<QByteArray> loaded = child.line(kMostBoundWaitMs).split(' ');
     if (loaded.size() < 11 || loaded.at(0) != "loaded")
         return fail(QStringLiteral("never loaded"));
