@@ -391,7 +391,8 @@ private slots:
                                   QList<QUrl>{QUrl("https://player.example/embed/42?a=1&b=2")}, zt::kWebWaitMs);
         // The box keeps the episode's player rather than loading the address itself.
         QVERIFY(box->url().isEmpty());
-        QVERIFY(!box->isLoading());
+        // The engine tells of the load it refused a little later.
+        QTRY_VERIFY(!box->isLoading());
         QVERIFY(zt::webTextContains(box, DorvikDetailViewController::kPlayLinkText));
     }
 };

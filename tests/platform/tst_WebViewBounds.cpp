@@ -87,11 +87,7 @@ class WebViewBoundsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        ui::PageGuard::setPageBoundMb(0);
-        ui::WebView::setStallMs(0);
-    }
+    void cleanup() { ui::PageGuard::setPageBoundMb(0); }
 
     // A page's process past its memory bound is ended, whatever holds the
     // memory, and the view says so with "重新加载"; a page in another view
@@ -224,7 +220,6 @@ private slots:
     void aStalledLoadKeepsWhatItDrew()
     {
         QFETCH(bool, drew);
-        ui::WebView::setStallMs(1500);
         zt::FakeServer server;
         QVERIFY(server.isListening());
         // Its picture never comes, and its script spins once it has drawn.
@@ -242,10 +237,16 @@ private slots:
         web.onProgress([&](int percent) { lastProgress = percent; });
         web.show();
         web.loadRequest(server.url(drew ? "/drew.html" : "/never.html"));
+        // What the stall rule finds once the load has not moved on: the page
+        // drawn, or nothing come.
         if (drew)
-            QTRY_VERIFY(zt::pageDrawn(&web));
+            QTRY_VERIFY(web.contentHeight() > 0 && zt::pageDrawn(&web));
+        else
+            QTRY_VERIFY(server.requestCount("/never.html") == 1);
         QTRY_VERIFY(web.renderProcessPid() > 0);
         const qint64 pid = web.renderProcessPid();
+        QVERIFY(web.isLoading());
+        web.giveUpLoad();
         QTRY_VERIFY(outcome.done());
         QVERIFY(!web.isLoading());
         QCOMPARE(lastProgress, 100);

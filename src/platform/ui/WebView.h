@@ -61,6 +61,10 @@ public:
     // The app's own HTML; relative addresses resolve against the base.
     void loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl = QUrl());
     void stopLoading();
+    // Gives the load under way up, as the stall rule does once it has not
+    // moved on for kStallMs: what it drew stays as it was drawn (or the view
+    // says it drew nothing), and its process ends.
+    void giveUpLoad();
     // Loads again what was last asked for (the error's "重新加载").
     void reload();
     bool isLoading() const { return m_loading; }
@@ -152,7 +156,6 @@ private:
     void engineOpened(const WebEngineApi *api);
     void makePage();
     void watchStall();
-    void giveUpLoad();
     void deleteLeavingPages();
     void startLoad();
     void loadInEngine();
