@@ -140,6 +140,7 @@ void PageGuard::tick()
             continue;
         const qint64 pid = view->renderProcessPid();
         const qint64 resident = sys::Memory::residentBytes(pid);
+        watched.resident = resident;
         const qint64 bound = pageBoundBytes(resident);
         if (pid > 0 && resident > bound) {
             qCDebug(lcPageGuard) << view << "page holds" << resident / kMb << "MB, bound" << bound / kMb;
@@ -149,19 +150,26 @@ void PageGuard::tick()
         near = near || resident > bound / 2;
         checkTraffic(watched, view->engineTraffic(), held, windowEnded, windowMs);
     }
-    // The app's own heap, grown past its bound: the page handing it the most.
+    // The app's own heap, grown past its bound: the page handing it the
+    // most, else (what the engine composes of a page grows in the app too,
+    // with nothing handed over) the page whose process holds the most.
     const qint64 growth = sys::Memory::ownResidentBytes() - m_appBaseline;
     const qint64 growthBound = qint64((m_appGrowthMb > 0 ? m_appGrowthMb : kMostAppGrowthMb) + kAllocatorSlackMb) * kMb;
     if (growth > growthBound) {
         Watched *busiest = nullptr;
-        for (Watched &watched : m_watched)
-            if (watched.view && watched.view->renderProcessPid() > 0 && (!busiest || watched.rate > busiest->rate))
+        Watched *biggest = nullptr;
+        for (Watched &watched : m_watched) {
+            if (!watched.view || watched.view->renderProcessPid() <= 0)
+                continue;
+            if (!busiest || watched.rate > busiest->rate)
                 busiest = &watched;
-        // Only a page handing it a good deal is to blame: the app grows
-        // for its own reasons too.
-        if (busiest && busiest->rate >= kMostTrafficPerSecond / 10) {
-            qCDebug(lcPageGuard) << busiest->view << "app grew" << growth / kMb << "MB";
-            endPage(busiest->view, "app heap");
+            if (!biggest || watched.resident > biggest->resident)
+                biggest = &watched;
+        }
+        Watched *blamed = busiest && busiest->rate >= kMostTrafficPerSecond / 10 ? busiest : biggest;
+        if (blamed) {
+            qCDebug(lcPageGuard) << blamed->view << "app grew" << growth / kMb << "MB";
+            endPage(blamed->view, "app heap");
         }
         // What it held is the app's from here on.
         m_appBaseline = sys::Memory::ownResidentBytes();

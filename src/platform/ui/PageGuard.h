@@ -9,7 +9,8 @@
 //   kMostTrafficPerSecond things a second (titles, addresses, frames, ...)
 //   for a second, or that holds it while doing so, floods the app.
 // - The app's heap: grown kMostAppGrowthMb past what it held when the
-//   first page opened, the page handing it the most is ended.
+//   first page opened, the page handing it the most is ended, or, with
+//   none handing it much, the one whose process holds the most.
 // Once no page is open the app's freed heap goes back to the system.
 #pragma once
 
@@ -62,6 +63,7 @@ private:
         int hotWindows = 0;
         int heldTurns = 0;
         double rate = 0;
+        qint64 resident = 0;
     };
 
     PageGuard();
