@@ -30,17 +30,6 @@ const QString kStalled = QStringLiteral("网页很久没有加载完，已停止
 constexpr int kTestBoundMb = 512;
 constexpr qint64 kMb = 1024 * 1024;
 
-bool processEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    const char state = end > 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
-    return state == 0 || state == 'Z' || state == 'X';
-}
-
 // The engine's folders of the app's profiles (one per session).
 QStringList engineFolders()
 {
@@ -129,12 +118,12 @@ private slots:
         QTRY_VERIFY(bomb.isShowingError());
         QCOMPARE(bomb.errorReason(), kTooMuch);
         QVERIFY(zt::reloadButton(&bomb));
-        QTRY_VERIFY(processEnded(bombPid));
+        QTRY_VERIFY(zt::processEnded(bombPid));
         QVERIFY(!bomb.isLoading());
         zt::shoot(&bomb, "web_view_past_its_bound");
 
         QVERIFY(!calm.web->isShowingError());
-        QVERIFY(!processEnded(calmPid));
+        QVERIFY(!zt::processEnded(calmPid));
         QTRY_VERIFY(zt::pageText(calm.web.get()).contains(QStringLiteral("安静的一页")));
         QVERIFY(calm.outcome.failures.isEmpty());
     }
@@ -250,7 +239,7 @@ private slots:
         QTRY_VERIFY(outcome.done());
         QVERIFY(!web.isLoading());
         QCOMPARE(lastProgress, 100);
-        QTRY_VERIFY(processEnded(pid));
+        QTRY_VERIFY(zt::processEnded(pid));
         if (drew) {
             QVERIFY(outcome.failures.isEmpty());
             QVERIFY(!web.isShowingError());

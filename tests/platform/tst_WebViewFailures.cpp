@@ -34,24 +34,6 @@ QByteArray longPage()
     return (page + QStringLiteral("<p>全文完</p></body></html>")).toUtf8();
 }
 
-// The process's state letter in /proc ('Z' for a zombie), or 0 when it is
-// gone.
-char processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end > 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
-}
-
-bool processEnded(qint64 pid)
-{
-    const char state = processState(pid);
-    return state == 0 || state == 'Z' || state == 'X';
-}
-
 // The CPU time the process has used, in clock ticks.
 qint64 processTicks(qint64 pid)
 {
@@ -234,7 +216,7 @@ private slots:
             web->show();
         }
         web->loadRequest(server.url("/later.html"));
-        QTRY_VERIFY2(processEnded(pid), qPrintable(QString(QChar(processState(pid)))));
+        QTRY_VERIFY2(zt::processEnded(pid), qPrintable(QString(QChar(zt::processState(pid)))));
         QTRY_VERIFY(zt::pageText(web.get()).contains(QStringLiteral("之后的页")));
         QVERIFY(!web->isShowingError());
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/WebView.h"
 
 #include <QImage>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QVariant>
@@ -86,6 +87,24 @@ inline void tapPage(ui::WebView *web, QPoint at)
     const QPoint local = page->mapFrom(web, at);
     QTest::mousePress(page, Qt::LeftButton, {}, local);
     QTest::mouseRelease(page, Qt::LeftButton, {}, local, 20);
+}
+
+// The process's state letter in /proc ('Z' for a zombie), or 0 when it is
+// gone.
+inline char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end > 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
+}
+
+inline bool processEnded(qint64 pid)
+{
+    const char state = processState(pid);
+    return state == 0 || state == 'Z' || state == 'X';
 }
 
 // The "重新加载" button of the view's error, while it shows.
