@@ -37,21 +37,6 @@ QStringList engineFolders()
     return QDir(root).entryList({QStringLiteral("zelvara-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
-bool sanitized()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 // Shows a page in a view of its own and waits until its text is in.
 struct ShownPage
 {
@@ -173,7 +158,7 @@ private slots:
             zt::shoot(&flood, "web_view_flood_ended");
         }
         // The sanitizer's allocator keeps what is freed in its quarantine.
-        if (sanitized())
+        if (sys::Memory::isHeapSanitized())
             return;
         const int floodTrims = sys::Memory::trimsDone();
         QTRY_VERIFY(sys::Memory::trimsDone() > floodTrims);

@@ -294,11 +294,6 @@ void printTable(const std::vector<MemoryRow> &rows)
 // this much past its figure at rest after the engine's start. The
 // sanitizers' allocators keep what is freed (in quarantine, in their own
 // caches) and no trim gives it back: their runs do not weigh it.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool kWeighsTheApp = false;
-#else
-constexpr bool kWeighsTheApp = true;
-#endif
 constexpr double kMostAppGrowthMb = 50;
 
 // Sanitizers slow our code and every allocation made through their malloc
@@ -439,7 +434,7 @@ int main(int argc, char **argv)
                     row.pages, rested.seconds, qPrintable(pagefuzz::EngineProcesses::format(rested.memory)),
                     ui::WebView::pagesUnderWay(),
                     rested.trimmed ? "the app's heap trimmed" : "no trim of the app's heap came", growth);
-        if (kWeighsTheApp && growth > kMostAppGrowthMb) {
+        if (!sys::Memory::isHeapSanitized() && growth > kMostAppGrowthMb) {
             ++appGrowths;
             std::fprintf(stderr,
                          "pagefuzz: FAILED: the app's own PSS (less files) at rest after %d pages is %.0f MB, %.0f MB "

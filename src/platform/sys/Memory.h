@@ -25,6 +25,9 @@ public:
     static void trimHeap();
     // Trims that have ended (for tests).
     static int trimsDone();
+    // Whether the allocator is a sanitizer's: it keeps what is freed in
+    // quarantine, and no trim gives that back.
+    static bool isHeapSanitized();
 };
 
 } // namespace sys

@@ -26,17 +26,7 @@ constexpr int kWindowMs = 500;
 
 // The sanitizer build's allocator keeps freed memory in quarantine: the
 // app's own heap grows by that much on any busy page.
-#if defined(__SANITIZE_ADDRESS__)
 constexpr int kAllocatorSlackMb = 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kAllocatorSlackMb = 1024;
-#else
-constexpr int kAllocatorSlackMb = 0;
-#endif
-#else
-constexpr int kAllocatorSlackMb = 0;
-#endif
 
 } // namespace
 
@@ -154,7 +144,9 @@ void PageGuard::tick()
     // most, else (what the engine composes of a page grows in the app too,
     // with nothing handed over) the page whose process holds the most.
     const qint64 growth = sys::Memory::ownResidentBytes() - m_appBaseline;
-    const qint64 growthBound = qint64((m_appGrowthMb > 0 ? m_appGrowthMb : kMostAppGrowthMb) + kAllocatorSlackMb) * kMb;
+    const qint64 growthBound = qint64((m_appGrowthMb > 0 ? m_appGrowthMb : kMostAppGrowthMb)
+                                      + (sys::Memory::isHeapSanitized() ? kAllocatorSlackMb : 0))
+                               * kMb;
     if (growth > growthBound) {
         Watched *busiest = nullptr;
         Watched *biggest = nullptr;
