@@ -28,14 +28,18 @@ enum class By { Link, Script, App };
 // ("听到", through say()).
 QByteArray boxesPage(const QStringList &boxes, const QString &more = QString())
 {
-    QString page
-        = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0} .box{display:block;"
-                         "height:100px}</style><script>var taps=0;document.addEventListener('click',function(){"
-                         "document.getElementById('taps').textContent=++taps},true);"
-                         "function say(t){document.getElementById('said').textContent=t}</script></head><body>");
+    QString page = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0} .box{display:block;"
+        "height:100px}</style><script>var taps=0;document.addEventListener('click',function(){"
+        "document.getElementById('taps').textContent=++taps},true);"
+        "function say(t){document.getElementById('said').textContent=t}"
+        // Each load's own mark, once it has drawn a frame.
+        "addEventListener('load',function(){requestAnimationFrame(function(){requestAnimationFrame(function(){"
+        "document.getElementById('drawn').textContent=performance.timeOrigin})})})"
+        "</script></head><body>");
     page += boxes.join(QString());
-    page += QStringLiteral("<p>%1</p><p>点了=<span id=\"taps\">0</span> 听到=<span id=\"said\"></span></p>%2"
-                           "</body></html>")
+    page += QStringLiteral("<p>%1</p><p>点了=<span id=\"taps\">0</span> 听到=<span id=\"said\"></span> "
+                           "画了=<span id=\"drawn\"></span></p>%2</body></html>")
                 .arg(zt::kWebSentence, more);
     return page.toUtf8();
 }
@@ -161,12 +165,18 @@ private slots:
                             .arg(to),
                         QStringLiteral("<a class=\"box\" href=\"after.html\">之后</a>")}));
         m_outcome->allow = false;
+        QTRY_VERIFY(!zt::pageValue(m_web.get(), QStringLiteral("画了")).isEmpty());
+        const QString firstLoad = zt::pageValue(m_web.get(), QStringLiteral("画了"));
         zt::tapPage(m_web.get(), box(by == By::Link ? 0 : 1));
         if (address == QLatin1String("about:blank")) {
             // The engine goes there before asking: refused once there, the
-            // page the view shows comes back.
-            QTRY_VERIFY(m_server->requestCount("/start.html") == 2 && !m_web->isLoading()
-                        && zt::pageTakesFingers(m_web.get()));
+            // page the view shows comes back. The engine takes no finger
+            // until the page back has drawn, and its picture is the one
+            // before it: the load's own mark tells them apart.
+            QTRY_VERIFY(m_server->requestCount("/start.html") == 2 && !m_web->isLoading());
+            QTRY_VERIFY(!zt::pageValue(m_web.get(), QStringLiteral("画了")).isEmpty()
+                        && zt::pageValue(m_web.get(), QStringLiteral("画了")) != firstLoad);
+            QVERIFY(zt::pageTakesFingers(m_web.get()));
         } else {
             QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"));
         }

@@ -2,6 +2,7 @@
 
 #include "WebView.h"
 
+#include "platform/sys/EngineProcess.h"
 #include "platform/sys/Memory.h"
 
 #include <QFile>
@@ -81,9 +82,11 @@ void PageGuard::forget(WebView *view)
 void PageGuard::watchLeft(qint64 pid)
 {
     PageGuard &guard = instance();
-    if (pid <= 0 || std::find(guard.m_left.begin(), guard.m_left.end(), pid) != guard.m_left.end())
+    const qint64 started = sys::engineProcessStart(pid);
+    if (started == 0
+        || std::any_of(guard.m_left.begin(), guard.m_left.end(), [pid](const Left &left) { return left.pid == pid; }))
         return;
-    guard.m_left.push_back(pid);
+    guard.m_left.push_back({pid, started});
     if (!guard.m_timer.isActive()) {
         guard.m_sinceTick.start();
         guard.m_window.start();
@@ -216,23 +219,11 @@ void PageGuard::rest()
     m_restTimer.start();
 }
 
-namespace {
-
-// Whether `pid` is still one of the engine's page processes (its number is
-// never taken for another's).
-bool isPageProcess(qint64 pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    return comm.open(QIODevice::ReadOnly) && comm.read(64).startsWith("QtWebEngineProc");
-}
-
-} // namespace
-
 void PageGuard::checkLeft()
 {
     for (auto it = m_left.begin(); it != m_left.end();) {
-        const qint64 pid = *it;
-        const qint64 resident = isPageProcess(pid) ? sys::Memory::residentBytes(pid) : 0;
+        const qint64 pid = it->pid;
+        const qint64 resident = sys::engineProcessStart(pid) == it->started ? sys::Memory::residentBytes(pid) : 0;
         if (resident == 0) {
             it = m_left.erase(it);
             continue;

@@ -66,6 +66,13 @@ private:
         qint64 resident = 0;
     };
 
+    // A left page's process, and when it started (sys::engineProcessStart).
+    struct Left
+    {
+        qint64 pid = 0;
+        qint64 started = 0;
+    };
+
     PageGuard();
     static PageGuard &instance();
     void tick();
@@ -76,7 +83,7 @@ private:
     void checkLeft();
 
     std::vector<Watched> m_watched;
-    std::vector<qint64> m_left;
+    std::vector<Left> m_left;
     QTimer m_timer;
     QTimer m_restTimer;
     QElapsedTimer m_window;

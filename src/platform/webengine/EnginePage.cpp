@@ -1,6 +1,7 @@
 #include "EnginePage.h"
 
 #include "WebEngine.h"
+#include "platform/sys/EngineProcess.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -79,32 +80,16 @@ std::vector<EnginePage *> &retiringPages()
     return pages;
 }
 
-// When the engine's page process started (field 22 of /proc/<pid>/stat),
-// so that a number taken again by another process is never mistaken for
-// it; 0 when gone or no page process of the engine's.
-qint64 startedAt(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.read(1024);
-    if (!line.contains("(QtWebEngineProc"))
-        return 0;
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    // Fields after the name start at the third: starttime is the 22nd.
-    return fields.size() > 19 ? fields.at(19).toLongLong() : 0;
-}
-
 // How long a left page's process may take to end by itself.
 constexpr int kLeftProcessMs = 3000;
 
 void endLater(qint64 pid)
 {
-    const qint64 started = startedAt(pid);
+    const qint64 started = sys::engineProcessStart(pid);
     if (started == 0)
         return;
     QTimer::singleShot(kLeftProcessMs, QCoreApplication::instance(), [pid, started] {
-        if (!processNeeded(pid) && startedAt(pid) == started)
+        if (!processNeeded(pid) && sys::engineProcessStart(pid) == started)
             ::kill(pid_t(pid), SIGKILL);
     });
 }
