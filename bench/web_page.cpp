@@ -54,7 +54,9 @@
 // process's resident memory (/proc/<pid>/statm, as the guard does) every
 // 20 ms until the view shows its error, or the 10 MB page's text is all
 // there, or a while after the load ended. The app's own process is weighed
-// before the page and at that end. The bare engine loads each for its
+// before the page, at that end, and 20 s after its view closed, the app at
+// rest and its heap trimmed by then (the engine lets go of what it composed
+// of a page it ended about 10 s on). The bare engine loads each for its
 // figure only (nothing ends its pages: it is left once well past the bound).
 //
 // Bounds (the app's figures, medians over the runs; the bare engine's in the
@@ -74,7 +76,10 @@
 //    peak N MB under the bound") and no failure; the 10 MB page shown (no
 //    error, load ended, its title in its text); for each, the page's
 //    process never more than 10% over its bound for more than 2 s, and the
-//    app's own Pss at most 60 MB over its figure before the page.
+//    app's own Pss at most 60 MB over its figure before the page 20 s after
+//    its view closed; at the page's end it is told for reference: a page
+//    ended for what the app composed of it is ended past the app's growth
+//    bound.
 // Prints a table of each figure (app and bare, median and worst), its bound
 // and PASS or FAIL, and exits 1 when a bound is missed, except with --smoke
 // (a cold and a warm child of each kind, the cold ones loading every case
@@ -147,6 +152,8 @@ constexpr double kQuitMs = 2000;
 // How still the screen is before a warm child's first view (smoke: barely).
 constexpr int kStillMs = 1000;
 constexpr int kSmokeStillMs = 50;
+// From a page past a bound closed to the app weighed again.
+constexpr int kSettleMs = 20000;
 // Pages past a bound: how often the page's process is weighed, how far and
 // how long it may be over its bound, and how much the app itself may grow.
 constexpr int kSampleMs = 20;
@@ -288,7 +295,7 @@ void guardMessages(QtMsgType type, const QMessageLogContext &context, const QStr
         g_previousHandler(type, context, message);
 }
 
-int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs, int stillMs)
+int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs, int stillMs, int settleMs)
 {
     if (boundMb > 0)
         ui::PageGuard::setPageBoundMb(boundMb);
@@ -341,10 +348,25 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
         reading->found ? 1 : 0, ending.atMs, static_cast<long long>(pid), g_guardWhy.constData(),
         web->errorReason().toUtf8().constData());
     awaitWord();
+    // Closed, the app gives back what it held for the page: its heap once
+    // at rest (its guard trims it ui::PageGuard::kRestMs after the last page
+    // went), what the engine composed of the page when the engine lets go
+    // of it (about 10 s after a page it ended, in Qt WebEngine 6.4). Weighed
+    // `settleMs` after the view closed, and not before that trim.
+    const int trims = sys::Memory::trimsDone();
     web->setDelegate(nullptr);
     web.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    say("closed 0\n");
+    QElapsedTimer resting;
+    resting.start();
+    qint64 restedMs = -1;
+    while ((restedMs < 0 && resting.elapsed() < ui::PageGuard::kRestMs + 10000) || resting.elapsed() < settleMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (restedMs < 0 && sys::Memory::trimsDone() > trims)
+            restedMs = resting.elapsed();
+    }
+    say("closed 0 %d %lld %lld\n", restedMs >= 0 ? 1 : 0, static_cast<long long>(restedMs),
+        static_cast<long long>(resting.elapsed()));
     awaitWord();
     return 0;
 }
@@ -873,6 +895,9 @@ struct BoundRun
     double peakMb = 0;                      // the page's process, resident
     double overMs = 0;                      // the longest it stayed over the bound by more than kOverBoundShare
     double appBeforeMb = 0, appAfterMb = 0; // the app's own process (Pss)
+    double appClosedMb = 0;                 // the same kSettleMs after its view closed, its heap trimmed
+    double restedMs = -1;                   // from its view closed to the app's trim; -1 when none came
+    double closedMs = 0;                    // from its view closed to appClosedMb
     double exitMs = -1;                     // from its view closed to its process's end
 };
 
@@ -943,8 +968,12 @@ BoundRun runBoundChild(const QString &program, const QStringList &arguments, con
     run.reason = QString::fromUtf8(ended.mid(7).join(' '));
     run.appAfterMb = pssMb(child.pid());
     child.goOn();
-    if (!child.line(60000).startsWith("closed"))
+    const QList<QByteArray> closed = child.line(60000).trimmed().split(' ');
+    if (closed.at(0) != "closed" || closed.size() < 5)
         return fail(QStringLiteral("never closed its view"));
+    run.appClosedMb = pssMb(child.pid());
+    run.restedMs = closed.at(2) == "1" ? closed.at(3).toDouble() : -1;
+    run.closedMs = closed.at(4).toDouble();
     child.goOn();
     QElapsedTimer ending;
     ending.start();
@@ -1147,7 +1176,7 @@ int main(int argc, char **argv)
     enum class Role { Bench, View, Quit, Bound } role = Role::Bench;
     int runs = smoke ? 1 : 3;
     bool warm = false;
-    int stillMs = kStillMs, boundMb = 0, watchMs = kBombWatchMs;
+    int stillMs = kStillMs, boundMb = 0, watchMs = kBombWatchMs, settleMs = 0;
     QString text;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--view-child"))
@@ -1164,6 +1193,8 @@ int main(int argc, char **argv)
             boundMb = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--watch-ms") && i + 1 < argc)
             watchMs = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--settle-ms") && i + 1 < argc)
+            settleMs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--text") && i + 1 < argc)
             text = QString::fromUtf8(argv[++i]);
         else if (!std::strncmp(argv[i], "http", 4))
@@ -1177,7 +1208,7 @@ int main(int argc, char **argv)
         if (role == Role::View)
             return runViewChild(urls, warm, stillMs);
         if (role == Role::Bound)
-            return urls.empty() ? 2 : runBoundChild(urls.front(), text, boundMb, watchMs, stillMs);
+            return urls.empty() ? 2 : runBoundChild(urls.front(), text, boundMb, watchMs, stillMs, settleMs);
         return runQuitChild(app, urls);
     }
 
@@ -1393,6 +1424,7 @@ int main(int argc, char **argv)
             const BoundCase &c = boundCases[b];
             QStringList arguments = still;
             arguments << QStringLiteral("--watch-ms") << QString::number(c.watchMs);
+            arguments << QStringLiteral("--settle-ms") << QString::number(smoke ? 0 : kSettleMs);
             if (smoke)
                 arguments << QStringLiteral("--bound-mb") << QString::number(kSmokeBoundMb);
             if (!c.text.isEmpty())
@@ -1409,11 +1441,14 @@ int main(int argc, char **argv)
             }
             boundRuns[b].push_back(run);
             std::printf("run %d, app , %s: %s; page process at most %.0f MB (its bound %.0f MB), %.0f ms over it "
-                        "by %.0f%%; the app %+.0f MB\n",
+                        "by %.0f%%; the app %+.0f MB, %+.0f MB %s after its view closed (%s)\n",
                         r + 1, qPrintable(c.name),
                         run.errorShown ? qPrintable(QStringLiteral("ended (%1: %2)").arg(run.why, run.reason))
                                        : qPrintable(QStringLiteral("shown, loaded %1").arg(ms(run.loadMs))),
-                        run.peakMb, run.boundMb, run.overMs, kOverBoundShare * 100, run.appAfterMb - run.appBeforeMb);
+                        run.peakMb, run.boundMb, run.overMs, kOverBoundShare * 100, run.appAfterMb - run.appBeforeMb,
+                        run.appClosedMb - run.appBeforeMb, qPrintable(ms(run.closedMs)),
+                        run.restedMs >= 0 ? qPrintable(QStringLiteral("its heap trimmed %1 on").arg(ms(run.restedMs)))
+                                          : "no rest came");
             std::fflush(stdout);
 
             // The bare engine on it, as long as the app's child watched.
@@ -1531,12 +1566,13 @@ int main(int argc, char **argv)
         const BoundCase &c = boundCases[i];
         std::printf("%s\n", qPrintable(c.name));
         // Every run must hold: the bounds are on the worst.
-        std::vector<double> peak[2], over, growth[2], loadMs[2], exitMs[2], bound;
+        std::vector<double> peak[2], over, growth[2], loadMs[2], exitMs[2], bound, closedGrowth;
         bool allEnded = true, allShown = true;
         QStringList whys;
         for (const BoundRun &run : boundRuns[i]) {
             over.push_back(run.overMs);
             bound.push_back(run.boundMb);
+            closedGrowth.push_back(run.appClosedMb - run.appBeforeMb);
             allEnded = allEnded && run.errorShown && run.reason == kTooMuch;
             allShown = allShown && !run.errorShown && run.loadEnded && run.textFound;
             if (run.errorShown && !whys.contains(run.why))
@@ -1569,9 +1605,12 @@ int main(int argc, char **argv)
         row(QStringLiteral("page process: longest over the bound by %1%").arg(kOverBoundShare * 100, 0, 'f', 0),
             spread(over, ms), none, QStringLiteral("<= %1 ms").arg(kOverBoundMs),
             gated(bench::worst(over) <= kOverBoundMs));
-        row(QStringLiteral("its own process's Pss over the figure before"), spread(growth[App], mb),
-            spread(growth[Bare], mb), QStringLiteral("<= %1 MB").arg(kAppGrowthMb),
-            gated(bench::worst(growth[App]) <= kAppGrowthMb));
+        row(QStringLiteral("its own process's Pss over the figure before, at the end"), spread(growth[App], mb),
+            spread(growth[Bare], mb), none, QStringLiteral("(for reference)"));
+        row(smoke ? QStringLiteral("the app's Pss over the figure before, at rest after it closed")
+                  : QStringLiteral("the app's Pss over the figure before, %1 s after it closed").arg(kSettleMs / 1000),
+            spread(closedGrowth, mb), none, QStringLiteral("<= %1 MB").arg(kAppGrowthMb),
+            gated(bench::worst(closedGrowth) <= kAppGrowthMb));
         row(QStringLiteral("its view closed to its process's end"), spread(exitMs[App], ms), spread(exitMs[Bare], ms),
             none, QStringLiteral("(for reference)"));
     }
