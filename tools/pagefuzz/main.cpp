@@ -207,14 +207,19 @@ QString memoryText()
 }
 
 // Waits for the app at rest, polling on the screen's thread: no page
-// loading, the engine's renderers gone (or no fewer for a second), and the
+// loading, the engine's renderers gone (or no fewer for a second), the
 // app's freed heap given back once since the wait began (the app trims it
 // ui::PageGuard::kRestMs after its last web view went; a figure before that
-// counts what the allocator merely keeps); kMostMs at most. Then `then`.
+// counts what the allocator merely keeps), and the app's resident memory
+// steady (the engine lets go of what it composed of a page it
+// ended some seconds after the page went); kMostMs at most. Then `then`.
 class RestWait
 {
 public:
-    static constexpr int kMostMs = 15000;
+    static constexpr int kMostMs = 20000;
+    // Moving by less than this over kSteadyMs is steady.
+    static constexpr qint64 kSteadyBytes = 2 * 1024 * 1024;
+    static constexpr int kSteadyMs = 2000;
     struct Rested
     {
         pagefuzz::EngineProcesses::Memory memory;
@@ -231,6 +236,7 @@ public:
         m_then = std::move(then);
         m_trims = sys::Memory::trimsDone();
         m_renderers = -1;
+        m_resident = -1;
         m_resting.start();
         m_timer.start(100);
     }
@@ -246,7 +252,13 @@ private:
         }
         const bool settled = ui::WebView::pagesUnderWay() == 0 && (renderers == 0 || m_settled.elapsed() >= 1000);
         const bool trimmed = sys::Memory::trimsDone() > m_trims;
-        if ((!settled || !trimmed) && m_resting.elapsed() < kMostMs)
+        const qint64 resident = sys::Memory::ownResidentBytes();
+        if (m_resident < 0 || std::abs(resident - m_resident) > kSteadyBytes) {
+            m_resident = resident;
+            m_steady.start();
+        }
+        const bool steady = m_steady.elapsed() >= kSteadyMs;
+        if ((!settled || !trimmed || !steady) && m_resting.elapsed() < kMostMs)
             return;
         m_timer.stop();
         Rested rested;
@@ -259,7 +271,9 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_settled;
+    QElapsedTimer m_steady;
     QElapsedTimer m_resting;
+    qint64 m_resident = -1;
     int m_renderers = -1;
     int m_trims = 0;
     std::function<void(const Rested &)> m_then;
