@@ -257,7 +257,9 @@ private:
             m_resident = resident;
             m_steady.start();
         }
-        const bool steady = m_steady.elapsed() >= kSteadyMs;
+        // A sanitizer's allocator never comes to rest, and its runs do not
+        // weigh the app.
+        const bool steady = m_steady.elapsed() >= kSteadyMs || sys::Memory::isHeapSanitized();
         if ((!settled || !trimmed || !steady) && m_resting.elapsed() < kMostMs)
             return;
         m_timer.stop();
