@@ -357,16 +357,23 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
     web->setDelegate(nullptr);
     web.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QElapsedTimer resting;
-    resting.start();
+    QElapsedTimer closedFor;
+    closedFor.start();
     qint64 restedMs = -1;
-    while ((restedMs < 0 && resting.elapsed() < ui::PageGuard::kRestMs + 10000) || resting.elapsed() < settleMs) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // The loop runs (and sleeps) between looks, so this child takes no core
+    // while it is weighed.
+    QEventLoop resting;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &resting, [&] {
         if (restedMs < 0 && sys::Memory::trimsDone() > trims)
-            restedMs = resting.elapsed();
-    }
+            restedMs = closedFor.elapsed();
+        if ((restedMs >= 0 || closedFor.elapsed() >= ui::PageGuard::kRestMs + 10000) && closedFor.elapsed() >= settleMs)
+            resting.quit();
+    });
+    look.start(100);
+    resting.exec();
     say("closed 0 %d %lld %lld\n", restedMs >= 0 ? 1 : 0, static_cast<long long>(restedMs),
-        static_cast<long long>(resting.elapsed()));
+        static_cast<long long>(closedFor.elapsed()));
     awaitWord();
     return 0;
 }
