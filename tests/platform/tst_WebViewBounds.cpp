@@ -238,6 +238,65 @@ private slots:
         server.release();
     }
 
+    // A long page is read and laid out for a long while after its last
+    // byte came, its progress standing still: while its document grows the
+    // load moves on; once it stops, the stall rule gives it up.
+    void aLoadMovesOnWhileItsDocumentGrows_data()
+    {
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("a document that grows") << false;
+        QTest::newRow("a document that stops growing") << true;
+    }
+    void aLoadMovesOnWhileItsDocumentGrows()
+    {
+        QFETCH(bool, stops);
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        // Its end held back; meanwhile the page adds a line every few ms
+        // and, once it has done so for three seconds (two stall rules'
+        // worth: given up at the first, it never would), tells the server.
+        const QByteArray head
+            = "<body style='margin:0'><h1 style='font-size:60px'>长页</h1><script>var n=0,t0=performance.now();"
+              "var t=setInterval(function(){var p=document.createElement('p');p.textContent='第'+(++n)+'行';"
+              "document.body.appendChild(p);if(performance.now()-t0>3000&&!document.getElementById('past')){"
+              "var m=document.createElement('b');m.id='past';m.textContent='过了三秒';document.body.appendChild(m);"
+              "fetch('/past');"
+              + QByteArray(stops ? "clearInterval(t);" : "") + "}},5);</script>";
+        const QByteArray tail = "<p>结尾</p></body>";
+        server.route("GET", "/long.html", zt::Reply::html(head + tail).heldAfter(head.size()));
+        server.html("GET", "/past", "");
+        ui::WebView::setStallMs(1500);
+        const auto restore = qScopeGuard([] { ui::WebView::setStallMs(0); });
+
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setDelegate(&outcome);
+        web.show();
+        web.loadRequest(server.url("/long.html"));
+        QTRY_VERIFY(web.renderProcessPid() > 0);
+        const qint64 pid = web.renderProcessPid();
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount("/past") == 1, 60000);
+        if (!stops) {
+            QVERIFY(web.isLoading());
+            QVERIFY(!outcome.done());
+            server.release();
+            QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 60000);
+            QCOMPARE(outcome.finished, 1);
+            QVERIFY(!web.isShowingStalledPage());
+            const QString text = zt::pageText(&web);
+            QVERIFY(text.contains(QStringLiteral("过了三秒")) && text.contains(QStringLiteral("结尾")));
+            QCOMPARE(web.renderProcessPid(), pid);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 60000);
+            QVERIFY(outcome.failures.isEmpty());
+            QVERIFY(web.isShowingStalledPage());
+            QTRY_VERIFY(zt::processEnded(pid));
+            server.release();
+        }
+        QVERIFY(!web.isShowingError());
+        QVERIFY(!web.isLoading());
+    }
+
     // A page with no background of its own lies on white, as in every
     // browser; the app's own HTML on the view's background.
     void aPageWithNoBackgroundIsOnWhite_data()

@@ -13,6 +13,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -298,6 +299,10 @@ struct FakeServer::Impl
             drip(res, reply);
             return;
         }
+        if (reply.holdAt) {
+            heldTail(res, reply);
+            return;
+        }
         if (reply.gzip || !reply.coding.isEmpty() || reply.cut || reply.unannounced) {
             shaped(res, reply);
             return;
@@ -334,6 +339,25 @@ struct FakeServer::Impl
                                          return false;
                                      return sink.write(sent->data() + offset, std::min(want, sent->size() - offset));
                                  });
+    }
+
+    // The body's head, then its tail once released (no length told).
+    void heldTail(httplib::Response &res, const Reply &reply)
+    {
+        const auto body = std::make_shared<std::string>(toStd(reply.body));
+        const size_t head = size_t(std::clamp<qint64>(*reply.holdAt, 0, qint64(body->size())));
+        // Ended by the connection's close: the server compresses chunks, and
+        // would keep the head back until the tail came.
+        res.set_content_provider(toStd(reply.contentType), [this, body, head](size_t offset, httplib::DataSink &sink) {
+            if (offset < head)
+                return sink.write(body->data() + offset, head - offset);
+            if (!waitWhileHeld(true))
+                return false;
+            if (offset < body->size())
+                return sink.write(body->data() + offset, body->size() - offset);
+            sink.done();
+            return true;
+        });
     }
 
     // One byte per interval, until the write fails or the server stops.

@@ -66,6 +66,9 @@ struct Reply
     std::optional<qint64> cut;
     // Announce no length (and no chunks): the body ends with the connection.
     bool unannounced = false;
+    // When set: the body's first holdAt bytes at once, the rest once the
+    // test calls FakeServer::release(), then the connection closes.
+    std::optional<qint64> holdAt;
 
     static Reply json(const QJsonValue &value, int status = 200);
     static Reply jsonText(const QByteArray &text, int status = 200);
@@ -112,6 +115,11 @@ struct Reply
     Reply &withoutLength()
     {
         unannounced = true;
+        return *this;
+    }
+    Reply &heldAfter(qint64 bytes)
+    {
+        holdAt = bytes;
         return *this;
     }
     // The body as it goes out: encoded, corrupted and cut as asked.

@@ -5,6 +5,7 @@
 #include "IdleMoment.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "LoadStall.h"
 #include "PageGuard.h"
 #include "ProgressHud.h"
 #include "WebEngineModule.h"
@@ -42,7 +43,8 @@ const QString kTooMuch = QStringLiteral("网页占用的资源太多，已被停
 
 // A load that has not moved on for kStallMs is given up: a page whose
 // script never yields as it loads (or one that never lets itself be left)
-// would keep the view loading for good.
+// would keep the view loading for good. A long page still being read
+// moves on.
 int g_stallMs = 0;
 
 bool isWebScheme(const QString &scheme)
@@ -358,8 +360,8 @@ void WebView::setLoading(bool loading)
 {
     if (loading)
         watchStall();
-    else if (m_stallTimer)
-        m_stallTimer->stop();
+    else if (m_stall)
+        m_stall->stop();
     if (m_loading == loading)
         return;
     m_loading = loading;
@@ -374,13 +376,15 @@ void WebView::setLoading(bool loading)
 
 void WebView::watchStall()
 {
-    if (!m_stallTimer) {
-        m_stallTimer = new QTimer(this);
-        m_stallTimer->setSingleShot(true);
-        m_stallTimer->setInterval(g_stallMs > 0 ? g_stallMs : kStallMs);
-        connect(m_stallTimer, &QTimer::timeout, this, [this] { giveUpLoad(); });
+    if (!m_stall) {
+        const auto look = [this](std::function<void(qint64)> answer) {
+            if (m_engine)
+                m_engine->measureDocument(std::move(answer));
+        };
+        m_stall = new LoadStall(this, look, [this] { giveUpLoad(); });
+        m_stall->setStallMs(g_stallMs > 0 ? g_stallMs : kStallMs);
     }
-    m_stallTimer->start();
+    m_stall->movedOn();
 }
 
 void WebView::setStallMs(int ms)

@@ -30,6 +30,7 @@
 namespace ui {
 
 class ImageView;
+class LoadStall;
 class WebView;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
@@ -62,7 +63,8 @@ public:
     void loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl = QUrl());
     void stopLoading();
     // Gives the load under way up, as the stall rule does once it has not
-    // moved on for kStallMs: what it drew stays as it was drawn (or the view
+    // moved on for kStallMs (neither its progress nor its document as the
+    // page reads it, LoadStall): what it drew stays as it was drawn (or the view
     // says it drew nothing), and its process ends.
     void giveUpLoad();
     // Loads again what was last asked for (the error's "重新加载").
@@ -180,7 +182,7 @@ private:
     const WebEngineApi *m_api = nullptr;
     WebEnginePage *m_engine = nullptr;
     std::vector<WebEnginePage *> m_leavingPages;
-    QTimer *m_stallTimer = nullptr;
+    LoadStall *m_stall = nullptr;
     ErrorView *m_errorView = nullptr;
     // What the page showed when its load was given up, over the page.
     ImageView *m_pictureView = nullptr;

@@ -406,6 +406,16 @@ void EnginePage::readText(std::function<void(const QString &)> callback)
     m_page->toPlainText([callback](const QString &text) { callback(text); });
 }
 
+void EnginePage::measureDocument(std::function<void(qint64 elements)> callback)
+{
+    // In the app's own script world: the page's scripts cannot see it or
+    // change what it counts with.
+    m_page->runJavaScript(
+        QStringLiteral("document.readyState==='loading'?document.getElementsByTagName('*').length:-1"),
+        QWebEngineScript::ApplicationWorld,
+        [callback](const QVariant &elements) { callback(elements.isValid() ? elements.toLongLong() : -1); });
+}
+
 // The engine asks nothing of a page going to about:blank (a link, a
 // script): it comes to the view's decision once there, like any other
 // address, and the page the view shows comes back when refused.

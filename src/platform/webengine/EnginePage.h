@@ -25,6 +25,7 @@ public:
     void setHtml(const QString &html, const QUrl &baseUrl) override;
     void stop() override;
     void readText(std::function<void(const QString &)> callback) override;
+    void measureDocument(std::function<void(qint64 elements)> callback) override;
     qint64 renderProcessPid() const override;
     void tapped() override;
     quint64 traffic() const override { return m_traffic; }
