@@ -14,7 +14,9 @@
 // no cache answers). Every case's first page is loaded by four children, in
 // an order that turns with the runs and cases so both kinds see the same
 // machine: the app's and the bare engine's, each once with its engine cold
-// (it starts with the first view) and once warm (started ahead, as the app
+// (it starts with the first view; the app's child opens the engine's
+// module first, as the bare program has the engine's libraries mapped from
+// its start, and that opening is told for reference) and once warm (started ahead, as the app
 // starts it at a still moment: the app's child calls
 // ui::WebView::startEngine(), the bare one makes the engine's default
 // profile, what the app's start makes its own of; each then runs its loop
@@ -28,10 +30,8 @@
 //    included, counted as held: wall time less the time the thread waited
 //    for a CPU (/proc/thread-self/schedstat), so a busy machine does not
 //    count against the code. On a cold engine's first page the turn that
-//    started the engine is told apart (the app's view opens the engine's
-//    module on a thread, then starts the engine in one turn; the bare
-//    engine starts as its first view is made), with the worst turn besides
-//    it.
+//    started the engine is told apart (both start it as the first view is
+//    made), with the worst turn besides it.
 // Between steps this process weighs the child: the proportional memory (Pss
 // of smaps_rollup) of the child and of every QtWebEngineProcess under it,
 // before the first page, with each page open, and (once a run, in the warm
@@ -74,7 +74,7 @@
 //    with the view's error ("网页占用的资源太多，已被停止。"); the storm
 //    too, or, should it stay under the bound, its peak told ("not ended:
 //    peak N MB under the bound") and no failure; the 10 MB page shown (no
-//    error, load ended, its title in its text); for each, the page's
+//    error, load ended, its title the engine's); for each, the page's
 //    process never more than 10% over its bound for more than 2 s, and the
 //    app's own Pss at most 60 MB over its figure before the page 20 s after
 //    its view closed; at the page's end it is told for reference: a page
@@ -214,33 +214,33 @@ void loadPage(int index, const QUrl &url)
     ending.clock = &clock;
     std::unique_ptr<ui::WebView> web;
     const auto held = [&runQueue](auto &&work) { return runQueue.heldMs(work); };
-    // Making the view counts too. The turn that starts the engine (its
-    // module open, the first page made) is told apart as well.
+    // Making the view counts too. The turn that starts the engine (the
+    // first page made) is told apart as well.
     double worstHeldMs = 0, engineTurnMs = -1, worstOtherMs = 0;
-    const auto count = [&](double turnMs, bool engineWasOpen) {
+    const auto count = [&](double turnMs, bool engineWasStarted) {
         worstHeldMs = std::max(worstHeldMs, turnMs);
-        if (!engineWasOpen && ui::WebEngineModule::api())
+        if (!engineWasStarted && ui::WebView::isEngineStarted())
             engineTurnMs = turnMs;
         else
             worstOtherMs = std::max(worstOtherMs, turnMs);
     };
     clock.start();
-    const bool openBefore = ui::WebEngineModule::api();
+    const bool startedBefore = ui::WebView::isEngineStarted();
     const double startTurnMs = held([&] {
         web = std::make_unique<ui::WebView>(QRectF(0, 0, kWidth, kHeight));
         web->setDelegate(&ending);
         web->show();
         web->loadRequest(url);
     });
-    count(startTurnMs, openBefore);
+    count(startTurnMs, startedBefore);
     int turns = 0;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     // Each turn's paints are looked at after it, loading or not.
     while (!(content.check() && ending.atMs >= 0) && clock.elapsed() < 120000) {
         content.watch(web->pageWidget());
         bool busy = false;
-        const bool open = ui::WebEngineModule::api();
-        count(held([&] { busy = dispatcher->processEvents(QEventLoop::AllEvents); }), open);
+        const bool started = ui::WebView::isEngineStarted();
+        count(held([&] { busy = dispatcher->processEvents(QEventLoop::AllEvents); }), started);
         ++turns;
         if (!busy)
             ::usleep(200);
@@ -258,11 +258,31 @@ void loadPage(int index, const QUrl &url)
     awaitWord();
 }
 
+// The engine's module opened, not the engine started: the bare program
+// has the engine's libraries mapped from its start, and a cold engine is
+// weighed against it from there. How long the opening took (on its own
+// thread), in ms.
+double openModule()
+{
+    QElapsedTimer clock;
+    clock.start();
+    double openMs = -1;
+    QEventLoop opening;
+    ui::WebEngineModule::whenOpen(&opening, [&](const ui::WebEngineApi *) {
+        openMs = double(clock.nsecsElapsed()) / 1.0e6;
+        opening.quit();
+    });
+    if (openMs < 0)
+        opening.exec();
+    return openMs;
+}
+
 int runViewChild(const std::vector<QUrl> &urls, bool warm, int stillMs)
 {
     const double warmTurnMs
         = warm ? startEngineAhead(&ui::WebView::startEngine, &ui::WebView::isEngineStarted, stillMs) : -1;
-    say("ready %.3f\n", warmTurnMs);
+    const double moduleMs = warm ? -1 : openModule();
+    say("ready %.3f %.3f\n", warmTurnMs, moduleMs);
     awaitWord();
     for (size_t i = 0; i < urls.size(); ++i)
         loadPage(int(i), urls[i]);
@@ -276,7 +296,7 @@ int runViewChild(const std::vector<QUrl> &urls, bool warm, int stillMs)
 // (what the app holds before it is then the app's alone). Tells the page's
 // process and its bound as soon as it has one, so the bench can sample it,
 // and ends once the view shows its error, or, with `text`, once the load
-// has ended and the page's text holds it; else `watchMs` after the load
+// has ended and the page's title is it; else `watchMs` after the load
 // ended.
 // Why the app's guard ended a page, as it logs it ("a page took too much
 // (memory): ended"): memory, the app's heap or traffic.
@@ -312,13 +332,16 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
     web->setDelegate(&ending);
     web->show();
     web->loadRequest(url);
-    // The text comes later, maybe after the view is gone.
-    struct Reading
-    {
-        bool underWay = false;
-        bool found = false;
+    // The page's title as the engine's view tells it: reading the page's
+    // whole text instead (toPlainText) costs a 10 MB page's process more
+    // than its bound.
+    bool found = false;
+    const auto title = [&web] {
+        for (QWidget *child : web->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->inherits("QWebEngineView") && !child->isHidden())
+                return child->property("title").toString();
+        return QString();
     };
-    const auto reading = std::make_shared<Reading>();
     qint64 pid = 0;
     QEventLoop loop;
     QTimer poll;
@@ -330,23 +353,18 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
                 static_cast<long long>(ui::PageGuard::pageBoundBytes() / (1024 * 1024)));
         }
         const bool loaded = ending.atMs >= 0;
-        if (web->isShowingError() || reading->found || clock.elapsed() > kMostBoundWaitMs
+        found = found
+                || (loaded && !text.isEmpty() && !web->isShowingError() && !web->isShowingStalledPage()
+                    && title() == text);
+        if (web->isShowingError() || found || clock.elapsed() > kMostBoundWaitMs
             || (loaded && double(clock.elapsed()) - ending.atMs > watchMs))
             loop.quit();
-        else if (loaded && !text.isEmpty() && !reading->underWay) {
-            reading->underWay = true;
-            web->readText([reading, text](const QString &shown) {
-                reading->underWay = false;
-                reading->found = shown.contains(text);
-            });
-        }
     });
     poll.start(10);
     loop.exec();
     poll.stop();
-    say("ended %d %d %d %.3f %lld %s %s\n", web->isShowingError() ? 1 : 0, ending.atMs >= 0 ? 1 : 0,
-        reading->found ? 1 : 0, ending.atMs, static_cast<long long>(pid), g_guardWhy.constData(),
-        web->errorReason().toUtf8().constData());
+    say("ended %d %d %d %.3f %lld %s %s\n", web->isShowingError() ? 1 : 0, ending.atMs >= 0 ? 1 : 0, found ? 1 : 0,
+        ending.atMs, static_cast<long long>(pid), g_guardWhy.constData(), web->errorReason().toUtf8().constData());
     awaitWord();
     // Closed, the app gives back what it held for the page: its heap once
     // at rest (its guard trims it ui::PageGuard::kRestMs after the last page
@@ -753,6 +771,7 @@ struct ViewRun
     bool ok = false;
     QString error;
     double warmTurnMs = -1; // the longest turn starting the engine ahead, if it was
+    double moduleMs = -1;   // the app's engine module opened ahead of a cold engine, if it was
     double beforeMb = 0;
     std::vector<Load> loads;
     double releasedMb = -1;
@@ -837,6 +856,7 @@ ViewRun runViewChild(const QString &program, const QStringList &arguments, const
     if (ready.size() < 2 || ready.at(0) != "ready")
         return fail(QStringLiteral("never ready"));
     run.warmTurnMs = ready.at(1).toDouble();
+    run.moduleMs = ready.size() > 2 ? ready.at(2).toDouble() : -1;
     run.beforeMb = totalPssMb(child.pid());
     child.goOn();
     for (int i = 0; i < pages; ++i) {
@@ -1105,7 +1125,7 @@ struct CaseFigures
 struct Figures
 {
     std::vector<CaseFigures> cases;
-    std::vector<double> startTurn, warmTurn, gone, releasedDelta, pagesLeft;
+    std::vector<double> startTurn, warmTurn, moduleOpen, gone, releasedDelta, pagesLeft;
     std::vector<double> before[2]; // by Warmth
     std::vector<double> quitMs, statusKept, quitLoading, engineLeft;
     std::set<QByteArray> flags;
@@ -1123,7 +1143,7 @@ struct BoundCase
     QString name;
     QString path;
     Expect expect;
-    QString text; // Shown: what the page's text holds once read whole
+    QString text; // Shown: the page's title
     int watchMs;
 };
 
@@ -1379,6 +1399,8 @@ int main(int argc, char **argv)
                     f.before[warmth].push_back(run.beforeMb);
                     if (warmth == Warm)
                         f.warmTurn.push_back(run.warmTurnMs);
+                    else if (run.moduleMs >= 0)
+                        f.moduleOpen.push_back(run.moduleMs);
                     f.flags.insert(run.flags);
                     if (warmth == Warm && (releaseWait || smoke)) {
                         f.releasedDelta.push_back(run.releasedMb - run.beforeMb);
@@ -1549,6 +1571,8 @@ int main(int argc, char **argv)
             std::printf("    %s%s\n", alike ? "" : f == &a ? "app:  " : "bare: ", flags.constData());
     row(QStringLiteral("cold: the turn that made the first view and asked"), spread(a.startTurn, ms),
         spread(b.startTurn, ms), QStringLiteral("-"), QStringLiteral("(for reference: the bare engine starts in it)"));
+    row(QStringLiteral("cold: the app's engine module opened ahead"), spread(a.moduleOpen, ms),
+        QStringLiteral("at its start"), QStringLiteral("-"), QStringLiteral("(for reference: on a thread of its own)"));
     row(QStringLiteral("warm: the longest turn starting it ahead"), spread(a.warmTurn, ms), spread(b.warmTurn, ms),
         QStringLiteral("-"), QStringLiteral("(for reference: at a still moment)"));
     std::printf("quit with %.0f pages loading\n", bench::median(a.quitLoading));
@@ -1595,7 +1619,7 @@ int main(int argc, char **argv)
         const double boundMb = bound.empty() ? 0 : *std::min_element(bound.begin(), bound.end());
         const QString ended = whys.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes (%1)").arg(whys.join(", "));
         if (c.expect == BoundCase::Shown) {
-            row(QStringLiteral("shown: no error, load ended, its title in its text"), allShown ? "yes" : "no", none,
+            row(QStringLiteral("shown: no error, load ended, its title"), allShown ? "yes" : "no", none,
                 QStringLiteral("shown"), gated(allShown));
             row(QStringLiteral("load finished"), spread(loadMs[App], ms), spread(loadMs[Bare], ms), none,
                 QStringLiteral("(for reference)"));
