@@ -23,11 +23,14 @@ void LoadStall::stop()
 {
     m_timer.stop();
     ++m_load;
+    m_grew = false;
 }
 
 void LoadStall::look()
 {
-    if (m_quiet.elapsed() >= m_stallMs) {
+    // A document seen growing is a long page: laying it out may hold its
+    // process for long stretches without an answer.
+    if (m_quiet.elapsed() >= (m_grew ? kLongPageStalls : 1) * qint64(m_stallMs)) {
         stop();
         m_stalled();
         return;
@@ -39,8 +42,11 @@ void LoadStall::look()
     m_look([self, load, index](qint64 size) {
         if (!self || load != self->m_load || index <= self->m_lastAnswered)
             return;
-        if (size >= 0 && self->m_lastSize >= 0 && size > self->m_lastSize)
+        if (size >= 0 && self->m_lastSize >= 0 && size > self->m_lastSize) {
             self->m_quiet.start();
+            self->m_grew = true;
+        }
+        self->m_grew = self->m_grew || size >= kLongPageElements;
         self->m_lastAnswered = index;
         self->m_lastSize = size;
     });

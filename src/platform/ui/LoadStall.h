@@ -16,14 +16,15 @@ namespace ui {
 class LoadStall : public QObject
 {
 public:
-    // Asks the page how far its document has come (`answer` with -1 once
-    // it is whole); may never answer.
+    // Asks the page how far its document has come (`answer` with its
+    // elements, or -1); may never answer.
     using Look = std::function<void(std::function<void(qint64 size)> answer)>;
 
     LoadStall(QObject *parent, Look ask, std::function<void()> stalled);
 
     // The load began or its progress moved on.
     void movedOn();
+    // The load ended.
     void stop();
     bool isWatching() const { return m_timer.isActive(); }
 
@@ -31,6 +32,11 @@ public:
     int stallMs() const { return m_stallMs; }
     // A stall is found within a third of stallMs() past it.
     static constexpr int kLooksPerStall = 3;
+    // A load whose document grew, or holds this many elements, stalls
+    // after kLongPageStalls stallMs() of quiet: a 10 MB page's layout
+    // holds its process 30 s and more.
+    static constexpr int kLongPageStalls = 3;
+    static constexpr qint64 kLongPageElements = 50000;
 
 private:
     void look();
@@ -46,6 +52,7 @@ private:
     quint64 m_looks = 0;
     quint64 m_lastAnswered = 0;
     qint64 m_lastSize = -1;
+    bool m_grew = false;
 };
 
 } // namespace ui

@@ -52,9 +52,9 @@ public:
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
     virtual void stop() = 0;
     virtual void readText(std::function<void(const QString &)> callback) = 0;
-    // How far the page's document has come while it is still being read
-    // (its elements, so far), or -1 once it is whole; asked between the
-    // page's own tasks, so a page that never yields never answers.
+    // How far the page's document has come (its elements, so far; -1 when
+    // the page could not say); asked between the page's own tasks, so a
+    // page that never yields never answers.
     virtual void measureDocument(std::function<void(qint64 elements)> callback) = 0;
     virtual qint64 renderProcessPid() const = 0;
     // Her finger tapped the page.

@@ -411,8 +411,7 @@ void EnginePage::measureDocument(std::function<void(qint64 elements)> callback)
     // In the app's own script world: the page's scripts cannot see it or
     // change what it counts with.
     m_page->runJavaScript(
-        QStringLiteral("document.readyState==='loading'?document.getElementsByTagName('*').length:-1"),
-        QWebEngineScript::ApplicationWorld,
+        QStringLiteral("document.getElementsByTagName('*').length"), QWebEngineScript::ApplicationWorld,
         [callback](const QVariant &elements) { callback(elements.isValid() ? elements.toLongLong() : -1); });
 }
 
