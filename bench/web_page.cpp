@@ -91,6 +91,7 @@
 #include "BenchSupport.h"
 #include "bare/PageChild.h"
 #include "FakeServer.h"
+#include "WebPages.h"
 
 #include "platform/sys/ExitStatus.h"
 #include "platform/sys/Memory.h"
@@ -336,12 +337,6 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
     // whole text instead (toPlainText) costs a 10 MB page's process more
     // than its bound.
     bool found = false;
-    const auto title = [&web] {
-        for (QWidget *child : web->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->inherits("QWebEngineView") && !child->isHidden())
-                return child->property("title").toString();
-        return QString();
-    };
     qint64 pid = 0;
     QEventLoop loop;
     QTimer poll;
@@ -355,7 +350,7 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
         const bool loaded = ending.atMs >= 0;
         found = found
                 || (loaded && !text.isEmpty() && !web->isShowingError() && !web->isShowingStalledPage()
-                    && title() == text);
+                    && zt::engineSays(web.get(), "title").toString() == text);
         if (web->isShowingError() || found || clock.elapsed() > kMostBoundWaitMs
             || (loaded && double(clock.elapsed()) - ending.atMs > watchMs))
             loop.quit();

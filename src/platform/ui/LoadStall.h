@@ -26,14 +26,12 @@ public:
     void movedOn();
     // The load ended.
     void stop();
-    bool isWatching() const { return m_timer.isActive(); }
 
     void setStallMs(int ms) { m_stallMs = ms; }
-    int stallMs() const { return m_stallMs; }
-    // A stall is found within a third of stallMs() past it.
+    // A stall is found within a third of a stall window past it.
     static constexpr int kLooksPerStall = 3;
     // A load whose document grew, or holds this many elements, stalls
-    // after kLongPageStalls stallMs() of quiet: a 10 MB page's layout
+    // after kLongPageStalls stall windows of quiet: a 10 MB page's layout
     // holds its process 30 s and more.
     static constexpr int kLongPageStalls = 3;
     static constexpr qint64 kLongPageElements = 50000;
@@ -52,7 +50,8 @@ private:
     quint64 m_looks = 0;
     quint64 m_lastAnswered = 0;
     qint64 m_lastSize = -1;
-    bool m_grew = false;
+    // Seen growing, or holding kLongPageElements: a long page.
+    bool m_long = false;
 };
 
 } // namespace ui
