@@ -90,6 +90,7 @@
 //   build/bench/bench_web_page [--smoke] [--runs N]   (3 runs by default)
 #include "BenchSupport.h"
 #include "bare/PageChild.h"
+#include "DocumentationPage.h"
 #include "FakeServer.h"
 #include "WebPages.h"
 
@@ -443,78 +444,6 @@ QByteArray smallPage()
     for (int i = 1; i <= 4; ++i)
         page += "<p>" + QByteArray::number(i) + ". " + kSentence + kSentence + "</p>";
     return page + "<p><a href=\"/\">更多提示</a></p></body></html>";
-}
-
-// A reference manual's page: a table of contents, then sections of prose
-// with inline code and links, a code listing, a table of options and a list.
-QByteArray documentationPage(qsizetype size)
-{
-    static const char *const words[] = {
-        "the",      "request",  "returns", "a",       "buffer",   "when",   "handler", "is",      "called",
-        "with",     "options",  "stream",  "value",   "of",       "each",   "object",  "timeout", "default",
-        "server",   "client",   "event",   "emitted", "after",    "socket", "closed",  "data",    "encoding",
-        "string",   "callback", "error",   "thrown",  "if",       "not",    "set",     "method",  "property",
-        "instance", "created",  "module",  "exports", "function", "array",  "length",  "bytes",   "read",
-    };
-    constexpr int wordCount = int(sizeof words / sizeof *words);
-    quint32 state = 12345;
-    const auto next = [&state](int bound) {
-        state = state * 1103515245u + 12345u;
-        return int((state >> 16) % quint32(bound));
-    };
-    const auto sentence = [&] {
-        QByteArray text;
-        const int length = 8 + next(14);
-        for (int w = 0; w < length; ++w) {
-            if (w)
-                text += ' ';
-            if (next(12) == 0)
-                text += QByteArray("<code>") + words[next(wordCount)] + "." + words[next(wordCount)] + "()</code>";
-            else if (next(25) == 0)
-                text += QByteArray("<a href=\"#s") + QByteArray::number(next(60)) + "\">" + words[next(wordCount)]
-                        + "</a>";
-            else
-                text += words[next(wordCount)];
-        }
-        text[0] = char(std::toupper(text[0]));
-        return text + ". ";
-    };
-    QByteArray page = kHead
-                      + "<title>API reference</title><style>body{font-family:sans-serif;line-height:1.5;margin:0 "
-                        "12px;color:#333}nav{font-size:14px;border-bottom:1px solid #ddd}h2{border-bottom:1px solid "
-                        "#eee;padding-bottom:4px}pre{background:#f6f8fa;padding:8px;overflow-x:auto}code{font-family:"
-                        "monospace;background:#f3f3f3}table{border-collapse:collapse;font-size:14px}td,th{border:1px "
-                        "solid #ddd;padding:4px 6px;text-align:left}</style></head><body><h1>API reference</h1><nav>";
-    for (int s = 0; s < 60; ++s)
-        page += "<a href=\"#s" + QByteArray::number(s) + "\">" + QByteArray::number(s + 1) + ". " + words[s % wordCount]
-                + "</a> ";
-    page += "</nav>";
-    for (int s = 0; page.size() < size; ++s) {
-        page += "<h2 id=\"s" + QByteArray::number(s) + "\">" + QByteArray::number(s + 1) + ". " + words[next(wordCount)]
-                + "." + words[next(wordCount)] + "(options)</h2>";
-        for (int p = 0; p < 3; ++p) {
-            page += "<p>";
-            for (int n = 0; n < 4; ++n)
-                page += sentence();
-            page += "</p>";
-        }
-        page += "<h3>Example</h3><pre><code>";
-        for (int line = 0; line < 12; ++line)
-            page += QByteArray("  const ") + words[next(wordCount)] + " = " + words[next(wordCount)] + "."
-                    + words[next(wordCount)] + "({ " + words[next(wordCount)] + ": " + QByteArray::number(next(1000))
-                    + " });\n";
-        page += "</code></pre><h3>Options</h3><table><tr><th>Name</th><th>Type</th><th>Default</th>"
-                "<th>Description</th></tr>";
-        for (int row = 0; row < 8; ++row)
-            page += QByteArray("<tr><td><code>") + words[next(wordCount)] + "</code></td><td>"
-                    + (next(2) ? "number" : "string") + "</td><td>" + QByteArray::number(next(100)) + "</td><td>"
-                    + sentence() + "</td></tr>";
-        page += "</table><ul>";
-        for (int item = 0; item < 5; ++item)
-            page += "<li>" + sentence() + "</li>";
-        page += "</ul>";
-    }
-    return page + "</body></html>";
 }
 
 // Pictures that fail, each with its alt text; every other one has its size
@@ -1247,7 +1176,7 @@ int main(int argc, char **argv)
 
     const std::vector<std::pair<Case, QByteArray>> served = {
         {{QStringLiteral("small page"), QStringLiteral("/small")}, smallPage()},
-        {{QStringLiteral("documentation page"), QStringLiteral("/docs")}, documentationPage(300 * 1024)},
+        {{QStringLiteral("documentation page"), QStringLiteral("/docs")}, zt::documentationPage(300 * 1024)},
         {{QStringLiteral("%1 failing pictures").arg(smoke ? 300 : 3000), QStringLiteral("/pictures")},
          failingPictures(smoke ? 300 : 3000, refusingAddress())},
         {{QStringLiteral("%1 emoji in links").arg(smoke ? 3800 : 38000), QStringLiteral("/emoji")},
@@ -1269,7 +1198,7 @@ int main(int argc, char **argv)
     const int bufferMb = smoke ? 1024 : 6 * 1024;
     const int canvasHeight = smoke ? 1000 : 8000;
     const int stormBoxes = smoke ? 200 : 3000;
-    const QByteArray longDocs = documentationPage(smoke ? 1024 * 1024 : 10 * 1024 * 1024);
+    const QByteArray longDocs = zt::documentationPage(smoke ? 1024 * 1024 : 10 * 1024 * 1024);
     const std::vector<std::pair<BoundCase, QByteArray>> boundServed = {
         {{QStringLiteral("%1 GB of ArrayBuffers").arg(bufferMb / 1024), QStringLiteral("/buffers"), BoundCase::Ended,
           QString(), smoke ? kSmokeWatchMs : kBombWatchMs},

@@ -67,7 +67,7 @@ constexpr int kQuitStatus = 3;
 // WebEngine::kScriptHeapMb): this program links nothing of the app's.
 const QByteArray kAppFlags = "--disable-gpu --disable-gpu-compositing --disable-background-networking"
                              " --disable-component-update --disable-domain-reliability --no-pings"
-                             " --js-flags=--max-old-space-size=128";
+                             " --js-flags=--max-old-space-size=768";
 
 using namespace pagechild;
 

@@ -3,6 +3,7 @@
 // other pages stay shown; a load given up keeps what it drew and ends its
 // process; a page with no background lies on white; a new session has an
 // engine folder of its own.
+#include "DocumentationPage.h"
 #include "FakeServer.h"
 #include "Shots.h"
 #include "TestRegistry.h"
@@ -295,6 +296,34 @@ private slots:
         }
         QVERIFY(!web.isShowingError());
         QVERIFY(!web.isLoading());
+    }
+
+    // A 10 MB documentation page is read to its end and shown, well within
+    // the stall rule and its memory bound: the engine collects its DOM with
+    // the script heap, and a heap bound too tight kept its process
+    // collecting garbage until the stall rule gave it up.
+    void aLongDocumentIsReadToItsEnd()
+    {
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        // Its last script runs once all before it is read.
+        QByteArray page = zt::documentationPage(10 * kMb);
+        page.insert(page.lastIndexOf("</body>"), "<script>document.title='读完了'</script>");
+        // Packed once, as a web server keeps it: the fake server's own
+        // compression of 10 MB would outlast the page.
+        server.route("GET", "/docs.html", zt::Reply::html(page).gzipped());
+
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setDelegate(&outcome);
+        web.show();
+        web.loadRequest(server.url("/docs.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 180000);
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.finished, 1);
+        QVERIFY(!web.isShowingStalledPage());
+        QVERIFY(!web.isShowingError());
+        QCOMPARE(zt::engineSays(&web, "title").toString(), QStringLiteral("读完了"));
     }
 
     // A page with no background of its own lies on white, as in every

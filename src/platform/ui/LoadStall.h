@@ -31,8 +31,8 @@ public:
     // A stall is found within a third of a stall window past it.
     static constexpr int kLooksPerStall = 3;
     // A load whose document grew, or holds this many elements, stalls
-    // after kLongPageStalls stall windows of quiet: a 10 MB page's layout
-    // holds its process 30 s and more.
+    // after kLongPageStalls stall windows of quiet: a long page's layout
+    // may hold its process for long stretches, the more on a busy device.
     static constexpr int kLongPageStalls = 3;
     static constexpr qint64 kLongPageElements = 50000;
 

@@ -28,7 +28,7 @@ class WebView;
 class PageGuard : public QObject
 {
 public:
-    static constexpr int kPageBoundMb = 1280;
+    static constexpr int kPageBoundMb = 1536;
     static constexpr int kDeviceReserveMb = 512;
     // Never less than this, however short the device.
     static constexpr int kLeastPageBoundMb = 384;

@@ -34,8 +34,13 @@ public:
     static QString storageRoot();
     static QString sessionPath();
     static constexpr qint64 kHttpCacheBytes = 50 * 1024 * 1024;
-    // The bound of a page's script heap, in MB.
-    static constexpr int kScriptHeapMb = 128;
+    // The bound of a page's script heap, in MB. The engine collects the
+    // script heap and the DOM as one, and holds both together to about
+    // twice this: at 128 MB a 10 MB page's DOM kept its process collecting
+    // garbage for 40 s and more. Half a page's memory bound
+    // (ui::PageGuard::kPageBoundMb), so a script filling its heap ends its
+    // own page before the guard has to.
+    static constexpr int kScriptHeapMb = 768;
 
     // The app's own HTML past what a data address may carry is served under
     // a scheme of the app's: kept here until forgotten. The page reads its
