@@ -1,8 +1,9 @@
 // What a page may take: a page past its memory bound, or one flooding the
 // app's thread with what it hands it, is ended with the view's error while
-// other pages stay shown; a load given up keeps what it drew and ends its
-// process; a page with no background lies on white; a new session has an
-// engine folder of its own.
+// other pages stay shown, and a 10 MB documentation page is read whole
+// within it; a load given up keeps what it drew and ends its process; a
+// page with no background lies on white; a new session has an engine
+// folder of its own.
 #include "DocumentationPage.h"
 #include "FakeServer.h"
 #include "Shots.h"
