@@ -23,14 +23,11 @@ void LoadStall::stop()
 {
     m_timer.stop();
     ++m_load;
-    m_long = false;
 }
 
 void LoadStall::look()
 {
-    // A document seen growing is a long page: laying it out may hold its
-    // process for long stretches without an answer.
-    if (m_quiet.elapsed() >= (m_long ? kLongPageStalls : 1) * qint64(m_stallMs)) {
+    if (m_quiet.elapsed() >= m_stallMs) {
         stop();
         m_stalled();
         return;
@@ -42,10 +39,8 @@ void LoadStall::look()
     m_look([self, load, index](qint64 size) {
         if (!self || load != self->m_load || index <= self->m_lastAnswered)
             return;
-        const bool grew = size >= 0 && self->m_lastSize >= 0 && size > self->m_lastSize;
-        if (grew)
+        if (size >= 0 && self->m_lastSize >= 0 && size > self->m_lastSize)
             self->m_quiet.start();
-        self->m_long = self->m_long || grew || size >= kLongPageElements;
         self->m_lastAnswered = index;
         self->m_lastSize = size;
     });

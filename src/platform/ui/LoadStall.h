@@ -30,11 +30,6 @@ public:
     void setStallMs(int ms) { m_stallMs = ms; }
     // A stall is found within a third of a stall window past it.
     static constexpr int kLooksPerStall = 3;
-    // A load whose document grew, or holds this many elements, stalls
-    // after kLongPageStalls stall windows of quiet: a long page's layout
-    // may hold its process for long stretches, the more on a busy device.
-    static constexpr int kLongPageStalls = 3;
-    static constexpr qint64 kLongPageElements = 50000;
 
 private:
     void look();
@@ -50,8 +45,6 @@ private:
     quint64 m_looks = 0;
     quint64 m_lastAnswered = 0;
     qint64 m_lastSize = -1;
-    // Seen growing, or holding kLongPageElements: a long page.
-    bool m_long = false;
 };
 
 } // namespace ui
