@@ -367,7 +367,6 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
     // went), what the engine composed of the page when the engine lets go
     // of it (about 10 s after a page it ended, in Qt WebEngine 6.4). Weighed
     // `settleMs` after the view closed, and not before that trim.
-    const int trims = sys::Memory::trimsDone();
     web->setDelegate(nullptr);
     web.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -379,9 +378,7 @@ int runBoundChild(const QUrl &url, const QString &text, int boundMb, int watchMs
     QEventLoop resting;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &resting, [&] {
-        if (restedMs < 0 && sys::Memory::trimsDone() > trims)
-            restedMs = closedFor.elapsed();
-        if ((restedMs >= 0 || closedFor.elapsed() >= ui::PageGuard::kRestMs + 10000) && closedFor.elapsed() >= settleMs)
+        if (closedFor.elapsed() >= settleMs)
             resting.quit();
     });
     look.start(100);

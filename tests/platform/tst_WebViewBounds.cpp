@@ -142,8 +142,6 @@ private slots:
             ShownPage first(server.url("/calm.html"), QStringLiteral("安静的一页"));
             QVERIFY(first.ok);
         }
-        const int trims = sys::Memory::trimsDone();
-        QTRY_VERIFY(sys::Memory::trimsDone() > trims);
         const qint64 before = sys::Memory::ownResidentBytes();
 
         {
@@ -162,8 +160,6 @@ private slots:
         // The sanitizer's allocator keeps what is freed in its quarantine.
         if (sys::Memory::isHeapSanitized())
             return;
-        const int floodTrims = sys::Memory::trimsDone();
-        QTRY_VERIFY(sys::Memory::trimsDone() > floodTrims);
         const qint64 after = sys::Memory::ownResidentBytes();
         QVERIFY2(after <= before + 100 * kMb,
                  qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before / kMb).arg(after / kMb)));

@@ -208,9 +208,7 @@ QString memoryText()
 
 // Waits for the app at rest, polling on the screen's thread: no page
 // loading, the engine's renderers gone (or no fewer for a second), the
-// app's freed heap given back once since the wait began (the app trims it
-// ui::PageGuard::kRestMs after its last web view went; a figure before that
-// counts what the allocator merely keeps), and the app's resident memory
+// and the app's resident memory
 // steady (the engine lets go of what it composed of a page it
 // ended some seconds after the page went); kMostMs at most. Then `then`.
 class RestWait
@@ -234,7 +232,6 @@ public:
     void start(std::function<void(const Rested &)> then)
     {
         m_then = std::move(then);
-        m_trims = sys::Memory::trimsDone();
         m_renderers = -1;
         m_resident = -1;
         m_resting.start();
@@ -251,7 +248,6 @@ private:
             m_settled.start();
         }
         const bool settled = ui::WebView::pagesUnderWay() == 0 && (renderers == 0 || m_settled.elapsed() >= 1000);
-        const bool trimmed = sys::Memory::trimsDone() > m_trims;
         const qint64 resident = sys::Memory::ownResidentBytes();
         if (m_resident < 0 || std::abs(resident - m_resident) > kSteadyBytes) {
             m_resident = resident;
@@ -260,12 +256,12 @@ private:
         // A sanitizer's allocator never comes to rest, and its runs do not
         // weigh the app.
         const bool steady = m_steady.elapsed() >= kSteadyMs || sys::Memory::isHeapSanitized();
-        if ((!settled || !trimmed || !steady) && m_resting.elapsed() < kMostMs)
+        if ((!settled || !steady) && m_resting.elapsed() < kMostMs)
             return;
         m_timer.stop();
         Rested rested;
         rested.memory = memoryNow();
-        rested.trimmed = trimmed;
+        rested.trimmed = steady;
         rested.seconds = double(m_resting.elapsed()) / 1000;
         if (auto then = std::exchange(m_then, nullptr))
             then(rested);
@@ -277,7 +273,6 @@ private:
     QElapsedTimer m_resting;
     qint64 m_resident = -1;
     int m_renderers = -1;
-    int m_trims = 0;
     std::function<void(const Rested &)> m_then;
 };
 

@@ -2,19 +2,12 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QThreadPool>
 
-#include <malloc.h>
 #include <unistd.h>
-
-#include <atomic>
 
 namespace sys {
 
 namespace {
-
-std::atomic<bool> g_trimming{false};
-std::atomic<int> g_trimsDone{0};
 
 // The second field of /proc/<pid>/statm, in pages.
 qint64 residentOf(const QByteArray &path)
@@ -58,22 +51,6 @@ qint64 Memory::availableBytes()
         return ok ? kb * 1024 : -1;
     }
     return -1;
-}
-
-void Memory::trimHeap()
-{
-    if (g_trimming.exchange(true))
-        return;
-    QThreadPool::globalInstance()->start([] {
-        ::malloc_trim(0);
-        g_trimsDone.fetch_add(1);
-        g_trimming.store(false);
-    });
-}
-
-int Memory::trimsDone()
-{
-    return g_trimsDone.load();
 }
 
 bool Memory::isHeapSanitized()

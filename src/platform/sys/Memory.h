@@ -1,6 +1,8 @@
-// What the device's memory holds: a process's resident memory, what the
-// device still has free, and giving the app's freed heap back to the
-// system.
+// What the device's memory holds: a process's resident memory and what the
+// device still has free. The app's freed heap is not trimmed by hand:
+// malloc_trim holds the allocator's lock while it walks the heap, and every
+// allocation of the screen's thread waited on it for seconds after a heavy
+// page; glibc gives the top of its heap back by itself.
 #pragma once
 
 #include <QtGlobal>
@@ -19,14 +21,8 @@ public:
     // What the device can still give without swapping (MemAvailable), or
     // -1 when it does not say.
     static qint64 availableBytes();
-    // Gives the app's heap that is freed but kept back to the system, on a
-    // worker, never the screen's thread (the allocator walks every free
-    // chunk); a trim already under way takes the place of this one.
-    static void trimHeap();
-    // Trims that have ended (for tests).
-    static int trimsDone();
     // Whether the allocator is a sanitizer's: it keeps what is freed in
-    // quarantine, and no trim gives that back.
+    // quarantine.
     static bool isHeapSanitized();
 };
 

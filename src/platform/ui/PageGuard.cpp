@@ -35,12 +35,6 @@ PageGuard::PageGuard()
 {
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-    m_restTimer.setSingleShot(true);
-    m_restTimer.setInterval(kRestMs);
-    connect(&m_restTimer, &QTimer::timeout, this, [this] {
-        if (m_watched.empty() && m_left.empty())
-            sys::Memory::trimHeap();
-    });
 }
 
 PageGuard &PageGuard::instance()
@@ -56,7 +50,6 @@ void PageGuard::watch(WebView *view)
         if (watched.view == view)
             return;
     if (guard.m_watched.empty()) {
-        guard.m_restTimer.stop();
         guard.m_appBaseline = sys::Memory::ownResidentBytes();
         guard.m_available = sys::Memory::availableBytes();
         guard.m_window.start();
@@ -209,14 +202,11 @@ void PageGuard::endPage(WebView *view, const char *why)
     view->endPageForResources();
 }
 
-// With no page left to watch, the guard rests: the app's freed heap goes
-// back to the system once it has been at rest a while.
+// With no page left to watch, the guard rests.
 void PageGuard::rest()
 {
-    if (!m_watched.empty() || !m_left.empty() || !m_timer.isActive())
-        return;
-    m_timer.stop();
-    m_restTimer.start();
+    if (m_watched.empty() && m_left.empty())
+        m_timer.stop();
 }
 
 void PageGuard::checkLeft()

@@ -11,7 +11,6 @@
 // - The app's heap: grown kMostAppGrowthMb past what it held when the
 //   first page opened, the page handing it the most is ended, or, with
 //   none handing it much, the one whose process holds the most.
-// Once no page is open the app's freed heap goes back to the system.
 #pragma once
 
 #include <QElapsedTimer>
@@ -39,8 +38,6 @@ public:
     // A turn of the screen's thread this much late, with a page's traffic
     // in it, counts as held by that page.
     static constexpr int kHeldTurnMs = 500;
-    // At rest this long with no page open, the freed heap is trimmed.
-    static constexpr int kRestMs = 3000;
 
     static void watch(WebView *view);
     static void forget(WebView *view);
@@ -85,7 +82,6 @@ private:
     std::vector<Watched> m_watched;
     std::vector<Left> m_left;
     QTimer m_timer;
-    QTimer m_restTimer;
     QElapsedTimer m_window;
     QElapsedTimer m_sinceTick;
     qint64 m_appBaseline = 0;
