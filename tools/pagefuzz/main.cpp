@@ -207,10 +207,10 @@ QString memoryText()
 }
 
 // Waits for the app at rest, polling on the screen's thread: no page
-// loading, the engine's renderers gone (or no fewer for a second), the
-// and the app's resident memory
-// steady (the engine lets go of what it composed of a page it
-// ended some seconds after the page went); kMostMs at most. Then `then`.
+// loading, the engine's renderers gone (or no fewer for a second), and the
+// app's resident memory steady (the engine lets go of what it composed of a
+// page it ended some seconds after the page went); kMostMs at most. Then
+// `then`.
 class RestWait
 {
 public:
@@ -221,7 +221,8 @@ public:
     struct Rested
     {
         pagefuzz::EngineProcesses::Memory memory;
-        bool trimmed = false;
+        // Settled and steady before kMostMs ran out.
+        bool steady = false;
         double seconds = 0;
     };
 
@@ -261,7 +262,7 @@ private:
         m_timer.stop();
         Rested rested;
         rested.memory = memoryNow();
-        rested.trimmed = steady;
+        rested.steady = settled && steady;
         rested.seconds = double(m_resting.elapsed()) / 1000;
         if (auto then = std::exchange(m_then, nullptr))
             then(rested);
@@ -282,29 +283,39 @@ struct MemoryRow
     int pages = 0;
     pagefuzz::EngineProcesses::Memory underWay;
     pagefuzz::EngineProcesses::Memory atRest;
-    bool trimmed = false;
+    bool steady = false;
 };
+
+// The growth of the app's own memory at rest per 1,000 pages, over `pages`
+// since the baseline (0 before any page).
+double growthPerThousand(double growthMb, int pages)
+{
+    return pages > 0 ? growthMb * 1000 / pages : 0;
+}
 
 void printTable(const std::vector<MemoryRow> &rows)
 {
     std::printf("pagefuzz: memory by pages, PSS in MB; open: as the last pages went (at 0: the first page, which "
-                "started the engine); at rest: no page open, the app's heap trimmed; own: the app's less what maps "
-                "files; growth: of its own since the first row\n");
-    std::printf("pagefuzz: %7s | %6s %6s %6s | %6s %6s %6s %6s %6s %6s %4s %6s | %6s\n", "pages", "app", "engine",
-                "total", "app", "files", "own", "in use", "free", "engine", "rend", "total", "growth");
-    for (const MemoryRow &row : rows)
-        std::printf("pagefuzz: %7d | %6.0f %6.0f %6.0f | %6.0f %6.0f %6.0f %6.0f %6.0f %6.0f %4d %6.0f | %+6.0f%s\n",
+                "started the engine); at rest: no page open, the renderers settled and the app's memory steady; own: "
+                "the app's less what maps files; growth: of its own since the first row, and that per 1,000 pages\n");
+    std::printf("pagefuzz: %7s | %6s %6s %6s | %6s %6s %6s %6s %6s %6s %4s %6s | %6s %6s\n", "pages", "app", "engine",
+                "total", "app", "files", "own", "in use", "free", "engine", "rend", "total", "growth", "/1000");
+    for (const MemoryRow &row : rows) {
+        const double growth = row.atRest.appOwnMb() - rows.front().atRest.appOwnMb();
+        std::printf("pagefuzz: %7d | %6.0f %6.0f %6.0f | %6.0f %6.0f %6.0f %6.0f %6.0f %6.0f %4d %6.0f | %+6.0f "
+                    "%+6.1f%s\n",
                     row.pages, row.underWay.appMb, row.underWay.engineMb, row.underWay.totalMb(), row.atRest.appMb,
                     row.atRest.appFileMb, row.atRest.appOwnMb(), row.atRest.heapInUseMb, row.atRest.heapFreeMb,
-                    row.atRest.engineMb, row.atRest.renderers, row.atRest.totalMb(),
-                    row.atRest.appOwnMb() - rows.front().atRest.appOwnMb(), row.trimmed ? "" : " (no trim)");
+                    row.atRest.engineMb, row.atRest.renderers, row.atRest.totalMb(), growth,
+                    growthPerThousand(growth, row.pages), row.steady ? "" : " (memory not steady)");
+    }
 }
 
 // The app's own PSS at rest (less what maps files: the libraries' pages,
 // whose share moves with whatever else on the machine maps them) may grow
 // this much past its figure at rest after the engine's start. The
 // sanitizers' allocators keep what is freed (in quarantine, in their own
-// caches) and no trim gives it back: their runs do not weigh it.
+// caches) and give none of it back: their runs do not weigh it.
 constexpr double kMostAppGrowthMb = 50;
 
 // Sanitizers slow our code and every allocation made through their malloc
@@ -434,17 +445,18 @@ int main(int argc, char **argv)
     std::vector<MemoryRow> rows;
     int appGrowths = 0;
     RestWait restWait;
-    // "at rest after 1000 pages (3.4 s): PSS ...; the app's heap trimmed, the app +12 MB since the engine's start"
+    // "at rest after 1000 pages (3.4 s): PSS ...; pages under way 0; the app's own +12 MB since the engine's
+    // start (+12.0 MB per 1,000 pages)", with "memory not steady; " before the growth when the wait ran out.
     const auto sayRest = [&](const RestWait::Rested &rested, MemoryRow row) {
         row.atRest = rested.memory;
-        row.trimmed = rested.trimmed;
+        row.steady = rested.steady;
         rows.push_back(row);
         const double growth = rested.memory.appOwnMb() - rows.front().atRest.appOwnMb();
-        std::printf("pagefuzz: at rest after %d pages (%.1f s): %s; pages under way %d; %s, the app's own %+.0f MB "
-                    "since the engine's start\n",
+        std::printf("pagefuzz: at rest after %d pages (%.1f s): %s; pages under way %d; %sthe app's own %+.0f MB "
+                    "since the engine's start (%+.1f MB per 1,000 pages)\n",
                     row.pages, rested.seconds, qPrintable(pagefuzz::EngineProcesses::format(rested.memory)),
-                    ui::WebView::pagesUnderWay(),
-                    rested.trimmed ? "the app's heap trimmed" : "no trim of the app's heap came", growth);
+                    ui::WebView::pagesUnderWay(), rested.steady ? "" : "memory not steady; ", growth,
+                    growthPerThousand(growth, row.pages));
         if (!sys::Memory::isHeapSanitized() && growth > kMostAppGrowthMb) {
             ++appGrowths;
             std::fprintf(stderr,
