@@ -36,7 +36,7 @@ const QStringList &pictureKinds()
 
 } // namespace
 
-FuzzPages::FuzzPages(quint64 seed, int port) : m_seed(seed), m_port(port)
+FuzzPages::FuzzPages(quint64 seed, int port, int heldPort) : m_seed(seed), m_port(port), m_heldPort(heldPort)
 {
     m_small = zt::pngBytes(40, 30, Qt::darkGreen);
     m_big = zt::pngBytes(2400, 1200, Qt::darkBlue);
@@ -81,16 +81,28 @@ Plan FuzzPages::plan(int page) const
     // Drawn for every page after the rest (so the draws above stay each
     // page's own): long enough for the guard's two seconds of a flood.
     plan.guardMs = between(rng, 3000, 10000);
+    // A finger left on the page, drawn after the rest too.
+    const int finger = int(rng.bounded(100));
+    plan.finger = finger < kFingerDownPercent                         ? Plan::FingerDown
+                  : finger < kFingerDownPercent + kFingerFlungPercent ? Plan::FingerFlung
+                                                                      : Plan::NoFinger;
+    plan.fingerSteps = between(rng, 1, 12);
+    plan.liftMs = chance(rng, 30) ? 0 : between(rng, 1, 800);
     const PageScripts::Kinds scripts = scriptKinds(page);
     plan.greedy = scripts.greedy();
     plan.endless = scripts.endless() || plan.greedy;
     plan.bomb = scripts.bomb();
+    plan.hung = scripts.hung();
     // A page that may never end is not waited for; a greedy one is, for
     // the guard's end, up to guardMs.
     if (plan.endless && plan.when == Plan::WhenDone && !plan.greedy)
         plan.when = Plan::AfterMs;
     if (!plan.greedy)
         plan.guardMs = 0;
+    if (plan.finger == Plan::NoFinger)
+        plan.fingerSteps = 0;
+    if (plan.finger != Plan::FingerDown)
+        plan.liftMs = 0;
     return plan;
 }
 
@@ -114,6 +126,7 @@ QString FuzzPages::markup(int page, int hop) const
 {
     QRandomGenerator rng = generator(page, 1 + 2 * hop);
     QStringList fragments;
+    const QString held = QStringLiteral("http://127.0.0.1:%1").arg(m_heldPort);
     const int count = between(rng, 1, 5);
     for (int i = 0; i < count; ++i)
         fragments << fragment(rng, page, hop);
@@ -121,7 +134,8 @@ QString FuzzPages::markup(int page, int hop) const
     // Scripts go between the mutated fragments, whole (a cut below may
     // still take them).
     for (const PageScripts::Kind kind : scriptKinds(page, hop).list) {
-        const QString script = PageScripts::script(kind, rng, pagePath(page, hop), pagePath(page, hop + 1), page, hop);
+        const QString script
+            = PageScripts::script(kind, rng, {pagePath(page, hop), pagePath(page, hop + 1), held, page, hop});
         fragments.insert(qsizetype(rng.bounded(quint32(fragments.size() + 1))), script);
     }
     const QString body = fragments.join(QString());
@@ -519,6 +533,17 @@ zt::Reply FuzzPages::pictureReply(const QString &kind, int delayMs) const
 
 void FuzzPages::serve(zt::FakeServer &server) const
 {
+    // What the many frames of a page show: small, so a thousand of them
+    // cost the page and not the server.
+    server.route("GET", "/frame", [](const zt::RecordedRequest &request) {
+        return zt::Reply::html(QStringLiteral("<p>框%1</p>").arg(request.queryValue("i").left(12)).toUtf8());
+    });
+    // What a page's downloads ask for: an attachment, which the view refuses.
+    server.route("GET", "/dl", [](const zt::RecordedRequest &request) {
+        return zt::Reply::text(QByteArray("文件 ") + request.queryValue("i").left(12).toUtf8(), 200,
+                               "application/octet-stream")
+            .withHeader("Content-Disposition", "attachment; filename=\"f.txt\"");
+    });
     server.route("GET", "/page", [this](const zt::RecordedRequest &request) {
         return pageReply(request.queryValue("n").toInt(), std::min(request.queryValue("hop").toInt(), 8));
     });

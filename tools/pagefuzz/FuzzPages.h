@@ -34,6 +34,14 @@ struct Plan
     bool reloadAfterKill = false;
     // A finger's drag on the page just before the act.
     bool scroll = false;
+    // Instead of the act, a finger on the page as it is left: pressed and
+    // moved `fingerSteps` steps, then the page left with it still down
+    // (its release comes `liftMs` later, to whatever is under it then); or
+    // flung (a fast move, released) and the page left as it glides.
+    enum Finger { NoFinger, FingerDown, FingerFlung };
+    Finger finger = NoFinger;
+    int fingerSteps = 0;
+    int liftMs = 0;
     // The page goes into a new view (the last one goes with its page).
     bool newView = false;
     // Loaded as the app's own HTML (base: the server) instead of by address.
@@ -52,6 +60,9 @@ struct Plan
     // page's start, then acts.
     bool greedy = false;
     int guardMs = 0;
+    // The page waits on loads that never come (PageScripts::Hung): its load
+    // ends only as the view's stall rule gives it up.
+    bool hung = false;
 };
 
 // When a run quits: this many milliseconds after `page` was given to its view.
@@ -64,8 +75,14 @@ struct QuitMoment
 class FuzzPages
 {
 public:
-    // `port`: the local server's, for the absolute addresses pages name.
-    FuzzPages(quint64 seed, int port);
+    // Of a run's pages, in a hundred: a finger left down on the page as it
+    // goes, or left as its fling glides.
+    static constexpr int kFingerDownPercent = 4;
+    static constexpr int kFingerFlungPercent = 3;
+
+    // `port`: the local server's, for the absolute addresses pages name;
+    // `heldPort`: its port that never answers (ServerProcess).
+    FuzzPages(quint64 seed, int port, int heldPort);
 
     Plan plan(int page) const;
     // A moment to quit at, while pages first .. first + count - 1 go through.
@@ -80,8 +97,9 @@ public:
     // The page's address on the server (relative to its base).
     static QString pagePath(int page, int hop = 0);
 
-    // Routes the pages ("/page?n=N&hop=H") and pictures ("/pic/<kind>") on
-    // `server`; the handlers run on the server's threads and read only what
+    // Routes the pages ("/page?n=N&hop=H"), pictures ("/pic/<kind>"), the
+    // frames' documents ("/frame") and the attachments downloads ask for
+    // ("/dl") on `server`; the handlers run on the server's threads and read only what
     // this object made at its start.
     void serve(zt::FakeServer &server) const;
 
@@ -99,6 +117,7 @@ private:
 
     quint64 m_seed;
     int m_port;
+    int m_heldPort;
     QByteArray m_small;
     QByteArray m_big;
     QByteArray m_deep;

@@ -15,6 +15,7 @@
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <signal.h>
@@ -105,6 +106,7 @@ struct PageFuzzer::Slot
     // The watchdog's: since when the view waits for its page to end.
     std::atomic<qint64> awaitingSinceMs{-1};
     std::atomic<const char *> step{""};
+    std::atomic<qint64> slowerMs{0};
     // The page's: a new one when it is left, so nothing of it acts later.
     quint64 generation = 0;
     // The wait for an end under way: a new one at each load, reload, kill.
@@ -140,11 +142,25 @@ struct PageFuzzer::Slot
     qint64 guardEndedMs = 0;
     // The most its process held.
     qint64 mostResident = 0;
+    // The kind drawn apart among its scripts (KindCount: none).
+    PageScripts::Kind apart = PageScripts::KindCount;
+    // Its load given up by the view's stall rule (what it came to kept, or
+    // the stall's error shown), and when its load first ended.
+    bool stalled = false;
+    qint64 endedMs = 0;
+    // Given up with what it drew kept, it still had its process.
+    bool liveAfterStall = false;
 };
 
 const QString &PageFuzzer::guardError()
 {
     static const QString text = QStringLiteral("网页占用的资源太多，已被停止。");
+    return text;
+}
+
+const QString &PageFuzzer::stallError()
+{
+    static const QString text = QStringLiteral("网页很久没有加载完，已停止加载。");
     return text;
 }
 
@@ -203,7 +219,7 @@ std::vector<PageFuzzer::Waiting> PageFuzzer::waiting() const
 {
     std::vector<Waiting> views;
     for (const auto &slot : m_slots)
-        views.push_back({slot->page.load(), slot->awaitingSinceMs.load(), slot->step.load()});
+        views.push_back({slot->page.load(), slot->awaitingSinceMs.load(), slot->step.load(), slot->slowerMs.load()});
     return views;
 }
 
@@ -225,6 +241,10 @@ void PageFuzzer::next(size_t index)
     slot.guardWhy.clear();
     slot.error.clear();
     slot.mostResident = 0;
+    slot.stalled = false;
+    slot.endedMs = 0;
+    slot.apart = PageScripts::KindCount;
+    slot.slowerMs = 0;
     slot.startedMs = nowMs();
     if (m_issued >= m_count) {
         timed("~WebView", slot.page.load(), [&] { slot.view.reset(); });
@@ -254,6 +274,11 @@ void PageFuzzer::next(size_t index)
     const int page = m_first + m_issued++;
     setPage(slot, page);
     slot.plan = m_pages.plan(page);
+    slot.apart = m_pages.scriptKinds(page).apart();
+    // Loads that never come end at the stall rule, found within a third of
+    // its window past it.
+    if (slot.plan.hung)
+        slot.slowerMs = qint64(ui::WebView::kStallMs) * 4 / 3;
     const Plan &plan = slot.plan;
     // The last page's view goes with it, its page still under way, as when
     // a screen is popped; otherwise the next page leaves it by loading.
@@ -321,6 +346,12 @@ void PageFuzzer::attach(size_t index)
         return;
     slot.attached = true;
     slot.pid = engine->renderProcessPid();
+    // The downloads the engine asks the app about (which it refuses): what
+    // a download flood hands the app's thread. The request is not touched.
+    if (QWebEngineProfile *profile = engine->profile(); profile && !m_profiles.contains(profile)) {
+        m_profiles.insert(profile);
+        connect(profile, &QWebEngineProfile::downloadRequested, this, [this] { ++m_counts.downloads; });
+    }
     connect(engine, &QWebEnginePage::renderProcessTerminated, this,
             [this, index](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 processEnded(index, int(status), exitCode);
@@ -415,6 +446,14 @@ void PageFuzzer::heard(size_t index, quint64, bool finished)
     }
     if (!finished && slot.view)
         slot.error = slot.view->errorReason();
+    if (slot.endedMs == 0) {
+        slot.endedMs = nowMs();
+        // Nothing but the stall rule ends a load that waits on an address
+        // that never answers: given up, its page stays as far as it came.
+        slot.stalled = finished ? slot.plan.hung && slot.endedMs - slot.startedMs >= ui::WebView::kStallMs
+                                : slot.error == stallError();
+        slot.liveAfterStall = slot.stalled && finished && slot.view && slot.view->renderProcessPid() > 0;
+    }
     slot.toldWait = slot.wait;
     const quint64 wait = slot.wait;
     QTimer::singleShot(0, this, [this, index, wait, finished] { ended(index, wait, finished); });
@@ -586,6 +625,10 @@ void PageFuzzer::act(size_t index)
         leave(index);
         return;
     }
+    if (slot.plan.finger != Plan::NoFinger) {
+        fingerLeaves(index);
+        return;
+    }
     if (slot.plan.scroll)
         drag(index);
     switch (slot.plan.act) {
@@ -664,6 +707,8 @@ void PageFuzzer::drag(size_t index)
     // The engine's own widget comes with the first page.
     if (!widget || widget->inherits("QWebEngineView") || !widget->isVisible())
         return;
+    // One finger: one still down on a page left lifts first.
+    lift(m_finger.id);
     // Up the page, by steps the finger's events carry one after another:
     // a drag, or with few steps a flick.
     const int moves = slot.plan.turns % 2 ? 8 : 3;
@@ -677,9 +722,87 @@ void PageFuzzer::drag(size_t index)
     });
 }
 
+void PageFuzzer::fingerLeaves(size_t index)
+{
+    Slot &slot = *m_slots[index];
+    lift(m_finger.id);
+    QWidget *widget = slot.view->pageWidget();
+    // Nothing drawn yet to press on (the page's widget comes with its load).
+    if (!widget || widget->inherits("QWebEngineView") || !widget->isVisible()) {
+        ++m_counts.fingersMissed;
+        leave(index);
+        return;
+    }
+    const bool flung = slot.plan.finger == Plan::FingerFlung;
+    ++(flung ? m_counts.fingersFlung : m_counts.fingersDown);
+    m_finger.widget = widget;
+    m_finger.slot = index;
+    m_finger.at = QPoint(160, flung ? 440 : 400);
+    m_finger.id = m_finger.id + 1;
+    m_finger.down = true;
+    timed("the finger", slot.page.load(), [&] { QTest::mousePress(widget, Qt::LeftButton, {}, m_finger.at); });
+    fingerStep(index, 1);
+}
+
+void PageFuzzer::fingerStep(size_t index, int step)
+{
+    Slot &slot = *m_slots[index];
+    const Plan &plan = slot.plan;
+    const bool flung = plan.finger == Plan::FingerFlung;
+    QWidget *widget = m_finger.widget;
+    // Its page's widget went under it (its process ended), or the finger
+    // was lifted for another page's: the page is left as planned.
+    if (!widget || !m_finger.down || m_finger.slot != index) {
+        leave(index);
+        return;
+    }
+    // A fling: a few long steps a few milliseconds apart; a drag: a step a
+    // frame, or a step an event-loop turn.
+    const int steps = flung ? std::min(plan.fingerSteps, 3) : plan.fingerSteps;
+    if (step <= steps) {
+        const QPoint from(160, flung ? 440 : 400);
+        const QPoint to(plan.turns % 3 ? 160 : 40, flung ? 20 : 60);
+        m_finger.at = from + (to - from) * step / steps;
+        timed("the finger", slot.page.load(), [&] { QTest::mouseMove(widget, m_finger.at); });
+        after(index, flung ? 8 : plan.turns % 2 ? 16 : 0, [this, index, step] { fingerStep(index, step + 1); });
+        return;
+    }
+    if (flung) {
+        // Released as it flies: the page glides on as it is left, at once.
+        m_finger.down = false;
+        timed("the finger", slot.page.load(), [&] { QTest::mouseRelease(widget, Qt::LeftButton, {}, m_finger.at); });
+    }
+    // Held: the page goes with the finger still down on it (leave()).
+    leave(index);
+}
+
+void PageFuzzer::lift(quint64 finger)
+{
+    if (!m_finger.down || m_finger.id != finger)
+        return;
+    m_finger.down = false;
+    // Onto whatever is under it now: the page its view shows there (the
+    // next one, or a new view's), or nothing that takes it.
+    Slot &slot = *m_slots[m_finger.slot];
+    QWidget *under = slot.view ? slot.view->pageWidget() : nullptr;
+    if (under && !under->inherits("QWebEngineView") && under->isVisible()) {
+        ++m_counts.liftsOnPage;
+        timed("the finger", slot.page.load(), [&] { QTest::mouseRelease(under, Qt::LeftButton, {}, m_finger.at); });
+        return;
+    }
+    ++m_counts.liftsOnNothing;
+    // The kit's pointer is up again all the same, so the next press starts
+    // a finger of its own.
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false);
+}
+
 void PageFuzzer::leave(size_t index)
 {
     Slot &slot = *m_slots[index];
+    // A finger still down on the page stays down as it goes (however it is
+    // left), and lifts a while later.
+    if (m_finger.down && m_finger.slot == index)
+        QTimer::singleShot(slot.plan.liftMs, this, [this, finger = m_finger.id] { lift(finger); });
     ++slot.generation; // nothing more of this page acts
     ++slot.wait;
     slot.onEnd = nullptr;
@@ -692,39 +815,53 @@ void PageFuzzer::leave(size_t index)
         ++m_counts.failed;
     else
         ++m_counts.cut;
-    if (slot.plan.greedy)
-        sayGreedy(slot);
+    if (slot.apart != PageScripts::KindCount)
+        sayApart(slot);
     ++m_progress;
     QTimer::singleShot(0, this, [this, index] { next(index); });
 }
 
-void PageFuzzer::sayGreedy(const Slot &slot)
+PageFuzzer::Outcomes PageFuzzer::outcomes(PageScripts::Kind kind) const
+{
+    const auto found = m_apart.find(kind);
+    return found == m_apart.end() ? Outcomes() : found->second;
+}
+
+void PageFuzzer::sayApart(const Slot &slot)
 {
     const int page = slot.page.load();
     const PageScripts::Kinds kinds = m_pages.scriptKinds(page);
-    Greedy &greedy = kinds.memoryBomb() ? m_memoryBombs : m_endlessFloods;
-    ++greedy.pages;
-    greedy.mostResident = std::max(greedy.mostResident, slot.mostResident);
+    Outcomes &outcomes = m_apart[slot.apart];
+    ++outcomes.pages;
+    outcomes.mostResident = std::max(outcomes.mostResident, slot.mostResident);
+    const double endedS = double(slot.endedMs - slot.startedMs) / 1000;
     QString how;
     if (slot.guardEnded) {
-        ++greedy.byGuard;
+        ++outcomes.byGuard;
         how = QStringLiteral("ended by the guard (%1) %2 s into it")
                   .arg(slot.guardWhy.isEmpty() ? QStringLiteral("?") : slot.guardWhy)
                   .arg(double(slot.guardEndedMs - slot.startedMs) / 1000, 0, 'f', 1);
+    } else if (slot.stalled) {
+        ++outcomes.stalled;
+        how = QStringLiteral("its load given up by the stall rule %1 s into it (%2)")
+                  .arg(endedS, 0, 'f', 1)
+                  .arg(!slot.finished        ? QStringLiteral("its error shown")
+                       : slot.liveAfterStall ? QStringLiteral("its page kept, live")
+                                             : QStringLiteral("its page kept, without its process"));
     } else if (slot.finished) {
-        ++greedy.finished;
-        how = QStringLiteral("finished");
+        ++outcomes.finished;
+        how = QStringLiteral("finished %1 s into it").arg(endedS, 0, 'f', 1);
     } else if (slot.failed) {
-        ++greedy.otherError;
-        how = QStringLiteral("error shown: ") + slot.error;
+        ++outcomes.otherError;
+        how = QStringLiteral("error shown %1 s into it: %2").arg(endedS, 0, 'f', 1).arg(slot.error);
     } else {
-        ++greedy.cut;
+        ++outcomes.cut;
         how = QStringLiteral("left before either");
     }
-    std::printf("pagefuzz: page %d (%s; plan: when %d, act %d): %s; left %.1f s into it, its process held at most "
-                "%lld MB\n",
-                page, qPrintable(scriptNames(kinds)), int(slot.plan.when), int(slot.plan.act), qPrintable(how),
-                double(nowMs() - slot.startedMs) / 1000, (long long)(slot.mostResident >> 20));
+    std::printf("pagefuzz: page %d (%s; plan: when %d, act %d, finger %d): %s; left %.1f s into it, its process held "
+                "at most %lld MB\n",
+                page, qPrintable(scriptNames(kinds)), int(slot.plan.when), int(slot.plan.act), int(slot.plan.finger),
+                qPrintable(how), double(nowMs() - slot.startedMs) / 1000, (long long)(slot.mostResident >> 20));
     std::fflush(stdout);
 }
 

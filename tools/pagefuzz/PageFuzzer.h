@@ -3,7 +3,8 @@
 // page's plan says (FuzzPages.h): waiting for it to end, or acting at once,
 // some turns or milliseconds into its load; leaving it (for the next page
 // in the same view or in a new one, the old view going with its page),
-// stopping it, reloading it, or ending its process.
+// stopping it, reloading it, or ending its process; now and then leaving
+// it with a finger still down on it, or as its fling glides.
 //
 // A page ends when its load finishes or its view shows the view's error, or
 // when it is left. What each view waits for, and since when, is readable
@@ -15,11 +16,16 @@
 #include "FuzzPages.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
+#include <QWidget>
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -45,21 +51,28 @@ public:
         int cut = 0;      // left before either
         int stops = 0;
         int reloads = 0;
-        int kills = 0;     // page processes ended by the fuzz
-        int bombs = 0;     // page processes a bomb page's script heap ended
-        int unasked = 0;   // page processes that ended otherwise (a crash of the engine's)
-        int untold = 0;    // ends the view showed and told apart (an error untold, a failure unshown)
-        int idle = 0;      // views that stopped loading without telling an end
-        int stalled = 0;   // pages given up on (giveUp())
-        int guardEnds = 0; // pages the app's guard ended (its error shown)
-        int overBound = 0; // page processes held past their bound (kOverBoundPercent, kOverBoundMs)
+        int kills = 0;          // page processes ended by the fuzz
+        int bombs = 0;          // page processes a bomb page's script heap ended
+        int unasked = 0;        // page processes that ended otherwise (a crash of the engine's)
+        int untold = 0;         // ends the view showed and told apart (an error untold, a failure unshown)
+        int idle = 0;           // views that stopped loading without telling an end
+        int stalled = 0;        // pages given up on (giveUp())
+        int guardEnds = 0;      // pages the app's guard ended (its error shown)
+        int overBound = 0;      // page processes held past their bound (kOverBoundPercent, kOverBoundMs)
+        int fingersDown = 0;    // pages left with a finger down on them
+        int fingersFlung = 0;   // pages left as their fling glided
+        int fingersMissed = 0;  // of those planned, with no page drawn to press on yet
+        int liftsOnPage = 0;    // fingers left down lifted later onto the page then under them
+        int liftsOnNothing = 0; // and onto no page
+        int downloads = 0;      // downloads the engine asked the app about
     };
 
-    // How the pages of a greedy kind (PageScripts::greedy()) went.
-    struct Greedy
+    // How the pages of a kind drawn apart (PageScripts::Kinds::apart()) went.
+    struct Outcomes
     {
         int pages = 0;
         int byGuard = 0;         // its error "too much" shown
+        int stalled = 0;         // otherwise, its load given up by the view's stall rule
         int finished = 0;        // otherwise, whose load finished
         int otherError = 0;      // otherwise, whose view showed another error
         int cut = 0;             // left before either
@@ -75,6 +88,8 @@ public:
     // guard's ends (and any other kill but the fuzz's own, which the fuzz
     // tells apart).
     static const QString &guardError();
+    // What it says of a load its stall rule gave up with nothing drawn.
+    static const QString &stallError();
 
     // Where a view is with its page, for the watchdog.
     struct Waiting
@@ -84,6 +99,9 @@ public:
         // for its page to end, or -1.
         qint64 sinceMs = -1;
         const char *step = "";
+        // How much longer than others its page may take to end: one that
+        // waits on loads that never come ends at the view's stall rule.
+        qint64 slowerMs = 0;
     };
 
     // Pages first .. first + count - 1 of `pages`, served at `baseUrl`.
@@ -98,8 +116,8 @@ public:
     // quitNow() is said at `moment` (once).
     void quitAt(QuitMoment moment) { m_quit = moment; }
     const Counts &counts() const { return m_counts; }
-    const Greedy &memoryBombs() const { return m_memoryBombs; }
-    const Greedy &endlessFloods() const { return m_endlessFloods; }
+    // How the pages of `kind` (one drawn apart) went.
+    Outcomes outcomes(PageScripts::Kind kind) const;
     // The most any page's process held, on which page (-1: one no view
     // showed any more), and its bound then.
     qint64 mostResident() const { return m_mostResident; }
@@ -149,10 +167,13 @@ private:
     void act(size_t slot);
     void awaitGuard(size_t slot);
     void sampleProcesses();
-    void sayGreedy(const Slot &slot);
+    void sayApart(const Slot &slot);
     void reload(size_t slot, std::function<void()> then);
     void kill(size_t slot);
     void drag(size_t slot);
+    void fingerLeaves(size_t slot);
+    void fingerStep(size_t slot, int step);
+    void lift(quint64 finger);
     void leave(size_t slot);
     void processEnded(size_t slot, int status, int exitCode);
     void attach(size_t slot);
@@ -171,8 +192,20 @@ private:
     std::optional<QuitMoment> m_quit;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::vector<qint64> m_killed;
-    Greedy m_memoryBombs;
-    Greedy m_endlessFloods;
+    std::map<PageScripts::Kind, Outcomes> m_apart;
+    // The engine's profiles whose downloads are counted.
+    QSet<const QObject *> m_profiles;
+    // The finger on a page (one at a time, as a hand has): where it is,
+    // on which view's page, and whether it is down.
+    struct Finger
+    {
+        QPointer<QWidget> widget;
+        size_t slot = 0;
+        QPoint at;
+        quint64 id = 0;
+        bool down = false;
+    };
+    Finger m_finger;
     // Each page process's time over its bound (the wall clock in ms when
     // it passed it, -1: within it) and whether it was said.
     struct Over

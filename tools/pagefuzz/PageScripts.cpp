@@ -513,13 +513,153 @@ QString endlessFlood(QRandomGenerator &rng)
     }
 }
 
+// Downloads asked for by the thousand, a few hundred a turn or never
+// yielding: links with `download` clicked, each download the engine hands
+// the app's thread (which refuses it). Mostly of the page's own server,
+// which serves them as attachments; now and then of blobs or data.
+QString downloadFlood(QRandomGenerator &rng, int page)
+{
+    const int perTurn = between(rng, 100, 600);
+    const int most = chance(rng, 30) ? 1000000000 : between(rng, 1000, 20000);
+    QString href;
+    switch (rng.bounded(5)) {
+    case 0:
+        href = QStringLiteral("URL.createObjectURL(new Blob(['字'+n]))");
+        break;
+    case 1:
+        href = QStringLiteral("'data:text/plain,'+n");
+        break;
+    default:
+        href = QStringLiteral("'/dl?n=%1&i='+n").arg(page);
+        break;
+    }
+    // One link for all, or one each (kept on the page or not).
+    QString link;
+    QString click = QStringLiteral("a.click()");
+    switch (rng.bounded(4)) {
+    case 0:
+        link = QStringLiteral("var a=window.dl||(window.dl=document.createElement('a'));");
+        break;
+    case 1:
+        link = QStringLiteral("var a=document.createElement('a');a.textContent=n;%1.appendChild(a);").arg(kRoot);
+        break;
+    case 2:
+        link = QStringLiteral("var a=document.createElement('a');");
+        click = QStringLiteral("a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true}))");
+        break;
+    default:
+        link = QStringLiteral("var a=document.createElement('a');");
+        break;
+    }
+    const QString one = QStringLiteral("%1a.href=%2;a.download='f'+n+'.txt';%3").arg(link, href, click);
+    if (chance(rng, 20))
+        return placed(rng,
+                      QStringLiteral("for(var n=0;n<%1;n++){%2}").arg(QString::number(std::min(most, 20000)), one));
+    return placed(rng, QStringLiteral("var n=0;(function more(){for(var i=0;i<%1&&n<%2;i++,n++){%3}if(n<%2)"
+                                      "setTimeout(more,0)})()")
+                           .arg(QString::number(perTurn), QString::number(most), one));
+}
+
+// A few loads the page waits on that never come: pictures mostly, a font,
+// a script (one that holds the parser, or not), a style sheet; at the
+// server's held port, which answers nothing until they are let go.
+QString hung(QRandomGenerator &rng, const QString &held, const QString &id)
+{
+    QString html;
+    const int count = between(rng, 1, 4);
+    for (int i = 0; i < count; ++i) {
+        const QString at = QStringLiteral("%1/held/%2-%3").arg(held, id).arg(i);
+        switch (rng.bounded(10)) {
+        case 0:
+            html += QStringLiteral("<style>@font-face{font-family:h%1;src:url(%2.woff2)}</style>"
+                                   "<p style=\"font-family:h%1\">等一个字体</p>")
+                        .arg(id + QString::number(i), at);
+            break;
+        case 1:
+            html += QStringLiteral("<script src=\"%1.js\"></script>").arg(at);
+            break;
+        case 2:
+            html += QStringLiteral("<script async src=\"%1.js\"></script>").arg(at);
+            break;
+        case 3:
+            html += QStringLiteral("<link rel=\"stylesheet\" href=\"%1.css\">").arg(at);
+            break;
+        case 4:
+            html += QStringLiteral("<div style=\"width:200px;height:100px;background:url(%1.png)\">背景</div>").arg(at);
+            break;
+        default:
+            html += QStringLiteral("<img src=\"%1.png\" alt=\"等\">").arg(at);
+            break;
+        }
+    }
+    return html;
+}
+
+// A frame's document: of the page's server, or data.
+QString frameSource(int page, int index, bool ofServer)
+{
+    return ofServer ? QStringLiteral("/frame?n=%1&i=%2").arg(page).arg(index)
+                    : QStringLiteral("data:text/html,<p>框%1</p>").arg(index);
+}
+
+// A thousand <object> frames, in the markup or made by a script.
+QString objectFrames(QRandomGenerator &rng, int page)
+{
+    // Of the server, of data, or either, one by one.
+    const int sources = int(rng.bounded(3));
+    const int side = between(rng, 0, 300);
+    if (chance(rng, 50)) {
+        QString html;
+        for (int i = 0; i < PageScripts::kManyFrames; ++i)
+            html += QStringLiteral("<object type=\"text/html\" data=\"%1\" width=\"%2\" height=\"%2\"></object>")
+                        .arg(frameSource(page, i, sources == 0 || (sources == 2 && i % 2)))
+                        .arg(side);
+        return html;
+    }
+    const QString server = QStringLiteral("'/frame?n=%1&i='+i").arg(page);
+    const QString data = QStringLiteral("'data:text/html,<p>框'+i+'</p>'");
+    const QString source = sources == 0   ? server
+                           : sources == 1 ? data
+                                          : QStringLiteral("(i&1)?%1:%2").arg(server, data);
+    return placed(rng, QStringLiteral("for(var i=0;i<%1;i++){var o=document.createElement('object');o.type='text/html';"
+                                      "o.data=%2;o.width=o.height=%3;%4.appendChild(o)}")
+                           .arg(QString::number(PageScripts::kManyFrames), source, QString::number(side), kRoot));
+}
+
+// A thousand frames inside a closed shadow root, which nothing outside it
+// can reach.
+QString shadowFrames(QRandomGenerator &rng, int page)
+{
+    QString source;
+    switch (rng.bounded(4)) {
+    case 0:
+        source = QStringLiteral("f.src='/frame?n=%1&i='+i").arg(page);
+        break;
+    case 1:
+        source = QStringLiteral("f.src='data:text/html,<p>影'+i+'</p>'");
+        break;
+    case 2:
+        source = QStringLiteral("f.srcdoc='<p>影'+i+'</p>'");
+        break;
+    default:
+        source = QStringLiteral("f.src='about:blank'");
+        break;
+    }
+    return placed(
+        rng, QStringLiteral("var h=document.createElement('div');%1.appendChild(h);var s=h.attachShadow("
+                            "{mode:'closed'});for(var i=0;i<%2;i++){var f=document.createElement('iframe');"
+                            "f.width=f.height=%3;%4;s.appendChild(f)}h=s=null")
+                 .arg(kRoot, QString::number(PageScripts::kManyFrames), QString::number(between(rng, 0, 300)), source));
+}
+
 } // namespace
 
 const char *PageScripts::name(Kind kind)
 {
-    static const char *const names[KindCount]
-        = {"endless", "bomb",   "busy",   "dialogs", "windows", "self-navigation", "canvas",       "deep-dom",
-           "floods",  "timers", "frames", "unload",  "workers", "memory-bomb",     "endless-flood"};
+    static const char *const names[KindCount] = {
+        "endless",       "bomb",           "busy",   "dialogs",       "windows",      "self-navigation", "canvas",
+        "deep-dom",      "floods",         "timers", "frames",        "unload",       "workers",         "memory-bomb",
+        "endless-flood", "download-flood", "hung",   "object-frames", "shadow-frames"};
     return kind >= 0 && kind < KindCount ? names[kind] : "?";
 }
 
@@ -545,21 +685,34 @@ PageScripts::Kinds PageScripts::kinds(QRandomGenerator &rng, int hop)
         }
     }
     // A few pages in a hundred grow their process or flood the app for
-    // good, with or without other scripts; drawn after the rest, so every
-    // other page keeps its scripts.
+    // good, wait on loads that never come or hold a thousand frames, with
+    // or without other scripts; drawn after the rest, one draw for all of
+    // them, so every other page keeps its scripts.
     if (hop == 0) {
-        const int greedy = int(rng.bounded(100));
-        if (greedy < kMemoryBombPercent)
-            kinds.list << MemoryBomb;
-        else if (greedy < kMemoryBombPercent + kEndlessFloodPercent)
-            kinds.list << EndlessFlood;
+        static const std::array<std::pair<Kind, int>, 6> apart = {{{MemoryBomb, kMemoryBombPercent},
+                                                                   {EndlessFlood, kEndlessFloodPercent},
+                                                                   {DownloadFlood, kDownloadFloodPercent},
+                                                                   {Hung, kHungPercent},
+                                                                   {ObjectFrames, kObjectFramesPercent},
+                                                                   {ShadowFrames, kShadowFramesPercent}}};
+        int draw = int(rng.bounded(100));
+        for (const auto &[kind, percent] : apart) {
+            if (draw < percent) {
+                kinds.list << kind;
+                break;
+            }
+            draw -= percent;
+        }
     }
     return kinds;
 }
 
-QString PageScripts::script(Kind kind, QRandomGenerator &rng, const QString &self, const QString &onward, int page,
-                            int hop)
+QString PageScripts::script(Kind kind, QRandomGenerator &rng, const Where &where)
 {
+    const QString &self = where.self;
+    const QString &onward = where.onward;
+    const int page = where.page;
+    const int hop = where.hop;
     const QString id = QStringLiteral("%1x%2").arg(page).arg(rng.bounded(1000000));
     switch (kind) {
     case Endless:
@@ -594,6 +747,14 @@ QString PageScripts::script(Kind kind, QRandomGenerator &rng, const QString &sel
         return memoryBomb(rng);
     case EndlessFlood:
         return endlessFlood(rng);
+    case DownloadFlood:
+        return downloadFlood(rng, page);
+    case Hung:
+        return hung(rng, where.held, id);
+    case ObjectFrames:
+        return objectFrames(rng, page);
+    case ShadowFrames:
+        return shadowFrames(rng, page);
     case KindCount:
         break;
     }

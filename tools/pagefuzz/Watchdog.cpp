@@ -57,7 +57,7 @@ void Watchdog::watch(PageFuzzer &fuzzer, int stallSeconds, bool keepGoing)
                 QMetaObject::invokeMethod(
                     &fuzzer, [&fuzzer, page = view.page] { fuzzer.giveUp(page); }, Qt::QueuedConnection);
             }
-            if (now - view.sinceMs > kSlowPageSeconds * 1000 && said[i] != view.sinceMs) {
+            if (now - view.sinceMs > kSlowPageSeconds * 1000 + view.slowerMs && said[i] != view.sinceMs) {
                 said[i] = view.sinceMs;
                 QMetaObject::invokeMethod(
                     qApp, [&fuzzer, page = view.page] { fuzzer.sayView(page); }, Qt::QueuedConnection);

@@ -4,7 +4,8 @@
 // hung event loop is caught too. With `keepGoing`, a page that does not end
 // is said and given up on (the run's status is told at its end); a hung
 // screen's thread still ends the run. A page one view has waited on for
-// kSlowPageSeconds is said once, with what its view is at.
+// kSlowPageSeconds (more for a page slower by its kind: one that waits on
+// loads that never come) is said once, with what its view is at.
 #pragma once
 
 #include <condition_variable>

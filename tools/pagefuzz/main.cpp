@@ -3,7 +3,7 @@
 //
 //   pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS]
 //            [--turn-limit MS] [--every N] [--quit-at-random] [--keep-going]
-//            [--trace] [--abort-on TEXT] [--dump K]
+//            [--trace] [--abort-on TEXT] [--dump K | --dump K-L]
 //
 // Exit status: 0 every page went through; 1 bad arguments or no server; 2 a
 // page neither finished, failed nor was left for --stall seconds (120), or
@@ -353,7 +353,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr,
                      "usage: pagefuzz --pages N [--seed S] [--views 3] [--first K] [--stall SECONDS] "
                      "[--turn-limit MS] [--every N] [--quit-at-random] [--keep-going] [--trace] [--abort-on TEXT] "
-                     "[--dump K]\n");
+                     "[--dump K | --dump K-L]\n");
         return 1;
     }
 
@@ -389,27 +389,35 @@ int main(int argc, char **argv)
     // because the last view went with the last page.
     app->setQuitOnLastWindowClosed(false);
 
-    const pagefuzz::FuzzPages pages(seed, server.port());
+    const pagefuzz::FuzzPages pages(seed, server.port(), server.heldPort());
     // --dump K: page K's plan, scripts, reply and markup, to look at a page a
-    // run named.
+    // run named; --dump K-L: the plans and scripts of pages K to L, to find
+    // the pages of a kind.
     if (const char *dump = textArgument(argc, argv, "--dump", nullptr)) {
-        const int page = std::atoi(dump);
-        const pagefuzz::Plan plan = pages.plan(page);
-        const zt::Reply reply = pages.pageReply(page);
-        QStringList scripts;
-        for (const pagefuzz::PageScripts::Kind kind : pages.scriptKinds(page).list)
-            scripts << QLatin1String(pagefuzz::PageScripts::name(kind));
-        QStringList headers;
-        for (const auto &[name, value] : reply.headers)
-            headers << QString::fromLatin1(name + ": " + value);
-        std::printf("page %d: when %d (turns %d, ms %d, settle %d ms), act %d (reload after a kill %d), scroll %d, "
-                    "new view %d, as text %d, endless %d, bomb %d, greedy %d (guard's end awaited %d ms); "
-                    "scripts: %s; reply %d %s, gzip %d, cut %lld, dropped %d, delay %d ms%s%s\n%s\n",
-                    page, int(plan.when), plan.turns, plan.ms, plan.settleMs, int(plan.act), plan.reloadAfterKill,
-                    plan.scroll, plan.newView, plan.asText, plan.endless, plan.bomb, plan.greedy, plan.guardMs,
-                    qPrintable(scripts.join(' ')), reply.status, reply.contentType.constData(), reply.gzip,
-                    (long long)reply.cut.value_or(-1), reply.drop, reply.delayMs, headers.isEmpty() ? "" : "; ",
-                    qPrintable(headers.join("; ")), qPrintable(pages.markup(page)));
+        const QStringList range = QString::fromLatin1(dump).split(QLatin1Char('-'));
+        const int from = range.value(0).toInt();
+        const int to = range.size() > 1 ? range.value(1).toInt() : from;
+        for (int page = from; page <= to; ++page) {
+            const pagefuzz::Plan plan = pages.plan(page);
+            const zt::Reply reply = pages.pageReply(page);
+            QStringList scripts;
+            for (const pagefuzz::PageScripts::Kind kind : pages.scriptKinds(page).list)
+                scripts << QLatin1String(pagefuzz::PageScripts::name(kind));
+            QStringList headers;
+            for (const auto &[name, value] : reply.headers)
+                headers << QString::fromLatin1(name + ": " + value);
+            std::printf("page %d: when %d (turns %d, ms %d, settle %d ms), act %d (reload after a kill %d), scroll %d, "
+                        "finger %d (steps %d, lifted %d ms after), new view %d, as text %d, endless %d, bomb %d, "
+                        "greedy %d (guard's end awaited %d ms), hung %d; scripts: %s; reply %d %s, gzip %d, cut %lld, "
+                        "dropped %d, delay %d ms%s%s\n",
+                        page, int(plan.when), plan.turns, plan.ms, plan.settleMs, int(plan.act), plan.reloadAfterKill,
+                        plan.scroll, int(plan.finger), plan.fingerSteps, plan.liftMs, plan.newView, plan.asText,
+                        plan.endless, plan.bomb, plan.greedy, plan.guardMs, plan.hung, qPrintable(scripts.join(' ')),
+                        reply.status, reply.contentType.constData(), reply.gzip, (long long)reply.cut.value_or(-1),
+                        reply.drop, reply.delayMs, headers.isEmpty() ? "" : "; ", qPrintable(headers.join("; ")));
+            if (from == to)
+                std::printf("%s\n", qPrintable(pages.markup(page)));
+        }
         return 0;
     }
     auto fuzzing = std::make_unique<PageFuzzer>(pages, server.baseUrl(), first, count, views);
@@ -564,17 +572,20 @@ int main(int argc, char **argv)
                        : counts.overBound > 0 ? 6
                        : appGrowths > 0       ? 7
                                               : 0;
-    // The pages that grow their process or flood the app for good, and how
-    // they went.
-    const auto greedyText = [](const char *what, const PageFuzzer::Greedy &greedy) {
-        return QString::asprintf("%d %s (ended by the guard %d, finished %d, another error %d, left before either "
-                                 "%d; a process of theirs held at most %lld MB)",
-                                 greedy.pages, what, greedy.byGuard, greedy.finished, greedy.otherError, greedy.cut,
-                                 (long long)(greedy.mostResident >> 20));
-    };
-    // Read before the fuzzer goes with the views.
-    const QString bombsText = greedyText("memory-bomb pages", fuzzer.memoryBombs());
-    const QString floodsText = greedyText("endless-flood pages", fuzzer.endlessFloods());
+    // The pages of the kinds drawn apart (those that grow their process or
+    // flood the app for good, wait on loads that never come, hold a
+    // thousand frames), and how they went; read before the fuzzer goes with
+    // the views.
+    QStringList apartTexts;
+    for (int kind = pagefuzz::PageScripts::MemoryBomb; kind < pagefuzz::PageScripts::KindCount; ++kind) {
+        const PageFuzzer::Outcomes pagesOf = fuzzer.outcomes(pagefuzz::PageScripts::Kind(kind));
+        apartTexts << QString::asprintf("%d %s pages (ended by the guard %d, given up by the stall rule %d, finished "
+                                        "%d, another error %d, left before either %d; a process of theirs held at "
+                                        "most %lld MB)",
+                                        pagesOf.pages, pagefuzz::PageScripts::name(pagefuzz::PageScripts::Kind(kind)),
+                                        pagesOf.byGuard, pagesOf.stalled, pagesOf.finished, pagesOf.otherError,
+                                        pagesOf.cut, (long long)(pagesOf.mostResident >> 20));
+    }
     const qint64 mostResident = fuzzer.mostResident();
     const int mostResidentPage = fuzzer.mostResidentPage();
     const qint64 mostResidentBound = fuzzer.mostResidentBound();
@@ -619,11 +630,16 @@ int main(int argc, char **argv)
         for (const auto &[why, times] : said().guardCounts)
             guardWhys << QStringLiteral("%1 %2").arg(why).arg(times);
     }
-    std::printf("pagefuzz: %s; %s; the guard ended %d pages (%s); the most a page's process held: %lld MB (page %d, "
+    std::printf("pagefuzz: %s; the guard ended %d pages (%s); the most a page's process held: %lld MB (page %d, "
                 "its bound %lld MB)\n",
-                qPrintable(bombsText), qPrintable(floodsText), counts.guardEnds,
+                qPrintable(apartTexts.join(QStringLiteral("; "))), counts.guardEnds,
                 guardWhys.isEmpty() ? "none" : qPrintable(guardWhys.join(QStringLiteral(", "))),
                 (long long)(mostResident >> 20), mostResidentPage, (long long)(mostResidentBound >> 20));
+    std::printf("pagefuzz: fingers: pages left with one down %d, as its fling glided %d, with none pressed (nothing "
+                "drawn yet) %d; those left down lifted later onto a page %d, onto none %d; downloads the engine asked "
+                "the app about: %d\n",
+                counts.fingersDown, counts.fingersFlung, counts.fingersMissed, counts.liftsOnPage,
+                counts.liftsOnNothing, counts.downloads);
     std::printf("pagefuzz: %s %s; worst held turn %s (last %d pages: %s); at the end %s\n", outcome, qPrintable(last),
                 qPrintable(turnText(worstTurn)), lastPages, qPrintable(turnText(lastTurn)), qPrintable(endMemory));
     std::printf("pagefuzz: %d Qt warnings; %d UI turns over %d ms; %d pages never ended; %d views stopped without "
