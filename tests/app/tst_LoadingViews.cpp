@@ -86,8 +86,15 @@ private slots:
         window.makeKeyAndVisible();
         QVERIFY(loading->isFlipping());
         QVERIFY(rotation->isFlipping());
-        QTRY_COMPARE(shownName(loading->imageView()), QString("loadingpic1"));
-        QTRY_COMPARE(rotation->imageView()->image(), ui::Image::named("loadingpic2"));
+        // Flipping: each flip shows the picture its phase names. Which one
+        // is up when the test looks is the 100 ms timer's business, so the
+        // test waits for a flip, not for one picture.
+        QTRY_VERIFY(loading->imageView()->tag() != 0);
+        QCOMPARE(shownName(loading->imageView()),
+                 QString(loading->imageView()->tag() == 1 ? "loadingpic1" : "loadingpic2"));
+        QTRY_VERIFY(rotation->imageView()->tag() != 0);
+        QCOMPARE(rotation->imageView()->image(),
+                 ui::Image::named(rotation->imageView()->tag() == 1 ? "loadingpic2" : "loadingpic1"));
 
         // Hidden, or taken out of the window: stopped, with the phase kept.
         loading->setHidden(true);

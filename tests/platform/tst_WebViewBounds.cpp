@@ -1,11 +1,12 @@
 // What a page may take: a page past its memory bound, or one flooding the
 // app's thread with what it hands it, is ended with the view's error while
 // other pages stay shown, and a 10 MB documentation page is read whole
-// within it; a load given up keeps what it drew and ends its process; a
-// page with no background lies on white; a new session has an engine
+// within it; a load that stopped moving on stays a live page, and a frozen
+// page is shown once it runs again; a page with no background lies on white; a new session has an engine
 // folder of its own.
 #include "DocumentationPage.h"
 #include "FakeServer.h"
+#include "Fingers.h"
 #include "Shots.h"
 #include "TestRegistry.h"
 #include "WebPages.h"
@@ -20,8 +21,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -63,7 +68,11 @@ class WebViewBoundsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ui::PageGuard::setPageBoundMb(0); }
+    void cleanup()
+    {
+        ui::PageGuard::setPageBoundMb(0);
+        ui::PageGuard::setAppGrowthMb(0);
+    }
 
     // A page's process past its memory bound is ended, whatever holds the
     // memory, and the view says so with "重新加载"; a page in another view
@@ -113,6 +122,53 @@ private slots:
         QVERIFY(!zt::processEnded(calmPid));
         QTRY_VERIFY(zt::pageText(calm.web.get()).contains(QStringLiteral("安静的一页")));
         QVERIFY(calm.outcome.failures.isEmpty());
+    }
+
+    // What grows the app itself, not the page's process, is laid to the
+    // page that did it: blobs (whose bytes the engine keeps in the app) or
+    // download requests handed to the screen's thread in a loop. That page
+    // is ended with the error; the documentation page she reads in another
+    // view, which only sits there, stays shown.
+    void thePageThatGrewTheAppIsTheOneEnded_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("blobs") << QByteArray(
+            "var kept=[];function more(){var b=new Uint8Array(32<<20);for(var j=0;j<b.length;j+=4096)b[j]=1;"
+            "kept.push(new Blob([b]));setTimeout(more,0);}more();");
+        QTest::newRow("download requests") << QByteArray(
+            "var n=0;function more(){for(var i=0;i<200;i++){var a=document.createElement('a');"
+            "a.href=URL.createObjectURL(new Blob(['x'+(++n)]));a.download='f'+n+'.txt';document.body.appendChild(a);"
+            "a.click();a.remove();}"
+            "setTimeout(more,0);}more();");
+    }
+    void thePageThatGrewTheAppIsTheOneEnded()
+    {
+        QFETCH(QByteArray, script);
+        ui::PageGuard::setAppGrowthMb(128);
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.route("GET", "/docs.html", zt::Reply::html(zt::documentationPage(300 * 1024)).gzipped());
+        server.html("GET", "/grows.html", "<p>越来越多</p><script>onload=function(){" + script + "}</script>");
+
+        ShownPage reading(server.url("/docs.html"), QStringLiteral("API reference"));
+        QVERIFY(reading.ok);
+        const qint64 readingPid = reading.web->renderProcessPid();
+
+        zt::WebViewOutcome told;
+        ui::WebView grows(QRectF(0, 0, 320, 480));
+        grows.setDelegate(&told);
+        grows.show();
+        grows.loadRequest(server.url("/grows.html"));
+        QTRY_VERIFY(grows.renderProcessPid() > 0 && grows.renderProcessPid() != readingPid);
+        const qint64 growsPid = grows.renderProcessPid();
+        QTRY_VERIFY_WITH_TIMEOUT(grows.isShowingError(), 120000);
+        QCOMPARE(grows.errorReason(), kTooMuch);
+        QTRY_VERIFY(zt::processEnded(growsPid));
+
+        QVERIFY(!reading.web->isShowingError());
+        QVERIFY(!zt::processEnded(readingPid));
+        QCOMPARE(reading.web->renderProcessPid(), readingPid);
+        QVERIFY(reading.outcome.failures.isEmpty());
     }
 
     // A page handing the app's thread more than it can take (its title
@@ -180,60 +236,127 @@ private slots:
         QVERIFY(!chatty.web->isShowingError());
     }
 
-    // A load given up (it stopped moving on) keeps what it drew, as it was
-    // drawn, with no error; one that drew nothing shows the error. Either
-    // way its process ends and the progress is at its end.
-    void aStalledLoadKeepsWhatItDrew_data()
+    // A load that stopped moving on is stopped by the engine and its page
+    // stays live as far as it came: it scrolls under the finger, it reads
+    // to its last paragraph, its process runs on, the progress is at its
+    // end. A page whose script never yields once drawn is told as not
+    // answering, over what it drew; one that came to nothing shows the
+    // error.
+    void aStalledLoadStaysAPage_data()
     {
-        QTest::addColumn<bool>("drew");
-        QTest::newRow("a page that drew") << true;
-        QTest::newRow("a page that drew nothing") << false;
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("lastText");
+        QTest::newRow("a picture whose host never answers") << QByteArray("/picture.html") << "live" << "最后一段";
+        QTest::newRow("a server gone silent part-way") << QByteArray("/silent.html") << "live" << "第120段";
+        QTest::newRow("a script that never yields once drawn") << QByteArray("/spins.html") << "no answer" << "";
+        QTest::newRow("a page that never comes") << QByteArray("/never.html") << "error" << "";
     }
-    void aStalledLoadKeepsWhatItDrew()
+    void aStalledLoadStaysAPage()
     {
-        QFETCH(bool, drew);
+        QFETCH(QByteArray, path);
+        QFETCH(QString, outcome);
+        QFETCH(QString, lastText);
         zt::FakeServer server;
         QVERIFY(server.isListening());
-        // Its picture never comes, and its script spins once it has drawn.
-        server.html("GET", "/drew.html",
+        // Many screens of text that tell how far they are scrolled.
+        QByteArray paragraphs;
+        for (int i = 1; i <= 240; ++i)
+            paragraphs += "<p>第" + QByteArray::number(i) + "段</p>";
+        const QByteArray head = "<body style='margin:0'><h1 id='state'>滚到=0</h1><script>addEventListener('scroll',"
+                                "function(){document.getElementById('state').textContent='滚到='+scrollY})</script>";
+        server.html("GET", "/picture.html", head + "<img src='/never.png'>" + paragraphs + "<p>最后一段</p></body>");
+        const QByteArray silent = head + paragraphs + "<p>最后一段</p></body>";
+        server.route("GET", "/silent.html", zt::Reply::html(silent).heldAfter(silent.indexOf("<p>第121段")));
+        server.html("GET", "/spins.html",
                     "<body style='margin:0'><h1 style='font-size:60px'>看得见的字</h1><img src='/never.png'>"
                     "<script>setTimeout(function(){while(true){}},300)</script></body>");
         server.route("GET", "/never.png", zt::Reply::html("").heldUntilRelease());
         server.route("GET", "/never.html", zt::Reply::html("<p>永远不来</p>").heldUntilRelease());
+        ui::WebView::setStallMs(1500);
+        const auto restore = qScopeGuard([] { ui::WebView::setStallMs(0); });
 
-        zt::WebViewOutcome outcome;
+        zt::WebViewOutcome told;
         ui::WebView web(QRectF(0, 0, 320, 480));
-        web.setBackgroundColor(QColor(0xf5, 0xf0, 0xe6));
-        web.setDelegate(&outcome);
+        web.setDelegate(&told);
         int lastProgress = -1;
         web.onProgress([&](int percent) { lastProgress = percent; });
         web.show();
-        web.loadRequest(server.url(drew ? "/drew.html" : "/never.html"));
-        // What the stall rule finds once the load has not moved on: the page
-        // drawn, or nothing come.
-        if (drew)
-            QTRY_VERIFY(web.contentHeight() > 0 && zt::pageDrawn(&web));
-        else
-            QTRY_VERIFY(server.requestCount("/never.html") == 1);
+        web.loadRequest(server.url(path));
         QTRY_VERIFY(web.renderProcessPid() > 0);
         const qint64 pid = web.renderProcessPid();
-        QVERIFY(web.isLoading());
-        web.giveUpLoad();
-        QTRY_VERIFY(outcome.done());
+        QTRY_VERIFY_WITH_TIMEOUT(told.done(), 60000);
         QVERIFY(!web.isLoading());
         QCOMPARE(lastProgress, 100);
-        QTRY_VERIFY(zt::processEnded(pid));
-        if (drew) {
-            QVERIFY(outcome.failures.isEmpty());
-            QVERIFY(!web.isShowingError());
-            QVERIFY(web.isShowingStalledPage());
-            QVERIFY(zt::pageDrawn(&web));
-        } else {
-            QCOMPARE(outcome.failures, QStringList{kStalled});
+        if (outcome == "error") {
+            QCOMPARE(told.failures, QStringList{kStalled});
             QVERIFY(web.isShowingError());
+            QVERIFY(zt::reloadButton(&web));
+        } else {
+            QCOMPARE(told.failures, QStringList());
+            QCOMPARE(told.finished, 1);
+            QVERIFY(!web.isShowingError());
+            QCOMPARE(web.isShowingNoAnswer(), outcome == "no answer");
+            QVERIFY(zt::pageDrawn(&web));
+            // Not ended for being slow: its process runs on.
+            QVERIFY(!zt::processEnded(pid));
+            QCOMPARE(web.renderProcessPid(), pid);
         }
-        zt::shoot(&web, drew ? "web_view_stalled_drawn" : "web_view_stalled_empty");
+        zt::shoot(&web, "web_view_stalled_" + QString::fromLatin1(path.mid(1).split('.').first()));
+        if (outcome == "live") {
+            QVERIFY(zt::pageText(&web).contains(lastText));
+            // Live: a finger's drag scrolls it, more than once.
+            QTRY_VERIFY(zt::pageTakesFingers(&web));
+            zt::drag(web.pageWidget(), QPoint(160, 400), QPoint(160, 100), 10);
+            QTRY_VERIFY(zt::pageValue(&web, QStringLiteral("滚到")).toDouble() > 0);
+            const double first = zt::pageValue(&web, QStringLiteral("滚到")).toDouble();
+            zt::drag(web.pageWidget(), QPoint(160, 400), QPoint(160, 100), 10);
+            QTRY_VERIFY(zt::pageValue(&web, QStringLiteral("滚到")).toDouble() > first);
+            QVERIFY(!zt::processEnded(pid));
+        }
         server.release();
+    }
+
+    // A page whose process is frozen (stopped from outside, as a starved or
+    // suspended device does) for several stall windows is working, not
+    // stalled: once it runs again it is read to its end and shown whole.
+    void aFrozenPageIsShownWholeOnceItRunsAgain()
+    {
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        QByteArray page = "<body style='margin:0'><h1>冻住的页</h1>";
+        for (int i = 1; i <= 200; ++i)
+            page += "<p>第" + QByteArray::number(i) + "段</p>";
+        const int headBytes = page.size();
+        page += "<p>结尾</p></body>";
+        server.route("GET", "/frozen.html", zt::Reply::html(page).heldAfter(headBytes));
+        ui::WebView::setStallMs(1500);
+        const auto restore = qScopeGuard([] { ui::WebView::setStallMs(0); });
+
+        zt::WebViewOutcome told;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setDelegate(&told);
+        web.show();
+        web.loadRequest(server.url("/frozen.html"));
+        QTRY_VERIFY(web.renderProcessPid() > 0 && zt::pageText(&web).contains(QStringLiteral("第200段")));
+        const qint64 pid = web.renderProcessPid();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        auto thaw = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
+        QTRY_COMPARE(zt::processState(pid), 'T');
+        server.release();
+        // Four stall windows' worth of looks, the page frozen all along.
+        const quint64 looks = web.stallLooks();
+        QTRY_VERIFY_WITH_TIMEOUT(web.stallLooks() >= looks + 4 * 3, 60000);
+        QVERIFY(web.isLoading());
+        QVERIFY(!told.done());
+        thaw.dismiss();
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(told.done(), 60000);
+        QCOMPARE(told.failures, QStringList());
+        QCOMPARE(told.finished, 1);
+        QVERIFY(!web.isShowingNoAnswer());
+        QVERIFY(!web.isShowingError());
+        QTRY_VERIFY(zt::pageText(&web).contains(QStringLiteral("结尾")));
     }
 
     // A long page is read and laid out for a long while after its last
@@ -280,15 +403,18 @@ private slots:
             server.release();
             QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 60000);
             QCOMPARE(outcome.finished, 1);
-            QVERIFY(!web.isShowingStalledPage());
+            QVERIFY(!web.isShowingNoAnswer());
             const QString text = zt::pageText(&web);
             QVERIFY(text.contains(QStringLiteral("过了三秒")) && text.contains(QStringLiteral("结尾")));
             QCOMPARE(web.renderProcessPid(), pid);
         } else {
+            // Stopped where it came to, and kept live.
             QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 60000);
-            QVERIFY(outcome.failures.isEmpty());
-            QVERIFY(web.isShowingStalledPage());
-            QTRY_VERIFY(zt::processEnded(pid));
+            QCOMPARE(outcome.failures, QStringList());
+            QCOMPARE(outcome.finished, 1);
+            QVERIFY(!web.isShowingNoAnswer());
+            QVERIFY(zt::pageText(&web).contains(QStringLiteral("过了三秒")));
+            QVERIFY(!zt::processEnded(pid));
             server.release();
         }
         QVERIFY(!web.isShowingError());
@@ -318,9 +444,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 180000);
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(outcome.finished, 1);
-        QVERIFY(!web.isShowingStalledPage());
+        QVERIFY(!web.isShowingNoAnswer());
         QVERIFY(!web.isShowingError());
-        QCOMPARE(zt::engineSays(&web, "title").toString(), QStringLiteral("读完了"));
+        QTRY_COMPARE(zt::engineSays(&web, "title").toString(), QStringLiteral("读完了"));
     }
 
     // A page with no background of its own lies on white, as in every

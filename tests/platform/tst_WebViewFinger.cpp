@@ -12,6 +12,7 @@
 #include "platform/ui/WebFinger.h"
 #include "platform/ui/WebView.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -112,6 +113,56 @@ private slots:
 
     // Lifted while still moving, the page glides on past where the finger
     // left it, as far as the same drag at rest would not.
+    // A page left with the finger still on it (another page loaded, or its
+    // view gone, while other views load) ends that touch as cancelled first:
+    // the rest of that press reaches nothing, and the next page takes the
+    // next finger point for point.
+    void aPageLeftMidDragTakesNothingMoreOfThatFinger_data()
+    {
+        QTest::addColumn<bool>("viewGoes");
+        QTest::newRow("another page loaded") << false;
+        QTest::newRow("its view gone") << true;
+    }
+    void aPageLeftMidDragTakesNothingMoreOfThatFinger()
+    {
+        QFETCH(bool, viewGoes);
+        // Others load meanwhile.
+        ui::WebView other1(QRectF(0, 0, 320, 480)), other2(QRectF(0, 0, 320, 480));
+        other1.show();
+        other2.show();
+        other1.loadRequest(m_server->url("/tall.html"));
+        other2.loadRequest(m_server->url("/next.html"));
+        for (int round = 0; round < 2; ++round) {
+            QPointer<QWidget> pressed = page();
+            const QPoint origin = pressed->mapToGlobal(QPoint(0, 0));
+            QTest::mousePress(pressed, Qt::LeftButton, {}, QPoint(160, 400));
+            for (int i = 1; i <= 5; ++i)
+                QTest::mouseMove(pressed, pressed->mapFromGlobal(origin + QPoint(160, 400 - 30 * i)));
+            if (viewGoes) {
+                m_web.reset();
+                m_outcome = std::make_unique<zt::WebViewOutcome>();
+                m_web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+                m_web->setDelegate(m_outcome.get());
+                m_web->show();
+            } else {
+                m_outcome->finished = 0;
+                m_outcome->failures.clear();
+            }
+            m_web->loadRequest(m_server->url("/tall.html"));
+            // The finger goes on and lifts where the left page was.
+            for (int i = 6; i <= 8 && pressed; ++i)
+                QTest::mouseMove(pressed, pressed->mapFromGlobal(origin + QPoint(160, 400 - 30 * i)));
+            if (pressed)
+                QTest::mouseRelease(pressed, Qt::LeftButton, {}, pressed->mapFromGlobal(origin + QPoint(160, 160)));
+            QTRY_VERIFY_WITH_TIMEOUT(m_outcome->done(), 30000);
+            QCOMPARE(m_outcome->failures, QStringList());
+            QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));
+            QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("滚到")), QStringLiteral("0"));
+            zt::drag(page(), QPoint(160, 420), QPoint(160, 120), 10);
+            QTRY_COMPARE(scrollY(), 300.0);
+        }
+    }
+
     void aFlickGlidesOn()
     {
         const QPoint from(160, 420);

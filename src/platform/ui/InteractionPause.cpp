@@ -6,10 +6,14 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <Qt>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -84,7 +88,44 @@ PauseFilter *filter()
     return instance;
 }
 
+struct Waiter
+{
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+
+std::vector<Waiter> &waiters()
+{
+    static std::vector<Waiter> list;
+    return list;
+}
+
+bool g_flushQueued = false;
+
+void flushLater(int ms)
+{
+    if (g_flushQueued || waiters().empty() || !QCoreApplication::instance())
+        return;
+    g_flushQueued = true;
+    QTimer::singleShot(ms, QCoreApplication::instance(), [] {
+        g_flushQueued = false;
+        // A new move began meanwhile: its end is waited for too.
+        if (InteractionPause::isActive())
+            return;
+        for (Waiter &waiter : std::exchange(waiters(), {}))
+            if (waiter.context && waiter.then)
+                waiter.then();
+    });
+}
+
 } // namespace
+
+void InteractionPause::whenOver(QObject *context, std::function<void()> then)
+{
+    waiters().push_back({context, std::move(then)});
+    if (!isActive())
+        flushLater(0);
+}
 
 InteractionPause::InteractionPause()
 {
@@ -93,7 +134,8 @@ InteractionPause::InteractionPause()
 
 InteractionPause::~InteractionPause()
 {
-    --filter()->pauses;
+    if (--filter()->pauses == 0)
+        flushLater(kAfterMs);
 }
 
 bool InteractionPause::isActive()

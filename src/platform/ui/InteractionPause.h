@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace ui {
 
 class InteractionPause
@@ -23,6 +25,14 @@ public:
 
     // Whether any pause lives now.
     static bool isActive();
+
+    // Runs `then` once no pause lives and the screen that moved has had a
+    // frame or two to draw where it came to (at once, on a later turn, when
+    // none lives now): a long turn (a web page made) never stops a move.
+    // Never after `context` is gone.
+    static void whenOver(QObject *context, std::function<void()> then);
+    // How long after the last pause.
+    static constexpr int kAfterMs = 40;
 
     // `finished` (the end of a move's animation), with no new tap reaching
     // the screens until it runs or is dropped unrun (its animation stopped,

@@ -46,11 +46,14 @@ PageGuard &PageGuard::instance()
 void PageGuard::watch(WebView *view)
 {
     PageGuard &guard = instance();
-    for (const Watched &watched : guard.m_watched)
-        if (watched.view == view)
+    // A view's new page: nothing of its last one's memory is its.
+    for (Watched &watched : guard.m_watched)
+        if (watched.view == view) {
+            watched.resident = 0;
             return;
+        }
     if (guard.m_watched.empty()) {
-        guard.m_appBaseline = sys::Memory::ownResidentBytes();
+        guard.m_appBaseline = guard.m_appLast = sys::Memory::ownResidentBytes();
         guard.m_available = sys::Memory::availableBytes();
         guard.m_window.start();
         guard.m_sinceTick.start();
@@ -85,6 +88,14 @@ void PageGuard::watchLeft(qint64 pid)
         guard.m_window.start();
         guard.m_timer.start(kTickMs);
     }
+}
+
+qint64 PageGuard::lastResident(const WebView *view)
+{
+    for (const Watched &watched : instance().m_watched)
+        if (watched.view == view)
+            return watched.resident;
+    return 0;
 }
 
 qint64 PageGuard::pageBoundBytes(qint64 residentBytes)
@@ -126,7 +137,10 @@ void PageGuard::tick()
             continue;
         const qint64 pid = view->renderProcessPid();
         const qint64 resident = sys::Memory::residentBytes(pid);
-        watched.resident = resident;
+        // A process just gone keeps its last figure: why it ended is read
+        // from it (lastResident).
+        if (resident > 0)
+            watched.resident = resident;
         const qint64 bound = pageBoundBytes(resident);
         if (pid > 0 && resident > bound) {
             qCDebug(lcPageGuard) << view << "page holds" << resident / kMb << "MB, bound" << bound / kMb;
@@ -136,37 +150,67 @@ void PageGuard::tick()
         near = near || resident > bound / 2;
         checkTraffic(watched, view->engineTraffic(), held, windowEnded, windowMs);
     }
-    // The app's own heap, grown past its bound: the page handing it the
-    // most, else (what the engine composes of a page grows in the app too,
-    // with nothing handed over) the page whose process holds the most.
-    const qint64 growth = sys::Memory::ownResidentBytes() - m_appBaseline;
-    const qint64 growthBound = qint64((m_appGrowthMb > 0 ? m_appGrowthMb : kMostAppGrowthMb)
-                                      + (sys::Memory::isHeapSanitized() ? kAllocatorSlackMb : 0))
-                               * kMb;
-    if (growth > growthBound) {
-        Watched *busiest = nullptr;
-        Watched *biggest = nullptr;
-        for (Watched &watched : m_watched) {
-            if (!watched.view || watched.view->renderProcessPid() <= 0)
-                continue;
-            if (!busiest || watched.rate > busiest->rate)
-                busiest = &watched;
-            if (!biggest || watched.resident > biggest->resident)
-                biggest = &watched;
-        }
-        Watched *blamed = busiest && busiest->rate >= kMostTrafficPerSecond / 10 ? busiest : biggest;
-        if (blamed) {
-            qCDebug(lcPageGuard) << blamed->view << "app grew" << growth / kMb << "MB";
-            endPage(blamed->view, "app heap");
-        }
-        // What it held is the app's from here on.
-        m_appBaseline = sys::Memory::ownResidentBytes();
-    }
+    checkAppGrowth();
     checkLeft();
     rest();
     const int interval = near ? kNearTickMs : kTickMs;
     if (m_timer.isActive() && m_timer.interval() != interval)
         m_timer.setInterval(interval);
+}
+
+void PageGuard::checkAppGrowth()
+{
+    // What each page did since the last tick: its process's CPU time, and
+    // what it handed the screen's thread (about ten things to a tick).
+    double allWork = 0;
+    for (Watched &watched : m_watched) {
+        watched.work = 0;
+        if (!watched.view)
+            continue;
+        const qint64 cpu = sys::processWork(watched.view->renderProcessPid()).cpuTicks;
+        const quint64 traffic = watched.view->engineTraffic();
+        if (watched.cpuTicks >= 0 && cpu >= watched.cpuTicks)
+            watched.work += double(cpu - watched.cpuTicks);
+        if (traffic >= watched.blameTraffic)
+            watched.work += double(traffic - watched.blameTraffic) / 10.0;
+        watched.cpuTicks = cpu;
+        watched.blameTraffic = traffic;
+        allWork += watched.work;
+    }
+    const qint64 own = sys::Memory::ownResidentBytes();
+    const qint64 grown = own - m_appLast;
+    m_appLast = own;
+    if (grown > 0 && allWork > 0)
+        for (Watched &watched : m_watched)
+            watched.blame += double(grown) * watched.work / allWork;
+
+    const qint64 growth = own - m_appBaseline;
+    const qint64 growthBound = qint64((m_appGrowthMb > 0 ? m_appGrowthMb : kMostAppGrowthMb)
+                                      + (sys::Memory::isHeapSanitized() ? kAllocatorSlackMb : 0))
+                               * kMb;
+    if (growth <= growthBound)
+        return;
+    Watched *blamed = nullptr;
+    Watched *biggest = nullptr;
+    for (Watched &watched : m_watched) {
+        if (!watched.view || watched.view->renderProcessPid() <= 0)
+            continue;
+        if (watched.blame > 0 && (!blamed || watched.blame > blamed->blame))
+            blamed = &watched;
+        if (!biggest || watched.resident > biggest->resident)
+            biggest = &watched;
+    }
+    if (!blamed)
+        blamed = biggest;
+    if (blamed) {
+        qCDebug(lcPageGuard) << blamed->view << "app grew" << growth / kMb << "MB, of it laid to the page"
+                             << qint64(blamed->blame) / kMb;
+        endPage(blamed->view, "app heap");
+    }
+    // What it held is the app's from here on.
+    m_appBaseline = m_appLast = sys::Memory::ownResidentBytes();
+    for (Watched &watched : m_watched)
+        watched.blame = 0;
 }
 
 void PageGuard::checkTraffic(Watched &watched, quint64 traffic, bool held, bool windowEnded, qint64 windowMs)

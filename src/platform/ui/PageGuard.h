@@ -8,9 +8,13 @@
 // - Traffic: a page that hands the screen's thread more than
 //   kMostTrafficPerSecond things a second (titles, addresses, frames, ...)
 //   for a second, or that holds it while doing so, floods the app.
+// - Downloads: more than kMostDownloadsUntapped asked for with no tap.
 // - The app's heap: grown kMostAppGrowthMb past what it held when the
-//   first page opened, the page handing it the most is ended, or, with
-//   none handing it much, the one whose process holds the most.
+//   first page opened, the page that grew it is ended. Each growth is laid
+//   to the pages that worked while it came (their processes' CPU time and
+//   what they handed the app), in their shares: a page that only sits
+//   there (one she reads) is never blamed for another's blobs or frames.
+//   With no page at work, the one whose process holds the most.
 #pragma once
 
 #include <QElapsedTimer>
@@ -35,6 +39,10 @@ public:
     // Half-second windows in a row past that rate.
     static constexpr int kHotWindowsToEnd = 2;
     static constexpr int kMostAppGrowthMb = 256;
+    // Downloads a page may ask for with no tap of hers since (each is
+    // refused, and costs the screen's thread and the app's heap; a page
+    // asking in a loop floods both).
+    static constexpr int kMostDownloadsUntapped = 20;
     // A turn of the screen's thread this much late, with a page's traffic
     // in it, counts as held by that page.
     static constexpr int kHeldTurnMs = 500;
@@ -44,6 +52,12 @@ public:
     // A page's process its view has left: watched on until it is gone (the
     // engine ends it a little later), and ended past its bound meanwhile.
     static void watchLeft(qint64 pid);
+
+    // What the view's page process held when last looked at (0 if never).
+    static qint64 lastResident(const WebView *view);
+    // A page process that crashed holding this much ran out of memory: the
+    // engine ends a page whose script heap reaches its bound (768 MB) so.
+    static constexpr int kOutOfMemoryMb = 384;
 
     // What a page's process of `residentBytes` may hold now.
     static qint64 pageBoundBytes(qint64 residentBytes = 0);
@@ -61,6 +75,12 @@ private:
         int heldTurns = 0;
         double rate = 0;
         qint64 resident = 0;
+        // What it did since the last tick, and its share of the app's
+        // growth since the baseline.
+        qint64 cpuTicks = -1;
+        quint64 blameTraffic = 0;
+        double work = 0;
+        double blame = 0;
     };
 
     // A left page's process, and when it started (sys::engineProcessStart).
@@ -75,6 +95,7 @@ private:
     void tick();
     void checkTraffic(Watched &watched, quint64 traffic, bool held, bool windowEnded, qint64 windowMs);
     void endPage(WebView *view, const char *why);
+    void checkAppGrowth();
     void rest();
 
     void checkLeft();
@@ -85,6 +106,7 @@ private:
     QElapsedTimer m_window;
     QElapsedTimer m_sinceTick;
     qint64 m_appBaseline = 0;
+    qint64 m_appLast = 0;
     qint64 m_available = -1;
     int m_pageBoundMb = 0;
     int m_appGrowthMb = 0;

@@ -71,11 +71,21 @@ bool WebFinger::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+void WebFinger::cancel()
+{
+    if (!m_target)
+        return;
+    m_cancelled = true;
+    send(std::exchange(m_target, nullptr), QEvent::TouchCancel, int(QEventPoint::State::Released), {}, m_pressGlobal,
+         m_lastAt);
+}
+
 bool WebFinger::touch(QWidget *target, QMouseEvent *mouse)
 {
     const QPointF local = mouse->position();
     const QPointF global = mouse->globalPosition();
     const quint64 at = mouse->timestamp();
+    m_lastAt = at;
     switch (mouse->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -83,6 +93,7 @@ bool WebFinger::touch(QWidget *target, QMouseEvent *mouse)
             return false;
         if (m_target) // a press never released (its window lost it): ended first
             send(m_target, QEvent::TouchCancel, int(QEventPoint::State::Released), local, global, at);
+        m_cancelled = false;
         m_target = target;
         m_pressGlobal = global;
         m_farthest = 0;
@@ -91,7 +102,7 @@ bool WebFinger::touch(QWidget *target, QMouseEvent *mouse)
         return true;
     case QEvent::MouseMove:
         if (!m_target || !(mouse->buttons() & Qt::LeftButton))
-            return false;
+            return m_cancelled;
     {
         const QPointF moved = global - m_pressGlobal;
         const qreal distance = std::hypot(moved.x(), moved.y());
@@ -111,6 +122,8 @@ bool WebFinger::touch(QWidget *target, QMouseEvent *mouse)
         return true;
     }
     default: {
+        if (mouse->button() == Qt::LeftButton && std::exchange(m_cancelled, false))
+            return true;
         if (!m_target || mouse->button() != Qt::LeftButton)
             return false;
         QWidget *pressed = m_target;

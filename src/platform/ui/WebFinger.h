@@ -29,6 +29,11 @@ public:
     WebFinger(QWidget *engineView, std::function<bool()> enabled, std::function<bool()> scrolls,
               std::function<void()> tapped);
 
+    // Ends the touch under way, if any, as cancelled: the page is about to
+    // go with the finger still on it. What is left of that press (its moves,
+    // its release) reaches the page no more.
+    void cancel();
+
     // The touch screen the page's touches come from.
     static const QPointingDevice *device();
 
@@ -50,6 +55,9 @@ private:
     std::function<bool()> m_scrolls;
     std::function<void()> m_tapped;
     QPointer<QWidget> m_target;
+    // A press whose touch was cancelled, until its release.
+    bool m_cancelled = false;
+    quint64 m_lastAt = 0;
     QPointF m_pressGlobal;
     qreal m_farthest = 0;
     // How far ahead of the finger its touch is sent (the engine's slop).

@@ -3,7 +3,7 @@
 #include "Button.h"
 #include "Font.h"
 #include "IdleMoment.h"
-#include "ImageView.h"
+#include "InteractionPause.h"
 #include "Label.h"
 #include "LoadStall.h"
 #include "PageGuard.h"
@@ -11,6 +11,7 @@
 #include "WebEngineModule.h"
 #include "WebFinger.h"
 
+#include "platform/sys/EngineProcess.h"
 #include "platform/sys/Memory.h"
 #include "platform/sys/Paths.h"
 
@@ -40,11 +41,12 @@ const QString kNoEngine = QStringLiteral("无法显示网页。");
 const QString kNothingShown = QStringLiteral("网页没有可以显示的内容。");
 const QString kStalled = QStringLiteral("网页很久没有加载完，已停止加载。");
 const QString kTooMuch = QStringLiteral("网页占用的资源太多，已被停止。");
+const QString kNoAnswer = QStringLiteral("网页没有响应");
 
-// A load that has not moved on for kStallMs is given up: a page whose
-// script never yields as it loads (or one that never lets itself be left)
-// would keep the view loading for good. A long page still being read
-// moves on.
+// A load that has not moved on for kStallMs is given up, and a page that
+// works that long without answering is told as such: nothing loads on
+// screen for good without her knowing why. A long page still being read,
+// or one whose process is busy, moves on.
 int g_stallMs = 0;
 
 bool isWebScheme(const QString &scheme)
@@ -100,6 +102,39 @@ private:
     Button *m_reload = nullptr;
 };
 
+// Over a page that does not answer (its script never yields): what it is,
+// and "重新加载". The page stays beneath it as far as it drew.
+class WebView::NoAnswerBar : public View
+{
+public:
+    static constexpr qreal kHeight = 44;
+
+    NoAnswerBar(WebView *web) : View(web)
+    {
+        setBackgroundColor(QColor(0x33, 0x33, 0x33, 0xe6));
+        m_text = new Label(this);
+        m_text->setFont(Font::systemFontOfSize(14));
+        m_text->setTextColor(Qt::white);
+        m_text->setText(kNoAnswer);
+        m_reload = new Button(this);
+        m_reload->setTitleForState(reloadTitle());
+        m_reload->setTitleColorForState(QColor(0xff, 0x52, 0x7b));
+        m_reload->setTitleFont(Font::systemFontOfSize(15));
+        m_reload->onTouchUpInside([web] { web->reload(); });
+    }
+
+    void layoutSubviews() override
+    {
+        const qreal width = bounds().width();
+        m_text->setFrame(QRectF(15, 0, width - 125, kHeight));
+        m_reload->setFrame(QRectF(width - 105, 2, 100, kHeight - 4));
+    }
+
+private:
+    Label *m_text = nullptr;
+    Button *m_reload = nullptr;
+};
+
 WebView::WebView(QWidget *parent) : View(parent)
 {
     // The finger is the page's: the kit's slop rule is kept by WebFinger.
@@ -114,6 +149,9 @@ WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(parent)
 
 WebView::~WebView()
 {
+    // A finger still on the page ends before the page goes.
+    if (m_finger)
+        m_finger->cancel();
     if (m_engine)
         PageGuard::watchLeft(m_engine->renderProcessPid());
     PageGuard::forget(this);
@@ -136,33 +174,47 @@ void WebView::engineOpened(const WebEngineApi *api)
         failLoad(kNoEngine);
         return;
     }
-    m_api = api;
-    makePage();
-    if (std::exchange(m_loadWhenOpen, false))
-        loadInEngine();
+    // Its page (the engine's start, with the first) and the page's first
+    // widget are long turns of the screen's thread: made once the screen
+    // that shows the view has come to rest, never in the middle of its push.
+    InteractionPause::whenOver(this, [this, api] {
+        m_api = api;
+        makePage();
+        if (std::exchange(m_loadWhenOpen, false))
+            loadInEngine();
+    });
 }
 
-void WebView::makePage()
+void WebView::leavePage()
 {
-    // The page before goes, and its process with it, once the engine's call
-    // that may have led here has returned.
+    // A finger still on it ends first. The page goes, and its process with
+    // it, once the engine's call that may have led here has returned.
+    if (m_finger)
+        m_finger->cancel();
     if (WebEnginePage *before = std::exchange(m_engine, nullptr)) {
         PageGuard::watchLeft(before->renderProcessPid());
         before->view()->hide();
         m_leavingPages.push_back(before);
         QTimer::singleShot(0, this, [this] { deleteLeavingPages(); });
     }
+}
+
+void WebView::makePage()
+{
+    leavePage();
     m_pageUsed = false;
     m_hasPage = false;
     m_drewSinceLoad = false;
+    m_downloadsUntapped = 0;
     m_endingReason.clear();
     m_engine = m_api->makePage(this, this);
     PageGuard::watch(this);
     QWidget *engineView = m_engine->view();
-    new WebFinger(
+    m_finger = new WebFinger(
         engineView, [this] { return isUserInteractionEnabled(); }, [this] { return m_scrollEnabled; },
         [this] {
             ++m_tapsUnspent;
+            m_downloadsUntapped = 0;
             if (m_engine)
                 m_engine->tapped();
         });
@@ -170,8 +222,8 @@ void WebView::makePage()
     engineView->installEventFilter(this);
     engineView->show();
     layoutSubviews();
-    if (m_pictureView)
-        m_pictureView->raise();
+    if (m_noAnswer)
+        m_noAnswer->raise();
     if (m_errorView)
         m_errorView->raise();
 }
@@ -313,7 +365,9 @@ void WebView::reload()
 void WebView::startLoad()
 {
     hideError();
-    hideStalledPicture();
+    hideNoAnswer();
+    if (m_stall)
+        m_stall->begin();
     m_finishedOnce = false;
     m_beforeLoad.reset();
     m_selfNavigationsInARow = 0;
@@ -325,7 +379,7 @@ void WebView::startLoad()
         m_delegate->webViewDidStartLoad(this);
     if (!self)
         return;
-    if (!m_engine) {
+    if (!m_api) {
         m_loadWhenOpen = true;
         return;
     }
@@ -337,7 +391,7 @@ void WebView::loadInEngine()
     // The app leaves the page it showed for another: in a page of its own,
     // so nothing of the last one (a script that never yields, in the
     // process a page of the same site would share) holds up the next.
-    if (m_pageUsed)
+    if (m_pageUsed || !m_engine)
         makePage();
     m_pageUsed = true;
     m_appLoadPending = true;
@@ -381,7 +435,9 @@ void WebView::watchStall()
             if (m_engine)
                 m_engine->measureDocument(std::move(answer));
         };
-        m_stall = new LoadStall(this, look, [this] { giveUpLoad(); });
+        const auto work = [this] { return sys::processWork(renderProcessPid()); };
+        m_stall = new LoadStall(this, look, work,
+                                {[this] { giveUpLoad(); }, [this] { pageNotAnswering(); }, [this] { pageAnswered(); }});
         m_stall->setStallMs(g_stallMs > 0 ? g_stallMs : kStallMs);
     }
     m_stall->movedOn();
@@ -397,60 +453,72 @@ void WebView::giveUpLoad()
     qCDebug(lcWebView) << this << "load stalled at" << m_percent << "drew" << m_drewSinceLoad;
     if (!m_loading || !m_engine)
         return;
+    // The engine stops what is still on its way (a picture whose host never
+    // answers, a server gone silent) when it gets to it; the page stays
+    // live as far as it came, and the load ends here and now.
+    const bool cameToSomething = m_hasPage || m_drewSinceLoad || m_percent >= 100;
     m_engine->stop();
     if (!m_loading)
         return;
-    // What came of it stays in view, as it was drawn, with nothing to show,
-    // the view says so; either way its process, which may be spinning on
-    // the page for good, ends.
+    if (cameToSomething)
+        engineLoadEnded(true, QString());
+    else
+        failLoad(kStalled);
+}
+
+void WebView::pageNotAnswering()
+{
+    qCDebug(lcWebView) << this << "page does not answer; loading" << m_loading;
+    if (!m_loading || !m_engine)
+        return;
+    // Its process is not ended: it may yet answer (a long layout on a slow
+    // device), and goes when she leaves or reloads, or by the guard's
+    // bounds.
     if (m_hasPage || m_drewSinceLoad || m_percent >= 100) {
-        showStalledPicture();
+        if (!m_noAnswer)
+            m_noAnswer = new NoAnswerBar(this);
+        m_noAnswer->setHidden(false);
+        layoutSubviews();
+        m_noAnswer->raise();
+        if (m_errorView)
+            m_errorView->raise();
         engineLoadEnded(true, QString());
     } else {
         failLoad(kStalled);
     }
-    m_endingReason = kStalled;
-    if (m_engine)
-        m_engine->endProcess();
+    if (m_stall)
+        m_stall->awaitAnswer();
+}
+
+void WebView::pageAnswered()
+{
+    qCDebug(lcWebView) << this << "page answers again";
+    hideNoAnswer();
+}
+
+void WebView::hideNoAnswer()
+{
+    if (m_noAnswer)
+        m_noAnswer->setHidden(true);
 }
 
 void WebView::endPageForResources()
 {
     if (!m_engine)
         return;
-    hideStalledPicture();
+    hideNoAnswer();
     m_endingReason = kTooMuch;
     m_engine->endProcess();
 }
 
-bool WebView::isShowingStalledPage() const
+bool WebView::isShowingNoAnswer() const
 {
-    return m_pictureView && !m_pictureView->isHidden();
+    return m_noAnswer && !m_noAnswer->isHidden();
 }
 
-void WebView::showStalledPicture()
+quint64 WebView::stallLooks() const
 {
-    QWidget *page = m_engine ? m_engine->view() : nullptr;
-    if (!page)
-        return;
-    const QPixmap picture = page->grab();
-    if (!m_pictureView) {
-        m_pictureView = new ImageView(this);
-        m_pictureView->setContentMode(ContentMode::TopLeft);
-        m_pictureView->setBackgroundColor(Qt::white);
-    }
-    m_pictureView->setImage(Image(picture.toImage(), picture.devicePixelRatio()));
-    m_pictureView->setFrame(bounds());
-    m_pictureView->setHidden(false);
-    m_pictureView->raise();
-    if (m_errorView)
-        m_errorView->raise();
-}
-
-void WebView::hideStalledPicture()
-{
-    if (m_pictureView)
-        m_pictureView->setHidden(true);
+    return m_stall ? m_stall->looks() : 0;
 }
 
 bool WebView::engineShouldNavigate(const QUrl &url, EngineNavigation kind, bool isMainFrame)
@@ -554,22 +622,34 @@ void WebView::engineNewWindowRequested(const QUrl &url, bool userInitiated)
 void WebView::engineDownloadRefused()
 {
     qCDebug(lcWebView) << this << "download refused";
+    if (++m_downloadsUntapped > PageGuard::kMostDownloadsUntapped) {
+        m_downloadsUntapped = 0;
+        endPageForResources();
+        return;
+    }
     // The engine tells of the download after the load it ended: an error
     // for want of a page then says why.
     if (isShowingError() && m_errorReason == kNothingShown)
         showError(kNoDownloads);
-    if (!isVisible())
+    // One word of it at a time: a page asking in a loop gets no flood of
+    // them.
+    if (!isVisible() || m_downloadHud)
         return;
     ProgressHud *hud = ProgressHud::showHUDAddedToAnimated(this, true);
     hud->setMode(ProgressHud::Mode::Text);
     hud->setLabelText(kNoDownloads);
+    hud->setRemoveFromSuperViewOnHide(true);
     hud->hideAfterDelay(true, 2.0);
+    m_downloadHud = hud;
 }
 
 void WebView::engineLoadStarted()
 {
     qCDebug(lcWebView) << this << "load started; loading" << m_loading;
     hideError();
+    hideNoAnswer();
+    if (m_stall)
+        m_stall->begin();
     m_drewSinceLoad = false;
     watchPageWidget();
     m_finishedOnce = false;
@@ -648,16 +728,18 @@ void WebView::engineProcessEnded(const QString &reason)
     const QString ending = std::exchange(m_endingReason, QString());
     qCDebug(lcWebView) << this << "process ended" << reason << "ending" << ending;
     m_hasPage = false;
-    // A load given up keeps what it showed (or its error): its process was
-    // ended on purpose.
+    hideNoAnswer();
     const QPointer<WebView> self(this);
-    if (ending != kStalled || (!isShowingStalledPage() && !isShowingError()))
-        failLoad(ending.isEmpty() ? reason : ending);
+    // A page that ended itself holding that much ran out of memory (its
+    // script heap's bound): she is told it took too much, not that it broke.
+    const bool outOfMemory = PageGuard::lastResident(this) >= qint64(PageGuard::kOutOfMemoryMb) * 1024 * 1024;
+    failLoad(!ending.isEmpty() ? ending : outOfMemory ? kTooMuch : reason);
     // A page the view ended lets go of all it held in the app too (what the
-    // engine composed of it went on growing behind the error): a fresh page
-    // waits for the next load.
-    if (self && !ending.isEmpty() && m_api)
-        makePage();
+    // engine composed of it went on growing behind the error). The next
+    // load makes a fresh page: one made now would start a process of its
+    // own for nothing.
+    if (self && !ending.isEmpty())
+        leavePage();
 }
 
 void WebView::failLoad(const QString &reason)
@@ -757,8 +839,8 @@ void WebView::layoutSubviews()
         m_engine->view()->setGeometry(QRect(QPoint(0, 0), size()));
     if (m_errorView)
         m_errorView->setFrame(bounds());
-    if (m_pictureView)
-        m_pictureView->setFrame(bounds());
+    if (m_noAnswer)
+        m_noAnswer->setFrame(QRectF(0, bounds().height() - NoAnswerBar::kHeight, bounds().width(), NoAnswerBar::kHeight));
     followInteraction();
 }
 

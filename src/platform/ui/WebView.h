@@ -29,8 +29,9 @@
 
 namespace ui {
 
-class ImageView;
 class LoadStall;
+class ProgressHud;
+class WebFinger;
 class WebView;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
@@ -63,9 +64,9 @@ public:
     void loadHTMLStringBaseURL(const QString &html, const QUrl &baseUrl = QUrl());
     void stopLoading();
     // Gives the load under way up, as the stall rule does once it has not
-    // moved on for kStallMs (neither its progress nor its document as the
-    // page reads it, LoadStall): what it drew stays as it was drawn (or the view
-    // says it drew nothing), and its process ends.
+    // moved on for kStallMs (LoadStall): the engine stops it and the page
+    // stays as far as it came, live (it scrolls, its links work); a page
+    // that came to nothing shows the view's error.
     void giveUpLoad();
     // Loads again what was last asked for (the error's "重新加载").
     void reload();
@@ -101,7 +102,9 @@ public:
     static constexpr int kMostSelfNavigationsInARow = 5;
     // Redirects followed one after another, at most.
     static constexpr int kMostRedirectsInARow = 20;
-    // A load that has not moved on for this long is given up.
+    // A load that has not moved on for this long is given up; a page whose
+    // process works this long without answering the view is told as not
+    // answering.
     static constexpr int kStallMs = 30000;
     // Another wait than kStallMs (tests); 0 restores it.
     static void setStallMs(int ms);
@@ -136,8 +139,12 @@ public:
 
     // What the page has handed the screen's thread so far (PageGuard).
     quint64 engineTraffic() const;
-    // Whether the view shows the picture of a page whose load was given up.
-    bool isShowingStalledPage() const;
+    // Whether the view tells that its page does not answer (a script that
+    // never yields): over what the page drew, with "重新加载", until it
+    // answers again.
+    bool isShowingNoAnswer() const;
+    // Looks the stall rule has taken at the page (tests wait on them).
+    quint64 stallLooks() const;
 
     void layoutSubviews() override;
 
@@ -148,15 +155,19 @@ protected:
 private:
     friend class PageGuard;
     class ErrorView;
+    class NoAnswerBar;
 
     // The page took more than it may (PageGuard): its process ends and the
     // view says so.
     void endPageForResources();
-    void showStalledPicture();
-    void hideStalledPicture();
+    // The stall rule's word: the page does not answer, or answers again.
+    void pageNotAnswering();
+    void pageAnswered();
+    void hideNoAnswer();
     void watchPageWidget();
     void engineOpened(const WebEngineApi *api);
     void makePage();
+    void leavePage();
     void watchStall();
     void deleteLeavingPages();
     void startLoad();
@@ -184,8 +195,11 @@ private:
     std::vector<WebEnginePage *> m_leavingPages;
     LoadStall *m_stall = nullptr;
     ErrorView *m_errorView = nullptr;
-    // What the page showed when its load was given up, over the page.
-    ImageView *m_pictureView = nullptr;
+    NoAnswerBar *m_noAnswer = nullptr;
+    // The word that downloads are refused, while it shows.
+    QPointer<ProgressHud> m_downloadHud;
+    // The finger on the page, cancelled before the page goes.
+    QPointer<WebFinger> m_finger;
     QPointer<QWidget> m_pageWidget;
     WebViewDelegate *m_delegate = nullptr;
     std::function<void(qreal)> m_finished;
@@ -225,6 +239,8 @@ private:
     int m_redirectsInARow = 0;
     // Her taps on the page not yet matched by a link it followed.
     int m_tapsUnspent = 0;
+    // Downloads the page asked for since her last tap.
+    int m_downloadsUntapped = 0;
     qreal m_contentHeight = 0;
     QString m_errorReason;
 };

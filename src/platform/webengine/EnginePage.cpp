@@ -403,7 +403,19 @@ void EnginePage::stop()
 
 void EnginePage::readText(std::function<void(const QString &)> callback)
 {
-    m_page->toPlainText([callback](const QString &text) { callback(text); });
+    // The engine gives a page's text only once its load has finished; a
+    // page whose load was stopped (a picture that never came) is read by
+    // the app's own script world instead, as far as it came.
+    const QPointer<Page> page = m_page;
+    m_page->toPlainText([page, callback](const QString &text) {
+        if (!text.isEmpty() || !page) {
+            callback(text);
+            return;
+        }
+        page->runJavaScript(QStringLiteral("document.documentElement?document.documentElement.innerText:''"),
+                            QWebEngineScript::ApplicationWorld,
+                            [callback](const QVariant &read) { callback(read.toString()); });
+    });
 }
 
 void EnginePage::measureDocument(std::function<void(qint64 elements)> callback)
@@ -532,7 +544,8 @@ void EnginePage::retire()
 void EnginePage::takeFramesOff()
 {
     static const QString script
-        = QStringLiteral("(function(){var f=document.querySelectorAll('iframe,frame');var n=Math.min(f.length,%1);"
+        = QStringLiteral("(function(){var f=document.querySelectorAll('iframe,frame,object,embed');"
+                         "var n=Math.min(f.length,%1);"
                          "for(var i=0;i<n;i++)f[i].remove();return f.length-n;})()")
               .arg(kFramesATurn);
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
@@ -567,18 +580,66 @@ qint64 EnginePage::renderProcessPid() const
     return m_page->renderProcessPid();
 }
 
+namespace {
+
+// The site a download's address belongs to: a blob's is its creator's.
+QString siteOf(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("blob"))
+        return siteOf(QUrl(url.path()));
+    return url.scheme() + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') + QString::number(url.port());
+}
+
+} // namespace
+
+EnginePage *EnginePage::downloadOwner(const QUrl &url)
+{
+    // The page that went to its address; else (a link marked to download
+    // goes nowhere, a script clicks it) among the pages of its site the one
+    // whose process has worked most since the last download (a script
+    // clicking in a loop works; a page she reads sits still), else the one
+    // she tapped last, else the newest; else the page she tapped last; else
+    // the only page there is.
+    const QString site = siteOf(url);
+    std::vector<EnginePage *> ofSite;
+    for (EnginePage *page : livePages()) {
+        if (page->m_lastNavigation == url)
+            return page;
+        if (siteOf(page->m_page->url()) == site)
+            ofSite.push_back(page);
+    }
+    EnginePage *owner = nullptr;
+    qint64 mostWork = 0;
+    for (EnginePage *page : ofSite) {
+        const qint64 cpu = sys::processWork(page->m_pid > 0 ? page->m_pid : page->m_page->renderProcessPid()).cpuTicks;
+        const qint64 work = page->m_cpuAtDownload >= 0 && cpu > page->m_cpuAtDownload ? cpu - page->m_cpuAtDownload : 0;
+        page->m_cpuAtDownload = cpu;
+        if (work > mostWork) {
+            mostWork = work;
+            owner = page;
+        }
+    }
+    if (owner)
+        return owner;
+    if (!ofSite.empty())
+        return std::find(ofSite.begin(), ofSite.end(), g_lastTapped) != ofSite.end() ? g_lastTapped : ofSite.back();
+    if (g_lastTapped)
+        return g_lastTapped;
+    return livePages().size() == 1 ? livePages().front() : nullptr;
+}
+
 void EnginePage::refuseDownloads(QWebEngineProfile *profile)
 {
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
+        // Not accepted, the engine lets the request go as this returns.
         download->cancel();
-        // The page that went to its address, else (a link marked to
-        // download goes nowhere) the page she tapped last.
-        EnginePage *owner = g_lastTapped;
-        for (EnginePage *page : livePages())
-            if (page->m_lastNavigation == download->url())
-                owner = page;
-        if (owner)
-            owner->m_host->engineDownloadRefused();
+        // Each request is the screen thread's work, counted against its
+        // page: a page clicking download links in a loop floods the app.
+        EnginePage *owner = downloadOwner(download->url());
+        if (!owner)
+            return;
+        ++owner->m_traffic;
+        owner->m_host->engineDownloadRefused();
     });
 }
 

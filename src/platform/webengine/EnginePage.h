@@ -40,6 +40,8 @@ public:
 private:
     class Page;
 
+    // The live page a download came from, as far as it can be told.
+    static EnginePage *downloadOwner(const QUrl &url);
     void forgetOwnPage();
     void setBackground(bool ownHtml);
     void takeFramesOff();
@@ -54,6 +56,8 @@ private:
     bool m_ownHtmlPending = false;
     qint64 m_pid = 0;
     quint64 m_traffic = 0;
+    // Its process's CPU time at the last download of its site (downloadOwner).
+    qint64 m_cpuAtDownload = -1;
     // Navigations of the page's frames that went ahead (retire()).
     int m_frames = 0;
     // A navigation of the main frame was put to the view in the load under
