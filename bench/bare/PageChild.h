@@ -185,15 +185,17 @@ private:
 // Starts the engine ahead of the first view, as the app does at a still
 // moment: `start`, then the event loop until `started`, then until the
 // screen is still for `quietMs`. The longest turn the thread held meanwhile
-// (the one that started the engine), or -1 when it never started.
-inline double startEngineAhead(const std::function<void()> &start, const std::function<bool()> &started, int quietMs)
+// (the one that started the engine), or -1 when it had not started within
+// `deadlineMs` (-1: no deadline, as in the bench's smoke run).
+inline double startEngineAhead(const std::function<void()> &start, const std::function<bool()> &started, int quietMs,
+                               int deadlineMs)
 {
     const RunQueueWait runQueue;
     double worstMs = runQueue.heldMs(start);
     QElapsedTimer waited;
     waited.start();
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    while (!started() && waited.elapsed() < 120000) {
+    while (!started() && (deadlineMs < 0 || waited.elapsed() < deadlineMs)) {
         bool busy = false;
         worstMs = std::max(worstMs, runQueue.heldMs([&] { busy = dispatcher->processEvents(QEventLoop::AllEvents); }));
         if (!busy)
@@ -203,6 +205,18 @@ inline double startEngineAhead(const std::function<void()> &start, const std::fu
         return -1;
     Stillness().wait(quietMs);
     return worstMs;
+}
+
+// A page still loading is told on stderr each minute, for the bench to show
+// beside its own note of a long wait (a run without deadlines that hangs).
+inline void tellIfLong(const QElapsedTimer &clock, qint64 &toldAtMs, int index, double paintMs, double finishedMs)
+{
+    if (clock.elapsed() - toldAtMs < 60000)
+        return;
+    toldAtMs = clock.elapsed();
+    std::fprintf(stderr, "page %d still loading after %lld s: first paint %s, load %s\n", index,
+                 static_cast<long long>(toldAtMs / 1000), paintMs < 0 ? "not yet" : "came",
+                 finishedMs < 0 ? "not ended" : "ended");
 }
 
 // Waits for the bench's word (a line on stdin), the event loop running.

@@ -27,6 +27,9 @@
 //   bench_bare_web_page [--warm] [--still-ms N] URL...   each page in turn
 //   bench_bare_web_page --quit URL...   all at once ("loading"), then, told,
 //       quits with status 3 while they load ("quitting <monotonic ns> <pages loading>")
+//   --no-deadline: no step gives up after a time of its own (a page after
+//       120 s, the quit's pages after 30 s), as the app's child in the
+//       bench's smoke run, which a busy machine may make minutes slow
 #include "PageChild.h"
 
 #include <QAbstractEventDispatcher>
@@ -61,6 +64,14 @@ namespace {
 constexpr int kWidth = 375;
 constexpr int kHeight = 667;
 constexpr int kQuitStatus = 3;
+
+// Whether a step gives up after a time of its own (not with --no-deadline).
+bool g_deadlines = true;
+
+bool past(const QElapsedTimer &waited, int ms)
+{
+    return g_deadlines && waited.elapsed() >= ms;
+}
 
 // The app's Chromium switches, copied from ui::WebEngine::chromiumFlags()
 // (src/platform/webengine/WebEngine.cpp, the script heap's bound from
@@ -102,9 +113,11 @@ void loadPage(int index, const QUrl &url, bool engineStarted)
     const double engineTurnMs = startsEngine ? startTurnMs : -1;
     double worstOtherMs = startsEngine ? 0 : startTurnMs;
     int turns = 0;
+    qint64 toldAtMs = 0;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     // Each turn's paints are looked at after it, loading or not.
-    while (!(content.check() && finishedMs >= 0) && clock.elapsed() < 120000) {
+    while (!(content.check() && finishedMs >= 0) && !past(clock, 120000)) {
+        tellIfLong(clock, toldAtMs, index, content.atMs(), finishedMs);
         content.watch(view->focusProxy());
         bool busy = false;
         const double turnMs = held([&] { busy = dispatcher->processEvents(QEventLoop::AllEvents); });
@@ -145,6 +158,8 @@ int main(int argc, char **argv)
             quit = true;
         else if (!std::strcmp(argv[i], "--warm"))
             warm = true;
+        else if (!std::strcmp(argv[i], "--no-deadline"))
+            g_deadlines = false;
         else if (!std::strcmp(argv[i], "--still-ms") && i + 1 < argc)
             stillMs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strncmp(argv[i], "http", 4))
@@ -165,7 +180,7 @@ int main(int argc, char **argv)
                                           QWebEngineProfile::defaultProfile();
                                           started = true;
                                       },
-                                      [&started] { return started; }, stillMs)
+                                      [&started] { return started; }, stillMs, g_deadlines ? 120000 : -1)
                                        : -1;
         say("ready %.3f\n", warmTurnMs);
         awaitWord();
@@ -197,7 +212,7 @@ int main(int argc, char **argv)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         const bool processes = std::all_of(views.begin(), views.end(),
                                            [](QWebEngineView *v) { return v->page()->renderProcessPid() > 0; });
-        if ((started < int(views.size()) || !processes) && waited.elapsed() < 30000)
+        if ((started < int(views.size()) || !processes) && !past(waited, 30000))
             return;
         poll.stop();
         // The bench notes the engine's processes, then says when.
