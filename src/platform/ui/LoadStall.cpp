@@ -24,7 +24,8 @@ void LoadStall::movedOn()
     m_looks = m_lastAnswered = 0;
     m_lastSize = -1;
     m_lastCpu = -1;
-    m_unansweredBusy = 0;
+    m_unansweredLooks = 0;
+    m_spentUnanswered = false;
     m_timer.start(std::max(1, m_stallMs / kLooksPerStall));
 }
 
@@ -51,16 +52,21 @@ void LoadStall::look()
     const sys::ProcessWork work = m_work ? m_work() : sys::ProcessWork();
     const bool spent = m_lastCpu >= 0 && work.cpuTicks > m_lastCpu;
     m_lastCpu = work.cpuTicks;
-    // Running, waiting for a CPU or a disk, or stopped from outside (a
-    // frozen process is no page's fault): at work.
-    const bool working = spent || work.state == 'R' || work.state == 'D' || work.state == 'T' || work.state == 't';
+    // Stopped from outside (a frozen process is no page's fault): it is
+    // waited for however long.
+    const bool frozen = work.state == 'T' || work.state == 't';
+    // Running, waiting for a CPU or a disk: at work.
+    const bool working = spent || work.state == 'R' || work.state == 'D';
     const bool unanswered = m_looks > m_lastAnswered;
+    m_unansweredLooks = unanswered ? m_unansweredLooks + 1 : 0;
+    // Whether it spent CPU time since its last answer (not while frozen).
+    m_spentUnanswered = unanswered && !frozen && (m_spentUnanswered || spent);
     if (!m_awaiting) {
-        if (unanswered && working)
+        // Busy on a look for less than a stall window, or frozen: the load
+        // is being worked on.
+        if (unanswered && (frozen || (working && m_unansweredLooks < kLooksPerStall)))
             m_quiet.start();
-        // Only time it spent on the unanswered look counts against it.
-        m_unansweredBusy = unanswered && spent ? m_unansweredBusy + 1 : 0;
-        if (m_unansweredBusy >= kLooksPerStall && !m_notAnswering) {
+        if (m_unansweredLooks >= kLooksPerStall && m_spentUnanswered && !m_notAnswering) {
             m_notAnswering = true;
             if (m_told.notAnswering)
                 m_told.notAnswering();
@@ -91,7 +97,8 @@ void LoadStall::answer(quint64 load, quint64 index, qint64 size)
         m_quiet.start();
     m_lastAnswered = index;
     m_lastSize = size;
-    m_unansweredBusy = 0;
+    m_unansweredLooks = 0;
+    m_spentUnanswered = false;
     if (std::exchange(m_notAnswering, false)) {
         if (m_awaiting)
             stop();

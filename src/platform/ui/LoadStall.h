@@ -5,8 +5,9 @@
 // works on a look it has not answered yet (a starved device, a long layout:
 // the page's own thread is busy, not stalled). A page waiting on the network
 // with nothing left to do answers at once and grows no more: stalled.
-// A page whose process spends a stall window's worth of looks working
-// without answering one (a script that never yields) does not answer.
+// A page that answers no look for a stall window while its process spends
+// CPU time (a script that never yields) does not answer; one that works on
+// a look no longer than that, or is stopped from outside, is working.
 #pragma once
 
 #include "platform/sys/EngineProcess.h"
@@ -73,8 +74,10 @@ private:
     quint64 m_totalLooks = 0;
     qint64 m_lastSize = -1;
     qint64 m_lastCpu = -1;
-    // Looks in a row that found the last unanswered and the process working.
-    int m_unansweredBusy = 0;
+    // Looks in a row that found the last one unanswered, and whether the
+    // process spent CPU time meanwhile.
+    int m_unansweredLooks = 0;
+    bool m_spentUnanswered = false;
     bool m_notAnswering = false;
     bool m_awaiting = false;
 };

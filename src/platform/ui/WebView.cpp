@@ -451,8 +451,14 @@ void WebView::setStallMs(int ms)
 void WebView::giveUpLoad()
 {
     qCDebug(lcWebView) << this << "load stalled at" << m_percent << "drew" << m_drewSinceLoad;
-    if (!m_loading || !m_engine)
+    if (!m_loading)
         return;
+    // Its page never came to be.
+    if (!m_engine) {
+        m_loadWhenOpen = false;
+        failLoad(kStalled);
+        return;
+    }
     // The engine stops what is still on its way (a picture whose host never
     // answers, a server gone silent) when it gets to it; the page stays
     // live as far as it came, and the load ends here and now.
@@ -469,8 +475,12 @@ void WebView::giveUpLoad()
 void WebView::pageNotAnswering()
 {
     qCDebug(lcWebView) << this << "page does not answer; loading" << m_loading;
-    if (!m_loading || !m_engine)
+    if (!m_loading)
         return;
+    if (!m_engine) {
+        giveUpLoad();
+        return;
+    }
     // Its process is not ended: it may yet answer (a long layout on a slow
     // device), and goes when she leaves or reloads, or by the guard's
     // bounds.
