@@ -124,6 +124,28 @@ private slots:
         QVERIFY(calm.outcome.failures.isEmpty());
     }
 
+    // A script that fills its heap up to the engine's bound ends its own
+    // page's process: she is told the page took too much, not that it broke.
+    void aScriptHeapBombIsToldAsTakingTooMuch()
+    {
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.html("GET", "/heap.html",
+                    "<p>越来越多</p><script>var kept=[];function more(){for(var i=0;i<200000;i++)"
+                    "kept.push({n:i,s:'第'+i+'个'});setTimeout(more,0)}onload=more</script>");
+        zt::WebViewOutcome told;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setDelegate(&told);
+        web.show();
+        web.loadRequest(server.url("/heap.html"));
+        QTRY_VERIFY(web.renderProcessPid() > 0);
+        const qint64 pid = web.renderProcessPid();
+        QTRY_VERIFY_WITH_TIMEOUT(web.isShowingError(), 180000);
+        QCOMPARE(web.errorReason(), kTooMuch);
+        QVERIFY(zt::reloadButton(&web));
+        QTRY_VERIFY(zt::processEnded(pid));
+    }
+
     // What grows the app itself, not the page's process, is laid to the
     // page that did it: blobs (whose bytes the engine keeps in the app) or
     // download requests handed to the screen's thread in a loop. That page
