@@ -74,54 +74,72 @@ private slots:
         ui::PageGuard::setAppGrowthMb(0);
     }
 
-    // A page's process past its memory bound is ended, whatever holds the
-    // memory, and the view says so with "重新加载"; a page in another view
-    // stays shown, its process running.
-    void aPagePastItsMemoryBoundIsEnded_data()
+    // A page that takes more than it may is ended, and the view says so
+    // with "重新加载", while the documentation page she reads in another
+    // view stays shown, its process running: memory its own process holds
+    // past its bound, or what grows the app itself, laid to the page that
+    // did it (blobs, whose bytes the engine keeps in the app; download
+    // requests handed to the screen's thread in a loop), never to the page
+    // that only sits there.
+    void aGreedyPageIsEndedAndThePageBesideItStays_data()
     {
         QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("pageBoundMb");
+        QTest::addColumn<int>("appGrowthMb");
         // Memory outside the script heap's own bound, touched so it is
         // resident, a little more each turn.
         QTest::newRow("array buffers") << QByteArray(
             "var kept=[];function more(){for(var i=0;i<4;i++){var b=new ArrayBuffer(16<<20);"
-            "new Uint8Array(b).fill(7);kept.push(b);}setTimeout(more,0);}more();");
+            "new Uint8Array(b).fill(7);kept.push(b);}setTimeout(more,0);}more();") << kTestBoundMb << 0;
         QTest::newRow("canvases") << QByteArray(
             "var kept=[];function more(){var c=document.createElement('canvas');c.width=4096;c.height=4096;"
             "var g=c.getContext('2d');g.fillStyle='#f0a';g.fillRect(0,0,4096,4096);kept.push(c);"
-            "setTimeout(more,0);}more();");
+            "setTimeout(more,0);}more();") << kTestBoundMb << 0;
+        QTest::newRow("blobs") << QByteArray(
+            "var kept=[];function more(){var b=new Uint8Array(32<<20);for(var j=0;j<b.length;j+=4096)b[j]=1;"
+            "kept.push(new Blob([b]));setTimeout(more,0);}more();") << 0 << 128;
+        QTest::newRow("download requests") << QByteArray(
+            "var n=0;function more(){for(var i=0;i<200;i++){var a=document.createElement('a');"
+            "a.href=URL.createObjectURL(new Blob(['x'+(++n)]));a.download='f'+n+'.txt';document.body.appendChild(a);"
+            "a.click();a.remove();}"
+            "setTimeout(more,0);}more();") << 0 << 0;
     }
-    void aPagePastItsMemoryBoundIsEnded()
+    void aGreedyPageIsEndedAndThePageBesideItStays()
     {
         QFETCH(QByteArray, script);
-        ui::PageGuard::setPageBoundMb(kTestBoundMb);
+        QFETCH(int, pageBoundMb);
+        QFETCH(int, appGrowthMb);
+        ui::PageGuard::setPageBoundMb(pageBoundMb);
+        ui::PageGuard::setAppGrowthMb(appGrowthMb);
         zt::FakeServer server;
         QVERIFY(server.isListening());
-        server.html("GET", "/calm.html", "<p>安静的一页</p>");
-        server.html("GET", "/bomb.html", "<p>越来越大</p><script>onload=function(){" + script + "}</script>");
+        server.route("GET", "/docs.html", zt::Reply::html(zt::documentationPage(300 * 1024)).gzipped());
+        server.html("GET", "/greedy.html", "<p>越来越多</p><script>onload=function(){" + script + "}</script>");
 
-        ShownPage calm(server.url("/calm.html"), QStringLiteral("安静的一页"));
-        QVERIFY(calm.ok);
-        const qint64 calmPid = calm.web->renderProcessPid();
-        QVERIFY(calmPid > 0);
+        ShownPage reading(server.url("/docs.html"), QStringLiteral("API reference"));
+        QVERIFY(reading.ok);
+        const qint64 readingPid = reading.web->renderProcessPid();
+        QVERIFY(readingPid > 0);
 
-        zt::WebViewOutcome outcome;
-        ui::WebView bomb(QRectF(0, 0, 320, 480));
-        bomb.setDelegate(&outcome);
-        bomb.show();
-        bomb.loadRequest(server.url("/bomb.html"));
-        QTRY_VERIFY(bomb.renderProcessPid() > 0 && bomb.renderProcessPid() != calmPid);
-        const qint64 bombPid = bomb.renderProcessPid();
-        QTRY_VERIFY(bomb.isShowingError());
-        QCOMPARE(bomb.errorReason(), kTooMuch);
-        QVERIFY(zt::reloadButton(&bomb));
-        QTRY_VERIFY(zt::processEnded(bombPid));
-        QVERIFY(!bomb.isLoading());
-        zt::shoot(&bomb, "web_view_past_its_bound");
+        zt::WebViewOutcome told;
+        ui::WebView greedy(QRectF(0, 0, 320, 480));
+        greedy.setDelegate(&told);
+        greedy.show();
+        greedy.loadRequest(server.url("/greedy.html"));
+        QTRY_VERIFY(greedy.renderProcessPid() > 0 && greedy.renderProcessPid() != readingPid);
+        const qint64 greedyPid = greedy.renderProcessPid();
+        QTRY_VERIFY_WITH_TIMEOUT(greedy.isShowingError(), 120000);
+        QCOMPARE(greedy.errorReason(), kTooMuch);
+        QVERIFY(zt::reloadButton(&greedy));
+        QTRY_VERIFY(zt::processEnded(greedyPid));
+        QVERIFY(!greedy.isLoading());
+        zt::shoot(&greedy, "web_view_past_its_bound");
 
-        QVERIFY(!calm.web->isShowingError());
-        QVERIFY(!zt::processEnded(calmPid));
-        QTRY_VERIFY(zt::pageText(calm.web.get()).contains(QStringLiteral("安静的一页")));
-        QVERIFY(calm.outcome.failures.isEmpty());
+        QVERIFY(!reading.web->isShowingError());
+        QVERIFY(!zt::processEnded(readingPid));
+        QCOMPARE(reading.web->renderProcessPid(), readingPid);
+        QTRY_VERIFY(zt::pageText(reading.web.get()).contains(QStringLiteral("API reference")));
+        QVERIFY(reading.outcome.failures.isEmpty());
     }
 
     // A script that fills its heap up to the engine's bound ends its own
@@ -144,53 +162,6 @@ private slots:
         QCOMPARE(web.errorReason(), kTooMuch);
         QVERIFY(zt::reloadButton(&web));
         QTRY_VERIFY(zt::processEnded(pid));
-    }
-
-    // What grows the app itself, not the page's process, is laid to the
-    // page that did it: blobs (whose bytes the engine keeps in the app) or
-    // download requests handed to the screen's thread in a loop. That page
-    // is ended with the error; the documentation page she reads in another
-    // view, which only sits there, stays shown.
-    void thePageThatGrewTheAppIsTheOneEnded_data()
-    {
-        QTest::addColumn<QByteArray>("script");
-        QTest::newRow("blobs") << QByteArray(
-            "var kept=[];function more(){var b=new Uint8Array(32<<20);for(var j=0;j<b.length;j+=4096)b[j]=1;"
-            "kept.push(new Blob([b]));setTimeout(more,0);}more();");
-        QTest::newRow("download requests") << QByteArray(
-            "var n=0;function more(){for(var i=0;i<200;i++){var a=document.createElement('a');"
-            "a.href=URL.createObjectURL(new Blob(['x'+(++n)]));a.download='f'+n+'.txt';document.body.appendChild(a);"
-            "a.click();a.remove();}"
-            "setTimeout(more,0);}more();");
-    }
-    void thePageThatGrewTheAppIsTheOneEnded()
-    {
-        QFETCH(QByteArray, script);
-        ui::PageGuard::setAppGrowthMb(128);
-        zt::FakeServer server;
-        QVERIFY(server.isListening());
-        server.route("GET", "/docs.html", zt::Reply::html(zt::documentationPage(300 * 1024)).gzipped());
-        server.html("GET", "/grows.html", "<p>越来越多</p><script>onload=function(){" + script + "}</script>");
-
-        ShownPage reading(server.url("/docs.html"), QStringLiteral("API reference"));
-        QVERIFY(reading.ok);
-        const qint64 readingPid = reading.web->renderProcessPid();
-
-        zt::WebViewOutcome told;
-        ui::WebView grows(QRectF(0, 0, 320, 480));
-        grows.setDelegate(&told);
-        grows.show();
-        grows.loadRequest(server.url("/grows.html"));
-        QTRY_VERIFY(grows.renderProcessPid() > 0 && grows.renderProcessPid() != readingPid);
-        const qint64 growsPid = grows.renderProcessPid();
-        QTRY_VERIFY_WITH_TIMEOUT(grows.isShowingError(), 120000);
-        QCOMPARE(grows.errorReason(), kTooMuch);
-        QTRY_VERIFY(zt::processEnded(growsPid));
-
-        QVERIFY(!reading.web->isShowingError());
-        QVERIFY(!zt::processEnded(readingPid));
-        QCOMPARE(reading.web->renderProcessPid(), readingPid);
-        QVERIFY(reading.outcome.failures.isEmpty());
     }
 
     // A page handing the app's thread more than it can take (its title

@@ -462,7 +462,7 @@ void WebView::giveUpLoad()
     // The engine stops what is still on its way (a picture whose host never
     // answers, a server gone silent) when it gets to it; the page stays
     // live as far as it came, and the load ends here and now.
-    const bool cameToSomething = m_hasPage || m_drewSinceLoad || m_percent >= 100;
+    const bool cameToSomething = loadCameToSomething();
     m_engine->stop();
     if (!m_loading)
         return;
@@ -470,6 +470,11 @@ void WebView::giveUpLoad()
         engineLoadEnded(true, QString());
     else
         failLoad(kStalled);
+}
+
+bool WebView::loadCameToSomething() const
+{
+    return m_hasPage || m_drewSinceLoad || m_percent >= 100;
 }
 
 void WebView::pageNotAnswering()
@@ -484,7 +489,7 @@ void WebView::pageNotAnswering()
     // Its process is not ended: it may yet answer (a long layout on a slow
     // device), and goes when she leaves or reloads, or by the guard's
     // bounds.
-    if (m_hasPage || m_drewSinceLoad || m_percent >= 100) {
+    if (loadCameToSomething()) {
         if (!m_noAnswer)
             m_noAnswer = new NoAnswerBar(this);
         m_noAnswer->setHidden(false);

@@ -162,6 +162,8 @@ private:
     void endPageForResources();
     // The stall rule's word: the page does not answer, or answers again.
     void pageNotAnswering();
+    // The load under way drew, or brought a page, or all its bytes.
+    bool loadCameToSomething() const;
     void pageAnswered();
     void hideNoAnswer();
     void watchPageWidget();
