@@ -1,7 +1,8 @@
 // What a page may take: a page past its memory bound, or one flooding the
 // app's thread with what it hands it, is ended with the view's error while
 // other pages stay shown, and a 10 MB documentation page is read whole
-// within it; a load that stopped moving on stays a live page, and a frozen
+// within it; a page of many frames lets go of them before it goes; a load
+// that stopped moving on stays a live page, and a frozen
 // page is shown once it runs again; a page with no background lies on white; a new session has an engine
 // folder of its own.
 #include "DocumentationPage.h"
@@ -212,6 +213,60 @@ private slots:
         const qint64 after = sys::Memory::ownResidentBytes();
         QVERIFY2(after <= before + 100 * kMb,
                  qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before / kMb).arg(after / kMb)));
+    }
+
+    // A page of many frames, left or ended by the guard, lets go of them
+    // before it goes, frames in a closed shadow root too (no script of the
+    // app's reaches them): the engine then tells the screen's thread of
+    // each frame's going in a task of its own, where letting go of them all
+    // at once held it half a second and more. Ended, the view then says so.
+    void aPageOfManyFramesLetsGoOfThemBeforeItGoes_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("ended");
+        const QByteArray objects("for(var i=0;i<200;i++){var o=document.createElement('object');o.width=o.height=20;"
+                                 "o.data='/frame.html';document.body.appendChild(o)}");
+        const QByteArray shadow("var s=document.body.appendChild(document.createElement('div'))"
+                                ".attachShadow({mode:'closed'});for(var i=0;i<200;i++){var f=document."
+                                "createElement('iframe');f.width=f.height=20;f.src='/frame.html';s.appendChild(f)}");
+        QTest::newRow("objects, left") << objects << false;
+        QTest::newRow("closed shadow root, left") << shadow << false;
+        QTest::newRow("objects, ended") << objects << true;
+        QTest::newRow("closed shadow root, ended") << shadow << true;
+    }
+    void aPageOfManyFramesLetsGoOfThemBeforeItGoes()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, ended);
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        server.html("GET", "/frame.html", "<p>框</p>");
+        server.html("GET", "/frames.html", "<p>很多框</p><script>" + script + "</script>");
+        const ui::WebView::FramePagesGone before = ui::WebView::framePagesGone();
+
+        auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
+        zt::WebViewOutcome outcome;
+        web->setDelegate(&outcome);
+        web->show();
+        web->loadRequest(server.url("/frames.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 120000);
+        QVERIFY(outcome.failures.isEmpty());
+        const qint64 pid = web->renderProcessPid();
+        QVERIFY(pid > 0);
+        if (ended) {
+            web->endPageForResources();
+            QTRY_VERIFY_WITH_TIMEOUT(web->isShowingError(), 120000);
+            QCOMPARE(web->errorReason(), kTooMuch);
+            QVERIFY(zt::reloadButton(web.get()));
+        } else {
+            web.reset();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ui::WebView::framePagesGone().letGo + ui::WebView::framePagesGone().cutShort
+                                     > before.letGo + before.cutShort,
+                                 120000);
+        QCOMPARE(ui::WebView::framePagesGone().letGo, before.letGo + 1);
+        QCOMPARE(ui::WebView::framePagesGone().cutShort, before.cutShort);
+        QTRY_VERIFY(zt::processEnded(pid));
     }
 
     // A page logging in a loop hands the app's thread nothing: its console

@@ -11,8 +11,9 @@
 // telling its delegate an end (or showed its error untold); 4 a turn of the
 // screen's thread was held past --turn-limit ms (250); 5 the process
 // outlived its quit by 2 s; 6 a page's process held more than its bound by
-// over 10 % for over 2 s; 7 the app's PSS at rest grew more than 50 MB past
-// its figure at rest after the engine's start. A crash is the crash's.
+// over 10 % for over 2 s; 7 the app's PSS at rest, less the heap its
+// allocator keeps free, grew more than 50 MB past its figure at rest after
+// the engine's start. A crash is the crash's.
 #include "EngineProcesses.h"
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
@@ -465,12 +466,17 @@ int main(int argc, char **argv)
                     row.pages, rested.seconds, qPrintable(pagefuzz::EngineProcesses::format(rested.memory)),
                     ui::WebView::pagesUnderWay(), rested.steady ? "" : "memory not steady; ", growth,
                     growthPerThousand(growth, row.pages));
-        if (!sys::Memory::isHeapSanitized() && growth > kMostAppGrowthMb) {
+        // Judged less the heap the allocator keeps free: with no trim, what
+        // a page of a thousand frames had the engine allocate stays mapped
+        // once freed (told above), and is handed out again.
+        const double held = rested.memory.appOwnMb() - rested.memory.heapFreeMb;
+        const double firstHeld = rows.front().atRest.appOwnMb() - rows.front().atRest.heapFreeMb;
+        if (!sys::Memory::isHeapSanitized() && held - firstHeld > kMostAppGrowthMb) {
             ++appGrowths;
             std::fprintf(stderr,
-                         "pagefuzz: FAILED: the app's own PSS (less files) at rest after %d pages is %.0f MB, %.0f MB "
-                         "past its %.0f MB at rest after the engine's start (at most %.0f)\n",
-                         row.pages, rested.memory.appOwnMb(), growth, rows.front().atRest.appOwnMb(), kMostAppGrowthMb);
+                         "pagefuzz: FAILED: the app's own PSS (less files and free heap) at rest after %d pages is "
+                         "%.0f MB, %.0f MB past its %.0f MB at rest after the engine's start (at most %.0f)\n",
+                         row.pages, held, held - firstHeld, firstHeld, kMostAppGrowthMb);
             std::fflush(stderr);
         }
         std::fflush(stdout);

@@ -63,8 +63,9 @@ public:
     // title, an address, a console line, a frame's navigation, ...): what a
     // page flooding the app is counted by.
     virtual quint64 traffic() const = 0;
-    // Ends the page's process at once (SIGKILL): the view then hears
-    // engineProcessEnded.
+    // Ends the page's process (SIGKILL): at once, or, a page of many
+    // frames, once it has let go of them as retire() does (unless asked
+    // again); the view then hears engineProcessEnded.
     virtual void endProcess() = 0;
     // The view leaves the page for good: it goes, at once or (a page of
     // many frames, whose going would hold the screen's thread in one turn)
@@ -80,6 +81,9 @@ struct WebEngineApi
     bool (*isStarted)();
     // Forgets every web session of the running engine.
     void (*clearData)();
+    // Pages of many frames that let go of them all before they went, and
+    // pages cut short (they stopped answering): see WebEnginePage::retire.
+    void (*framePagesGone)(int *letGo, int *cutShort);
 };
 
 } // namespace ui

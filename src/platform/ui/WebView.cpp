@@ -311,6 +311,14 @@ void WebView::startEngineWhenSettled(QObject *context)
     });
 }
 
+WebView::FramePagesGone WebView::framePagesGone()
+{
+    FramePagesGone gone;
+    if (const WebEngineApi *api = WebEngineModule::api())
+        api->framePagesGone(&gone.letGo, &gone.cutShort);
+    return gone;
+}
+
 bool WebView::isEngineStarted()
 {
     return WebEngineModule::isEngineStarted();

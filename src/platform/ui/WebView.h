@@ -115,6 +115,14 @@ public:
 
     // Views whose page is loading, in the whole app.
     static int pagesUnderWay();
+    // Pages of many frames gone so far: those that let go of every frame
+    // first, and those cut short (they stopped answering) that went whole.
+    struct FramePagesGone
+    {
+        int letGo = 0;
+        int cutShort = 0;
+    };
+    static FramePagesGone framePagesGone();
     // The process that shows the page (0 before it has one).
     qint64 renderProcessPid() const;
     // The engine's widget that draws the page and takes the finger (nullptr
@@ -145,6 +153,9 @@ public:
     bool isShowingNoAnswer() const;
     // Looks the stall rule has taken at the page (tests wait on them).
     quint64 stallLooks() const;
+    // The page took more than it may (PageGuard): its process ends and the
+    // view says so.
+    void endPageForResources();
 
     void layoutSubviews() override;
 
@@ -157,9 +168,6 @@ private:
     class ErrorView;
     class NoAnswerBar;
 
-    // The page took more than it may (PageGuard): its process ends and the
-    // view says so.
-    void endPageForResources();
     // The stall rule's word: the page does not answer, or answers again.
     void pageNotAnswering();
     // The load under way drew, or brought a page, or all its bytes.

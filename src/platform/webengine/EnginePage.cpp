@@ -1,5 +1,6 @@
 #include "EnginePage.h"
 
+#include "FrameShedding.h"
 #include "WebEngine.h"
 #include "platform/sys/EngineProcess.h"
 
@@ -483,10 +484,6 @@ NoHost g_noHost;
 // A page with more frames than this goes frame by frame; one with fewer at
 // once (a hundred frames cost the screen's thread some 25 ms to let go).
 constexpr int kFramesToRetireAtOnce = 40;
-// Frames taken off in a turn, and how long a page may take to let go of
-// them (its script may never yield) before it goes whole.
-constexpr int kFramesATurn = 25;
-constexpr int kMostRetireMs = 3000;
 
 // The one widget holding the views of retiring pages, never shown; what
 // is left of them goes as the app quits.
@@ -522,47 +519,52 @@ void EnginePage::retire()
 {
     followProcess();
     m_host = &g_noHost;
+    m_retired = true;
     // Frames the engine asked about are counted; about:blank ones are not,
     // so any page whose script can still run is asked how many it has. One
     // whose process has ended has none left, and the app's own HTML runs no
-    // script.
-    if ((m_frames <= kFramesToRetireAtOnce && !m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
-        || m_pid <= 0) {
+    // script. A page already letting go of them, to be ended, goes when
+    // that is done.
+    if (!m_shedding
+        && ((m_frames <= kFramesToRetireAtOnce
+             && !m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
+            || m_pid <= 0)) {
         delete this;
         return;
     }
-    // Its frames go first, a few a turn, each one's going told the screen's
-    // thread as a task of its own; the page itself last.
     m_page->triggerAction(QWebEnginePage::Stop);
     m_view->hide();
     m_view->setParent(retiredViews());
     retiringPages().push_back(this);
-    QTimer::singleShot(kMostRetireMs, this, [this] { delete this; });
-    takeFramesOff();
+    if (!m_shedding)
+        shedFrames(FrameShedding::kMostBusyWindows);
 }
 
-void EnginePage::takeFramesOff()
+void EnginePage::shedFrames(int busyWindows)
 {
-    static const QString script
-        = QStringLiteral("(function(){var f=document.querySelectorAll('iframe,frame,object,embed');"
-                         "var n=Math.min(f.length,%1);"
-                         "for(var i=0;i<n;i++)f[i].remove();return f.length-n;})()")
-              .arg(kFramesATurn);
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                          [self = QPointer<EnginePage>(this)](const QVariant &left) {
-                              if (!self)
-                                  return;
-                              if (left.toInt() > 0)
-                                  QTimer::singleShot(0, self, [self] {
-                                      if (self)
-                                          self->takeFramesOff();
-                                  });
-                              else
-                                  QTimer::singleShot(0, self, [self] { delete self.data(); });
-                          });
+    m_shedding = new FrameShedding(m_page, m_pid, busyWindows, [this] {
+        m_shedding->deleteLater();
+        m_shedding = nullptr;
+        if (m_retired)
+            delete this;
+        else
+            killProcess();
+    }, this);
 }
 
 void EnginePage::endProcess()
+{
+    followProcess();
+    // A page of many frames lets go of them first, unless it is asked
+    // again (a process past its bound is, at the guard's next look).
+    if (m_frames > kFramesToRetireAtOnce && m_pid > 0 && !m_shedding) {
+        shedFrames(1);
+        return;
+    }
+    killProcess();
+}
+
+void EnginePage::killProcess()
 {
     const qint64 pid = m_page->renderProcessPid();
     if (pid > 0)

@@ -12,6 +12,10 @@ class QWebEngineProfile;
 class QWebEngineView;
 
 namespace ui {
+class FrameShedding;
+}
+
+namespace ui {
 
 class EnginePage : public QObject,
                    public WebEnginePage
@@ -44,7 +48,10 @@ private:
     static EnginePage *downloadOwner(const QUrl &url);
     void forgetOwnPage();
     void setBackground(bool ownHtml);
-    void takeFramesOff();
+    // Lets go of its frames a few at a time, then is deleted (retired) or
+    // its process killed.
+    void shedFrames(int busyWindows);
+    void killProcess();
     void followProcess();
     bool refuseUndecided(const QUrl &url);
 
@@ -60,6 +67,8 @@ private:
     qint64 m_cpuAtDownload = -1;
     // Navigations of the page's frames that went ahead (retire()).
     int m_frames = 0;
+    bool m_retired = false;
+    FrameShedding *m_shedding = nullptr;
     // A navigation of the main frame was put to the view in the load under
     // way; the next one goes back to the page the view shows.
     bool m_decided = false;

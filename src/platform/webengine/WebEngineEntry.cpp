@@ -1,6 +1,7 @@
 // The module's door: the app's web view opens libzelvara-web and asks it for
 // this table (platform/ui/WebEngineModule.h).
 #include "EnginePage.h"
+#include "FrameShedding.h"
 #include "WebEngine.h"
 
 #include "platform/ui/WebEngineApi.h"
@@ -27,7 +28,14 @@ void clearData()
     ui::WebEngine::clearData();
 }
 
-const ui::WebEngineApi kApi{&makePage, &start, &isStarted, &clearData};
+void framePagesGone(int *letGo, int *cutShort)
+{
+    const ui::FrameShedding::Counts counts = ui::FrameShedding::counts();
+    *letGo = counts.letGo;
+    *cutShort = counts.cutShort;
+}
+
+const ui::WebEngineApi kApi{&makePage, &start, &isStarted, &clearData, &framePagesGone};
 
 } // namespace
 

@@ -1,0 +1,104 @@
+#include "FrameShedding.h"
+
+#include "platform/sys/EngineProcess.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace ui {
+
+namespace {
+
+FrameShedding::Counts g_counts;
+
+} // namespace
+
+FrameShedding::Counts FrameShedding::counts()
+{
+    return g_counts;
+}
+
+FrameShedding::FrameShedding(QWebEnginePage *page, qint64 pid, int busyWindows, std::function<void()> done,
+                             QObject *parent)
+    : QObject(parent), m_page(page), m_pid(pid), m_done(std::move(done)), m_mostBusyWindows(busyWindows)
+{
+    m_window.setInterval(kWindowMs);
+    connect(&m_window, &QTimer::timeout, this, &FrameShedding::look);
+    m_window.start();
+    m_last.setSingleShot(true);
+    connect(&m_last, &QTimer::timeout, this, [this] { finish(false); });
+    m_last.start(kMostMs);
+    m_cpu = sys::processWork(m_pid).cpuTicks;
+    shedSome();
+}
+
+void FrameShedding::shedSome()
+{
+    // The frames it can reach, a batch at a time (-1: it had none left);
+    // then the whole document, which takes with it what no script of the
+    // app's reaches (frames in a closed shadow root): the page's process
+    // lets go of them in one go, which may take it seconds, and tells the
+    // app of each one's going in a task of its own.
+    static const QString batch
+        = QStringLiteral("(function(){var f=document.querySelectorAll('iframe,frame,object,embed');"
+                         "if(!f.length)return -1;var n=Math.min(f.length,%1);for(var i=0;i<n;i++)f[i].remove();"
+                         "return f.length-n;})()")
+              .arg(kFramesABatch);
+    static const QString whole
+        = QStringLiteral("(function(){var d=document.documentElement;if(d)d.remove();return 0;})()");
+    m_page->runJavaScript(m_reachableGone ? whole : batch, QWebEngineScript::ApplicationWorld,
+                          [self = QPointer<FrameShedding>(this)](const QVariant &answer) {
+                              if (!self || self->m_finished)
+                                  return;
+                              self->m_answered = self->m_everAnswered = true;
+                              const int left = answer.toInt();
+                              if (left == 0 && self->m_reachableGone) {
+                                  QTimer::singleShot(0, self, [self] {
+                                      if (self)
+                                          self->finish(true);
+                                  });
+                                  return;
+                              }
+                              // A page that could not say (its document
+                              // gone already) is done with as one with
+                              // nothing left to reach.
+                              if (left <= 0)
+                                  self->m_reachableGone = true;
+                              QTimer::singleShot(0, self, [self] {
+                                  if (self && !self->m_finished)
+                                      self->shedSome();
+                              });
+                          });
+}
+
+void FrameShedding::look()
+{
+    if (std::exchange(m_answered, false)) {
+        m_busyWindows = 0;
+        return;
+    }
+    // Unanswered: a process that has answered before and is still working
+    // on a batch (a thousand frames in one shadow root go together) is
+    // waited for a few windows; one that never answered, sits still, or
+    // spins past that has stopped answering.
+    const qint64 cpu = sys::processWork(m_pid).cpuTicks;
+    const bool worked = cpu > m_cpu;
+    m_cpu = cpu;
+    if (worked && m_everAnswered && ++m_busyWindows <= m_mostBusyWindows)
+        return;
+    finish(false);
+}
+
+void FrameShedding::finish(bool letGo)
+{
+    if (std::exchange(m_finished, true))
+        return;
+    ++(letGo ? g_counts.letGo : g_counts.cutShort);
+    m_window.stop();
+    m_last.stop();
+    // From the event loop: `done` may delete this, and the page.
+    QTimer::singleShot(0, parent(), std::move(m_done));
+}
+
+} // namespace ui
