@@ -220,28 +220,38 @@ private slots:
     // app's reaches them): the engine then tells the screen's thread of
     // each frame's going in a task of its own, where letting go of them all
     // at once held it half a second and more. Ended, the view then says so.
+    // A page that does not answer is cut short.
     void aPageOfManyFramesLetsGoOfThemBeforeItGoes_data()
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("letsGo");
         const QByteArray objects("for(var i=0;i<200;i++){var o=document.createElement('object');o.width=o.height=20;"
                                  "o.data='/frame.html';document.body.appendChild(o)}");
         const QByteArray shadow("var s=document.body.appendChild(document.createElement('div'))"
                                 ".attachShadow({mode:'closed'});for(var i=0;i<200;i++){var f=document."
                                 "createElement('iframe');f.width=f.height=20;f.src='/frame.html';s.appendChild(f)}");
-        QTest::newRow("objects, left") << objects << false;
-        QTest::newRow("closed shadow root, left") << shadow << false;
-        QTest::newRow("objects, ended") << objects << true;
-        QTest::newRow("closed shadow root, ended") << shadow << true;
+        QTest::newRow("objects, left") << objects << false << true;
+        QTest::newRow("closed shadow root, left") << shadow << false << true;
+        QTest::newRow("objects, ended") << objects << true << true;
+        QTest::newRow("closed shadow root, ended") << shadow << true << true;
+        // One whose frames never yield as they go (a loop in their unload
+        // handler) is cut short, and goes whole: nothing waits on it for good.
+        QTest::newRow("frames that never let go, left")
+            << QByteArray(objects).replace("/frame.html", "/clinging-frame.html") << false << false;
     }
     void aPageOfManyFramesLetsGoOfThemBeforeItGoes()
     {
         QFETCH(QByteArray, script);
         QFETCH(bool, ended);
+        QFETCH(bool, letsGo);
         zt::FakeServer server;
         QVERIFY(server.isListening());
         server.html("GET", "/frame.html", "<p>框</p>");
+        server.html("GET", "/clinging-frame.html", "<p>框</p><script>onunload=function(){for(;;){}}</script>");
         server.html("GET", "/frames.html", "<p>很多框</p><script>" + script + "</script>");
+        // Pages of the tests before it gone first: it counts its own.
+        QTRY_COMPARE(ui::WebView::framePagesGone().going, 0);
         const ui::WebView::FramePagesGone before = ui::WebView::framePagesGone();
 
         auto web = std::make_unique<ui::WebView>(QRectF(0, 0, 320, 480));
@@ -264,8 +274,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ui::WebView::framePagesGone().letGo + ui::WebView::framePagesGone().cutShort
                                      > before.letGo + before.cutShort,
                                  120000);
-        QCOMPARE(ui::WebView::framePagesGone().letGo, before.letGo + 1);
-        QCOMPARE(ui::WebView::framePagesGone().cutShort, before.cutShort);
+        QCOMPARE(ui::WebView::framePagesGone().letGo, before.letGo + (letsGo ? 1 : 0));
+        QCOMPARE(ui::WebView::framePagesGone().cutShort, before.cutShort + (letsGo ? 0 : 1));
+        QTRY_COMPARE(ui::WebView::framePagesGone().going, 0);
         QTRY_VERIFY(zt::processEnded(pid));
     }
 

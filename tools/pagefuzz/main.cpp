@@ -215,7 +215,7 @@ QString memoryText()
 class RestWait
 {
 public:
-    static constexpr int kMostMs = 20000;
+    static constexpr int kMostMs = 75000;
     // Moving by less than this over kSteadyMs is steady.
     static constexpr qint64 kSteadyBytes = 2 * 1024 * 1024;
     static constexpr int kSteadyMs = 2000;
@@ -249,7 +249,10 @@ private:
             m_renderers = renderers;
             m_settled.start();
         }
-        const bool settled = ui::WebView::pagesUnderWay() == 0 && (renderers == 0 || m_settled.elapsed() >= 1000);
+        // Left pages of many frames go a few frames at a time, for up to a
+        // minute: at rest none is still going.
+        const bool settled = ui::WebView::pagesUnderWay() == 0 && ui::WebView::framePagesGone().going == 0
+                             && (renderers == 0 || m_settled.elapsed() >= 1000);
         const qint64 resident = sys::Memory::ownResidentBytes();
         if (m_resident < 0 || std::abs(resident - m_resident) > kSteadyBytes) {
             m_resident = resident;
@@ -646,6 +649,10 @@ int main(int argc, char **argv)
                 "the app about: %d\n",
                 counts.fingersDown, counts.fingersFlung, counts.fingersMissed, counts.liftsOnPage,
                 counts.liftsOnNothing, counts.downloads);
+    // A page cut short went whole: its frames in one of the engine's tasks.
+    const ui::WebView::FramePagesGone framePages = ui::WebView::framePagesGone();
+    std::printf("pagefuzz: pages that let go of their frames before they went %d, cut short (not answering) %d\n",
+                framePages.letGo, framePages.cutShort);
     std::printf("pagefuzz: %s %s; worst held turn %s (last %d pages: %s); at the end %s\n", outcome, qPrintable(last),
                 qPrintable(turnText(worstTurn)), lastPages, qPrintable(turnText(lastTurn)), qPrintable(endMemory));
     std::printf("pagefuzz: %d Qt warnings; %d UI turns over %d ms; %d pages never ended; %d views stopped without "

@@ -81,9 +81,10 @@ struct WebEngineApi
     bool (*isStarted)();
     // Forgets every web session of the running engine.
     void (*clearData)();
-    // Pages of many frames that let go of them all before they went, and
-    // pages cut short (they stopped answering): see WebEnginePage::retire.
-    void (*framePagesGone)(int *letGo, int *cutShort);
+    // Pages of many frames that let go of them all before they went, pages
+    // cut short (they stopped answering), and pages letting go of them now:
+    // see WebEnginePage::retire.
+    void (*framePagesGone)(int *letGo, int *cutShort, int *going);
 };
 
 } // namespace ui

@@ -315,7 +315,7 @@ WebView::FramePagesGone WebView::framePagesGone()
 {
     FramePagesGone gone;
     if (const WebEngineApi *api = WebEngineModule::api())
-        api->framePagesGone(&gone.letGo, &gone.cutShort);
+        api->framePagesGone(&gone.letGo, &gone.cutShort, &gone.going);
     return gone;
 }
 

@@ -116,11 +116,13 @@ public:
     // Views whose page is loading, in the whole app.
     static int pagesUnderWay();
     // Pages of many frames gone so far: those that let go of every frame
-    // first, and those cut short (they stopped answering) that went whole.
+    // first, and those cut short (they stopped answering) that went whole;
+    // and those letting go of them now, unseen.
     struct FramePagesGone
     {
         int letGo = 0;
         int cutShort = 0;
+        int going = 0;
     };
     static FramePagesGone framePagesGone();
     // The process that shows the page (0 before it has one).

@@ -537,12 +537,19 @@ void EnginePage::retire()
     m_view->setParent(retiredViews());
     retiringPages().push_back(this);
     if (!m_shedding)
-        shedFrames(FrameShedding::kMostBusyWindows);
+        shedFrames();
 }
 
-void EnginePage::shedFrames(int busyWindows)
+void EnginePage::shedFrames()
 {
-    m_shedding = new FrameShedding(m_page, m_pid, busyWindows, [this] {
+    // A page of many frames may be busy making them, or letting go of a
+    // shadow root's together, for seconds; a page of few that does not
+    // answer is most likely a script that never yields.
+    // One to be ended, and of few frames the engine asked about (it asks
+    // of none of about:blank), has a moment only: it took too much.
+    const bool many = m_frames > kFramesToRetireAtOnce;
+    const int windowMs = many || m_retired ? FrameShedding::kWindowMs : FrameShedding::kShortWindowMs;
+    m_shedding = new FrameShedding(m_page, m_pid, windowMs, many ? FrameShedding::kMostBusyWindows : 0, [this] {
         m_shedding->deleteLater();
         m_shedding = nullptr;
         if (m_retired)
@@ -555,10 +562,13 @@ void EnginePage::shedFrames(int busyWindows)
 void EnginePage::endProcess()
 {
     followProcess();
-    // A page of many frames lets go of them first, unless it is asked
-    // again (a process past its bound is, at the guard's next look).
-    if (m_frames > kFramesToRetireAtOnce && m_pid > 0 && !m_shedding) {
-        shedFrames(1);
+    // A page whose script runs, or of many frames, lets go of them first
+    // (a thousand about:blank frames let go of at once held the screen's
+    // thread 0.3 s), unless it is asked again (a process past its bound
+    // is, at the guard's next look).
+    if ((m_frames > kFramesToRetireAtOnce || m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
+        && m_pid > 0 && !m_shedding) {
+        shedFrames();
         return;
     }
     killProcess();

@@ -50,7 +50,7 @@ private:
     void setBackground(bool ownHtml);
     // Lets go of its frames a few at a time, then is deleted (retired) or
     // its process killed.
-    void shedFrames(int busyWindows);
+    void shedFrames();
     void killProcess();
     void followProcess();
     bool refuseUndecided(const QUrl &url);

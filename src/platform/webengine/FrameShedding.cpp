@@ -2,6 +2,8 @@
 
 #include "platform/sys/EngineProcess.h"
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -9,6 +11,8 @@
 namespace ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcShedding, "zelvara.webview.frames", QtWarningMsg)
 
 FrameShedding::Counts g_counts;
 
@@ -19,18 +23,25 @@ FrameShedding::Counts FrameShedding::counts()
     return g_counts;
 }
 
-FrameShedding::FrameShedding(QWebEnginePage *page, qint64 pid, int busyWindows, std::function<void()> done,
-                             QObject *parent)
+FrameShedding::FrameShedding(QWebEnginePage *page, qint64 pid, int windowMs, int busyWindows,
+                             std::function<void()> done, QObject *parent)
     : QObject(parent), m_page(page), m_pid(pid), m_done(std::move(done)), m_mostBusyWindows(busyWindows)
 {
-    m_window.setInterval(kWindowMs);
+    m_window.setInterval(windowMs);
     connect(&m_window, &QTimer::timeout, this, &FrameShedding::look);
     m_window.start();
     m_last.setSingleShot(true);
     connect(&m_last, &QTimer::timeout, this, [this] { finish(false); });
     m_last.start(kMostMs);
     m_cpu = sys::processWork(m_pid).cpuTicks;
+    m_since.start();
+    ++g_counts.going;
     shedSome();
+}
+
+FrameShedding::~FrameShedding()
+{
+    --g_counts.going;
 }
 
 void FrameShedding::shedSome()
@@ -51,8 +62,12 @@ void FrameShedding::shedSome()
                           [self = QPointer<FrameShedding>(this)](const QVariant &answer) {
                               if (!self || self->m_finished)
                                   return;
-                              self->m_answered = self->m_everAnswered = true;
                               const int left = answer.toInt();
+                              ++self->m_batches;
+                              if (left >= 0 && left < self->m_leastLeft) {
+                                  self->m_leastLeft = left;
+                                  self->m_progressed = true;
+                              }
                               if (left == 0 && self->m_reachableGone) {
                                   QTimer::singleShot(0, self, [self] {
                                       if (self)
@@ -74,18 +89,18 @@ void FrameShedding::shedSome()
 
 void FrameShedding::look()
 {
-    if (std::exchange(m_answered, false)) {
-        m_busyWindows = 0;
-        return;
-    }
-    // Unanswered: a process that has answered before and is still working
-    // on a batch (a thousand frames in one shadow root go together) is
-    // waited for a few windows; one that never answered, sits still, or
-    // spins past that has stopped answering.
     const qint64 cpu = sys::processWork(m_pid).cpuTicks;
     const bool worked = cpu > m_cpu;
     m_cpu = cpu;
-    if (worked && m_everAnswered && ++m_busyWindows <= m_mostBusyWindows)
+    if (std::exchange(m_progressed, false)) {
+        m_busyWindows = 0;
+        return;
+    }
+    // No frame fewer: a process still working (making its thousand frames,
+    // letting go of a shadow root's together) is waited for a few windows;
+    // one that sits still, or spins past that (a script making frames as
+    // fast as they go), has stopped answering.
+    if (worked && ++m_busyWindows <= m_mostBusyWindows)
         return;
     finish(false);
 }
@@ -95,6 +110,8 @@ void FrameShedding::finish(bool letGo)
     if (std::exchange(m_finished, true))
         return;
     ++(letGo ? g_counts.letGo : g_counts.cutShort);
+    qCDebug(lcShedding) << m_page << (letGo ? "let go of its frames" : "cut short") << "after" << m_since.elapsed()
+                        << "ms," << m_batches << "batches answered";
     m_window.stop();
     m_last.stop();
     // From the event loop: `done` may delete this, and the page.

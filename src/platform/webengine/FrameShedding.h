@@ -4,10 +4,12 @@
 // process killed) holds that thread half a second or more.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 
 class QWebEnginePage;
 
@@ -16,21 +18,26 @@ namespace ui {
 class FrameShedding : public QObject
 {
 public:
-    // How long the page may leave a batch unanswered (its script may
+    // How long the page may go without a frame fewer (its script may
     // never yield) before `done`.
     static constexpr int kWindowMs = 3000;
-    // Windows more a page left for good may spend on one batch while its
-    // process works, once it has answered a batch.
+    // The same, for a page of few frames to be ended.
+    static constexpr int kShortWindowMs = 1000;
+    // Windows more a page of many frames may spend on one batch while its
+    // process works.
     static constexpr int kMostBusyWindows = 3;
-    // However it goes, the page is done by then.
-    static constexpr int kMostMs = 30000;
+    // However it goes, the page is done by then: its process works
+    // unseen meanwhile.
+    static constexpr int kMostMs = 60000;
     // Frames taken off in a batch.
     static constexpr int kFramesABatch = 25;
 
     // `done` is called once, from the event loop, when the page has let go
-    // of its document, or has left a batch unanswered a window (and, once
-    // it has answered one, `busyWindows` more while its process worked).
-    FrameShedding(QWebEnginePage *page, qint64 pid, int busyWindows, std::function<void()> done, QObject *parent);
+    // of its document, or has gone a window without a frame fewer, and
+    // `busyWindows` more while its process worked.
+    FrameShedding(QWebEnginePage *page, qint64 pid, int windowMs, int busyWindows, std::function<void()> done,
+                  QObject *parent);
+    ~FrameShedding() override;
 
     // Pages that let go of every frame they had, and pages cut short (they
     // stopped answering, or ran out of time): a page cut short goes whole.
@@ -38,6 +45,8 @@ public:
     {
         int letGo = 0;
         int cutShort = 0;
+        // Pages letting go of them now.
+        int going = 0;
     };
     static Counts counts();
 
@@ -51,14 +60,18 @@ private:
     std::function<void()> m_done;
     QTimer m_window;
     QTimer m_last;
-    bool m_answered = false;
-    bool m_everAnswered = false;
+    // Frames a batch left, the fewest so far, and whether that fell since
+    // the last window.
+    int m_leastLeft = std::numeric_limits<int>::max();
+    bool m_progressed = false;
     // No frame left that a script reaches: the document goes next.
     bool m_reachableGone = false;
     int m_mostBusyWindows;
     int m_busyWindows = 0;
     qint64 m_cpu = -1;
     bool m_finished = false;
+    QElapsedTimer m_since;
+    int m_batches = 0;
 };
 
 } // namespace ui

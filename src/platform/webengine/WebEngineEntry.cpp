@@ -28,11 +28,12 @@ void clearData()
     ui::WebEngine::clearData();
 }
 
-void framePagesGone(int *letGo, int *cutShort)
+void framePagesGone(int *letGo, int *cutShort, int *going)
 {
     const ui::FrameShedding::Counts counts = ui::FrameShedding::counts();
     *letGo = counts.letGo;
     *cutShort = counts.cutShort;
+    *going = counts.going;
 }
 
 const ui::WebEngineApi kApi{&makePage, &start, &isStarted, &clearData, &framePagesGone};
