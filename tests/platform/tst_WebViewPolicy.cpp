@@ -176,7 +176,8 @@ private slots:
             QTRY_VERIFY(m_server->requestCount("/start.html") == 2 && !m_web->isLoading());
             QTRY_VERIFY(!zt::pageValue(m_web.get(), QStringLiteral("画了")).isEmpty()
                         && zt::pageValue(m_web.get(), QStringLiteral("画了")) != firstLoad);
-            QVERIFY(zt::pageTakesFingers(m_web.get()));
+            // Its mark is set before its picture reaches the view.
+            QTRY_VERIFY(zt::pageTakesFingers(m_web.get()));
         } else {
             QTRY_COMPARE(zt::pageValue(m_web.get(), QStringLiteral("点了")), QStringLiteral("1"));
         }

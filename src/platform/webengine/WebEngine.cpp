@@ -202,6 +202,40 @@ QWebEngineScript silentConsole()
     return script;
 }
 
+// What she taps that asks for a new window opens here (the view has no
+// windows), and the engine makes no window for it: a window the engine
+// makes and the app never takes leaves its widget's messages to the page's
+// process unanswered, and at times the engine ends that process for them,
+// the page with it. A link goes in this view's top frame, as a link; a
+// script's window.open on her tap goes there too, and returns no window,
+// as a blocked one does; without her tap it opens nothing.
+QWebEngineScript linksStayHere()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("zelvara-links-stay-here"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "addEventListener('click',function(e){var a=e.target;while(a&&!(a.localName==='a'||a.localName==='area'))"
+        "a=a.parentNode;if(a&&String(a.getAttribute('target')).toLowerCase()==='_blank')a.target='_top';},true);"));
+    return script;
+}
+
+QWebEngineScript openStaysHere()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("zelvara-open-stays-here"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "(function(){var a=navigator.userActivation;window.open=function(u){if(a&&a.isActive&&u!==undefined"
+        "&&String(u)!==''){var to=String(new URL(String(u),location.href));try{top.location.href=to}"
+        "catch(e){location.href=to}}return null};})();"));
+    return script;
+}
+
 // The session the app left last time (the highest numbered folder), and
 // nothing else of the engine's in the app's data folder: what an older
 // session left, or a logout could not remove while its pages were open.
@@ -264,6 +298,8 @@ QWebEngineProfile *makeProfile(int generation)
         [](const QWebEngineCookieStore::FilterRequest &request) { return !request.thirdParty; });
     applySettings(profile->settings());
     profile->scripts()->insert(silentConsole());
+    profile->scripts()->insert(linksStayHere());
+    profile->scripts()->insert(openStaysHere());
     profile->installUrlSchemeHandler(WebEngine::ownScheme(), g_ownPages);
     EnginePage::refuseDownloads(profile);
     return profile;
