@@ -12,8 +12,7 @@
 // Both load the page and show it 2 s; then one leaves it (the view
 // deleted, as a screen that closes deletes its view) and the other has it
 // ended as the page guard ends a page that took too much
-// (ui::WebView::endPageForResources(): the guard's bound is lowered under
-// the page until the guard has ended it once, then put back). Each then
+// (ui::WebView::endPageForResources()). Each then
 // watches the next 30 s: a page of many frames lets go of them a few at a
 // time (ui::FrameShedding), which can take seconds. The guard's bound on
 // the app's own growth is set out of the way: the <object> page grows the
@@ -298,9 +297,11 @@ private:
         }
         m_step = Step::Ending;
         m_stepClock.start();
-        // Under the page's resident memory: the guard ends it at its next
-        // look, as it ends a page past its bound.
-        ui::PageGuard::setPageBoundMb(1);
+        // As the guard ends a page that grew the app or flooded it (one
+        // past its own process's bound is killed at once, and asked again
+        // at each look).
+        m_view->endPageForResources();
+        watchAfter();
     }
 
     void guardEnded(const QString &why)
@@ -309,14 +310,6 @@ private:
             m_figures.guardWhileLoading = why;
             return;
         }
-        if (m_step != Step::Ending)
-            return;
-        // Once: the guard would end it again at each look (and a page asked
-        // again goes whole, its frames' going cut short).
-        ui::PageGuard::setPageBoundMb(0);
-        // The guard ends it in this turn, after this word: the stretch after
-        // begins with it.
-        watchAfter();
     }
 
     void watchAfter()

@@ -545,18 +545,18 @@ void EnginePage::shedFrames()
     // A page of many frames may be busy making them, or letting go of a
     // shadow root's together, for seconds; a page of few that does not
     // answer is most likely a script that never yields.
-    // One to be ended, and of few frames the engine asked about (it asks
-    // of none of about:blank), has a moment only: it took too much.
     const bool many = m_frames > kFramesToRetireAtOnce;
-    const int windowMs = many || m_retired ? FrameShedding::kWindowMs : FrameShedding::kShortWindowMs;
-    m_shedding = new FrameShedding(m_page, m_pid, windowMs, many ? FrameShedding::kMostBusyWindows : 0, [this] {
-        m_shedding->deleteLater();
-        m_shedding = nullptr;
-        if (m_retired)
-            delete this;
-        else
-            killProcess();
-    }, this);
+    m_shedding = new FrameShedding(
+        m_page, m_pid, many ? FrameShedding::kMostBusyWindows : 0,
+        [this] {
+            m_shedding->deleteLater();
+            m_shedding = nullptr;
+            if (m_retired)
+                delete this;
+            else
+                killProcess();
+        },
+        this);
 }
 
 void EnginePage::endProcess()

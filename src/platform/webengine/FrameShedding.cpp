@@ -23,11 +23,11 @@ FrameShedding::Counts FrameShedding::counts()
     return g_counts;
 }
 
-FrameShedding::FrameShedding(QWebEnginePage *page, qint64 pid, int windowMs, int busyWindows,
-                             std::function<void()> done, QObject *parent)
+FrameShedding::FrameShedding(QWebEnginePage *page, qint64 pid, int busyWindows, std::function<void()> done,
+                             QObject *parent)
     : QObject(parent), m_page(page), m_pid(pid), m_done(std::move(done)), m_mostBusyWindows(busyWindows)
 {
-    m_window.setInterval(windowMs);
+    m_window.setInterval(kWindowMs);
     connect(&m_window, &QTimer::timeout, this, &FrameShedding::look);
     m_window.start();
     m_last.setSingleShot(true);

@@ -21,8 +21,6 @@ public:
     // How long the page may go without a frame fewer (its script may
     // never yield) before `done`.
     static constexpr int kWindowMs = 3000;
-    // The same, for a page of few frames to be ended.
-    static constexpr int kShortWindowMs = 1000;
     // Windows more a page of many frames may spend on one batch while its
     // process works.
     static constexpr int kMostBusyWindows = 3;
@@ -35,8 +33,7 @@ public:
     // `done` is called once, from the event loop, when the page has let go
     // of its document, or has gone a window without a frame fewer, and
     // `busyWindows` more while its process worked.
-    FrameShedding(QWebEnginePage *page, qint64 pid, int windowMs, int busyWindows, std::function<void()> done,
-                  QObject *parent);
+    FrameShedding(QWebEnginePage *page, qint64 pid, int busyWindows, std::function<void()> done, QObject *parent);
     ~FrameShedding() override;
 
     // Pages that let go of every frame they had, and pages cut short (they
