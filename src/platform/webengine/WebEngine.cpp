@@ -186,20 +186,27 @@ QString WebEngine::sessionPath()
 
 namespace {
 
+// A script the app puts in every frame of every page, before the page's own.
+QWebEngineScript everyFrame(const char *name, QWebEngineScript::ScriptWorldId world, const QString &source)
+{
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(name));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(source);
+    return script;
+}
+
 // A page's console goes nowhere in the app: silenced in the page itself,
 // before its own scripts run, so a page logging in a loop hands the app's
 // thread nothing.
 QWebEngineScript silentConsole()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("zelvara-silent-console"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral("(function(){var c=window.console;if(!c)return;var n=function(){};"
-                                        "for(var k in c){if(typeof c[k]==='function'){try{Object.defineProperty(c,k,"
-                                        "{value:n,writable:false,configurable:false});}catch(e){}}}})();"));
-    return script;
+    return everyFrame("zelvara-silent-console", QWebEngineScript::MainWorld,
+                      QStringLiteral("(function(){var c=window.console;if(!c)return;var n=function(){};"
+                                     "for(var k in c){if(typeof c[k]==='function'){try{Object.defineProperty(c,k,"
+                                     "{value:n,writable:false,configurable:false});}catch(e){}}}})();"));
 }
 
 // What she taps that asks for a new window opens here (the view has no
@@ -211,29 +218,20 @@ QWebEngineScript silentConsole()
 // as a blocked one does; without her tap it opens nothing.
 QWebEngineScript linksStayHere()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("zelvara-links-stay-here"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(
-        "addEventListener('click',function(e){var a=e.target;while(a&&!(a.localName==='a'||a.localName==='area'))"
-        "a=a.parentNode;if(a&&String(a.getAttribute('target')).toLowerCase()==='_blank')a.target='_top';},true);"));
-    return script;
+    return everyFrame(
+        "zelvara-links-stay-here", QWebEngineScript::ApplicationWorld,
+        QStringLiteral("addEventListener('click',function(e){var a=e.target;while(a&&!(a.localName==='a'||"
+                       "a.localName==='area'))a=a.parentNode;if(a&&String(a.getAttribute('target')).toLowerCase()"
+                       "==='_blank')a.target='_top';},true);"));
 }
 
 QWebEngineScript openStaysHere()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("zelvara-open-stays-here"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(
-        "(function(){var a=navigator.userActivation;window.open=function(u){if(a&&a.isActive&&u!==undefined"
-        "&&String(u)!==''){var to=String(new URL(String(u),location.href));try{top.location.href=to}"
-        "catch(e){location.href=to}}return null};})();"));
-    return script;
+    return everyFrame("zelvara-open-stays-here", QWebEngineScript::MainWorld,
+                      QStringLiteral("(function(){var a=navigator.userActivation;window.open=function(u){if(a&&"
+                                     "a.isActive&&u!==undefined&&String(u)!==''){var to=String(new URL(String(u),"
+                                     "location.href));try{top.location.href=to}catch(e){location.href=to}}return "
+                                     "null};})();"));
 }
 
 // The session the app left last time (the highest numbered folder), and
