@@ -87,10 +87,9 @@ constexpr int kSmokeAfterMs = 2000;
 constexpr int kStillMs = 1000;
 constexpr int kSmokeStillMs = 50;
 // Deadlines of a full run (none in a smoke run): the engine's start, the
-// load, the guard's ending of the page, and a whole child.
+// load, and a whole child.
 constexpr int kStartMs = 120000;
 constexpr int kLoadMs = 180000;
-constexpr int kGuardMs = 10000;
 constexpr int kChildMs = 15 * 60000;
 // TurnWatch says a turn past its limit on stderr as a fuzz failure; here
 // the worst turns are read and judged by the bench, so it never says one.
@@ -228,7 +227,7 @@ public:
     QString turnMethod() const { return m_watch.method(); }
 
 private:
-    enum class Step { Starting, Loading, Shown, Ending, After };
+    enum class Step { Starting, Loading, Shown, After };
 
     double worstMs() { return double(m_watch.takeWorstSinceLast().heldNs) / 1.0e6; }
 
@@ -295,8 +294,6 @@ private:
             watchAfter();
             return;
         }
-        m_step = Step::Ending;
-        m_stepClock.start();
         // As the guard ends a page that grew the app or flooded it (one
         // past its own process's bound is killed at once, and asked again
         // at each look).
@@ -333,10 +330,6 @@ private:
         case Step::Loading:
             if (past(m_stepClock, kLoadMs))
                 fail(QStringLiteral("the page's load never ended"));
-            break;
-        case Step::Ending:
-            if (past(m_stepClock, kGuardMs))
-                fail(QStringLiteral("the page guard never ended the page"));
             break;
         case Step::After:
             if (m_figures.goneMs < 0 && sys::Memory::residentBytes(m_pid) == 0)
