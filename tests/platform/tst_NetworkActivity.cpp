@@ -7,6 +7,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkActivity.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NetworkActivityIndicatorManager.h"
 #include "platform/ui/Window.h"
@@ -384,8 +385,18 @@ class TestStatusBarSpinner : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { uitest::resetKit(); }
-    void cleanup() { uitest::resetKit(); }
+    // The bar's clock stands still: a minute turning over between two
+    // pictures would show as a change beside the spinner's.
+    void init()
+    {
+        uitest::resetKit();
+        sys::Clock::setNow(QDateTime(QDate(2015, 3, 4), QTime(9, 41)));
+    }
+    void cleanup()
+    {
+        sys::Clock::reset();
+        uitest::resetKit();
+    }
 
     void drawnRightOfTheCarrierWhileTheFlagIsOn_data()
     {
