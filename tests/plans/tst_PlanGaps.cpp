@@ -114,7 +114,15 @@ private slots:
         const QByteArray png = zt::pngBytes(64, 120, Qt::darkCyan);
         m_server->route("GET", "/late.png", zt::Reply::text(png, 200, "image/png").heldUntilRelease());
         web->loadHTMLStringBaseURL(kLongHtml + QStringLiteral("<img src=\"/late.png\">"), m_server->baseUrl());
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount("/late.png") == 1, zt::kWebWaitMs);
+        const auto viewState = [web] {
+            return QStringLiteral("loading %1, error %2, no answer %3, process %4, text %5")
+                .arg(web->isLoading())
+                .arg(web->isShowingError())
+                .arg(web->isShowingNoAnswer())
+                .arg(web->renderProcessPid())
+                .arg(zt::webText(web).left(40));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(m_server->requestCount("/late.png") == 1, qPrintable(viewState()), zt::kWebWaitMs);
         QVERIFY(web->isLoading());
         m_server->release();
         QTRY_VERIFY_WITH_TIMEOUT(settled() && web->contentHeight() >= first.webHeight + 120, zt::kWebWaitMs);

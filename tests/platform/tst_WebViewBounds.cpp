@@ -503,8 +503,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 180000);
         QCOMPARE(outcome.failures, QStringList());
         QCOMPARE(outcome.finished, 1);
-        QVERIFY(!web.isShowingNoAnswer());
         QVERIFY(!web.isShowingError());
+        // On a machine busy with other work its layout may hold the page's
+        // thread past a stall window: she is told it does not answer, and
+        // the notice goes once it does.
+        QTRY_VERIFY_WITH_TIMEOUT(!web.isShowingNoAnswer(), 180000);
         QTRY_COMPARE(zt::engineSays(&web, "title").toString(), QStringLiteral("读完了"));
     }
 

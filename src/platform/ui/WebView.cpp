@@ -30,7 +30,8 @@ namespace ui {
 namespace {
 
 // What the engine told each view and what it was told back, for finding a
-// page's trouble by hand: QT_LOGGING_RULES="zelvara.webview.debug=true".
+// page's trouble: QT_LOGGING_RULES="zelvara.webview*.debug=true" (the
+// tests run with it, so a failing one shows its pages' story).
 Q_LOGGING_CATEGORY(lcWebView, "zelvara.webview", QtWarningMsg)
 
 int g_pagesUnderWay = 0;
@@ -793,7 +794,6 @@ void WebView::hideError()
 
 void WebView::engineContentHeightChanged(qreal height)
 {
-    qCDebug(lcWebView) << this << "content height" << height;
     m_contentHeight = std::max<qreal>(height, 0);
     if (m_isOwnHtml && m_finishedOnce && !m_loading && m_finished)
         m_finished(m_contentHeight);

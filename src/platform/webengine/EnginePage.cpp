@@ -7,6 +7,7 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +41,8 @@ namespace {
 // percent-encoding and handing over a long address is done on the screen's
 // thread (half a megabyte held it 0.2-0.3 s), and setHtml stops at 2 MB.
 constexpr qsizetype kMostDataAddressBytes = 32 * 1024;
+
+Q_LOGGING_CATEGORY(lcProcess, "zelvara.webview.process", QtWarningMsg)
 
 // The page processes of the live pages, with how many pages each shows: a
 // process no page needs any more is ended, hung or not.
@@ -90,8 +93,10 @@ void endLater(qint64 pid)
     if (started == 0)
         return;
     QTimer::singleShot(kLeftProcessMs, QCoreApplication::instance(), [pid, started] {
-        if (!processNeeded(pid) && sys::engineProcessStart(pid) == started)
+        if (!processNeeded(pid) && sys::engineProcessStart(pid) == started) {
+            qCDebug(lcProcess) << "a left page's process" << pid << "still there: killed";
             ::kill(pid_t(pid), SIGKILL);
+        }
     });
 }
 
@@ -299,6 +304,7 @@ EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
     QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                          // Gone: its number may soon be another process's.
+                         qCDebug(lcProcess) << m_page << "process" << m_pid << "ended" << status;
                          countProcess(std::exchange(m_pid, 0), -1);
                          if (status == QWebEnginePage::NormalTerminationStatus)
                              return;
@@ -345,6 +351,7 @@ EnginePage::~EnginePage()
     forgetOwnPage();
     followProcess();
     const qint64 pid = std::exchange(m_pid, 0);
+    qCDebug(lcProcess) << m_page << "goes; its process" << pid;
     countProcess(pid, -1);
     // The view lets go of the page, then the page goes.
     delete m_view;
@@ -511,6 +518,7 @@ void EnginePage::followProcess()
     const qint64 pid = m_page->renderProcessPid();
     if (pid == m_pid)
         return;
+    qCDebug(lcProcess) << m_page << "process" << m_pid << "->" << pid;
     countProcess(std::exchange(m_pid, pid), -1);
     countProcess(pid, 1);
 }
@@ -577,6 +585,7 @@ void EnginePage::endProcess()
 void EnginePage::killProcess()
 {
     const qint64 pid = m_page->renderProcessPid();
+    qCDebug(lcProcess) << m_page << "process" << pid << "killed";
     if (pid > 0)
         ::kill(pid_t(pid), SIGKILL);
 }
