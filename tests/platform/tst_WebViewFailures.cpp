@@ -130,6 +130,26 @@ private slots:
         QCOMPARE(server.requestCount("/article.html"), 2);
     }
 
+    // A read of a page's text still on its way as the page is left answers
+    // once, and asks nothing more of the page going.
+    void aTextReadAsItsPageGoesAnswersOnce()
+    {
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.show();
+        web.loadHTMLStringBaseURL(QStringLiteral("<p>第一页</p>"));
+        QTRY_VERIFY(!web.isLoading() && zt::pageText(&web).contains(QStringLiteral("第一页")));
+        for (int round = 0; round < 5; ++round) {
+            int answers = 0;
+            web.readText([&answers](const QString &) { ++answers; });
+            // The app's own HTML runs no script: its page goes whole at
+            // the next turn, before the engine has answered.
+            web.loadHTMLStringBaseURL(QStringLiteral("<p>第%1页</p>").arg(round + 2));
+            QTRY_COMPARE(answers, 1);
+            QTRY_VERIFY(!web.isLoading() && zt::pageText(&web).contains(QStringLiteral("第%1页").arg(round + 2)));
+            QCOMPARE(answers, 1);
+        }
+    }
+
     // Its process killed (as the system does to a page that takes too much),
     // the page shows the error; "重新加载" brings it back in a new process,
     // and the view goes on to other pages.
