@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include <signal.h>
@@ -194,10 +193,10 @@ public:
     Page(EnginePage *owner) : QWebEnginePage(WebEngine::profile(), owner), m_owner(owner) { }
     // The engine answers what is still asked of a page as it goes, from
     // its own destructor: by then this part of it is gone.
-    ~Page() override { *m_gone = true; }
+    ~Page() override { setProperty(kGone, true); }
+    static constexpr const char *kGone = "zelvaraGone";
 
     EnginePage *owner() const { return m_owner; }
-    std::shared_ptr<const bool> gone() const { return m_gone; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
@@ -249,7 +248,6 @@ protected:
 
 private:
     EnginePage *m_owner;
-    std::shared_ptr<bool> m_gone = std::make_shared<bool>(false);
 };
 
 EnginePage::EnginePage(WebEnginePageHost *host, QWidget *parent) : m_host(host)
@@ -421,8 +419,8 @@ void EnginePage::readText(std::function<void(const QString &)> callback)
     // page whose load was stopped (a picture that never came) is read by
     // the app's own script world instead, as far as it came.
     const QPointer<QWebEnginePage> page = m_page;
-    m_page->toPlainText([page, gone = m_page->gone(), callback](const QString &text) {
-        if (!text.isEmpty() || !page || *gone) {
+    m_page->toPlainText([page, callback](const QString &text) {
+        if (!text.isEmpty() || !page || page->property(Page::kGone).toBool()) {
             callback(text);
             return;
         }
