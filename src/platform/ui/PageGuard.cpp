@@ -46,10 +46,18 @@ PageGuard &PageGuard::instance()
 void PageGuard::watch(WebView *view)
 {
     PageGuard &guard = instance();
-    // A view's new page: nothing of its last one's memory is its.
+    // A view's new page: nothing of its last one's is its. Its traffic is
+    // counted from naught and its process is another: figures carried over
+    // from the last page would be read as a flood (a count that fell wraps
+    // round) and end the new page for the last one's held turns.
     for (Watched &watched : guard.m_watched)
         if (watched.view == view) {
             watched.resident = 0;
+            watched.windowTraffic = watched.tickTraffic = watched.blameTraffic = view->engineTraffic();
+            watched.hotWindows = 0;
+            watched.heldTurns = 0;
+            watched.rate = 0;
+            watched.cpuTicks = -1;
             return;
         }
     if (guard.m_watched.empty()) {
@@ -215,7 +223,8 @@ void PageGuard::checkAppGrowth()
 
 void PageGuard::checkTraffic(Watched &watched, quint64 traffic, bool held, bool windowEnded, qint64 windowMs)
 {
-    const quint64 sinceTick = traffic - watched.tickTraffic;
+    // Never less than naught: a count that fell is a page begun anew.
+    const quint64 sinceTick = traffic >= watched.tickTraffic ? traffic - watched.tickTraffic : traffic;
     watched.tickTraffic = traffic;
     // A held turn with the page's traffic in it.
     if (held && sinceTick * 1000 / kMostTrafficPerSecond > quint64(kTickMs))
@@ -223,7 +232,8 @@ void PageGuard::checkTraffic(Watched &watched, quint64 traffic, bool held, bool 
     else if (sinceTick == 0)
         watched.heldTurns = 0;
     if (windowEnded) {
-        watched.rate = double(traffic - watched.windowTraffic) * 1000.0 / double(std::max<qint64>(windowMs, 1));
+        const quint64 inWindow = traffic >= watched.windowTraffic ? traffic - watched.windowTraffic : traffic;
+        watched.rate = double(inWindow) * 1000.0 / double(std::max<qint64>(windowMs, 1));
         watched.windowTraffic = traffic;
         watched.hotWindows = watched.rate > kMostTrafficPerSecond ? watched.hotWindows + 1 : 0;
     }
