@@ -165,6 +165,36 @@ private slots:
         QTRY_VERIFY(zt::processEnded(pid));
     }
 
+    // Pages one after another in a view, each handing the app less than
+    // the last (a busy page, then quieter ones), each looked at by the guard
+    // once it is shown: none floods the app, and none is ended for what the
+    // page before it handed.
+    void aViewsNextPageAnswersOnlyForItsOwnTraffic()
+    {
+        const QList<int> titles{400, 200, 100, 50, 25};
+        zt::FakeServer server;
+        QVERIFY(server.isListening());
+        for (int count : titles)
+            server.html("GET", QStringLiteral("/titles%1.html").arg(count),
+                        "<p>第" + QByteArray::number(count) + "页</p><script>for(var i=0;i<"
+                            + QByteArray::number(count) + ";i++)document.title='第'+i+'次'</script>");
+        zt::WebViewOutcome outcome;
+        ui::WebView web(QRectF(0, 0, 320, 480));
+        web.setDelegate(&outcome);
+        web.show();
+        for (int round = 0; round < 3; ++round)
+            for (int count : titles) {
+                web.loadRequest(server.url(QStringLiteral("/titles%1.html").arg(count)));
+                QTRY_VERIFY(web.isShowingError()
+                            || (zt::pageText(&web).contains(QStringLiteral("第%1页").arg(count))
+                                && web.engineTraffic() >= quint64(count)));
+                const quint64 seen = ui::PageGuard::windowsSeen();
+                QTRY_VERIFY(web.isShowingError() || ui::PageGuard::windowsSeen() > seen);
+                QVERIFY2(!web.isShowingError(), qPrintable(QStringLiteral("第%1页: ").arg(count) + web.errorReason()));
+            }
+        QCOMPARE(outcome.failures, QStringList());
+    }
+
     // A page handing the app's thread more than it can take (its title
     // changed in a loop, errors poured into its console) is ended with the
     // error, and once it is gone the app's memory comes back.

@@ -118,6 +118,11 @@ qint64 PageGuard::pageBoundBytes(qint64 residentBytes)
     return std::min(bound, std::max(spare, std::min(bound, qint64(kLeastPageBoundMb) * kMb)));
 }
 
+quint64 PageGuard::windowsSeen()
+{
+    return instance().m_windowsSeen;
+}
+
 void PageGuard::setPageBoundMb(int mb)
 {
     instance().m_pageBoundMb = std::max(mb, 0);
@@ -135,6 +140,7 @@ void PageGuard::tick()
     const qint64 windowMs = m_window.elapsed();
     const bool windowEnded = windowMs >= kWindowMs;
     if (windowEnded) {
+        ++m_windowsSeen;
         m_window.restart();
         m_available = sys::Memory::availableBytes();
     }

@@ -61,6 +61,9 @@ public:
 
     // What a page's process of `residentBytes` may hold now.
     static qint64 pageBoundBytes(qint64 residentBytes = 0);
+    // Traffic windows the guard has ended (tests wait on them, not on a
+    // time).
+    static quint64 windowsSeen();
     // Bounds other than the ones above (tests, the bench); 0 restores one.
     static void setPageBoundMb(int mb);
     static void setAppGrowthMb(int mb);
@@ -110,6 +113,7 @@ private:
     qint64 m_available = -1;
     int m_pageBoundMb = 0;
     int m_appGrowthMb = 0;
+    quint64 m_windowsSeen = 0;
 };
 
 } // namespace ui
