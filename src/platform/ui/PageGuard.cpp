@@ -29,6 +29,13 @@ constexpr int kWindowMs = 500;
 // app's own heap grows by that much on any busy page.
 constexpr int kAllocatorSlackMb = 1024;
 
+// What a page handed since `before`. Never less than naught: a count that
+// fell is a page begun anew (or none left in the view).
+quint64 countSince(quint64 now, quint64 before)
+{
+    return now >= before ? now - before : now;
+}
+
 } // namespace
 
 PageGuard::PageGuard()
@@ -185,8 +192,7 @@ void PageGuard::checkAppGrowth()
         const quint64 traffic = watched.view->engineTraffic();
         if (watched.cpuTicks >= 0 && cpu >= watched.cpuTicks)
             watched.work += double(cpu - watched.cpuTicks);
-        if (traffic >= watched.blameTraffic)
-            watched.work += double(traffic - watched.blameTraffic) / 10.0;
+        watched.work += double(countSince(traffic, watched.blameTraffic)) / 10.0;
         watched.cpuTicks = cpu;
         watched.blameTraffic = traffic;
         allWork += watched.work;
@@ -229,8 +235,7 @@ void PageGuard::checkAppGrowth()
 
 void PageGuard::checkTraffic(Watched &watched, quint64 traffic, bool held, bool windowEnded, qint64 windowMs)
 {
-    // Never less than naught: a count that fell is a page begun anew.
-    const quint64 sinceTick = traffic >= watched.tickTraffic ? traffic - watched.tickTraffic : traffic;
+    const quint64 sinceTick = countSince(traffic, watched.tickTraffic);
     watched.tickTraffic = traffic;
     // A held turn with the page's traffic in it.
     if (held && sinceTick * 1000 / kMostTrafficPerSecond > quint64(kTickMs))
@@ -238,8 +243,7 @@ void PageGuard::checkTraffic(Watched &watched, quint64 traffic, bool held, bool 
     else if (sinceTick == 0)
         watched.heldTurns = 0;
     if (windowEnded) {
-        const quint64 inWindow = traffic >= watched.windowTraffic ? traffic - watched.windowTraffic : traffic;
-        watched.rate = double(inWindow) * 1000.0 / double(std::max<qint64>(windowMs, 1));
+        watched.rate = double(countSince(traffic, watched.windowTraffic)) * 1000.0 / double(std::max<qint64>(windowMs, 1));
         watched.windowTraffic = traffic;
         watched.hotWindows = watched.rate > kMostTrafficPerSecond ? watched.hotWindows + 1 : 0;
     }
