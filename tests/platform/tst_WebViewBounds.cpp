@@ -209,6 +209,9 @@ private slots:
         QTest::newRow("errors in its console")
             << QByteArray("function more(){for(var i=0;i<500;i++)setTimeout(function(){throw new Error('x')},0);"
                           "setTimeout(more,0);}more();");
+        // No script of the app's reaches a worker's console.
+        QTest::newRow("its worker's console")
+            << QByteArray("new Worker(URL.createObjectURL(new Blob([\"for(;;)console.log('第'+Date.now()+'行')\"])));");
     }
     void aPageFloodingTheAppIsEnded()
     {
@@ -310,15 +313,34 @@ private slots:
         QTRY_VERIFY(zt::processEnded(pid));
     }
 
-    // A page logging in a loop hands the app's thread nothing: its console
-    // is silenced in the page itself.
+    // A page logging in a loop hands the app's thread nothing, whichever
+    // console it logs to: the page's own or a frame's it has just made
+    // (blank, and reached before the engine put the app's scripts in it).
+    void aPageLoggingInALoopHandsTheAppNothing_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        const QByteArray lines("for(var i=0;i<200000;i++)console.log('第'+i+'行');console.error('错');");
+        QTest::newRow("its own console") << QByteArray(lines + "done();");
+        QTest::newRow("a frame's it makes")
+            << QByteArray("var f=document.body.appendChild(document.createElement('iframe'));"
+                          "var console=f.contentWindow.console;" + lines + "done();");
+        QTest::newRow("a frame's it writes")
+            << QByteArray("var f=document.body.appendChild(document.createElement('iframe'));"
+                          "var d=f.contentWindow.document;d.open();d.write(\"<script>" + lines + "<\\/script>\");"
+                          "d.close();done();");
+        QTest::newRow("a frame's frame's")
+            << QByteArray("var f=document.body.appendChild(document.createElement('iframe')).contentDocument;"
+                          "var g=f.body.appendChild(f.createElement('iframe'));"
+                          "var console=g.contentWindow.console;" + lines + "done();");
+    }
     void aPageLoggingInALoopHandsTheAppNothing()
     {
+        QFETCH(QByteArray, script);
         zt::FakeServer server;
         QVERIFY(server.isListening());
         server.html("GET", "/chatty.html",
-                    "<p id=t>记录中</p><script>onload=function(){for(var i=0;i<200000;i++)console.log('第'+i+'行');"
-                    "console.error('错');document.getElementById('t').textContent='记完了';}</script>");
+                    "<p id=t>记录中</p><script>function done(){document.getElementById('t').textContent='记完了'}"
+                    "onload=function(){" + script + "}</script>");
         ShownPage chatty(server.url("/chatty.html"), QStringLiteral("记完了"));
         QVERIFY(chatty.ok);
         QVERIFY2(chatty.web->engineTraffic() < 1000, qPrintable(QString::number(chatty.web->engineTraffic())));

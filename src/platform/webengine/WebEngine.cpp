@@ -200,13 +200,24 @@ QWebEngineScript everyFrame(const char *name, QWebEngineScript::ScriptWorldId wo
 
 // A page's console goes nowhere in the app: silenced in the page itself,
 // before its own scripts run, so a page logging in a loop hands the app's
-// thread nothing.
+// thread nothing. A frame the page makes gets this script only a turn
+// later, so the page reaching a frame's window or document silences that
+// frame's console first (and its own frames' in turn). A worker's console
+// no script of the app's reaches: the page guard ends its floods.
 QWebEngineScript silentConsole()
 {
-    return everyFrame("zelvara-silent-console", QWebEngineScript::MainWorld,
-                      QStringLiteral("(function(){var c=window.console;if(!c)return;var n=function(){};"
-                                     "for(var k in c){if(typeof c[k]==='function'){try{Object.defineProperty(c,k,"
-                                     "{value:n,writable:false,configurable:false});}catch(e){}}}})();"));
+    return everyFrame(
+        "zelvara-silent-console", QWebEngineScript::MainWorld,
+        QStringLiteral("(function(){var n=function(){},seen=new WeakSet;"
+                       "function hush(w){var c;try{if(!w||seen.has(w))return;seen.add(w);c=w.console}catch(e){return}"
+                       "if(c)for(var k in c){if(typeof c[k]==='function'){try{Object.defineProperty(c,k,"
+                       "{value:n,writable:false,configurable:false})}catch(e){}}}"
+                       "['HTMLIFrameElement','HTMLFrameElement','HTMLObjectElement'].forEach(function(t){"
+                       "var p=w[t]&&w[t].prototype;if(p)['contentWindow','contentDocument'].forEach(function(k){"
+                       "var d=Object.getOwnPropertyDescriptor(p,k);if(!d||!d.get||!d.configurable)return;var g=d.get;"
+                       "Object.defineProperty(p,k,{configurable:true,enumerable:d.enumerable,get:function(){"
+                       "var v=g.call(this);try{hush(k==='contentWindow'?v:v&&v.defaultView)}catch(e){}return v}})})})}"
+                       "hush(window)})();"));
 }
 
 // What she taps that asks for a new window opens here (the view has no
