@@ -22,13 +22,16 @@ public:
     // never yield) before `done`.
     static constexpr int kWindowMs = 3000;
     // Windows more a page of many frames may spend on one batch while its
-    // process works.
-    static constexpr int kMostBusyWindows = 3;
+    // process works: on a busy device a page still making its thousand
+    // frames answered its first batch only after 12 s and more, and one
+    // cut short goes whole, its frames in one task of the engine's.
+    static constexpr int kMostBusyWindows = 9;
     // However it goes, the page is done by then: its process works
     // unseen meanwhile.
     static constexpr int kMostMs = 60000;
-    // Frames taken off in a batch.
-    static constexpr int kFramesABatch = 25;
+    // Frames taken off in a batch: each goes in a task of its own whatever
+    // the batch, so a busy page needs few answers.
+    static constexpr int kFramesABatch = 100;
 
     // `done` is called once, from the event loop, when the page has let go
     // of its document, or has gone a window without a frame fewer, and
