@@ -44,6 +44,7 @@
 #include "FakeServer.h"
 #include "TurnWatch.h"
 #include "bare/PageChild.h"
+#include "launch/HeapAllocator.h"
 
 #include "platform/sys/Memory.h"
 #include "platform/ui/PageGuard.h"
@@ -60,7 +61,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <iterator>
@@ -113,14 +113,12 @@ double msOf(const QElapsedTimer &clock)
 
 // ---- The app's view, in a child process ------------------------------------
 
-// The app's heap in use as the allocator counts it (glibc), in MB; -1 under
-// a sanitizer, whose allocator glibc's figures do not see.
+// The app's heap in use as the allocator counts it, in MB; -1 where it keeps
+// no such count (launch/HeapAllocator.h).
 double heapInUseMb()
 {
-    if (sys::Memory::isHeapSanitized())
-        return -1;
-    const struct mallinfo2 info = ::mallinfo2();
-    return double(info.uordblks + info.hblkhd) / double(kMb);
+    launch::HeapAllocator::Figures heap;
+    return launch::HeapAllocator::figures(&heap) ? heap.inUseMb : -1;
 }
 
 double residentMb()

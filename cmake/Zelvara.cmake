@@ -100,3 +100,22 @@ function(zelvara_resources target name)
       FILES ${res})
   endif()
 endfunction()
+
+# The heap of a process that stands for the app (the launcher, the page fuzz,
+# the web benches): mimalloc, linked ahead of the C library so it serves
+# every allocation of the process, the engine's included
+# (src/launch/HeapAllocator.h says why). A sanitizer's build keeps the
+# sanitizer's allocator.
+function(zelvara_heap target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/launch/HeapAllocator.cpp
+    ${PROJECT_SOURCE_DIR}/src/launch/HeapAllocator.h)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  if(NOT ZELVARA_SANITIZE AND NOT ZELVARA_TSAN)
+    find_package(mimalloc 2 REQUIRED)
+    target_compile_definitions(${target} PRIVATE ZELVARA_HEAP_MIMALLOC)
+    # First among the libraries the executable needs, kept even though no
+    # symbol of it is named directly by the code that links first.
+    target_link_options(${target} BEFORE PRIVATE -Wl,--no-as-needed $<TARGET_FILE:mimalloc> -Wl,--as-needed)
+    target_link_libraries(${target} PRIVATE mimalloc)
+  endif()
+endfunction()

@@ -1,8 +1,9 @@
 #include "EngineProcesses.h"
 
+#include "launch/HeapAllocator.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -144,9 +145,13 @@ EngineProcesses::Memory EngineProcesses::memory()
     const std::string own = readProcFile("/proc/self/smaps_rollup");
     memory.appMb = std::max(0.0, rollupMb(own, "Pss"));
     memory.appFileMb = std::max(0.0, rollupMb(own, "Pss_File"));
-    const struct mallinfo2 heap = ::mallinfo2();
-    memory.heapInUseMb = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
-    memory.heapFreeMb = double(heap.fordblks) / (1024 * 1024);
+    launch::HeapAllocator::Figures heap;
+    if (launch::HeapAllocator::figures(&heap)) {
+        memory.heapInUseMb = heap.inUseMb;
+        memory.heapFreeMb = heap.freeMb;
+    } else {
+        memory.heapInUseMb = -1;
+    }
     for (const auto &[pid, parent] : engineProcesses(parents())) {
         ++memory.processes;
         if (isRenderer(pid, parent))
@@ -173,11 +178,13 @@ std::vector<qint64> EngineProcesses::renderers()
 
 QString EngineProcesses::format(const Memory &memory)
 {
-    return QString::asprintf("PSS app %.0f MB (files %.0f MB; heap %.0f MB in use, %.0f MB free), engine %.0f MB (%d "
-                             "processes, %d renderers%s), total %.0f MB",
-                             memory.appMb, memory.appFileMb, memory.heapInUseMb, memory.heapFreeMb, memory.engineMb,
-                             memory.processes, memory.renderers, memory.unreadable > 0 ? ", some unreadable" : "",
-                             memory.totalMb());
+    const QString heap = memory.heapInUseMb < 0 ? QStringLiteral("heap uncounted")
+                                                : QString::asprintf("heap %.0f MB in use, %.0f MB free",
+                                                                    memory.heapInUseMb, memory.heapFreeMb);
+    return QString::asprintf("PSS app %.0f MB (files %.0f MB; %s), engine %.0f MB (%d processes, %d renderers%s), "
+                             "total %.0f MB",
+                             memory.appMb, memory.appFileMb, qPrintable(heap), memory.engineMb, memory.processes,
+                             memory.renderers, memory.unreadable > 0 ? ", some unreadable" : "", memory.totalMb());
 }
 
 } // namespace pagefuzz

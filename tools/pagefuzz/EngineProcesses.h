@@ -21,7 +21,9 @@ public:
         double appFileMb = 0;
         // Of it, the C heap (every malloc arena): what is allocated, and what
         // was freed but is still held from the system. A leak grows the
-        // first; the second is the arenas keeping freed memory.
+        // first; the second is the arenas keeping freed memory. In use is
+        // -1 (and free 0) where the allocator keeps no such count (mimalloc,
+        // which gives freed pages back; a sanitizer's).
         double heapInUseMb = 0;
         double heapFreeMb = 0;
         double engineMb = 0; // its descendants

@@ -1,8 +1,7 @@
 // What the device's memory holds: a process's resident memory and what the
-// device still has free. The app's freed heap is not trimmed by hand:
-// malloc_trim holds the allocator's lock while it walks the heap, and every
-// allocation of the screen's thread waited on it for seconds after a heavy
-// page; glibc gives the top of its heap back by itself.
+// device still has free. The app's freed heap is never trimmed by hand
+// (malloc_trim held the screen's thread for seconds after a heavy page):
+// its allocator gives it back as it goes (launch/HeapAllocator.h).
 #pragma once
 
 #include <QtGlobal>
