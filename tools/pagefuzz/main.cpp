@@ -12,8 +12,8 @@
 // screen's thread was held past --turn-limit ms (250); 5 the process
 // outlived its quit by 2 s; 6 a page's process held more than its bound by
 // over 10 % for over 2 s; 7 the app's PSS at rest, less the heap its
-// allocator keeps free, grew more than 50 MB past its figure at rest after
-// the engine's start. A crash is the crash's.
+// allocator keeps free (where it counts it), grew more than 50 MB past its
+// figure at rest after the engine's start. A crash is the crash's.
 #include "EngineProcesses.h"
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
@@ -469,9 +469,9 @@ int main(int argc, char **argv)
                     row.pages, rested.seconds, qPrintable(pagefuzz::EngineProcesses::format(rested.memory)),
                     ui::WebView::pagesUnderWay(), rested.steady ? "" : "memory not steady; ", growth,
                     growthPerThousand(growth, row.pages));
-        // Judged less the heap the allocator keeps free: with no trim, what
-        // a page of a thousand frames had the engine allocate stays mapped
-        // once freed (told above), and is handed out again.
+        // Judged less the heap the allocator keeps free, where it counts it
+        // (glibc's arenas keep what a page of a thousand frames had the
+        // engine allocate, and hand it out again; mimalloc gives it back).
         const double held = rested.memory.appOwnMb() - rested.memory.heapFreeMb;
         const double firstHeld = rows.front().atRest.appOwnMb() - rows.front().atRest.heapFreeMb;
         if (!sys::Memory::isHeapSanitized() && held - firstHeld > kMostAppGrowthMb) {
