@@ -61,7 +61,6 @@
 #include <QTimer>
 #include <QWidget>
 
-
 #include <algorithm>
 #include <iterator>
 #include <cmath>

@@ -20,15 +20,6 @@ const bool g_pagesGiveBack = [] {
 
 namespace launch {
 
-bool HeapAllocator::isMimalloc()
-{
-#ifdef ZELVARA_HEAP_MIMALLOC
-    return true;
-#else
-    return false;
-#endif
-}
-
 bool HeapAllocator::figures(Figures *out)
 {
 #if defined(ZELVARA_HEAP_MIMALLOC) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -16,9 +16,6 @@ class HeapAllocator
 public:
     HeapAllocator() = delete;
 
-    // Whether mimalloc serves this process's heap (not in a sanitizer's
-    // build, nor in a target built without it).
-    static bool isMimalloc();
     // What the C heap holds, as the allocator counts it: allocated, and
     // freed but kept from the system. False when it does not say (a
     // sanitizer's allocator; mimalloc, which gives freed memory back and
