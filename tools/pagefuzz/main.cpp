@@ -320,7 +320,8 @@ void printTable(const std::vector<MemoryRow> &rows)
 // this much past its figure at rest after the engine's start. The
 // sanitizers' allocators keep what is freed (in quarantine, in their own
 // caches) and give none of it back: their runs do not weigh it.
-constexpr double kMostAppGrowthMb = 50;
+// `--growth-limit MB` sets another.
+constexpr int kMostAppGrowthMb = 50;
 
 // Sanitizers slow our code and every allocation made through their malloc
 // (Qt's too; the engine's processes and its own allocator are not theirs):
@@ -350,6 +351,7 @@ int main(int argc, char **argv)
     const int first = intArgument(argc, argv, "--first", 0);
     const int stall = intArgument(argc, argv, "--stall", 120);
     const int turnLimit = intArgument(argc, argv, "--turn-limit", 250 * kTurnLimitScale);
+    const double mostGrowthMb = intArgument(argc, argv, "--growth-limit", kMostAppGrowthMb);
     const int every = intArgument(argc, argv, "--every", 1000);
     const bool quitAtRandom = flag(argc, argv, "--quit-at-random");
     said().abortOn = textArgument(argc, argv, "--abort-on", "");
@@ -474,12 +476,12 @@ int main(int argc, char **argv)
         // engine allocate, and hand it out again; mimalloc gives it back).
         const double held = rested.memory.appOwnMb() - rested.memory.heapFreeMb;
         const double firstHeld = rows.front().atRest.appOwnMb() - rows.front().atRest.heapFreeMb;
-        if (!sys::Memory::isHeapSanitized() && held - firstHeld > kMostAppGrowthMb) {
+        if (!sys::Memory::isHeapSanitized() && held - firstHeld > mostGrowthMb) {
             ++appGrowths;
             std::fprintf(stderr,
                          "pagefuzz: FAILED: the app's own PSS (less files and free heap) at rest after %d pages is "
                          "%.0f MB, %.0f MB past its %.0f MB at rest after the engine's start (at most %.0f)\n",
-                         row.pages, held, held - firstHeld, firstHeld, kMostAppGrowthMb);
+                         row.pages, held, held - firstHeld, firstHeld, mostGrowthMb);
             std::fflush(stderr);
         }
         std::fflush(stdout);
@@ -659,7 +661,7 @@ int main(int argc, char **argv)
                 "telling an end; %d ends shown and told apart; %d page processes past their bound by over %d %% for "
                 "%d s; %d rests with the app's PSS over %.0f MB past its first\n",
                 warnings, turnsOverLimit, turnLimit, counts.stalled, counts.idle, counts.untold, counts.overBound,
-                PageFuzzer::kOverBoundPercent, PageFuzzer::kOverBoundMs / 1000, appGrowths, kMostAppGrowthMb);
+                PageFuzzer::kOverBoundPercent, PageFuzzer::kOverBoundMs / 1000, appGrowths, mostGrowthMb);
     if (quitting)
         std::printf("pagefuzz: %lld ms from the quit to the end of main\n", (long long)QuitDeadline::elapsedMs());
     std::fflush(stdout);
