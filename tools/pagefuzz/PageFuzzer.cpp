@@ -124,8 +124,8 @@ struct PageFuzzer::Slot
     bool attached = false;
     // Since when the view, waited on, is neither loading nor showing its error.
     qint64 idleSinceMs = -1;
-    // The page's process, as last told.
-    qint64 pid = 0;
+    // The page's process, as last told (the watchdog reads it).
+    std::atomic<qint64> pid{0};
     // The plan's act has come (a greedy page's may come two ways).
     bool acted = false;
     // Its load ended without the guard's error: the guard's end is awaited.
@@ -219,7 +219,8 @@ std::vector<PageFuzzer::Waiting> PageFuzzer::waiting() const
 {
     std::vector<Waiting> views;
     for (const auto &slot : m_slots)
-        views.push_back({slot->page.load(), slot->awaitingSinceMs.load(), slot->step.load(), slot->slowerMs.load()});
+        views.push_back({slot->page.load(), slot->awaitingSinceMs.load(), slot->step.load(), slot->slowerMs.load(),
+                         slot->pid.load()});
     return views;
 }
 

@@ -102,6 +102,8 @@ public:
         // How much longer than others its page may take to end: one that
         // waits on loads that never come ends at the view's stall rule.
         qint64 slowerMs = 0;
+        // Its page's process, or 0.
+        qint64 pid = 0;
     };
 
     // Pages first .. first + count - 1 of `pages`, served at `baseUrl`.

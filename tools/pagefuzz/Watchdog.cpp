@@ -3,6 +3,8 @@
 #include "HeldClock.h"
 #include "PageFuzzer.h"
 
+#include "platform/sys/EngineProcess.h"
+
 #include <QCoreApplication>
 
 #include <unistd.h>
@@ -36,20 +38,43 @@ void Watchdog::watch(PageFuzzer &fuzzer, int stallSeconds, bool keepGoing)
     // The wait of each view said to be slow, and given up on.
     std::vector<qint64> said;
     std::vector<qint64> givenUp;
+    // Each view's page's process: its CPU time as last read, and when it
+    // last grew.
+    struct Work
+    {
+        qint64 pid = 0;
+        qint64 cpuTicks = -1;
+        qint64 grewMs = -1;
+    };
+    std::vector<Work> work;
     while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; })) {
         const qint64 now = HeldClock::wallNs() / 1000000;
         const std::vector<PageFuzzer::Waiting> views = fuzzer.waiting();
         said.resize(views.size(), -1);
         givenUp.resize(views.size(), -1);
+        work.resize(views.size());
+        bool anyWorking = false;
         for (size_t i = 0; i < views.size(); ++i) {
             const PageFuzzer::Waiting &view = views[i];
             if (view.page < 0 || view.sinceMs < 0)
                 continue;
-            if (now - view.sinceMs > stallMs && givenUp[i] != view.sinceMs) {
+            Work &process = work[i];
+            const qint64 cpu = view.pid > 0 ? sys::processWork(view.pid).cpuTicks : -1;
+            if (view.pid != process.pid || cpu > process.cpuTicks) {
+                process.grewMs = view.pid != process.pid || process.cpuTicks < 0 ? -1 : now;
+                process.pid = view.pid;
+                process.cpuTicks = cpu;
+            }
+            const bool working = process.grewMs >= 0 && now - process.grewMs <= kWorkedSeconds * 1000;
+            anyWorking = anyWorking || working;
+            const qint64 waited = now - view.sinceMs;
+            if (waited > stallMs && (!working || waited > kWorkingStalls * stallMs) && givenUp[i] != view.sinceMs) {
                 std::fprintf(stderr,
-                             "pagefuzz: FAILED: page %d neither finished, failed nor was left in %d s (%s); "
+                             "pagefuzz: FAILED: page %d neither finished, failed nor was left in %d s (%s%s); "
                              "pages under way: %s\n",
-                             view.page, stallSeconds, view.step, qPrintable(fuzzer.pagesUnderWayText()));
+                             view.page, int(waited / 1000), view.step,
+                             working ? ", its process working throughout" : "",
+                             qPrintable(fuzzer.pagesUnderWayText()));
                 std::fflush(stderr);
                 if (!keepGoing)
                     _exit(2);
@@ -64,10 +89,12 @@ void Watchdog::watch(PageFuzzer &fuzzer, int stallSeconds, bool keepGoing)
             }
         }
         const int progress = fuzzer.progress();
+        // A view waiting on a page still working holds no thread up.
+        const qint64 noProgressMs = (keepGoing ? 2 : 1) * (anyWorking ? kWorkingStalls + 1 : 1) * stallMs;
         if (progress != seen) {
             seen = progress;
             progressSinceMs = now;
-        } else if (now - progressSinceMs > (keepGoing ? 2 : 1) * stallMs) {
+        } else if (now - progressSinceMs > noProgressMs) {
             // (Going on, the views' own stalls are given up on first.)
             std::fprintf(stderr,
                          "pagefuzz: FAILED: no page gone through for %d s after %d pages; pages under way: %s\n",

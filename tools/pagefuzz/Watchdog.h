@@ -20,6 +20,9 @@ class Watchdog
 {
 public:
     static constexpr int kSlowPageSeconds = 25;
+    static constexpr int kWorkingStalls = 5;
+    // Worked lately: spent CPU time in the last this many seconds.
+    static constexpr int kWorkedSeconds = 10;
 
     Watchdog(PageFuzzer &fuzzer, int stallSeconds, bool keepGoing);
     ~Watchdog();

@@ -73,6 +73,9 @@ Said &said()
 }
 
 constexpr char kGuardCategory[] = "zelvara.pageguard";
+// A page of many frames letting go of them before it goes, or cut short:
+// said as it happens, to tell a long turn that follows from its page.
+constexpr char kFramesCategory[] = "zelvara.webview.frames";
 
 void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -84,6 +87,12 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         std::lock_guard<std::mutex> lock(said().mutex);
         said().guardWhys.emplace_back(why, pagefuzz::HeldClock::wallNs() / 1000000);
         ++said().guardCounts[why];
+        return;
+    }
+    if (type == QtDebugMsg && context.category && !std::strcmp(context.category, kFramesCategory)) {
+        std::lock_guard<std::mutex> lock(said().mutex);
+        std::fprintf(stderr, "pagefuzz: frames (pages %s): %s\n",
+                     said().fuzzer ? qPrintable(said().fuzzer->pagesUnderWayText()) : "", qPrintable(message));
         return;
     }
     if (type == QtDebugMsg || type == QtInfoMsg)
@@ -381,7 +390,8 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(recordMessage);
     // The guard says why it ends a page (recordMessage()).
-    QLoggingCategory::setFilterRules(QStringLiteral("%1.info=true").arg(QLatin1String(kGuardCategory)));
+    QLoggingCategory::setFilterRules(QStringLiteral("%1.info=true\n%2.debug=true")
+                                         .arg(QLatin1String(kGuardCategory), QLatin1String(kFramesCategory)));
     // The pages' server, forked before any thread starts; it outlives the
     // application, as an app's end comes without the far end's.
     pagefuzz::ServerProcess server(seed);
