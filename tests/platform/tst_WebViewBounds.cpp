@@ -268,6 +268,14 @@ private slots:
         QTest::newRow("closed shadow root, left") << shadow << false << true;
         QTest::newRow("objects, ended") << objects << true << true;
         QTest::newRow("closed shadow root, ended") << shadow << true << true;
+        // Blank frames (never asked about: they load nothing), their page
+        // busy for seconds as it is hidden: it is waited for, not cut short.
+        QTest::newRow("blank frames in a closed shadow root, busy as it is left")
+            << QByteArray(shadow)
+                   .replace("f.src='/frame.html'", "f.src='about:blank'")
+                   .append("document.addEventListener('visibilitychange',function(){if(document.hidden){"
+                           "var t=Date.now();while(Date.now()-t<8000){}}});")
+            << false << true;
         // One whose frames never yield as they go (a loop in their unload
         // handler) is cut short, and goes whole: nothing waits on it for good.
         QTest::newRow("frames that never let go, left")

@@ -241,8 +241,13 @@ protected:
     }
     // A page's console is the page's business, not the app's log (its
     // script's console is silenced before the page runs: WebEngine).
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
+                                  const QString &) override
     {
+        if (message == manyFramesSaid() && !m_owner->m_madeManyFrames) {
+            m_owner->m_madeManyFrames = true;
+            return;
+        }
         ++m_owner->m_traffic;
     }
 
@@ -492,9 +497,6 @@ public:
 
 NoHost g_noHost;
 
-// A page with more frames than this goes frame by frame; one with fewer at
-// once (a hundred frames cost the screen's thread some 25 ms to let go).
-constexpr int kFramesToRetireAtOnce = 40;
 
 // The one widget holding the views of retiring pages, never shown; what
 // is left of them goes as the app quits.
@@ -527,6 +529,17 @@ void EnginePage::followProcess()
     countProcess(pid, 1);
 }
 
+const QString &EnginePage::manyFramesSaid()
+{
+    static const QString said = QStringLiteral("zelvara-many-frames");
+    return said;
+}
+
+bool EnginePage::manyFrames() const
+{
+    return m_frames > kManyFrames || m_madeManyFrames;
+}
+
 void EnginePage::retire()
 {
     followProcess();
@@ -538,7 +551,7 @@ void EnginePage::retire()
     // script. A page already letting go of them, to be ended, goes when
     // that is done.
     if (!m_shedding
-        && ((m_frames <= kFramesToRetireAtOnce
+        && ((!manyFrames()
              && !m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
             || m_pid <= 0)) {
         delete this;
@@ -557,7 +570,7 @@ void EnginePage::shedFrames()
     // A page of many frames may be busy making them, or letting go of a
     // shadow root's together, for seconds; a page of few that does not
     // answer is most likely a script that never yields.
-    const bool many = m_frames > kFramesToRetireAtOnce;
+    const bool many = manyFrames();
     m_shedding = new FrameShedding(
         m_page, m_pid, many ? FrameShedding::kMostBusyWindows : 0,
         [this] {
@@ -578,7 +591,7 @@ void EnginePage::endProcess()
     // (a thousand about:blank frames let go of at once held the screen's
     // thread 0.3 s), unless it is asked again (a process past its bound
     // is, at the guard's next look).
-    if ((m_frames > kFramesToRetireAtOnce || m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
+    if ((manyFrames() || m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
         && m_pid > 0 && !m_shedding) {
         shedFrames();
         return;

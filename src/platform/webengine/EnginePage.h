@@ -37,6 +37,14 @@ public:
     void retire() override;
 
     WebEnginePageHost *host() const { return m_host; }
+    // A page with more frames than this goes frame by frame; one with fewer
+    // at once (a hundred frames cost the screen's thread some 25 ms to let
+    // go).
+    static constexpr int kManyFrames = 40;
+    // What a page's top window says, once, in the app's own script world,
+    // when it has made more than kManyFrames frames (WebEngine's scripts):
+    // the blank ones the engine never asks the app about too.
+    static const QString &manyFramesSaid();
     // Downloads are the profile's: each is refused, and the page that asked
     // tells its view.
     static void refuseDownloads(QWebEngineProfile *profile);
@@ -53,6 +61,7 @@ private:
     void shedFrames();
     void killProcess();
     void followProcess();
+    bool manyFrames() const;
     bool refuseUndecided(const QUrl &url);
 
     WebEnginePageHost *m_host;
@@ -65,8 +74,10 @@ private:
     quint64 m_traffic = 0;
     // Its process's CPU time at the last download of its site (downloadOwner).
     qint64 m_cpuAtDownload = -1;
-    // Navigations of the page's frames that went ahead (retire()).
+    // Navigations of the page's frames that went ahead (retire()), and
+    // whether its top window said it made many frames.
     int m_frames = 0;
+    bool m_madeManyFrames = false;
     bool m_retired = false;
     FrameShedding *m_shedding = nullptr;
     // A navigation of the main frame was put to the view in the load under

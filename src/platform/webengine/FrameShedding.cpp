@@ -110,8 +110,13 @@ void FrameShedding::finish(bool letGo)
     if (std::exchange(m_finished, true))
         return;
     ++(letGo ? g_counts.letGo : g_counts.cutShort);
-    qCDebug(lcShedding) << m_page << (letGo ? "let go of its frames" : "cut short") << "after" << m_since.elapsed()
-                        << "ms," << m_batches << "batches answered";
+    // A page of few frames that answered goes unsaid: most pages with
+    // scripts go this way.
+    if (!letGo || m_mostBusyWindows > 0)
+        qCDebug(lcShedding).nospace() << m_page << (letGo ? " let go of its frames" : " cut short") << " after "
+                                  << m_since.elapsed() << " ms, " << m_batches << " batches answered, "
+                                  << (m_leastLeft == std::numeric_limits<int>::max() ? -1 : m_leastLeft)
+                                  << " reachable frames left";
     m_window.stop();
     m_last.stop();
     // From the event loop: `done` may delete this, and the page.

@@ -220,6 +220,21 @@ QWebEngineScript silentConsole()
                        "hush(window)})();"));
 }
 
+// The frames a page makes, as each gets its document: blank ones too, which
+// load nothing, so the engine never asks the app about them. Counted in the
+// app's own script world of the page's top window (frames of another
+// origin cannot reach it; the engine asks about those as they load), which
+// says once that they are many: a page of many frames busy as she leaves
+// it is waited for, to let go of them a few at a time.
+QWebEngineScript framesCounted()
+{
+    return everyFrame("zelvara-frames-counted", QWebEngineScript::ApplicationWorld,
+                      QStringLiteral("(function(){if(window===top)return;try{var t=top,n=(t.__zelvaraFrames|0)+1;"
+                                     "t.__zelvaraFrames=n;if(n===%1)console.debug('%2')}catch(e){}})();")
+                          .arg(EnginePage::kManyFrames + 1)
+                          .arg(EnginePage::manyFramesSaid()));
+}
+
 // What she taps that asks for a new window opens here (the view has no
 // windows), and the engine makes no window for it: a window the engine
 // makes and the app never takes leaves its widget's messages to the page's
@@ -309,6 +324,7 @@ QWebEngineProfile *makeProfile(int generation)
     profile->scripts()->insert(silentConsole());
     profile->scripts()->insert(linksStayHere());
     profile->scripts()->insert(openStaysHere());
+    profile->scripts()->insert(framesCounted());
     profile->installUrlSchemeHandler(WebEngine::ownScheme(), g_ownPages);
     EnginePage::refuseDownloads(profile);
     return profile;
