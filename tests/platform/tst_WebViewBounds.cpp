@@ -249,8 +249,8 @@ private slots:
     }
 
     // A page of many frames, left or ended by the guard, lets go of them
-    // before it goes, frames in a closed shadow root too (no script of the
-    // app's reaches them): the engine then tells the screen's thread of
+    // before it goes, a batch at a time, frames in a closed shadow root too
+    // (reached through their windows): the engine then tells the screen's thread of
     // each frame's going in a task of its own, where letting go of them all
     // at once held it half a second and more. Ended, the view then says so.
     // A page that does not answer is cut short.
@@ -317,6 +317,10 @@ private slots:
                                  120000);
         QCOMPARE(ui::WebView::framePagesGone().letGo, before.letGo + (letsGo ? 1 : 0));
         QCOMPARE(ui::WebView::framePagesGone().cutShort, before.cutShort + (letsGo ? 0 : 1));
+        // Every frame of its origin was reached, a batch at a time, in a
+        // closed shadow root too: none was left for the document to take.
+        if (letsGo)
+            QCOMPARE(ui::WebView::framePagesGone().framesReached - before.framesReached, 200);
         QTRY_COMPARE(ui::WebView::framePagesGone().going, 0);
         QTRY_VERIFY(zt::processEnded(pid));
     }

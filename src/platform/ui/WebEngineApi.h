@@ -82,9 +82,10 @@ struct WebEngineApi
     // Forgets every web session of the running engine.
     void (*clearData)();
     // Pages of many frames that let go of them all before they went, pages
-    // cut short (they stopped answering), and pages letting go of them now:
-    // see WebEnginePage::retire.
-    void (*framePagesGone)(int *letGo, int *cutShort, int *going);
+    // cut short (they stopped answering), and pages letting go of them now;
+    // and the frames they let go of a batch at a time: see
+    // WebEnginePage::retire.
+    void (*framePagesGone)(int *letGo, int *cutShort, int *going, int *framesReached);
 };
 
 } // namespace ui

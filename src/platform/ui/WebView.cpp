@@ -316,7 +316,7 @@ WebView::FramePagesGone WebView::framePagesGone()
 {
     FramePagesGone gone;
     if (const WebEngineApi *api = WebEngineModule::api())
-        api->framePagesGone(&gone.letGo, &gone.cutShort, &gone.going);
+        api->framePagesGone(&gone.letGo, &gone.cutShort, &gone.going, &gone.framesReached);
     return gone;
 }
 

@@ -117,12 +117,14 @@ public:
     static int pagesUnderWay();
     // Pages of many frames gone so far: those that let go of every frame
     // first, and those cut short (they stopped answering) that went whole;
-    // and those letting go of them now, unseen.
+    // and those letting go of them now, unseen; and the frames they let go
+    // of a batch at a time (the rest went with their document).
     struct FramePagesGone
     {
         int letGo = 0;
         int cutShort = 0;
         int going = 0;
+        int framesReached = 0;
     };
     static FramePagesGone framePagesGone();
     // The process that shows the page (0 before it has one).

@@ -3,10 +3,13 @@
 #include "platform/sys/EngineProcess.h"
 
 #include <QElapsedTimer>
+#include <QVariantList>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -46,23 +49,32 @@ FrameShedding::~FrameShedding()
 
 void FrameShedding::shedSome()
 {
-    // The frames it can reach, a batch at a time (-1: it had none left);
-    // then the whole document, which takes with it what no script of the
-    // app's reaches (frames in a closed shadow root): the page's process
-    // lets go of them in one go, which may take it seconds, and tells the
-    // app of each one's going in a task of its own.
+    // The frames it can reach, a batch at a time: [frames left, frames
+    // taken] ([-1, 0]: none it could reach). Those its frames listed as
+    // they came (WebEngine's scripts), wherever they are (in a closed
+    // shadow root too), then its document's frame elements. Then the whole
+    // document, which takes with it what no script of the app's reaches (a
+    // frame of another origin in a closed shadow root): the page's process
+    // lets go of them in one go, which may take it seconds on a busy
+    // device, and tells the app of each one's going in a task of its own.
     static const QString batch
-        = QStringLiteral("(function(){var f=document.querySelectorAll('iframe,frame,object,embed');"
-                         "if(!f.length)return -1;var n=Math.min(f.length,%1);for(var i=0;i<n;i++)f[i].remove();"
-                         "return f.length-n;})()")
+        = QStringLiteral("(function(){var b=%1,t=[],s=new Set,l=(window.__zelvaraFrames||[]).filter(function(r){"
+                         "var e=r.deref();return e&&e.isConnected});window.__zelvaraFrames=l;"
+                         "for(var i=l.length-1;i>=0&&t.length<b;i--){var e=l[i].deref();if(e&&!s.has(e)){s.add(e);t.push(e)}}"
+                         "var q=document.querySelectorAll('iframe,frame,object,embed'),all=Math.max(l.length,q.length);"
+                         "for(var j=0;j<q.length&&t.length<b;j++)if(!s.has(q[j])){s.add(q[j]);t.push(q[j])}"
+                         "if(!t.length)return[-1,0];"
+                         "t.forEach(function(e){e.remove()});return[Math.max(all-t.length,0),t.length]})()")
               .arg(kFramesABatch);
     static const QString whole
-        = QStringLiteral("(function(){var d=document.documentElement;if(d)d.remove();return 0;})()");
+        = QStringLiteral("(function(){var d=document.documentElement;if(d)d.remove();return[0,0]})()");
     m_page->runJavaScript(m_reachableGone ? whole : batch, QWebEngineScript::ApplicationWorld,
                           [self = QPointer<FrameShedding>(this)](const QVariant &answer) {
                               if (!self || self->m_finished)
                                   return;
-                              const int left = answer.toInt();
+                              const QVariantList said = answer.toList();
+                              const int left = said.size() == 2 ? said.at(0).toInt() : 0;
+                              g_counts.framesReached += said.size() == 2 ? std::max(said.at(1).toInt(), 0) : 0;
                               ++self->m_batches;
                               if (left >= 0 && left < self->m_leastLeft) {
                                   self->m_leastLeft = left;

@@ -221,16 +221,20 @@ QWebEngineScript silentConsole()
 }
 
 // The frames a page makes, as each gets its document: blank ones too, which
-// load nothing, so the engine never asks the app about them. Counted in the
-// app's own script world of the page's top window (frames of another
-// origin cannot reach it; the engine asks about those as they load), which
-// says once that they are many: a page of many frames busy as she leaves
-// it is waited for, to let go of them a few at a time.
+// load nothing, so the engine never asks the app about them. Each frame of
+// the page's origin puts its element (held weakly) in a list kept in the
+// app's own script world of the page's top window: its frames are let go of
+// from there a batch at a time as it goes (FrameShedding), those in a
+// closed shadow root too, which no query reaches. Frames of other origins
+// cannot reach the top window; the engine asks about those as they load.
+// The list says once that they are many: a page of many frames busy as she
+// leaves it is waited for, to let go of them a few at a time.
 QWebEngineScript framesCounted()
 {
     return everyFrame("zelvara-frames-counted", QWebEngineScript::ApplicationWorld,
-                      QStringLiteral("(function(){if(window===top)return;try{var t=top,n=(t.__zelvaraFrames|0)+1;"
-                                     "t.__zelvaraFrames=n;if(n===%1)console.debug('%2')}catch(e){}})();")
+                      QStringLiteral("(function(){if(window===top)return;try{var t=top,e=frameElement,"
+                                     "l=t.__zelvaraFrames||(t.__zelvaraFrames=[]);if(!e)return;l.push(new WeakRef(e));"
+                                     "if(l.length===%1)console.debug('%2')}catch(x){}})();")
                           .arg(EnginePage::kManyFrames + 1)
                           .arg(EnginePage::manyFramesSaid()));
 }

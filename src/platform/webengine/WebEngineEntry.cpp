@@ -28,12 +28,13 @@ void clearData()
     ui::WebEngine::clearData();
 }
 
-void framePagesGone(int *letGo, int *cutShort, int *going)
+void framePagesGone(int *letGo, int *cutShort, int *going, int *framesReached)
 {
     const ui::FrameShedding::Counts counts = ui::FrameShedding::counts();
     *letGo = counts.letGo;
     *cutShort = counts.cutShort;
     *going = counts.going;
+    *framesReached = counts.framesReached;
 }
 
 const ui::WebEngineApi kApi{&makePage, &start, &isStarted, &clearData, &framePagesGone};
