@@ -1,5 +1,7 @@
 #include "EngineProcesses.h"
 
+#include "HeapCount.h"
+
 #include "launch/HeapAllocator.h"
 
 #include <dirent.h>
@@ -139,6 +141,20 @@ bool EngineProcesses::isOurs(qint64 pid)
     return false;
 }
 
+double EngineProcesses::Memory::judgedMb() const
+{
+    if (heapInUseMb < 0)
+        return appOwnMb();
+    return heapFreeMb < 0 ? heapInUseMb : appOwnMb() - heapFreeMb;
+}
+
+QString EngineProcesses::Memory::judgedName() const
+{
+    if (heapInUseMb < 0)
+        return QStringLiteral("own PSS (less files)");
+    return heapFreeMb < 0 ? QStringLiteral("heap in use") : QStringLiteral("own PSS (less files and free heap)");
+}
+
 EngineProcesses::Memory EngineProcesses::memory()
 {
     Memory memory;
@@ -149,6 +165,9 @@ EngineProcesses::Memory EngineProcesses::memory()
     if (launch::HeapAllocator::figures(&heap)) {
         memory.heapInUseMb = heap.inUseMb;
         memory.heapFreeMb = heap.freeMb;
+    } else if (HeapCount::counts()) {
+        memory.heapInUseMb = double(HeapCount::inUseBytes()) / (1024 * 1024);
+        memory.heapFreeMb = -1;
     } else {
         memory.heapInUseMb = -1;
     }
@@ -178,9 +197,10 @@ std::vector<qint64> EngineProcesses::renderers()
 
 QString EngineProcesses::format(const Memory &memory)
 {
-    const QString heap = memory.heapInUseMb < 0 ? QStringLiteral("heap uncounted")
-                                                : QString::asprintf("heap %.0f MB in use, %.0f MB free",
-                                                                    memory.heapInUseMb, memory.heapFreeMb);
+    const QString heap = memory.heapInUseMb < 0  ? QStringLiteral("heap uncounted")
+                         : memory.heapFreeMb < 0 ? QString::asprintf("heap %.0f MB in use", memory.heapInUseMb)
+                                                 : QString::asprintf("heap %.0f MB in use, %.0f MB free",
+                                                                     memory.heapInUseMb, memory.heapFreeMb);
     return QString::asprintf("PSS app %.0f MB (files %.0f MB; %s), engine %.0f MB (%d processes, %d renderers%s), "
                              "total %.0f MB",
                              memory.appMb, memory.appFileMb, qPrintable(heap), memory.engineMb, memory.processes,

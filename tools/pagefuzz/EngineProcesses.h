@@ -19,11 +19,12 @@ public:
         // Of it, what maps files (the libraries' code and data read in,
         // shared with the engine's processes): the rest is its own memory.
         double appFileMb = 0;
-        // Of it, the C heap (every malloc arena): what is allocated, and what
-        // was freed but is still held from the system. A leak grows the
-        // first; the second is the arenas keeping freed memory. In use is
-        // -1 (and free 0) where the allocator keeps no such count (mimalloc,
-        // which gives freed pages back; a sanitizer's).
+        // Of it, the C heap: what is allocated, and what was freed but is
+        // still held from the system (glibc's arenas). A leak grows the
+        // first; the second is the arenas keeping freed memory. Under
+        // mimalloc in use is the fuzz's own count (HeapCount) and free is
+        // -1: what it keeps is in the PSS, not told apart. In use is -1 (and
+        // free 0) where nothing counts (a sanitizer's allocator).
         double heapInUseMb = 0;
         double heapFreeMb = 0;
         double engineMb = 0; // its descendants
@@ -32,6 +33,11 @@ public:
         int unreadable = 0; // whose memory could not be read
         double totalMb() const { return appMb + engineMb; }
         double appOwnMb() const { return appMb - appFileMb; }
+        // What the app's growth at rest is judged on: its live heap where
+        // that alone is counted, its own PSS less the free heap where the
+        // allocator counts that, its own PSS where nothing is counted.
+        double judgedMb() const;
+        QString judgedName() const;
     };
 
     EngineProcesses() = delete;

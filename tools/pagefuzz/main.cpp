@@ -481,17 +481,19 @@ int main(int argc, char **argv)
                     row.pages, rested.seconds, qPrintable(pagefuzz::EngineProcesses::format(rested.memory)),
                     ui::WebView::pagesUnderWay(), rested.steady ? "" : "memory not steady; ", growth,
                     growthPerThousand(growth, row.pages));
-        // Judged less the heap the allocator keeps free, where it counts it
-        // (glibc's arenas keep what a page of a thousand frames had the
-        // engine allocate, and hand it out again; mimalloc gives it back).
-        const double held = rested.memory.appOwnMb() - rested.memory.heapFreeMb;
-        const double firstHeld = rows.front().atRest.appOwnMb() - rows.front().atRest.heapFreeMb;
+        // Judged on what the allocator does not keep for itself: glibc's
+        // arenas keep what a page of a thousand frames had the engine
+        // allocate, mimalloc pages holding a few live blocks (told above,
+        // in the PSS); a leak grows the heap in use.
+        const double held = rested.memory.judgedMb();
+        const double firstHeld = rows.front().atRest.judgedMb();
         if (!sys::Memory::isHeapSanitized() && held - firstHeld > mostGrowthMb) {
             ++appGrowths;
             std::fprintf(stderr,
-                         "pagefuzz: FAILED: the app's own PSS (less files and free heap) at rest after %d pages is "
-                         "%.0f MB, %.0f MB past its %.0f MB at rest after the engine's start (at most %.0f)\n",
-                         row.pages, held, held - firstHeld, firstHeld, mostGrowthMb);
+                         "pagefuzz: FAILED: the app's %s at rest after %d pages is %.0f MB, %.0f MB past its %.0f MB "
+                         "at rest after the engine's start (at most %.0f)\n",
+                         qPrintable(rested.memory.judgedName()), row.pages, held, held - firstHeld, firstHeld,
+                         mostGrowthMb);
             std::fflush(stderr);
         }
         std::fflush(stdout);
