@@ -224,7 +224,7 @@ QString memoryText()
 class RestWait
 {
 public:
-    static constexpr int kMostMs = 75000;
+    static constexpr int kMostMs = 200000;
     // Moving by less than this over kSteadyMs is steady.
     static constexpr qint64 kSteadyBytes = 2 * 1024 * 1024;
     static constexpr int kSteadyMs = 2000;

@@ -22,13 +22,15 @@ public:
     // never yield) before `done`.
     static constexpr int kWindowMs = 3000;
     // Windows more a page of many frames may spend on one batch while its
-    // process works: on a busy device a page still making its thousand
-    // frames answered its first batch only after 12 s and more, and one
-    // cut short goes whole, its frames in one task of the engine's.
-    static constexpr int kMostBusyWindows = 9;
+    // process works: one cut short goes whole, its frames in one task of
+    // the engine's (0.4 to 2.6 s of the screen's thread). On a machine at
+    // a load of 20 to 25 (three page fuzzes) pages of a thousand frames
+    // answered no batch in 30 s, or were cut short at a minute with 500 to
+    // 800 frames left, still going 100 each 10 s.
+    static constexpr int kMostBusyWindows = 30;
     // However it goes, the page is done by then: its process works
-    // unseen meanwhile.
-    static constexpr int kMostMs = 60000;
+    // unseen meanwhile (the page guard still bounds its memory).
+    static constexpr int kMostMs = 180000;
     // Frames taken off in a batch: each goes in a task of its own whatever
     // the batch, so a busy page needs few answers.
     static constexpr int kFramesABatch = 100;
@@ -47,6 +49,8 @@ public:
         int cutShort = 0;
         // Pages letting go of them now.
         int going = 0;
+        // Frames taken off a batch at a time.
+        int framesReached = 0;
     };
     static Counts counts();
 
