@@ -11,9 +11,9 @@
 // telling its delegate an end (or showed its error untold); 4 a turn of the
 // screen's thread was held past --turn-limit ms (250); 5 the process
 // outlived its quit by 2 s; 6 a page's process held more than its bound by
-// over 10 % for over 2 s; 7 the app's PSS at rest, less the heap its
-// allocator keeps free (where it counts it), grew more than 50 MB past its
-// figure at rest after the engine's start. A crash is the crash's.
+// over 10 % for over 2 s; 7 the app's live heap at rest (its own PSS less
+// the free heap under glibc) grew more than 50 MB past its figure at rest
+// after the engine's start. A crash is the crash's.
 #include "EngineProcesses.h"
 #include "FuzzPages.h"
 #include "PageFuzzer.h"
@@ -324,9 +324,8 @@ void printTable(const std::vector<MemoryRow> &rows)
     }
 }
 
-// The app's own PSS at rest (less what maps files: the libraries' pages,
-// whose share moves with whatever else on the machine maps them) may grow
-// this much past its figure at rest after the engine's start. The
+// The app's live heap at rest (Memory::judgedMb) may grow this much past
+// its figure at rest after the engine's start. The
 // sanitizers' allocators keep what is freed (in quarantine, in their own
 // caches) and give none of it back: their runs do not weigh it.
 // `--growth-limit MB` sets another.
