@@ -296,6 +296,10 @@ void PageFuzzer::next(size_t index)
             slot.view->setDelegate(slot.listener.get());
             slot.view->show();
         });
+        // A reason said for an earlier view at the same address, whose end
+        // was never told, is not this one's.
+        if (m_whyGuardEnded)
+            m_whyGuardEnded(slot.view.get());
         slot.attached = false;
         attach(index);
     }
@@ -443,7 +447,7 @@ void PageFuzzer::heard(size_t index, quint64, bool finished)
         ++m_counts.guardEnds;
         slot.guardEnded = true;
         slot.guardEndedMs = nowMs();
-        slot.guardWhy = m_whyGuardEnded ? m_whyGuardEnded() : QString();
+        slot.guardWhy = m_whyGuardEnded ? m_whyGuardEnded(slot.view.get()) : QString();
     }
     if (!finished && slot.view)
         slot.error = slot.view->errorReason();

@@ -127,7 +127,7 @@ public:
     qint64 mostResidentBound() const { return m_mostResidentBound; }
     // Asked, on the screen's thread, why the guard ended the page it has
     // just ended (from what it said).
-    void whyGuardEnded(std::function<QString()> why) { m_whyGuardEnded = std::move(why); }
+    void whyGuardEnded(std::function<QString(const void *view)> why) { m_whyGuardEnded = std::move(why); }
     // The page each view is on (-1: none); read from any thread.
     std::vector<int> pagesUnderWay() const;
     // The same as text: "12 - 14" ("-": a view on no page); any thread.
@@ -228,7 +228,7 @@ private:
     qint64 m_mostResident = 0;
     int m_mostResidentPage = -1;
     qint64 m_mostResidentBound = 0;
-    std::function<QString()> m_whyGuardEnded;
+    std::function<QString(const void *view)> m_whyGuardEnded;
     QString m_pagesText;
     bool m_trace = false;
     std::atomic<int> m_progress{0};

@@ -44,7 +44,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -60,9 +59,10 @@ struct Said
     QByteArray abortOn;
     const pagefuzz::PageFuzzer *fuzzer = nullptr;
     // Why the app's page guard ended pages, as it said it (the screen's
-    // thread, just before it ends the page's process): the latest first
-    // taken, and how often each.
-    std::deque<std::pair<QString, qint64>> guardWhys;
+    // thread, just before it ends the page's process), by view until its
+    // end is told (a page of many frames may take minutes to go), and how
+    // often each.
+    std::map<quintptr, QString> guardWhys;
     std::map<QString, int> guardCounts;
 };
 
@@ -79,13 +79,17 @@ constexpr char kFramesCategory[] = "zelvara.webview.frames";
 
 void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    // "a page took too much (memory): ended"
+    // "a page took too much (memory): ended (view 0x5a1c...)"
     if (type == QtInfoMsg && context.category && !std::strcmp(context.category, kGuardCategory)) {
         const qsizetype open = message.indexOf(QLatin1Char('('));
         const qsizetype close = message.indexOf(QLatin1Char(')'), open);
         const QString why = open >= 0 && close > open ? message.mid(open + 1, close - open - 1) : message;
+        static const QString viewMark = QStringLiteral("(view ");
+        const qsizetype at = message.lastIndexOf(viewMark);
+        const quintptr view
+            = at >= 0 ? message.mid(at + viewMark.size()).chopped(1).toULongLong(nullptr, 16) : quintptr(0);
         std::lock_guard<std::mutex> lock(said().mutex);
-        said().guardWhys.emplace_back(why, pagefuzz::HeldClock::wallNs() / 1000000);
+        said().guardWhys[view] = why;
         ++said().guardCounts[why];
         return;
     }
@@ -189,19 +193,16 @@ QString turnText(const pagefuzz::TurnWatch::Turn &turn)
     return QStringLiteral("%1 ms (pages %2)").arg(double(turn.heldNs) / 1e6, 0, 'f', 1).arg(turn.pages);
 }
 
-// Why the guard ended the page whose end is told now: the oldest reason
-// it gave in the last few seconds (its pages end in the order it ends them).
-QString takeGuardWhy()
+// Why the guard ended the page of `view`, whose end is told now.
+QString takeGuardWhy(const void *view)
 {
     std::lock_guard<std::mutex> lock(said().mutex);
     auto &whys = said().guardWhys;
-    const qint64 now = pagefuzz::HeldClock::wallNs() / 1000000;
-    while (!whys.empty() && now - whys.front().second > 5000)
-        whys.pop_front();
-    if (whys.empty())
+    const auto found = whys.find(reinterpret_cast<quintptr>(view));
+    if (found == whys.end())
         return QString();
-    const QString why = whys.front().first;
-    whys.pop_front();
+    const QString why = found->second;
+    whys.erase(found);
     return why;
 }
 

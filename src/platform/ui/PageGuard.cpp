@@ -262,7 +262,7 @@ void PageGuard::endPage(WebView *view, const char *why)
             watched.heldTurns = 0;
             watched.rate = 0;
         }
-    qCInfo(lcPageGuard, "a page took too much (%s): ended", why);
+    qCInfo(lcPageGuard, "a page took too much (%s): ended (view %p)", why, static_cast<const void *>(view));
     view->endPageForResources();
 }
 
