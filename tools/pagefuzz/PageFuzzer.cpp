@@ -124,8 +124,11 @@ struct PageFuzzer::Slot
     bool attached = false;
     // Since when the view, waited on, is neither loading nor showing its error.
     qint64 idleSinceMs = -1;
-    // The page's process, as last told (the watchdog reads it).
-    std::atomic<qint64> pid{0};
+    // The page's process, as last told.
+    qint64 pid = 0;
+    // The process of the page its view shows, as last sampled (the view
+    // may have made a new engine page since): the watchdog reads it.
+    std::atomic<qint64> shownPid{0};
     // The plan's act has come (a greedy page's may come two ways).
     bool acted = false;
     // Its load ended without the guard's error: the guard's end is awaited.
@@ -220,7 +223,7 @@ std::vector<PageFuzzer::Waiting> PageFuzzer::waiting() const
     std::vector<Waiting> views;
     for (const auto &slot : m_slots)
         views.push_back({slot->page.load(), slot->awaitingSinceMs.load(), slot->step.load(), slot->slowerMs.load(),
-                         slot->pid.load()});
+                         slot->shownPid.load()});
     return views;
 }
 
@@ -611,9 +614,10 @@ void PageFuzzer::sampleProcesses()
             std::fflush(stderr);
         }
     };
-    for (auto &slot : m_slots)
-        if (slot->view)
-            sample(slot->view->renderProcessPid(), slot.get());
+    for (auto &slot : m_slots) {
+        slot->shownPid = slot->view ? slot->view->renderProcessPid() : 0;
+        sample(slot->shownPid, slot.get());
+    }
     for (const qint64 pid : m_renderers)
         sample(pid, nullptr);
     for (auto it = m_over.begin(); it != m_over.end();)
