@@ -497,7 +497,6 @@ public:
 
 NoHost g_noHost;
 
-
 // The one widget holding the views of retiring pages, never shown; what
 // is left of them goes as the app quits.
 QWidget *retiredViews()

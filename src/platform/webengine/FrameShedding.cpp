@@ -3,9 +3,9 @@
 #include "platform/sys/EngineProcess.h"
 
 #include <QElapsedTimer>
-#include <QVariantList>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QVariantList>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -58,14 +58,15 @@ void FrameShedding::shedSome()
     // lets go of them in one go, which may take it seconds on a busy
     // device, and tells the app of each one's going in a task of its own.
     static const QString batch
-        = QStringLiteral("(function(){var b=%1,t=[],s=new Set,l=(window.__zelvaraFrames||[]).filter(function(r){"
-                         "var e=r.deref();return e&&e.isConnected});window.__zelvaraFrames=l;"
+        = QStringLiteral("(function(){var b=%1,t=[],s=new Set,l=(window.%2||[]).filter(function(r){"
+                         "var e=r.deref();return e&&e.isConnected});window.%2=l;"
                          "for(var i=l.length-1;i>=0&&t.length<b;i--){var e=l[i].deref();if(e&&!s.has(e)){s.add(e);t.push(e)}}"
                          "var q=document.querySelectorAll('iframe,frame,object,embed'),all=Math.max(l.length,q.length);"
                          "for(var j=0;j<q.length&&t.length<b;j++)if(!s.has(q[j])){s.add(q[j]);t.push(q[j])}"
                          "if(!t.length)return[-1,0];"
                          "t.forEach(function(e){e.remove()});return[Math.max(all-t.length,0),t.length]})()")
-              .arg(kFramesABatch);
+              .arg(kFramesABatch)
+              .arg(QLatin1String(kFrameList));
     static const QString whole
         = QStringLiteral("(function(){var d=document.documentElement;if(d)d.remove();return[0,0]})()");
     m_page->runJavaScript(m_reachableGone ? whole : batch, QWebEngineScript::ApplicationWorld,
@@ -124,11 +125,12 @@ void FrameShedding::finish(bool letGo)
     ++(letGo ? g_counts.letGo : g_counts.cutShort);
     // A page of few frames that answered goes unsaid: most pages with
     // scripts go this way.
-    if (!letGo || m_mostBusyWindows > 0)
+    if (!letGo || m_mostBusyWindows > 0) {
         qCDebug(lcShedding).nospace() << m_page << (letGo ? " let go of its frames" : " cut short") << " after "
-                                  << m_since.elapsed() << " ms, " << m_batches << " batches answered, "
-                                  << (m_leastLeft == std::numeric_limits<int>::max() ? -1 : m_leastLeft)
-                                  << " reachable frames left";
+                                      << m_since.elapsed() << " ms, " << m_batches << " batches answered, "
+                                      << (m_leastLeft == std::numeric_limits<int>::max() ? -1 : m_leastLeft)
+                                      << " reachable frames left";
+    }
     m_window.stop();
     m_last.stop();
     // From the event loop: `done` may delete this, and the page.

@@ -34,6 +34,9 @@ public:
     // Frames taken off in a batch: each goes in a task of its own whatever
     // the batch, so a busy page needs few answers.
     static constexpr int kFramesABatch = 100;
+    // Where, in the app's script world of a page's top window, the frames
+    // of its origin list themselves as they come (WebEngine's scripts).
+    static constexpr char kFrameList[] = "__zelvaraFrames";
 
     // `done` is called once, from the event loop, when the page has let go
     // of its document, or has gone a window without a frame fewer, and

@@ -1,6 +1,7 @@
 #include "WebEngine.h"
 
 #include "EnginePage.h"
+#include "FrameShedding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -233,10 +234,10 @@ QWebEngineScript framesCounted()
 {
     return everyFrame("zelvara-frames-counted", QWebEngineScript::ApplicationWorld,
                       QStringLiteral("(function(){if(window===top)return;try{var t=top,e=frameElement,"
-                                     "l=t.__zelvaraFrames||(t.__zelvaraFrames=[]);if(!e)return;l.push(new WeakRef(e));"
+                                     "l=t.%3||(t.%3=[]);if(!e)return;l.push(new WeakRef(e));"
                                      "if(l.length===%1)console.debug('%2')}catch(x){}})();")
                           .arg(EnginePage::kManyFrames + 1)
-                          .arg(EnginePage::manyFramesSaid()));
+                          .arg(EnginePage::manyFramesSaid(), QLatin1String(FrameShedding::kFrameList)));
 }
 
 // What she taps that asks for a new window opens here (the view has no
